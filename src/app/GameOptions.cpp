@@ -1,0 +1,33 @@
+#include "app/GameOptions.h"
+
+#include "app/Command.h"
+
+namespace app
+{
+
+std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_args)
+{
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < p_args.size(); ++i)
+    {
+        const std::string& arg = p_args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= p_args.size())
+                throw CommandError{"option " + arg + " needs a value"};
+            return p_args[++i];
+        };
+        if (arg == "--data-dir")
+            dataDir = value();
+        else if (arg == "--fullscreen")
+            fullscreen = true;
+        else if (arg == "--debug")
+            debug = true;
+        else if (arg == "--help" || arg == "-h")
+            help = true;
+        else
+            rest.push_back(arg);
+    }
+    return rest;
+}
+
+} // namespace app

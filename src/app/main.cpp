@@ -1,0 +1,66 @@
+// chalkdash: the game window, or one of the headless subcommands.
+#include "app/Command.h"
+#include "app/GameOptions.h"
+
+#include "engine/core/AppDirs.h"
+#include "engine/core/Log.h"
+
+#include <exception>
+#include <iostream>
+
+namespace
+{
+void PrintHelp()
+{
+    std::cout << "usage: chalkdash [OPTIONS] [COMMAND ARGS...]\n\n"
+                 "With no command, opens the game window.\n\n"
+                 "Options:\n"
+                 "  --data-dir DIR   keep saves, settings and the event log in DIR\n"
+                 "  --fullscreen     start in fullscreen (F11 toggles)\n"
+                 "  --debug          show the debug button on every screen\n"
+                 "  --help           this text\n\n"
+                 "Commands:\n";
+    for (const auto& [name, command] : app::CommandRegistry::All())
+        std::cout << "  " << command.usage << "\n      " << command.summary << '\n';
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    app::GameOptions options;
+    app::CommandLine commandLine;
+    std::string commandName;
+    try
+    {
+        std::vector<std::string> rest = options.Parse(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help)
+        {
+            PrintHelp();
+            return 0;
+        }
+        if (options.dataDir)
+            engine::AppDirs::SetOverride(*options.dataDir);
+        if (!rest.empty())
+        {
+            commandName = rest.front();
+            commandLine.args.assign(rest.begin() + 1, rest.end());
+        }
+        if (commandName.empty())
+            return app::RunGameWindow(options);
+        auto& commands = app::CommandRegistry::All();
+        auto it = commands.find(commandName);
+        if (it == commands.end())
+            throw app::CommandError{"unknown command \"" + commandName + "\" (see chalkdash --help)"};
+        return it->second.run(commandLine);
+    }
+    catch (const app::CommandError& error)
+    {
+        std::cerr << "chalkdash: " << error.message << '\n';
+        return 1;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "chalkdash: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The persistent key-value store: a human-editable "Key = value" file in the data directory.
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace engine
+{
+
+class KeyValueStore
+{
+public:
+    static constexpr const char* FILENAME = "settings.cfg";
+
+    /// Reads p_file if it exists; a missing file is an empty store. Lines are "Key = value";
+    /// blank lines and lines starting with '#' are ignored.
+    explicit KeyValueStore(std::filesystem::path p_file);
+    /// The store in the data directory.
+    static KeyValueStore OpenDefault();
+
+    bool HasKey(const std::string& p_key) const;
+    /// The stored value, or p_default when the key is absent. A value that does not parse
+    /// yields p_default and one log line.
+    float GetFloat(const std::string& p_key, float p_default = 0.0f) const;
+    int GetInt(const std::string& p_key, int p_default = 0) const;
+    std::string GetString(const std::string& p_key, const std::string& p_default = "") const;
+
+    void SetFloat(const std::string& p_key, float p_value);
+    void SetInt(const std::string& p_key, int p_value);
+    void SetString(const std::string& p_key, const std::string& p_value);
+    void DeleteKey(const std::string& p_key);
+    /// Writes the file (through a temporary file and a rename). Throws on failure.
+    void Save() const;
+
+    const std::filesystem::path& File() const { return m_file; }
+
+private:
+    void ReportMalformed(const std::string& p_key, const std::string& p_value, const char* p_type) const;
+
+    std::filesystem::path m_file;
+    std::map<std::string, std::string> m_values;
+};
+
+} // namespace engine
