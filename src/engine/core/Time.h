@@ -1,0 +1,44 @@
+#pragma once
+// Frame and physics time as components see it.
+
+namespace engine
+{
+
+class Time
+{
+public:
+    static constexpr double FIXED_STEP = 0.02;
+    /// A frame longer than this counts as this long (and runs at most this many fixed steps).
+    static constexpr double MAXIMUM_DELTA = 0.1;
+
+    /// Scaled seconds of this frame; inside FixedUpdate and physics callbacks, the fixed step.
+    float DeltaTime() const { return m_inFixedStep ? static_cast<float>(FIXED_STEP) : m_deltaTime; }
+    float UnscaledDeltaTime() const { return m_unscaledDeltaTime; }
+    float FixedDeltaTime() const { return static_cast<float>(FIXED_STEP); }
+    /// Scaled seconds since start; inside fixed steps, the time of the step.
+    double TimeSinceStart() const { return m_inFixedStep ? m_fixedTime : m_time; }
+    double UnscaledTime() const { return m_unscaledTime; }
+    double FixedTime() const { return m_fixedTime; }
+    /// Unscaled, from the frame clock (deterministic in headless runs).
+    double RealtimeSinceStartup() const { return m_unscaledTime; }
+    float TimeScale() const { return m_timeScale; }
+    void SetTimeScale(float p_scale) { m_timeScale = p_scale < 0.0f ? 0.0f : p_scale; }
+    /// Number of the frame in progress (1 in the first frame); between frames, the last one.
+    long FrameCount() const { return m_frameCount; }
+    bool InFixedStep() const { return m_inFixedStep; }
+
+private:
+    friend class Engine;
+
+    float m_deltaTime = 0.0f;
+    float m_unscaledDeltaTime = 0.0f;
+    double m_time = 0.0;
+    double m_unscaledTime = 0.0;
+    double m_fixedTime = 0.0;
+    double m_fixedAccumulator = 0.0;
+    float m_timeScale = 1.0f;
+    long m_frameCount = 0;
+    bool m_inFixedStep = false;
+};
+
+} // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+// Records every callback it receives into a shared journal.
+class Recorder : public Component
+{
+public:
+    Recorder(std::vector<std::string>& p_journal, std::string p_name) : m_journal(p_journal), m_name(std::move(p_name))
+    {
+    }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void Update() override
+    {
+        Log("Update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+    std::function<void(Recorder&)> onUpdate;
+
+private:
+    void Log(const char* p_what) { m_journal.push_back(m_name + "." + p_what); }
+    std::vector<std::string>& m_journal;
+    std::string m_name;
+};
+
+class CoroutineRecorder : public Component
+{
+public:
+    explicit CoroutineRecorder(std::vector<std::string>& p_journal) : m_journal(p_journal) {}
+    void Start() override { StartCoroutine(Run()); }
+    void Update() override { m_journal.push_back("Update"); }
+    void LateUpdate() override { m_journal.push_back("LateUpdate"); }
+
+private:
+    Coroutine Run()
+    {
+        m_journal.push_back("co:begin");
+        co_await NextFrame{};
+        m_journal.push_back("co:resumed");
+    }
+    std::vector<std::string>& m_journal;
+};
+
+std::vector<std::string> Without(const std::vector<std::string>& p_journal, const std::string& p_what)
+{
+    std::vector<std::string> result;
+    for (const auto& line : p_journal)
+        if (line.find(p_what) == std::string::npos)
+            result.push_back(line);
+    return result;
+}
+} // namespace
+
+TEST(Lifecycle, CallbacksRunInEngineOrder)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    std::vector<std::string> journal;
+    GameObject& object = engine.CreateObject("a");
+    object.AddComponent<Recorder>(journal, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+    engine.Tick(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                                 "a.LateUpdate"}));
+    journal.clear();
+    engine.Destroy(object);
+    EXPECT_TRUE(journal.empty()) << "Destroy only marks";
+    engine.Tick(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+        << "a marked object gets no further callbacks and is removed after the step";
+    EXPECT_EQ(engine.Find("a"), nullptr);
+}
+
+TEST(Lifecycle, CoroutinesRunBetweenUpdateAndLateUpdate)
+{
+    Engine engine;
+    std::vector<std::string> journal;
+    engine.CreateObject("c").AddComponent<CoroutineRecorder>(journal);
+    engine.Tick(0.01); // no fixed step yet
+    engine.Tick(0.01);
+    EXPECT_EQ(journal, (std::vector<std::string>{"co:begin", "Update", "LateUpdate", "Update", "co:resumed",
+                                                 "LateUpdate"}));
+}
+
+TEST(Lifecycle, ObjectsCreatedInsideUpdateStartNextFrameAndAreNotUpdatedTwice)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    std::vector<std::string> journal;
+    auto& spawner = engine.CreateObject("spawner").AddComponent<Recorder>(journal, "s");
+    int spawned = 0;
+    spawner.onUpdate = [&](Recorder& self) {
+        if (spawned++ == 0)
+            self.GetEngine().CreateObject("child").AddComponent<Recorder>(journal, "c");
+    };
+    engine.Tick(0.01);
+    EXPECT_EQ(Without(journal, "s."), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    journal.clear();
+    engine.Tick(0.01);
+    EXPECT_EQ(Without(Without(journal, "s."), "Fixed"), (std::vector<std::string>{"c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyInsideCallbackIsDeferredAndSafe)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    std::vector<std::string> journal;
+    GameObject& victim = engine.CreateObject("victim");
+    victim.AddComponent<Recorder>(journal, "v");
+    GameObject& child = engine.CreateObject("child", &victim.GetTransform());
+    child.AddComponent<Recorder>(journal, "vc");
+    Ref<GameObject> victimRef(victim), childRef(child);
+
+    auto& killer = engine.CreateObject("killer").AddComponent<Recorder>(journal, "k");
+    killer.onUpdate = [&](Recorder& self) {
+        if (GameObject* target = victimRef.Get())
+        {
+            self.GetEngine().Destroy(*target);
+            self.GetEngine().Destroy(*target); // twice is harmless
+        }
+    };
+    engine.Tick(0.01); // victim updates before the killer runs in this frame
+    EXPECT_FALSE(victimRef) << "removed at the end of the frame";
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    auto tail = Without(journal, "k.");
+    ASSERT_GE(tail.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(tail.end() - 4, tail.end()),
+              (std::vector<std::string>{"v.OnDisable", "vc.OnDisable", "v.OnDestroy", "vc.OnDestroy"}));
+}
+
+TEST(Lifecycle, ActivationRunsAwakeLateAndStopsCoroutines)
+{
+    Engine engine;
+    std::vector<std::string> journal;
+    GameObject& parent = engine.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = engine.CreateObject("child", &parent.GetTransform());
+    child.AddComponent<Recorder>(journal, "c");
+    EXPECT_TRUE(journal.empty()) << "no Awake while inactive in the hierarchy";
+    engine.Tick(0.02);
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    journal.clear();
+    engine.Tick(0.01);
+    EXPECT_EQ(journal.front(), "c.Start");
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST(Lifecycle, DisabledComponentGetsAwakeButNoUpdates)
+{
+    Engine engine;
+    std::vector<std::string> journal;
+    GameObject& object = engine.CreateObject("o");
+    engine.Build("tree", [&](GameObject& root) {
+        auto& recorder = root.AddComponent<Recorder>(journal, "r");
+        recorder.SetEnabled(false);
+        EXPECT_TRUE(journal.empty()) << "inside a build, Awake waits for the builder to finish";
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
+    engine.Tick(0.03);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
+    (void)object;
+}
+
+TEST(Lifecycle, RefReadsNullAfterDestroyAndThrowsOnUse)
+{
+    Engine engine;
+    GameObject& object = engine.CreateObject("o");
+    auto& recorderJournal = *new std::vector<std::string>();
+    Ref<Recorder> ref(object.AddComponent<Recorder>(recorderJournal, "r"));
+    EXPECT_TRUE(ref);
+    engine.Destroy(object);
+    EXPECT_TRUE(ref) << "still there until the end of the step";
+    engine.Tick(0.01);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_THROW(ref->IsEnabled(), MissingReferenceError);
+    delete &recorderJournal;
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTimeAndAreClamped)
+{
+    Engine engine;
+    std::vector<std::string> journal;
+    engine.CreateObject("o").AddComponent<Recorder>(journal, "r");
+    auto fixedCount = [&] {
+        return std::count(journal.begin(), journal.end(), std::string("r.FixedUpdate"));
+    };
+    for (int i = 0; i < 50; ++i)
+        engine.Tick(0.02);
+    EXPECT_EQ(fixedCount(), 50);
+    journal.clear();
+    engine.GetTime().SetTimeScale(0.5f);
+    for (int i = 0; i < 50; ++i)
+        engine.Tick(0.02);
+    EXPECT_EQ(fixedCount(), 25);
+    journal.clear();
+    engine.GetTime().SetTimeScale(1.0f);
+    engine.Tick(5.0); // a stalled frame counts as Time::MAXIMUM_DELTA
+    EXPECT_EQ(fixedCount(), 5);
+}
+
+TEST(Lifecycle, TemplatesInstantiateWithAndWithoutWorldPlacement)
+{
+    Engine engine;
+    engine.GetResources().RegisterTemplate("Props/Box", [](GameObject& root) {
+        root.GetTransform().SetLocalPosition({1, 2, 0});
+        engine::GameObject& lid = root.GetEngine().CreateObject("Lid", &root.GetTransform());
+        lid.GetTransform().SetLocalPosition({0, 1, 0});
+    });
+    GameObject& parent = engine.CreateObject("parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+
+    GameObject& local = engine.Instantiate("Props/Box", &parent.GetTransform());
+    EXPECT_EQ(local.GetName(), "Box");
+    EXPECT_EQ(local.GetTransform().Position(), (Vec3{11, 2, 0}));
+    ASSERT_NE(local.GetTransform().Find("Lid"), nullptr);
+    EXPECT_EQ(local.GetTransform().Find("Lid")->Position(), (Vec3{11, 3, 0}));
+
+    GameObject& world = engine.Instantiate("Props/Box", &parent.GetTransform(), true);
+    EXPECT_EQ(world.GetTransform().Position(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(world.GetTransform().LocalPosition(), (Vec3{-9, 2, 0}));
+
+    EXPECT_THROW(engine.Instantiate("Props/Missing"), ResourceError);
+}
