@@ -1,0 +1,43 @@
+#pragma once
+// Tuning values, read once at start-up from the key-value store. Nothing in the game writes
+// the keys; a changed value takes effect at the next start.
+#include "engine/core/KeyValueStore.h"
+
+namespace game
+{
+
+class GameSettings
+{
+public:
+    static constexpr float default_Acceleration = 2.25f;
+    static constexpr float default_MaxVelociy = 16.0f;
+    static constexpr float default_MaxVelocityOnFloor = 6.0f;
+    static constexpr float default_GravityRate = 2.0f;
+    static constexpr float default_LineLifetime = 5.0f;
+    static constexpr float default_LineDistanceTreshold = 1.0f;
+    static constexpr float default_RampForce = 20.0f;
+    static constexpr int default_MarginTop = 20;
+    static constexpr int default_MarginBottom = 20;
+    static constexpr float default_CamOffset = 6.0f;
+
+    // Zero until Load runs; read directly where they are used.
+    static inline float m_Acceleration = 0.0f;
+    static inline float m_MaxVelociy = 0.0f;
+    static inline float m_MaxVelocityOnFloor = 0.0f;
+    static inline float m_GravityRate = 0.0f;
+    static inline float m_LineLifetime = 0.0f;
+    static inline float m_LineDistanceTreshold = 0.0f;
+    static inline float m_RampForce = 0.0f;
+    static inline int m_MarginTop = 0;
+    static inline int m_MarginBottom = 0;
+    static inline float m_CamOffset = 0.0f;
+
+    /// Reads every key (absent: its default) from the store in the data directory.
+    static void Load();
+    /// The same from a given store (tests, tools).
+    static void Load(const engine::KeyValueStore& p_store);
+
+    GameSettings() = delete;
+};
+
+} // namespace game
