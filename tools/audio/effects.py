@@ -225,9 +225,10 @@ def bomb_explosion():
     t = t_axis(n)
     noise = rng.standard_normal(n)
     low = fft_filter(noise, p_hi=400) * np.exp(-t * 3.0)
-    mid = fft_filter(noise, p_lo=400, p_hi=2500) * np.exp(-t * 7)
-    high = fft_filter(noise, p_lo=2500, p_hi=9000) * np.exp(-t * 18)
-    body = 2.2 * low / np.abs(low).max() + 0.9 * mid / np.abs(mid).max() + 0.35 * high / np.abs(high).max()
+    # small speakers barely play the low band, so the mids carry the blast
+    mid = fft_filter(noise, p_lo=400, p_hi=2500) * np.exp(-t * 4.5)
+    high = fft_filter(noise, p_lo=2500, p_hi=9000) * np.exp(-t * 11)
+    body = 1.8 * low / np.abs(low).max() + 1.3 * mid / np.abs(mid).max() + 0.5 * high / np.abs(high).max()
     thump = np.sin(osc_phase(38 + 120 * np.exp(-t * 12))) * np.exp(-t * 4)
     crackle = np.zeros(n)
     for _ in range(60):

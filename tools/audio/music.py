@@ -34,10 +34,10 @@ def level_select():
     s = Song(p_bpm=104, p_bars=16, p_seed=22)
     chords = "F Dm Bb C F Am Bb C Gm C F Dm Bb C Gm C".split()
     mel = """
-    c5 . a4 . c5 . f5 . | e5 . d5 . a4 . d5 . | f5 . d5 . bb4 . d5 f5 | e5 - - . g5 - - . |
+    c5 . a4 . c5 . f5 . | f5 . d5 . a4 . d5 . | f5 . d5 . bb4 . d5 f5 | e5 - - . g5 - - . |
     a5 . f5 . c5 . f5 . | e5 . c5 . a4 . c5 e5 | d5 . f5 . bb5 - a5 g5 | e5 - - - c5 - - . |
     d5 . g5 . bb5 . g5 . | e5 . g5 . c6 - bb5 . | a5 . f5 . c5 . f5 a5 | f5 - e5 - d5 - a4 . |
-    bb4 . d5 . f5 . bb5 . | a5 . g5 . e5 . c5 . | d5 - g5 - bb5 - a5 - | g5 - - - e5 - - . |
+    bb4 . d5 . f5 . bb5 . | g5 . e5 . c5 . e5 . | d5 - g5 - bb5 - a5 - | g5 - - - e5 - - . |
     """
     s.melody(pluck, mel, p_vel=0.95, p_gain=0.6, p_gate=0.7, p_send=0.22, p_echo=0.15)
     s.melody(marimba, mel, p_transpose=-12, p_bars=range(8, 16), p_vel=0.6, p_gain=0.28, p_pan=-0.3, p_send=0.2)
@@ -63,7 +63,7 @@ def action():
     """
     mel_a2 = """
     d5 - g5 - b5 - a5 g5 | f#5 - a5 - d6 - a5 f#5 | g5 - e5 - b4 - e5 g5 | e5 - - - c5 d5 e5 g5 |
-    d5 - g5 - b5 - d6 b5 | a5 - f#5 - d5 - f#5 a5 | g5 - e5 - c5 - e5 g5 | g5 - - - d5 e5 f#5 a5 |
+    d5 - g5 - b5 - d6 b5 | a5 - f#5 - d5 - f#5 a5 | g5 - e5 - c5 - e5 g5 | a5 - - - d5 e5 f#5 a5 |
     """
     mel_c = """
     g5 - e5 g5 c6 - g5 - | a5 - f#5 a5 d6 - a5 - | b5 - f#5 b5 d6 - b5 - | g5 - - - e5 - - - |
