@@ -2,7 +2,7 @@
 
 import numpy as np
 
-from synth import (SR, t_axis, fade_edges, fft_filter, svf, osc_phase, midi_hz, parse_note,
+from synth import (SR, t_axis, fft_filter, svf, osc_phase, midi_hz, parse_note,
                    marimba, glock, pluck, lead, bass)
 
 

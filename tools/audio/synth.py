@@ -77,7 +77,7 @@ def fft_filter(p_x, p_lo=None, p_hi=None, p_width=0.15):
     Accepts mono (n,) or multichannel (n, ch) arrays.
     """
     n = p_x.shape[0]
-    spec = np.fft.rfft(p_x, axis=0)
+    spectrum = np.fft.rfft(p_x, axis=0)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     gain = np.ones_like(f)
     if p_lo is not None:
@@ -88,9 +88,9 @@ def fft_filter(p_x, p_lo=None, p_hi=None, p_width=0.15):
         hi0, hi1 = p_hi * (1 - p_width), p_hi * (1 + p_width)
         ramp = np.clip((f - hi0) / max(hi1 - hi0, 1e-6), 0, 1)
         gain *= 0.5 + 0.5 * np.cos(np.pi * ramp)
-    if spec.ndim == 2:
+    if spectrum.ndim == 2:
         gain = gain[:, None]
-    return np.fft.irfft(spec * gain, n=n, axis=0)
+    return np.fft.irfft(spectrum * gain, n=n, axis=0)
 
 
 def shelves(p_x, p_low_hz, p_low_db, p_high_hz, p_high_db):
@@ -103,10 +103,10 @@ def shelves(p_x, p_low_hz, p_low_db, p_high_hz, p_high_db):
     w_lo = 1 / (1 + (f / p_low_hz) ** 2)
     w_hi = (f / p_high_hz) ** 2 / (1 + (f / p_high_hz) ** 2)
     gain = (1 + (lo - 1) * w_lo) * (1 + (hi - 1) * w_hi)
-    spec = np.fft.rfft(p_x, axis=0)
-    if spec.ndim == 2:
+    spectrum = np.fft.rfft(p_x, axis=0)
+    if spectrum.ndim == 2:
         gain = gain[:, None]
-    return np.fft.irfft(spec * gain, n=n, axis=0)
+    return np.fft.irfft(spectrum * gain, n=n, axis=0)
 
 
 def svf(p_x, p_fc, p_q, p_mode="bp"):
