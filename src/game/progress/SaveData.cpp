@@ -5,34 +5,9 @@
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/progress/SaveDataSerializer.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace game
 {
-
-namespace
-{
-// A save is about two kilobytes; anything far larger is not one, and is not read into memory.
-constexpr std::size_t MAX_SAVE_BYTES = 64 * 1024;
-
-// The file's bytes, or a SaveFormatError saying why they cannot be had.
-std::vector<std::uint8_t> ReadSaveBytes(const std::filesystem::path& p_path)
-{
-    std::ifstream in(p_path, std::ios::binary);
-    if (!in)
-        throw SaveFormatError("the file cannot be opened");
-    std::vector<std::uint8_t> bytes(MAX_SAVE_BYTES + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        throw SaveFormatError("the file cannot be read");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MAX_SAVE_BYTES)
-        throw SaveFormatError("the file is larger than " + std::to_string(MAX_SAVE_BYTES) + " bytes");
-    return bytes;
-}
-} // namespace
 
 SaveData& SaveData::Instance()
 {
@@ -63,7 +38,7 @@ void SaveData::Load()
     }
     try
     {
-        m_saveData = SaveDataSerializer::Deserialize(ReadSaveBytes(path));
+        m_saveData = SaveDataSerializer::ReadFile(path);
     }
     catch (const SaveFormatError& fault)
     {

@@ -4,6 +4,9 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace game
@@ -160,6 +163,21 @@ SaveData::SaveDataFile SaveDataSerializer::Deserialize(std::span<const std::uint
         data.CgStatus[i].Viewed = cg.Boolean(1, "Viewed");
     }
     return data;
+}
+
+SaveData::SaveDataFile SaveDataSerializer::ReadFile(const std::filesystem::path& p_path)
+{
+    std::ifstream in(p_path, std::ios::binary);
+    if (!in)
+        throw SaveFormatError(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    std::vector<std::uint8_t> bytes(MAX_FILE_BYTES + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+        throw SaveFormatError("cannot be read");
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > MAX_FILE_BYTES)
+        throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not a save file");
+    return Deserialize(bytes);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/progress/SaveFormatError.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     static std::vector<std::uint8_t> Serialize(const SaveData::SaveDataFile& p_data);
     /// Throws SaveFormatError for a damaged, truncated or differently shaped stream.
     static SaveData::SaveDataFile Deserialize(std::span<const std::uint8_t> p_bytes);
+    /// Reads and decodes a save file. Throws SaveFormatError when it cannot be read, is far larger
+    /// than any save, or does not decode.
+    static SaveData::SaveDataFile ReadFile(const std::filesystem::path& p_path);
+    /// A save is about two kilobytes; a file past this size is not one and is not read into memory.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 };
 
 } // namespace game
