@@ -1,10 +1,7 @@
 // chalkdash level dump FILE: print a level file as the game reads it.
 #include "app/Command.h"
-
 #include "engine/serial/XmlMappingError.h"
 #include "game/level/StageSerializer.h"
-
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -66,7 +64,8 @@ int RunLevel(const app::CommandLine& p_command)
     if (in.bad())
         throw app::CommandError{file + ": cannot be read"};
     if (text.size() > static_cast<std::size_t>(MAX_LEVEL_BYTES))
-        throw app::CommandError{file + ": larger than " + std::to_string(MAX_LEVEL_BYTES) + " bytes, not a level file"};
+        throw app::CommandError{file + ": larger than " + std::to_string(MAX_LEVEL_BYTES) +
+                                " bytes, not a level file"};
 
     game::Stage stage;
     try
@@ -88,6 +87,6 @@ int RunLevel(const app::CommandLine& p_command)
     return 0;
 }
 
-app::CommandRegistration s_reg({"level", "level dump FILE", "print a level file as JSON, as the game reads it",
-                                RunLevel});
+app::CommandRegistration s_reg({"level", "level dump FILE",
+                                "print a level file as JSON, as the game reads it", RunLevel});
 } // namespace

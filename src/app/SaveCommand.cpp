@@ -1,15 +1,13 @@
 // chalkdash save dump|write|reset FILE: inspect and write save files.
 #include "app/Command.h"
-
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace
@@ -24,8 +22,10 @@ Json ToJson(const SaveData::SaveDataFile& p_data)
     {
         Json stages = Json::array();
         for (const auto& stage : set.Stages)
-            stages.push_back(
-                {{"IsUnlocked", stage.IsUnlocked}, {"IsNew", stage.IsNew}, {"Goal", stage.Goal}, {"Stars", stage.Stars}});
+            stages.push_back({{"IsUnlocked", stage.IsUnlocked},
+                              {"IsNew", stage.IsNew},
+                              {"Goal", stage.Goal},
+                              {"Stars", stage.Stars}});
         sets.push_back({{"Stages", stages}});
     }
     Json images = Json::array();
@@ -37,7 +37,7 @@ Json ToJson(const SaveData::SaveDataFile& p_data)
 // Reads the JSON that ToJson writes, and nothing looser: every key present, no others, right types.
 class JsonRecordReader
 {
-public:
+  public:
     [[noreturn]] static void Fail(const std::string& p_where, const std::string& p_what)
     {
         throw app::CommandError{"standard input: " + p_where + " " + p_what};
@@ -61,7 +61,8 @@ public:
         if (!p_value.is_array())
             Fail(p_where, "is not an array");
         if (p_value.size() != p_length)
-            Fail(p_where, "has " + std::to_string(p_value.size()) + " entries, expected " + std::to_string(p_length));
+            Fail(p_where,
+                 "has " + std::to_string(p_value.size()) + " entries, expected " + std::to_string(p_length));
         return p_value;
     }
 
@@ -74,11 +75,12 @@ public:
 
     static std::int32_t Int32(const Json& p_value, const std::string& p_where)
     {
-        bool fits = (p_value.is_number_unsigned() &&
-                     p_value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}) ||
-                    (p_value.is_number_integer() && !p_value.is_number_unsigned() &&
-                     p_value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                     p_value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+        bool fits =
+            (p_value.is_number_unsigned() &&
+             p_value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}) ||
+            (p_value.is_number_integer() && !p_value.is_number_unsigned() &&
+             p_value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+             p_value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
         if (!fits)
             Fail(p_where, "is not a 32-bit integer");
         return static_cast<std::int32_t>(p_value.get<std::int64_t>());
@@ -168,7 +170,7 @@ int RunSave(const app::CommandLine& p_command)
     throw app::CommandError{"save: unknown action \"" + action + "\" (dump, write or reset)"};
 }
 
-app::CommandRegistration s_reg({"save", "save dump|write|reset FILE",
-                                "print a save file as JSON, write one from JSON on standard input, or write the reset state",
-                                RunSave});
+app::CommandRegistration s_reg(
+    {"save", "save dump|write|reset FILE",
+     "print a save file as JSON, write one from JSON on standard input, or write the reset state", RunSave});
 } // namespace

@@ -1,12 +1,11 @@
 // The level command run as a user would, through the built binary.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +32,8 @@ Result RunLevelDump(const std::string& p_file)
     std::string stem = "chalkdash-levelcmd-" + std::to_string(::getpid());
     fs::path out = fs::temp_directory_path() / (stem + ".out");
     fs::path err = fs::temp_directory_path() / (stem + ".err");
-    std::string command = std::string("'") + CHALKDASH_BINARY + "' level dump '" + p_file + "' >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
+    std::string command = std::string("'") + CHALKDASH_BINARY + "' level dump '" + p_file + "' >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
     fs::remove(out);
@@ -42,7 +41,10 @@ Result RunLevelDump(const std::string& p_file)
     return result;
 }
 
-std::string Level(const char* p_name) { return std::string(CHALKDASH_FIXTURES) + "/levels/" + p_name; }
+std::string Level(const char* p_name)
+{
+    return std::string(CHALKDASH_FIXTURES) + "/levels/" + p_name;
+}
 } // namespace
 
 TEST(LevelCommandTest, DumpsEveryNodeWithNullForAbsentOnes)
@@ -69,12 +71,14 @@ TEST(LevelCommandTest, DumpsEveryNodeWithNullForAbsentOnes)
 TEST(LevelCommandTest, BadFilesNameTheFileAndTheFaultAndExitOne)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {Level("bad-number.xml"), "chalkdash: " + Level("bad-number.xml") +
-                                      ": /Level/Objects/Object[2]/Position: attribute \"x\" has the value \"1,5\", "
-                                      "which is not a float\n"},
+        {Level("bad-number.xml"),
+         "chalkdash: " + Level("bad-number.xml") +
+             ": /Level/Objects/Object[2]/Position: attribute \"x\" has the value \"1,5\", "
+             "which is not a float\n"},
         {Level("wrong-root.xml"),
          "chalkdash: " + Level("wrong-root.xml") + ": the root element is <level>, expected <Level>\n"},
-        {Level("missing.xml"), "chalkdash: " + Level("missing.xml") + ": cannot be opened (No such file or directory)\n"},
+        {Level("missing.xml"),
+         "chalkdash: " + Level("missing.xml") + ": cannot be opened (No such file or directory)\n"},
         {Level("README.md"), "chalkdash: " + Level("README.md") + ": not well-formed XML"},
     };
     for (const auto& [file, message] : cases)

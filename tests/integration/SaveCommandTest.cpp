@@ -1,11 +1,10 @@
 // The save command run as a user would, through the built binary.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -27,11 +26,12 @@ std::string Read(const fs::path& p_path)
 
 class SaveCommandTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() /
-                ("chalkdash-savecmd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("chalkdash-savecmd-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -40,14 +40,18 @@ protected:
     Result Run(const std::string& p_args, const std::string& p_stdin = "")
     {
         std::ofstream(m_dir / "in.txt", std::ios::binary) << p_stdin;
-        std::string command = std::string("'") + CHALKDASH_BINARY + "' --data-dir '" + m_dir.string() + "' " + p_args +
-                              " <'" + (m_dir / "in.txt").string() + "' >'" + (m_dir / "out.txt").string() + "' 2>'" +
-                              (m_dir / "err.txt").string() + "'";
+        std::string command = std::string("'") + CHALKDASH_BINARY + "' --data-dir '" + m_dir.string() + "' " +
+                              p_args + " <'" + (m_dir / "in.txt").string() + "' >'" +
+                              (m_dir / "out.txt").string() + "' 2>'" + (m_dir / "err.txt").string() + "'";
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(m_dir / "out.txt"), Read(m_dir / "err.txt")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(m_dir / "out.txt"),
+                Read(m_dir / "err.txt")};
     }
 
-    static std::string Fixture(const char* p_name) { return std::string(CHALKDASH_FIXTURES) + "/save/" + p_name; }
+    static std::string Fixture(const char* p_name)
+    {
+        return std::string(CHALKDASH_FIXTURES) + "/save/" + p_name;
+    }
 
     fs::path m_dir;
 };
@@ -61,8 +65,9 @@ TEST_F(SaveCommandTest, DumpPrintsTheRecordAndWriteTurnsItBackIntoTheSameBytes)
     EXPECT_EQ(json.begin().key(), "SeenFirstPlay");
     EXPECT_EQ(json["SeenFirstPlay"], true);
     ASSERT_EQ(json["CharacterSets"].size(), 12u);
-    EXPECT_EQ(json["CharacterSets"][5]["Stages"][1],
-              nlohmann::ordered_json::parse(R"({"IsUnlocked":false,"IsNew":true,"Goal":305419896,"Stars":1})"));
+    EXPECT_EQ(
+        json["CharacterSets"][5]["Stages"][1],
+        nlohmann::ordered_json::parse(R"({"IsUnlocked":false,"IsNew":true,"Goal":305419896,"Stars":1})"));
     EXPECT_EQ(json["CharacterSets"][11]["Stages"][2]["Goal"], -5);
     ASSERT_EQ(json["CgStatus"].size(), 24u);
     EXPECT_EQ(json["CgStatus"][23], nlohmann::ordered_json::parse(R"({"Unlocked":true,"Viewed":true})"));
@@ -97,20 +102,27 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
         {"save dump '" + (m_dir / "missing.dat").string() + "'", "",
          "chalkdash: " + (m_dir / "missing.dat").string() + ": cannot be opened"},
         {"save write '" + target + "'", "{not json", "chalkdash: standard input: not valid JSON"},
-        {"save write '" + target + "'", R"({"SeenFirstPlay":true})", "chalkdash: standard input: the record lacks the key"},
-        {"save write '" + target + "'", [&] {
+        {"save write '" + target + "'", R"({"SeenFirstPlay":true})",
+         "chalkdash: standard input: the record lacks the key"},
+        {"save write '" + target + "'",
+         [&]
+         {
              auto json = nlohmann::json::parse(valid);
              json["SeenFirstPlay"] = 1;
              return json.dump();
          }(),
          "chalkdash: standard input: SeenFirstPlay is not true or false"},
-        {"save write '" + target + "'", [&] {
+        {"save write '" + target + "'",
+         [&]
+         {
              auto json = nlohmann::json::parse(valid);
              json["CharacterSets"][3]["Stages"][2]["Goal"] = 4294967296LL;
              return json.dump();
          }(),
          "chalkdash: standard input: CharacterSets[3].Stages[2].Goal is not a 32-bit integer"},
-        {"save write '" + target + "'", [&] {
+        {"save write '" + target + "'",
+         [&]
+         {
              auto json = nlohmann::json::parse(valid);
              json["CgStatus"].erase(0);
              return json.dump();

@@ -18,7 +18,7 @@ namespace
 
 class FileHandle
 {
-public:
+  public:
     explicit FileHandle(int p_fd) : m_fd(p_fd) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -36,7 +36,7 @@ public:
         return result;
     }
 
-private:
+  private:
     int m_fd;
 };
 

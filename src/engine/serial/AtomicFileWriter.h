@@ -10,7 +10,7 @@ namespace engine
 
 class AtomicFileWriter
 {
-public:
+  public:
     /// Writes p_bytes to "<p_path>.tmp" in the same directory (creating the directory if needed),
     /// flushes it to disk, renames it over p_path and flushes the directory. Throws
     /// std::system_error naming the path and the step on failure; p_path is then untouched and the

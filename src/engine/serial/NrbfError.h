@@ -8,7 +8,7 @@ namespace engine
 /// The message gives the byte offset of the fault where there is one.
 class NrbfError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -24,7 +24,7 @@ constexpr std::size_t MIN_ELEMENT_BYTES = 9;
 
 class Cursor
 {
-public:
+  public:
     explicit Cursor(std::span<const std::uint8_t> p_bytes) : m_bytes(p_bytes) {}
 
     std::size_t Offset() const { return m_pos; }
@@ -74,7 +74,7 @@ public:
         return text;
     }
 
-private:
+  private:
     void Need(std::size_t p_count) const
     {
         if (Remaining() < p_count)
@@ -127,7 +127,7 @@ struct ParsedArray
 
 class StreamReader
 {
-public:
+  public:
     explicit StreamReader(std::span<const std::uint8_t> p_bytes) : m_in(p_bytes) {}
 
     NrbfDocument Run()
@@ -139,8 +139,8 @@ public:
         std::int32_t major = m_in.I32();
         std::int32_t minor = m_in.I32();
         if (headerId != -1 || major != 1 || minor != 0)
-            m_in.Fail("unsupported serialization header (header id " + std::to_string(headerId) + ", version " +
-                          std::to_string(major) + "." + std::to_string(minor) + ")",
+            m_in.Fail("unsupported serialization header (header id " + std::to_string(headerId) +
+                          ", version " + std::to_string(major) + "." + std::to_string(minor) + ")",
                       1);
 
         for (bool done = false; !done;)
@@ -149,7 +149,9 @@ public:
             auto type = static_cast<RecordType>(m_in.U8());
             switch (type)
             {
-            case RecordType::BinaryLibrary: ReadLibrary(start); break;
+            case RecordType::BinaryLibrary:
+                ReadLibrary(start);
+                break;
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::ClassWithId:
             {
@@ -165,8 +167,11 @@ public:
                 m_objects.emplace(id, std::move(parsed));
                 break;
             }
-            case RecordType::MessageEnd: done = true; break;
-            default: m_in.Fail("unexpected record type " + std::to_string(static_cast<int>(type)), start);
+            case RecordType::MessageEnd:
+                done = true;
+                break;
+            default:
+                m_in.Fail("unexpected record type " + std::to_string(static_cast<int>(type)), start);
             }
         }
         if (m_in.Remaining() != 0)
@@ -186,7 +191,7 @@ public:
         return document;
     }
 
-private:
+  private:
     void RegisterId(std::int32_t p_id, std::size_t p_offset)
     {
         if (p_id == 0)
@@ -293,7 +298,9 @@ private:
                 parsed.values.emplace_back(flag == 1);
                 break;
             }
-            case MemberKind::Int32: parsed.values.emplace_back(m_in.I32()); break;
+            case MemberKind::Int32:
+                parsed.values.emplace_back(m_in.I32());
+                break;
             case MemberKind::Reference:
                 if (static_cast<RecordType>(m_in.U8()) != RecordType::MemberReference)
                     m_in.Fail("member \"" + member.name + "\" is not a reference", at);

@@ -12,7 +12,7 @@ namespace engine
 
 class NrbfReader
 {
-public:
+  public:
     /// Throws NrbfError (naming the byte offset) for anything but a well-formed stream of the
     /// shape NrbfDocument describes; never reads outside p_bytes.
     static NrbfDocument Read(std::span<const std::uint8_t> p_bytes);

@@ -18,7 +18,7 @@ using nrbf::RecordType;
 
 class StreamWriter
 {
-public:
+  public:
     explicit StreamWriter(const NrbfDocument& p_document) : m_document(p_document) {}
 
     std::vector<std::uint8_t> Run()
@@ -48,7 +48,7 @@ public:
         return std::move(m_out);
     }
 
-private:
+  private:
     std::int32_t NextId() { return ++m_lastId; }
 
     void Byte(std::uint8_t p_value) { m_out.push_back(p_value); }
@@ -114,8 +114,9 @@ private:
             for (const auto& member : p_class.Members)
                 String(member.Name);
             for (const auto& member : p_class.Members)
-                Byte(std::holds_alternative<std::unique_ptr<NrbfArray>>(member.Value) ? BinaryType::Class
-                                                                                     : BinaryType::Primitive);
+                Byte(std::holds_alternative<std::unique_ptr<NrbfArray>>(member.Value)
+                         ? BinaryType::Class
+                         : BinaryType::Primitive);
             for (const auto& member : p_class.Members)
             {
                 if (std::holds_alternative<bool>(member.Value))
@@ -174,7 +175,10 @@ private:
             throw NrbfError("member \"" + p_member.Name + "\" holds no array");
         return array.get();
     }
-    static const std::string& ArrayElementType(const NrbfMember& p_member) { return Array(p_member)->ElementTypeName; }
+    static const std::string& ArrayElementType(const NrbfMember& p_member)
+    {
+        return Array(p_member)->ElementTypeName;
+    }
 
     struct Metadata
     {

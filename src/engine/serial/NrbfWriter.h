@@ -11,7 +11,7 @@ namespace engine
 
 class NrbfWriter
 {
-public:
+  public:
     /// Throws NrbfError when two records of one type disagree on their members.
     static std::vector<std::uint8_t> Write(const NrbfDocument& p_document);
 };

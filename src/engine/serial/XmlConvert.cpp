@@ -12,10 +12,16 @@ namespace engine
 namespace
 {
 // The white space the number parser allows around an integer: tab to carriage return, and space.
-bool IsNumberSpace(char p_c) { return p_c == ' ' || (p_c >= '\t' && p_c <= '\r'); }
+bool IsNumberSpace(char p_c)
+{
+    return p_c == ' ' || (p_c >= '\t' && p_c <= '\r');
+}
 
 // The white space XML itself knows; the float reader trims exactly these.
-bool IsXmlSpace(char p_c) { return p_c == ' ' || p_c == '\t' || p_c == '\n' || p_c == '\r'; }
+bool IsXmlSpace(char p_c)
+{
+    return p_c == ' ' || p_c == '\t' || p_c == '\n' || p_c == '\r';
+}
 
 template <typename Pred> std::string_view Trim(std::string_view p_text, Pred p_isSpace)
 {
@@ -26,7 +32,10 @@ template <typename Pred> std::string_view Trim(std::string_view p_text, Pred p_i
     return p_text;
 }
 
-bool IsDigit(char p_c) { return p_c >= '0' && p_c <= '9'; }
+bool IsDigit(char p_c)
+{
+    return p_c >= '0' && p_c <= '9';
+}
 } // namespace
 
 std::optional<std::int32_t> XmlConvert::ToInt32(std::string_view p_text)

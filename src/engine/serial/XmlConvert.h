@@ -9,7 +9,7 @@ namespace engine
 
 class XmlConvert
 {
-public:
+  public:
     /// An optional sign and decimal digits, white space allowed around them; no decimal point, no
     /// exponent, no group separators. nullopt when the text is not such a number or overflows.
     static std::optional<std::int32_t> ToInt32(std::string_view p_text);

@@ -3,7 +3,6 @@
 #include "engine/serial/XmlElementReader.h"
 
 #include <pugixml.hpp>
-
 #include <string>
 #include <string_view>
 
@@ -13,7 +12,7 @@ namespace engine
 /// Owns the parsed document; the XmlElementReaders it hands out point into it.
 class XmlDocumentReader
 {
-public:
+  public:
     /// p_source names the file in every error. Throws XmlMappingError when the text is not
     /// well-formed XML.
     XmlDocumentReader(std::string_view p_text, std::string p_source);
@@ -24,7 +23,7 @@ public:
     /// throws XmlMappingError otherwise.
     XmlElementReader Root(const char* p_name) const;
 
-private:
+  private:
     pugi::xml_document m_document;
     std::string m_source;
 };

@@ -71,7 +71,8 @@ std::optional<std::vector<XmlElementReader>> XmlElementReader::ListItems(const c
             wrapperPath += "[" + std::to_string(wrapperIndex) + "]";
         int itemIndex = 0;
         for (pugi::xml_node item = wrapper.child(p_item); item; item = item.next_sibling(p_item))
-            items->emplace_back(item, *m_source, wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
+            items->emplace_back(item, *m_source,
+                                wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
     }
     return items;
 }

@@ -2,10 +2,9 @@
 // One element of a parsed XML document, read with the binding rules of the .NET XML object
 // serializer: an absent attribute reads as 0 (numbers) or null (text), an absent element as null,
 // names are case-sensitive, and nodes nobody asks for are ignored.
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace engine
 /// A view into a document owned by an XmlDocumentReader; it must not outlive that reader.
 class XmlElementReader
 {
-public:
+  public:
     XmlElementReader(pugi::xml_node p_node, const std::string& p_source, std::string p_path);
 
     /// "/Level/Objects/Object[2]": where this element sits, for error messages.
@@ -40,7 +39,7 @@ public:
     /// Throws XmlMappingError naming the file and this element.
     [[noreturn]] void Fail(const std::string& p_what) const;
 
-private:
+  private:
     pugi::xml_node m_node;
     const std::string* m_source;
     std::string m_path;

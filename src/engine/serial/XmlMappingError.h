@@ -8,7 +8,7 @@ namespace engine
 /// The message names the file, the node and, for a bad number, the value.
 class XmlMappingError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

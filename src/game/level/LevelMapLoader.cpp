@@ -11,7 +11,10 @@ namespace game
 
 namespace
 {
-bool IsDigit(char p_c) { return p_c >= '0' && p_c <= '9'; }
+bool IsDigit(char p_c)
+{
+    return p_c >= '0' && p_c <= '9';
+}
 
 // Primary weight of an ASCII character in the culture order: punctuation and symbols, then
 // digits, then letters (case folded). Bytes beyond ASCII come last, by value.
@@ -29,7 +32,10 @@ int PrimaryWeight(unsigned char p_c)
 }
 
 // Tertiary weight: lower case before upper case.
-int CaseWeight(unsigned char p_c) { return p_c >= 'A' && p_c <= 'Z' ? 1 : 0; }
+int CaseWeight(unsigned char p_c)
+{
+    return p_c >= 'A' && p_c <= 'Z' ? 1 : 0;
+}
 } // namespace
 
 LevelMapLoader::LevelMapLoader(const engine::Resources& p_resources) : m_resources(&p_resources) {}
@@ -88,9 +94,9 @@ void LevelMapLoader::LoadLevels()
             continue;
         levels.push_back({path.substr(path.find_last_of('/') + 1), std::move(*text)});
     }
-    std::stable_sort(levels.begin(), levels.end(), [](const TextResource& p_a, const TextResource& p_b) {
-        return CompareKeys(LevelOrderKey(p_a.name), LevelOrderKey(p_b.name)) < 0;
-    });
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const TextResource& p_a, const TextResource& p_b)
+                     { return CompareKeys(LevelOrderKey(p_a.name), LevelOrderKey(p_b.name)) < 0; });
     m_XmlLevels = std::move(levels);
 }
 

@@ -14,7 +14,7 @@ namespace game
 
 class LevelMapLoader
 {
-public:
+  public:
     /// A loaded text resource: its name (file name without extension) and its text.
     struct TextResource
     {
@@ -43,7 +43,7 @@ public:
     /// ASCII names). Negative, zero or positive.
     static int CompareKeys(std::string_view p_a, std::string_view p_b);
 
-private:
+  private:
     const engine::Resources* m_resources;
     std::optional<std::vector<TextResource>> m_XmlLevels;
 };

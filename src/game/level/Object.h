@@ -11,9 +11,9 @@ namespace game
 
 struct Object
 {
-    std::optional<std::string> type;               ///< "start", "pod", "blackhole", "bomb", "platform" or other
-    std::optional<Position> position;               ///< grid position
-    std::optional<std::vector<Object>> children;    ///< nested objects; carried, not built
+    std::optional<std::string> type;             ///< "start", "pod", "blackhole", "bomb", "platform" or other
+    std::optional<Position> position;            ///< grid position
+    std::optional<std::vector<Object>> children; ///< nested objects; carried, not built
 };
 
 } // namespace game

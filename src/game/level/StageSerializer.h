@@ -10,7 +10,7 @@ namespace game
 
 class StageSerializer
 {
-public:
+  public:
     /// p_source names the file in errors. Throws engine::XmlMappingError when the text is not a
     /// Level document of this format.
     static Stage Deserialize(std::string_view p_text, const std::string& p_source);

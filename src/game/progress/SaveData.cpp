@@ -5,7 +5,6 @@
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/progress/SaveDataSerializer.h"
 
-
 namespace game
 {
 
@@ -15,16 +14,25 @@ SaveData& SaveData::Instance()
     return s_instance;
 }
 
-SaveData::SaveData() { ResetData(); }
+SaveData::SaveData()
+{
+    ResetData();
+}
 
-SaveData::SaveData(std::filesystem::path p_filePath) : m_filePath(std::move(p_filePath)) { ResetData(); }
+SaveData::SaveData(std::filesystem::path p_filePath) : m_filePath(std::move(p_filePath))
+{
+    ResetData();
+}
 
 std::filesystem::path SaveData::FilePath() const
 {
     return m_filePath ? *m_filePath : engine::AppDirs::DataDir() / SAVE_FILENAME;
 }
 
-void SaveData::ResetData() { m_saveData = SaveDataFile{}; }
+void SaveData::ResetData()
+{
+    m_saveData = SaveDataFile{};
+}
 
 void SaveData::Load()
 {
@@ -63,16 +71,18 @@ void SaveData::KeepDamagedFile(const std::filesystem::path& p_path, const char* 
     if (error)
     {
         std::error_code copyError;
-        std::filesystem::copy_file(p_path, kept, std::filesystem::copy_options::overwrite_existing, copyError);
+        std::filesystem::copy_file(p_path, kept, std::filesystem::copy_options::overwrite_existing,
+                                   copyError);
         if (copyError)
         {
             engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault,
-                               ") and cannot be kept aside (", copyError.message(), "); starting from a fresh save");
+                               ") and cannot be kept aside (", copyError.message(),
+                               "); starting from a fresh save");
             return;
         }
     }
-    engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault, "); kept it as ", kept.string(),
-                       " and started from a fresh save");
+    engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault, "); kept it as ",
+                       kept.string(), " and started from a fresh save");
 }
 
 void SaveData::Save()
@@ -112,7 +122,10 @@ void SaveData::SetStageInfo(CharacterId p_characterId, int p_stageId, int p_goal
     }
 }
 
-void SaveData::SetStagePlayed(CharacterId p_character, int p_level) { Stage(p_character, p_level).IsNew = false; }
+void SaveData::SetStagePlayed(CharacterId p_character, int p_level)
+{
+    Stage(p_character, p_level).IsNew = false;
+}
 
 bool SaveData::UnlockStage(CharacterId p_character, int p_level)
 {

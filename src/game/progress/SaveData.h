@@ -13,7 +13,7 @@ namespace game
 
 class SaveData
 {
-public:
+  public:
     struct StageInfo
     {
         bool IsUnlocked = false;
@@ -80,7 +80,10 @@ public:
     void SetCgUnlocked(int p_index) { Cg(p_index).Unlocked = true; }
     void SetCgViewed(int p_index) { Cg(p_index).Viewed = true; }
     static int GetNormalCgIndex(CharacterId p_characterId) { return 2 * static_cast<int>(p_characterId); }
-    static int GetSpecialCgIndex(CharacterId p_characterId) { return 2 * static_cast<int>(p_characterId) + 1; }
+    static int GetSpecialCgIndex(CharacterId p_characterId)
+    {
+        return 2 * static_cast<int>(p_characterId) + 1;
+    }
     /// Image 2·c is locked and all three stages of c have at least 2 stars.
     bool CanUnlockNormalCG(CharacterId p_characterId) const;
     /// Image 2·c + 1 is locked and all three stages of c have 3 stars.
@@ -92,7 +95,7 @@ public:
     /// Where Load and Save read and write.
     std::filesystem::path FilePath() const;
 
-private:
+  private:
     StageInfo& Stage(CharacterId p_character, int p_level);
     const StageInfo& Stage(CharacterId p_character, int p_level) const;
     CgInfo& Cg(int p_index) { return m_saveData.CgStatus.at(static_cast<std::size_t>(p_index)); }

@@ -25,7 +25,8 @@ constexpr const char* STAGE_INFO = "SaveData+StageInfo";
 constexpr const char* CG_INFO = "SaveData+CgInfo";
 
 template <typename T, std::size_t N, typename Convert>
-std::unique_ptr<NrbfArray> MakeArray(const char* p_elementType, const std::array<T, N>& p_items, Convert p_convert)
+std::unique_ptr<NrbfArray> MakeArray(const char* p_elementType, const std::array<T, N>& p_items,
+                                     Convert p_convert)
 {
     auto array = std::make_unique<NrbfArray>();
     array->ElementTypeName = p_elementType;
@@ -37,8 +38,9 @@ std::unique_ptr<NrbfArray> MakeArray(const char* p_elementType, const std::array
 // Checks one record against the shape the game writes and hands out its members by position.
 class Shape
 {
-public:
-    Shape(const NrbfClass& p_record, const char* p_typeName, std::string p_where) : m_record(p_record), m_where(std::move(p_where))
+  public:
+    Shape(const NrbfClass& p_record, const char* p_typeName, std::string p_where)
+        : m_record(p_record), m_where(std::move(p_where))
     {
         if (p_record.TypeName != p_typeName)
             Fail("is a \"" + p_record.TypeName + "\", expected \"" + p_typeName + "\"");
@@ -47,32 +49,38 @@ public:
     void ExpectMemberCount(std::size_t p_count) const
     {
         if (m_record.Members.size() != p_count)
-            Fail("has " + std::to_string(m_record.Members.size()) + " members, expected " + std::to_string(p_count));
+            Fail("has " + std::to_string(m_record.Members.size()) + " members, expected " +
+                 std::to_string(p_count));
     }
 
-    bool Boolean(std::size_t p_index, const char* p_name) const { return Get<bool>(p_index, p_name, "a Boolean"); }
+    bool Boolean(std::size_t p_index, const char* p_name) const
+    {
+        return Get<bool>(p_index, p_name, "a Boolean");
+    }
     std::int32_t Int32(std::size_t p_index, const char* p_name) const
     {
         return Get<std::int32_t>(p_index, p_name, "an Int32");
     }
-    const NrbfArray& Array(std::size_t p_index, const char* p_name, const char* p_elementType, std::size_t p_length) const
+    const NrbfArray& Array(std::size_t p_index, const char* p_name, const char* p_elementType,
+                           std::size_t p_length) const
     {
         const NrbfArray& array = *Get<std::unique_ptr<NrbfArray>>(p_index, p_name, "an array");
         if (array.ElementTypeName != p_elementType)
-            Fail("member \"" + std::string(p_name) + "\" is an array of \"" + array.ElementTypeName + "\", expected \"" +
-                 p_elementType + "\"");
+            Fail("member \"" + std::string(p_name) + "\" is an array of \"" + array.ElementTypeName +
+                 "\", expected \"" + p_elementType + "\"");
         if (array.Elements.size() != p_length)
             Fail("member \"" + std::string(p_name) + "\" has " + std::to_string(array.Elements.size()) +
                  " entries, expected " + std::to_string(p_length));
         return array;
     }
 
-private:
+  private:
     template <typename T> const T& Get(std::size_t p_index, const char* p_name, const char* p_kind) const
     {
         const NrbfMember& member = m_record.Members[p_index];
         if (member.Name != p_name)
-            Fail("member " + std::to_string(p_index + 1) + " is \"" + member.Name + "\", expected \"" + p_name + "\"");
+            Fail("member " + std::to_string(p_index + 1) + " is \"" + member.Name + "\", expected \"" +
+                 p_name + "\"");
         const T* value = std::get_if<T>(&member.Value);
         if (value == nullptr)
             Fail("member \"" + std::string(p_name) + "\" is not " + p_kind);
@@ -89,7 +97,8 @@ private:
 std::vector<std::uint8_t> SaveDataSerializer::Serialize(const SaveData::SaveDataFile& p_data)
 {
     // Members in declaration order; the writer derives the records, ids and order from this tree.
-    auto stageRecord = [](const SaveData::StageInfo& p_stage) {
+    auto stageRecord = [](const SaveData::StageInfo& p_stage)
+    {
         NrbfClass stage{STAGE_INFO, {}};
         stage.Members.push_back({"IsUnlocked", p_stage.IsUnlocked});
         stage.Members.push_back({"IsNew", p_stage.IsNew});
@@ -97,12 +106,14 @@ std::vector<std::uint8_t> SaveDataSerializer::Serialize(const SaveData::SaveData
         stage.Members.push_back({"Stars", p_stage.Stars});
         return stage;
     };
-    auto setRecord = [&](const SaveData::StageSetInfo& p_set) {
+    auto setRecord = [&](const SaveData::StageSetInfo& p_set)
+    {
         NrbfClass set{STAGE_SET_INFO, {}};
         set.Members.push_back({"Stages", MakeArray(STAGE_INFO, p_set.Stages, stageRecord)});
         return set;
     };
-    auto cgRecord = [](const SaveData::CgInfo& p_cg) {
+    auto cgRecord = [](const SaveData::CgInfo& p_cg)
+    {
         NrbfClass cg{CG_INFO, {}};
         cg.Members.push_back({"Unlocked", p_cg.Unlocked});
         cg.Members.push_back({"Viewed", p_cg.Viewed});
@@ -113,7 +124,8 @@ std::vector<std::uint8_t> SaveDataSerializer::Serialize(const SaveData::SaveData
     document.LibraryName = LIBRARY_NAME;
     document.Root.TypeName = SAVE_DATA_FILE;
     document.Root.Members.push_back({"SeenFirstPlay", p_data.SeenFirstPlay});
-    document.Root.Members.push_back({"CharacterSets", MakeArray(STAGE_SET_INFO, p_data.CharacterSets, setRecord)});
+    document.Root.Members.push_back(
+        {"CharacterSets", MakeArray(STAGE_SET_INFO, p_data.CharacterSets, setRecord)});
     document.Root.Members.push_back({"CgStatus", MakeArray(CG_INFO, p_data.CgStatus, cgRecord)});
     return engine::NrbfWriter::Write(document);
 }

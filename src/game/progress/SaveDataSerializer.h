@@ -14,9 +14,10 @@ namespace game
 
 class SaveDataSerializer
 {
-public:
+  public:
     /// The name of the code library in the library record; the same in every save.
-    static constexpr const char* LIBRARY_NAME = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* LIBRARY_NAME =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     static std::vector<std::uint8_t> Serialize(const SaveData::SaveDataFile& p_data);
     /// Throws SaveFormatError for a damaged, truncated or differently shaped stream.

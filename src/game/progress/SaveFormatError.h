@@ -7,7 +7,7 @@ namespace game
 /// The bytes are not a save file of this game; the message says what is wrong.
 class SaveFormatError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -1,8 +1,7 @@
 #include "engine/serial/AtomicFileWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <system_error>
 
@@ -13,12 +12,12 @@ namespace
 {
 class AtomicFileWriterTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() /
-                ("chalkdash-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("chalkdash-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -28,7 +27,10 @@ protected:
         std::ifstream in(p_path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    static std::vector<std::uint8_t> Bytes(const std::string& p_text) { return {p_text.begin(), p_text.end()}; }
+    static std::vector<std::uint8_t> Bytes(const std::string& p_text)
+    {
+        return {p_text.begin(), p_text.end()};
+    }
 
     fs::path m_dir;
 };
@@ -57,7 +59,8 @@ TEST_F(AtomicFileWriterTest, AFailedWriteLeavesTheOldFileAndWhatSitsAtTheTempora
     }
     catch (const std::system_error& error)
     {
-        EXPECT_NE(std::string(error.what()).find(AtomicFileWriter::TemporaryPath(file).string()), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(AtomicFileWriter::TemporaryPath(file).string()),
+                  std::string::npos);
     }
     EXPECT_EQ(Read(file), "old");
     EXPECT_TRUE(fs::is_directory(AtomicFileWriter::TemporaryPath(file)));
@@ -67,7 +70,8 @@ TEST_F(AtomicFileWriterTest, AStaleTemporaryFromACrashIsOverwritten)
 {
     fs::path file = m_dir / "data.dat";
     fs::create_directories(m_dir);
-    std::ofstream(AtomicFileWriter::TemporaryPath(file)) << "half-written garbage from a crash, longer than new";
+    std::ofstream(AtomicFileWriter::TemporaryPath(file))
+        << "half-written garbage from a crash, longer than new";
     AtomicFileWriter::Write(file, Bytes("new"));
     EXPECT_EQ(Read(file), "new");
     EXPECT_FALSE(fs::exists(AtomicFileWriter::TemporaryPath(file)));

@@ -2,9 +2,8 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using engine::NrbfArray;
 using engine::NrbfClass;
@@ -132,10 +131,13 @@ TEST(NrbfTest, HostileGraphsAndSizesAreRejected)
 {
     Bytes bytes = NrbfWriter::Write(Sample());
     // Ids: root 1, library 2, Items 3, More 4, then the items (-5, Kids 6, -7, Kids 8) and leaves.
-    EXPECT_NE(ReadError(Patch(bytes, {9, 4, 0, 0, 0}, {9, 3, 0, 0, 0})).find("referenced twice"), std::string::npos);
+    EXPECT_NE(ReadError(Patch(bytes, {9, 4, 0, 0, 0}, {9, 3, 0, 0, 0})).find("referenced twice"),
+              std::string::npos);
     // A Kids array that points back at the array holding its item: a cycle.
-    EXPECT_NE(ReadError(Patch(bytes, {9, 8, 0, 0, 0}, {9, 3, 0, 0, 0})).find("referenced twice"), std::string::npos);
-    EXPECT_NE(ReadError(Patch(bytes, {9, 8, 0, 0, 0}, {9, 1, 0, 0, 0})).find("not an array record"), std::string::npos);
+    EXPECT_NE(ReadError(Patch(bytes, {9, 8, 0, 0, 0}, {9, 3, 0, 0, 0})).find("referenced twice"),
+              std::string::npos);
+    EXPECT_NE(ReadError(Patch(bytes, {9, 8, 0, 0, 0}, {9, 1, 0, 0, 0})).find("not an array record"),
+              std::string::npos);
     EXPECT_NE(ReadError(Patch(bytes, {9, 8, 0, 0, 0}, {9, 0x63, 0, 0, 0})).find("not an array record"),
               std::string::npos);
     // Items and More swapped: each member's declared type disagrees with the array it gets.
@@ -144,10 +146,12 @@ TEST(NrbfTest, HostileGraphsAndSizesAreRejected)
     EXPECT_NE(ReadError(swapped).find(R"(declared as "T+Item[]" but refers to an array of "T+Leaf")"),
               std::string::npos);
     // An array length far beyond the data is refused before anything is allocated.
-    EXPECT_NE(ReadError(Patch(bytes, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}))
+    EXPECT_NE(ReadError(Patch(bytes, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0},
+                              {7, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}))
                   .find("does not fit the data"),
               std::string::npos);
-    EXPECT_NE(ReadError(Patch(bytes, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0}, {7, 3, 0, 0, 0, 0, 2, 0, 0, 0})).find("rank 2"),
+    EXPECT_NE(ReadError(Patch(bytes, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0}, {7, 3, 0, 0, 0, 0, 2, 0, 0, 0}))
+                  .find("rank 2"),
               std::string::npos);
 
     Bytes trailing = bytes;
@@ -156,13 +160,15 @@ TEST(NrbfTest, HostileGraphsAndSizesAreRejected)
 
     Bytes badFlag = bytes;
     // The root's Flag value byte follows its library id (2) at the end of its member list.
-    badFlag = Patch(badFlag, {2, 0, 0, 0, 1, 0xFB, 0xFF, 0xFF, 0xFF}, {2, 0, 0, 0, 7, 0xFB, 0xFF, 0xFF, 0xFF});
+    badFlag =
+        Patch(badFlag, {2, 0, 0, 0, 1, 0xFB, 0xFF, 0xFF, 0xFF}, {2, 0, 0, 0, 7, 0xFB, 0xFF, 0xFF, 0xFF});
     EXPECT_NE(ReadError(badFlag).find("Boolean member \"Flag\" holds 7"), std::string::npos);
 }
 
 TEST(NrbfTest, DeepNestingIsRefusedInsteadOfRunningOffTheStack)
 {
-    auto chain = [](int p_depth) {
+    auto chain = [](int p_depth)
+    {
         NrbfDocument document{"Lib", {"T+Node", {}}};
         auto inner = Array("T+Node", {});
         for (int i = 0; i < p_depth - 1; ++i)

@@ -2,9 +2,8 @@
 
 #include "engine/serial/XmlMappingError.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using game::LevelMapLoader;
@@ -13,11 +12,12 @@ namespace
 {
 class LevelMapLoaderTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_root = fs::temp_directory_path() /
-                 ("chalkdash-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("chalkdash-levels-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Levels");
     }
@@ -44,8 +44,14 @@ protected:
 TEST(LevelOrderKeyTest, PadsEveryDigitRunToThreeCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"level1", "level001"},     {"level10", "level010"}, {"level100", "level100"}, {"level1000", "level1000"},
-        {"a1b22c333", "a001b022c333"}, {"level", "level"},    {"7", "007"},            {"", ""},
+        {"level1", "level001"},
+        {"level10", "level010"},
+        {"level100", "level100"},
+        {"level1000", "level1000"},
+        {"a1b22c333", "a001b022c333"},
+        {"level", "level"},
+        {"7", "007"},
+        {"", ""},
         {"level01", "level001"},
     };
     for (const auto& [name, key] : cases)
@@ -57,8 +63,8 @@ TEST(LevelOrderKeyTest, KeysCompareLikeTheCultureOrderOfAsciiNames)
     EXPECT_LT(LevelMapLoader::CompareKeys("level002", "level010"), 0);
     EXPECT_LT(LevelMapLoader::CompareKeys("level100", "level1000"), 0);
     EXPECT_LT(LevelMapLoader::CompareKeys("level1000", "level101"), 0);
-    EXPECT_LT(LevelMapLoader::CompareKeys("Level001", "level002"), 0); // case is not the first criterion
-    EXPECT_LT(LevelMapLoader::CompareKeys("level001", "Level001"), 0); // but breaks ties, lower case first
+    EXPECT_LT(LevelMapLoader::CompareKeys("Level001", "level002"), 0);  // case is not the first criterion
+    EXPECT_LT(LevelMapLoader::CompareKeys("level001", "Level001"), 0);  // but breaks ties, lower case first
     EXPECT_LT(LevelMapLoader::CompareKeys("level_001", "level001"), 0); // punctuation before digits
     EXPECT_LT(LevelMapLoader::CompareKeys("level999", "levela"), 0);    // digits before letters
     EXPECT_EQ(LevelMapLoader::CompareKeys("level001", "level001"), 0);

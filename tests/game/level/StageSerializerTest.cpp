@@ -83,9 +83,10 @@ TEST(StageSerializerTest, EmptyAndAbsentObjectsDiffer)
 
 TEST(StageSerializerTest, ARecordIsReadOnceAndListsGrowAcrossWrappers)
 {
-    Stage stage = StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"><Position x="1"/><Position x="2"/>
+    Stage stage =
+        StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"><Position x="1"/><Position x="2"/>
         </Object></Objects><Objects><Object type="b"/></Objects></Level>)",
-                                               "test");
+                                     "test");
     ASSERT_EQ(stage.objects->size(), 2u);
     EXPECT_EQ((*stage.objects)[0].position->x, 1.0f);
     EXPECT_EQ((*stage.objects)[1].type, "b");
@@ -100,23 +101,27 @@ TEST(StageSerializerTest, BadFilesNameTheFileTheNodeAndTheValue)
     }
     catch (const engine::XmlMappingError& error)
     {
-        EXPECT_STREQ(error.what(), "levels/bad-number: /Level/Objects/Object[2]/Position: attribute \"x\" has the "
-                                   "value \"1,5\", which is not a float");
+        EXPECT_STREQ(error.what(),
+                     "levels/bad-number: /Level/Objects/Object[2]/Position: attribute \"x\" has the "
+                     "value \"1,5\", which is not a float");
     }
     EXPECT_THROW(LoadFixture("wrong-root"), engine::XmlMappingError);
 
     const std::pair<const char*, const char*> cases[] = {
-        {R"(<Level id="1.0"/>)", R"(Levels/level9: /Level: attribute "id" has the value "1.0", which is not an int)"},
+        {R"(<Level id="1.0"/>)",
+         R"(Levels/level9: /Level: attribute "id" has the value "1.0", which is not an int)"},
         {R"(<Level oneStar="3000000000"/>)",
          R"(Levels/level9: /Level: attribute "oneStar" has the value "3000000000", which is not an int)"},
-        {R"(<Level width="ten"/>)", R"(Levels/level9: /Level: attribute "width" has the value "ten", which is not a float)"},
+        {R"(<Level width="ten"/>)",
+         R"(Levels/level9: /Level: attribute "width" has the value "ten", which is not a float)"},
         {R"(<Level><Objects><Object><Children><Object><Position y=""/></Object></Children></Object></Objects></Level>)",
          R"(Levels/level9: /Level/Objects/Object[1]/Children/Object[1]/Position: attribute "y" has the value "", which is not a float)"},
         {"<Stage/>", "Levels/level9: the root element is <Stage>, expected <Level>"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(ErrorOf(text), message) << text;
-    EXPECT_NE(ErrorOf("<Level><Objects></Level>").find("Levels/level9: not well-formed XML"), std::string::npos);
+    EXPECT_NE(ErrorOf("<Level><Objects></Level>").find("Levels/level9: not well-formed XML"),
+              std::string::npos);
 }
 
 TEST(StageSerializerTest, HostileNestingIsAnErrorNotACrash)

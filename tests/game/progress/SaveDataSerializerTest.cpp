@@ -3,9 +3,8 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using game::SaveData;
@@ -66,7 +65,8 @@ TEST(SaveDataSerializerTest, TruncatedAndBitFlippedFilesAreErrorsOrValidRecords)
 {
     Bytes sample = Fixture("sample.dat");
     for (std::size_t length = 0; length < sample.size(); ++length)
-        EXPECT_THROW(SaveDataSerializer::Deserialize(std::span(sample.data(), length)), SaveFormatError) << length;
+        EXPECT_THROW(SaveDataSerializer::Deserialize(std::span(sample.data(), length)), SaveFormatError)
+            << length;
 
     SaveData::SaveDataFile expected = SampleState();
     for (std::size_t i = 0; i < sample.size(); ++i)
@@ -92,29 +92,35 @@ TEST(SaveDataSerializerTest, TruncatedAndBitFlippedFilesAreErrorsOrValidRecords)
 
 TEST(SaveDataSerializerTest, WellFormedStreamsOfAnotherShapeAreRejected)
 {
-    auto withRoot = [](auto p_change) {
-        engine::NrbfDocument document = engine::NrbfReader::Read(SaveDataSerializer::Serialize(SaveData::SaveDataFile{}));
+    auto withRoot = [](auto p_change)
+    {
+        engine::NrbfDocument document =
+            engine::NrbfReader::Read(SaveDataSerializer::Serialize(SaveData::SaveDataFile{}));
         p_change(document.Root);
         return engine::NrbfWriter::Write(document);
     };
-    auto array = [](engine::NrbfClass& p_root, std::size_t p_member) -> engine::NrbfArray& {
-        return *std::get<std::unique_ptr<engine::NrbfArray>>(p_root.Members[p_member].Value);
-    };
+    auto array = [](engine::NrbfClass& p_root, std::size_t p_member) -> engine::NrbfArray&
+    { return *std::get<std::unique_ptr<engine::NrbfArray>>(p_root.Members[p_member].Value); };
 
     EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) { array(p_root, 1).Elements.pop_back(); })),
               "the root object member \"CharacterSets\" has 11 entries, expected 12");
     EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.TypeName = "SaveData+Other"; })),
               "the root object is a \"SaveData+Other\", expected \"SaveData+SaveDataFile\"");
-    EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.Members[0].Name = "SeenTutorial"; })),
-              "the root object member 1 is \"SeenTutorial\", expected \"SeenFirstPlay\"");
-    EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.Members[0].Value = std::int32_t{1}; })),
-              "the root object member \"SeenFirstPlay\" is not a Boolean");
+    EXPECT_EQ(
+        DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.Members[0].Name = "SeenTutorial"; })),
+        "the root object member 1 is \"SeenTutorial\", expected \"SeenFirstPlay\"");
+    EXPECT_EQ(
+        DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.Members[0].Value = std::int32_t{1}; })),
+        "the root object member \"SeenFirstPlay\" is not a Boolean");
     EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) { p_root.Members.pop_back(); })),
               "the root object has 2 members, expected 3");
-    EXPECT_EQ(DecodeError(withRoot([&](engine::NrbfClass& p_root) {
-                  for (auto& set : array(p_root, 1).Elements)
-                      for (auto& stage : std::get<std::unique_ptr<engine::NrbfArray>>(set.Members[0].Value)->Elements)
-                          stage.Members[3].Value = false;
-              })),
+    EXPECT_EQ(DecodeError(withRoot(
+                  [&](engine::NrbfClass& p_root)
+                  {
+                      for (auto& set : array(p_root, 1).Elements)
+                          for (auto& stage :
+                               std::get<std::unique_ptr<engine::NrbfArray>>(set.Members[0].Value)->Elements)
+                              stage.Members[3].Value = false;
+                  })),
               "CharacterSets[0].Stages[0] member \"Stars\" is not an Int32");
 }

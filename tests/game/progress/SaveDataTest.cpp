@@ -5,9 +5,8 @@
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/progress/SaveDataSerializer.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -22,22 +21,28 @@ std::string Read(const fs::path& p_path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FixtureText(const char* p_name) { return Read(fs::path(CHALKDASH_FIXTURES) / "save" / p_name); }
+std::string FixtureText(const char* p_name)
+{
+    return Read(fs::path(CHALKDASH_FIXTURES) / "save" / p_name);
+}
 
 class SaveDataFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() /
-                ("chalkdash-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("chalkdash-save-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_file = m_dir / SaveData::SAVE_FILENAME;
-        engine::Log::SetSink([this](engine::LogLevel p_level, const std::string& p_line) {
-            if (p_level == engine::LogLevel::Error)
-                m_errors.push_back(p_line);
-        });
+        engine::Log::SetSink(
+            [this](engine::LogLevel p_level, const std::string& p_line)
+            {
+                if (p_level == engine::LogLevel::Error)
+                    m_errors.push_back(p_line);
+            });
     }
     void TearDown() override
     {
@@ -45,7 +50,10 @@ protected:
         fs::remove_all(m_dir);
     }
 
-    void WriteFile(const fs::path& p_path, const std::string& p_text) { std::ofstream(p_path, std::ios::binary) << p_text; }
+    void WriteFile(const fs::path& p_path, const std::string& p_text)
+    {
+        std::ofstream(p_path, std::ios::binary) << p_text;
+    }
 
     fs::path m_dir;
     fs::path m_file;
@@ -62,7 +70,7 @@ TEST(SaveDataTest, SetStageInfoKeepsThePairOfOneRun)
     };
     // Stored 10/2 before each run.
     const Case cases[] = {
-        {12, 2, {false, true, 12, 2}}, {8, 2, {false, true, 10, 2}}, {10, 2, {false, true, 10, 2}},
+        {12, 2, {false, true, 12, 2}}, {8, 2, {false, true, 10, 2}},  {10, 2, {false, true, 10, 2}},
         {9, 3, {false, true, 9, 3}},   {10, 1, {false, true, 10, 2}}, {-1, 0, {false, true, 10, 2}},
     };
     for (const Case& c : cases)
@@ -113,7 +121,7 @@ TEST(SaveDataTest, RewardImagesUnlockAtTwoAndThreeStarsOnAllThreeStages)
         bool normal, special;
     };
     const Case cases[] = {
-        {{2, 2, 1}, false, false}, {{2, 2, 2}, true, false}, {{3, 3, 2}, true, false},
+        {{2, 2, 1}, false, false}, {{2, 2, 2}, true, false},  {{3, 3, 2}, true, false},
         {{3, 3, 3}, true, true},   {{0, 0, 0}, false, false}, {{3, 1, 3}, false, false},
     };
     for (const Case& c : cases)
@@ -121,8 +129,10 @@ TEST(SaveDataTest, RewardImagesUnlockAtTwoAndThreeStarsOnAllThreeStages)
         SaveData save("unused");
         for (int level = 0; level < 3; ++level)
             save.SetStageInfo(CharacterId::Orlu, level, 1, c.stars[level]);
-        EXPECT_EQ(save.CanUnlockNormalCG(CharacterId::Orlu), c.normal) << c.stars[0] << c.stars[1] << c.stars[2];
-        EXPECT_EQ(save.CanUnlockSpecialCG(CharacterId::Orlu), c.special) << c.stars[0] << c.stars[1] << c.stars[2];
+        EXPECT_EQ(save.CanUnlockNormalCG(CharacterId::Orlu), c.normal)
+            << c.stars[0] << c.stars[1] << c.stars[2];
+        EXPECT_EQ(save.CanUnlockSpecialCG(CharacterId::Orlu), c.special)
+            << c.stars[0] << c.stars[1] << c.stars[2];
         EXPECT_FALSE(save.CanUnlockNormalCG(CharacterId::Pelwin));
     }
 
