@@ -1,0 +1,92 @@
+// chalkdash level dump FILE: print a level file as the game reads it.
+#include "app/Command.h"
+#include "engine/serial/XmlMappingError.h"
+#include "game/level/StageSerializer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+
+// Level files are a few kilobytes; this only keeps a wrong argument (a device, a huge file) out.
+constexpr std::streamsize MAX_LEVEL_BYTES = 16 * 1024 * 1024;
+
+// The float as its shortest decimal text ("0.1", not 0.1f widened to 0.10000000149011612).
+Json FloatJson(float p_value)
+{
+    if (!std::isfinite(p_value))
+        return nullptr;
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof(text) - 1, p_value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+Json ObjectsJson(const std::optional<std::vector<game::Object>>& p_objects)
+{
+    if (!p_objects)
+        return nullptr;
+    Json list = Json::array();
+    for (const game::Object& object : *p_objects)
+    {
+        Json position = nullptr;
+        if (object.position)
+            position = Json{{"x", FloatJson(object.position->x)}, {"y", FloatJson(object.position->y)}};
+        list.push_back({{"type", object.type ? Json(*object.type) : Json(nullptr)},
+                        {"position", position},
+                        {"children", ObjectsJson(object.children)}});
+    }
+    return list;
+}
+
+int RunLevel(const app::CommandLine& p_command)
+{
+    if (p_command.args.size() != 2 || p_command.args[0] != "dump")
+        throw app::CommandError{"usage: chalkdash level dump FILE"};
+    const std::string& file = p_command.args[1];
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw app::CommandError{file + ": cannot be opened (" + std::strerror(errno) + ")"};
+    std::string text;
+    char chunk[64 * 1024];
+    while (in && text.size() <= static_cast<std::size_t>(MAX_LEVEL_BYTES))
+    {
+        in.read(chunk, sizeof(chunk));
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        throw app::CommandError{file + ": cannot be read"};
+    if (text.size() > static_cast<std::size_t>(MAX_LEVEL_BYTES))
+        throw app::CommandError{file + ": larger than " + std::to_string(MAX_LEVEL_BYTES) +
+                                " bytes, not a level file"};
+
+    game::Stage stage;
+    try
+    {
+        stage = game::StageSerializer::Deserialize(text, file);
+    }
+    catch (const engine::XmlMappingError& error)
+    {
+        throw app::CommandError{error.what()};
+    }
+    Json json{{"id", stage.id},
+              {"oneStar", stage.oneStar},
+              {"twoStar", stage.twoStar},
+              {"threeStar", stage.threeStar},
+              {"width", FloatJson(stage.width)},
+              {"height", FloatJson(stage.height)},
+              {"objects", ObjectsJson(stage.objects)}};
+    std::cout << json.dump() << '\n';
+    return 0;
+}
+
+app::CommandRegistration s_reg({"level", "level dump FILE",
+                                "print a level file as JSON, as the game reads it", RunLevel});
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// The progress store: stage results and unlocks, reward images, the tutorial flag. One instance
+// for the process; loaded once at start-up and written back whole by Save after each change.
+#include "game/common/GameTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace game
+{
+
+class SaveData
+{
+  public:
+    struct StageInfo
+    {
+        bool IsUnlocked = false;
+        bool IsNew = true;
+        std::int32_t Goal = 0;  ///< best goal count
+        std::int32_t Stars = 0; ///< stars stored with that result
+        bool operator==(const StageInfo&) const = default;
+    };
+
+    struct StageSetInfo
+    {
+        std::array<StageInfo, STAGES_PER_CHARACTER> Stages; ///< indexed by the level entry's LevelId
+        bool operator==(const StageSetInfo&) const = default;
+    };
+
+    struct CgInfo
+    {
+        bool Unlocked = false;
+        bool Viewed = false;
+        bool operator==(const CgInfo&) const = default;
+    };
+
+    static constexpr int CG_COUNT = 2 * CHARACTER_COUNT;
+
+    struct SaveDataFile
+    {
+        bool SeenFirstPlay = false;
+        std::array<StageSetInfo, CHARACTER_COUNT> CharacterSets; ///< indexed by CharacterId
+        std::array<CgInfo, CG_COUNT> CgStatus;                   ///< 2·c normal, 2·c + 1 special
+        bool operator==(const SaveDataFile&) const = default;
+    };
+
+    static constexpr const char* SAVE_FILENAME = "data.dat";
+
+    /// The process-wide store, created (in the reset state, not loaded) on first use.
+    static SaveData& Instance();
+
+    /// A store whose file is "data.dat" in engine::AppDirs::DataDir(), resolved at each Load/Save.
+    SaveData();
+    /// A store kept in p_filePath (tests, the command line).
+    explicit SaveData(std::filesystem::path p_filePath);
+
+    /// Reads the file; with no file, resets and writes one. A file that does not decode is kept
+    /// beside it as "data.dat.damaged", logged, and replaced by the saved reset state.
+    void Load();
+    /// Writes the whole record, atomically: on failure the previous file stays and the error is logged.
+    void Save();
+    /// The reset state, in memory only.
+    void ResetData();
+
+    bool HasSeenTutorial() const { return m_saveData.SeenFirstPlay; }
+    void SetSeenTutorial() { m_saveData.SeenFirstPlay = true; }
+
+    /// Stores the pair (goal, stars) when it beats the stored goal or stars; a negative stage is ignored.
+    void SetStageInfo(CharacterId p_characterId, int p_stageId, int p_goal, int p_stars);
+    void SetStagePlayed(CharacterId p_character, int p_level);
+    /// False (and no change) when the stage is already unlocked.
+    bool UnlockStage(CharacterId p_character, int p_level);
+    /// A copy of the stage's record.
+    StageInfo GetStageState(CharacterId p_character, int p_level) const;
+
+    bool IsCgUnlocked(int p_index) const { return Cg(p_index).Unlocked; }
+    bool IsCgViewed(int p_index) const { return Cg(p_index).Viewed; }
+    void SetCgUnlocked(int p_index) { Cg(p_index).Unlocked = true; }
+    void SetCgViewed(int p_index) { Cg(p_index).Viewed = true; }
+    static int GetNormalCgIndex(CharacterId p_characterId) { return 2 * static_cast<int>(p_characterId); }
+    static int GetSpecialCgIndex(CharacterId p_characterId)
+    {
+        return 2 * static_cast<int>(p_characterId) + 1;
+    }
+    /// Image 2·c is locked and all three stages of c have at least 2 stars.
+    bool CanUnlockNormalCG(CharacterId p_characterId) const;
+    /// Image 2·c + 1 is locked and all three stages of c have 3 stars.
+    bool CanUnlockSpecialCG(CharacterId p_characterId) const;
+    void SetNormalCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetNormalCgIndex(p_characterId)); }
+    void SetSpecialCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetSpecialCgIndex(p_characterId)); }
+
+    const SaveDataFile& Data() const { return m_saveData; }
+    /// Where Load and Save read and write.
+    std::filesystem::path FilePath() const;
+
+  private:
+    StageInfo& Stage(CharacterId p_character, int p_level);
+    const StageInfo& Stage(CharacterId p_character, int p_level) const;
+    CgInfo& Cg(int p_index) { return m_saveData.CgStatus.at(static_cast<std::size_t>(p_index)); }
+    const CgInfo& Cg(int p_index) const { return m_saveData.CgStatus.at(static_cast<std::size_t>(p_index)); }
+    bool AllStagesReach(CharacterId p_characterId, int p_stars) const;
+    void KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault);
+
+    std::optional<std::filesystem::path> m_filePath;
+    SaveDataFile m_saveData;
+};
+
+} // namespace game

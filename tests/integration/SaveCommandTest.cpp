@@ -1,0 +1,146 @@
+// The save command run as a user would, through the built binary.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Result
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Read(const fs::path& p_path)
+{
+    std::ifstream in(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SaveCommandTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("chalkdash-savecmd-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    Result Run(const std::string& p_args, const std::string& p_stdin = "")
+    {
+        std::ofstream(m_dir / "in.txt", std::ios::binary) << p_stdin;
+        std::string command = std::string("'") + CHALKDASH_BINARY + "' --data-dir '" + m_dir.string() + "' " +
+                              p_args + " <'" + (m_dir / "in.txt").string() + "' >'" +
+                              (m_dir / "out.txt").string() + "' 2>'" + (m_dir / "err.txt").string() + "'";
+        int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(m_dir / "out.txt"),
+                Read(m_dir / "err.txt")};
+    }
+
+    static std::string Fixture(const char* p_name)
+    {
+        return std::string(CHALKDASH_FIXTURES) + "/save/" + p_name;
+    }
+
+    fs::path m_dir;
+};
+} // namespace
+
+TEST_F(SaveCommandTest, DumpPrintsTheRecordAndWriteTurnsItBackIntoTheSameBytes)
+{
+    Result dump = Run("save dump '" + Fixture("sample.dat") + "'");
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    auto json = nlohmann::ordered_json::parse(dump.out);
+    EXPECT_EQ(json.begin().key(), "SeenFirstPlay");
+    EXPECT_EQ(json["SeenFirstPlay"], true);
+    ASSERT_EQ(json["CharacterSets"].size(), 12u);
+    EXPECT_EQ(
+        json["CharacterSets"][5]["Stages"][1],
+        nlohmann::ordered_json::parse(R"({"IsUnlocked":false,"IsNew":true,"Goal":305419896,"Stars":1})"));
+    EXPECT_EQ(json["CharacterSets"][11]["Stages"][2]["Goal"], -5);
+    ASSERT_EQ(json["CgStatus"].size(), 24u);
+    EXPECT_EQ(json["CgStatus"][23], nlohmann::ordered_json::parse(R"({"Unlocked":true,"Viewed":true})"));
+
+    fs::path written = m_dir / "copy.dat";
+    Result write = Run("save write '" + written.string() + "'", dump.out);
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(Read(written), Read(Fixture("sample.dat")));
+
+    Result reset = Run("save reset '" + written.string() + "'");
+    ASSERT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_EQ(Read(written), Read(Fixture("reset.dat")));
+}
+
+TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
+{
+    std::string truncated = (m_dir / "short.dat").string();
+    std::ofstream(truncated, std::ios::binary) << Read(Fixture("sample.dat")).substr(0, 600);
+    std::string reset = Read(Fixture("reset.dat"));
+    std::string valid = Run("save dump '" + Fixture("reset.dat") + "'").out;
+    std::string target = (m_dir / "target.dat").string();
+    std::ofstream(target, std::ios::binary) << reset;
+
+    struct Case
+    {
+        std::string args;
+        std::string input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"save dump '" + truncated + "'", "", "chalkdash: " + truncated + ": at byte "},
+        {"save dump '" + (m_dir / "missing.dat").string() + "'", "",
+         "chalkdash: " + (m_dir / "missing.dat").string() + ": cannot be opened"},
+        {"save write '" + target + "'", "{not json", "chalkdash: standard input: not valid JSON"},
+        {"save write '" + target + "'", R"({"SeenFirstPlay":true})",
+         "chalkdash: standard input: the record lacks the key"},
+        {"save write '" + target + "'",
+         [&]
+         {
+             auto json = nlohmann::json::parse(valid);
+             json["SeenFirstPlay"] = 1;
+             return json.dump();
+         }(),
+         "chalkdash: standard input: SeenFirstPlay is not true or false"},
+        {"save write '" + target + "'",
+         [&]
+         {
+             auto json = nlohmann::json::parse(valid);
+             json["CharacterSets"][3]["Stages"][2]["Goal"] = 4294967296LL;
+             return json.dump();
+         }(),
+         "chalkdash: standard input: CharacterSets[3].Stages[2].Goal is not a 32-bit integer"},
+        {"save write '" + target + "'",
+         [&]
+         {
+             auto json = nlohmann::json::parse(valid);
+             json["CgStatus"].erase(0);
+             return json.dump();
+         }(),
+         "chalkdash: standard input: CgStatus has 23 entries, expected 24"},
+        // A regular file where the directory should be: the write fails and says where.
+        {"save write '" + (m_dir / "in.txt" / "data.dat").string() + "'", valid,
+         "chalkdash: " + (m_dir / "in.txt" / "data.dat").string() + ": cannot create the directory"},
+        {"save shred '" + target + "'", "", "chalkdash: save: unknown action \"shred\""},
+        {"save dump", "", "chalkdash: usage: chalkdash save dump|write|reset FILE"},
+    };
+    for (const Case& c : cases)
+    {
+        Result result = Run(c.args, c.input);
+        EXPECT_EQ(result.exitCode, 1) << c.args;
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << c.args << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << c.args;
+    }
+    // Rejected input never touched the file.
+    EXPECT_EQ(Read(target), reset);
+}
