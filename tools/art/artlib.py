@@ -118,12 +118,17 @@ def group(body, transform=None, **kw):
     return '<g %s>%s</g>' % (attrs(transform=transform, **kw), body)
 
 
+def _gc(v, units):
+    # NanoSVG only maps bounding-box gradient coordinates given in percent
+    return (fmt(v * 100.0) + "%") if units == "objectBoundingBox" else fmt(v)
+
+
 def lin_grad(gid, x1, y1, x2, y2, stops, units="objectBoundingBox"):
     s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (
         fmt(o), c, (' stop-opacity="%s"' % fmt(op)) if op is not None else "")
         for o, c, op in [(st + (None,))[:3] for st in stops])
     return ('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s" gradientUnits="%s">%s'
-            '</linearGradient>' % (gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), units, s))
+            '</linearGradient>' % (gid, _gc(x1, units), _gc(y1, units), _gc(x2, units), _gc(y2, units), units, s))
 
 
 def rad_grad(gid, cx, cy, r, stops, units="objectBoundingBox"):
@@ -131,7 +136,7 @@ def rad_grad(gid, cx, cy, r, stops, units="objectBoundingBox"):
         fmt(o), c, (' stop-opacity="%s"' % fmt(op)) if op is not None else "")
         for o, c, op in [(st + (None,))[:3] for st in stops])
     return ('<radialGradient id="%s" cx="%s" cy="%s" r="%s" gradientUnits="%s">%s'
-            '</radialGradient>' % (gid, fmt(cx), fmt(cy), fmt(r), units, s))
+            '</radialGradient>' % (gid, _gc(cx, units), _gc(cy, units), _gc(r, units), units, s))
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90):

@@ -5,10 +5,11 @@ import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib
-import gen_world, gen_ui, gen_pictures
+import gen_world, gen_bg, gen_ui, gen_pictures
 
 def main():
     gen_world.all()
+    gen_bg.all()
     gen_ui.all()
     gen_pictures.all()
     artlib.write_readme()
