@@ -340,11 +340,14 @@ def figure(ch, pose="idle", t=0.0, face_kind=None, front=False):
         ab, af = -abs(ab), abs(af)
     legs = leg(ch, -10, -15, la, lfa, shade(ch.limb, -0.08)) + leg(ch, 10, -15, lb, lfb)
     if front:
-        back_arm = arm(ch, -hw + 5, (top + bot) / 2 + 4, ab, shade(ch.body, -0.08))
-        front_arm = arm(ch, hw - 5, (top + bot) / 2 + 4, af)
+        back_arm = arm(ch, -hw + 4, bot - 24, ab, None, 16.0)
+        front_arm = arm(ch, hw - 4, bot - 24, af, None, 16.0)
     else:
         back_arm = arm(ch, -hw + 7, bot - 22, ab, shade(ch.body, -0.08), 11.0)
         front_arm = arm(ch, hw - 6, bot - 22, af, None, 11.0)
+    if front:
+        # both arms tucked behind the body so the silhouette stays clean
+        back_arm, front_arm = back_arm + front_arm, ""
     torso = "".join([
         features(ch, "back", t),
         back_arm,
