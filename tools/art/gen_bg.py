@@ -268,7 +268,7 @@ def near(name, t):
     body += rect(-10, g, TW + 20, 50, 0, shade(t["near"], -0.05))
     body += path("M -10 %s L %s %s" % (g, TW + 10, g), "none", ol, 3)
     emit("bg/%s/layer3.svg" % name, TW, h, body, "%s near layer (3)" % name,
-         "tileable; tiled draw mode; centre at y -7.5 (covers -10.5..-4.5)")
+         "tileable; tiled draw mode; centre at y -5.9 (covers -8.9..-2.9; bushes stand on y -8, the top of layer 4)")
 
 
 def ground(name, t):
