@@ -1,0 +1,114 @@
+#pragma once
+// The drawing API over one SDL renderer: textured quads, filled geometry, clipping and
+// read-back. World renderers and UI canvases both draw through it. Every coordinate here is in
+// target pixels with the origin at the bottom left and y up, like screen input positions.
+//
+// Graphics keeps the GPU copies of textures (vector art rasterised at the size it is drawn at)
+// and drops them when their Texture is gone or unused for a while.
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine
+{
+
+/// How a quad is drawn: tint, rotation about a pivot, mirroring.
+struct DrawOptions
+{
+    Color color = Color::White();
+    /// Degrees counter-clockwise about the pivot.
+    float rotation = 0.0f;
+    /// Rotation origin as a fraction of the destination rect from its lower-left corner; it may
+    /// lie outside the rect (tiles rotate about their renderer's pivot).
+    Vec2 pivot{0.5f, 0.5f};
+    bool flipX = false;
+    bool flipY = false;
+};
+
+/// A vertex of DrawGeometry: position in target pixels, colour, and texture coordinates as
+/// fractions of the texture with (0, 0) at its lower-left corner.
+struct Vertex
+{
+    Vec2 position;
+    Color color = Color::White();
+    Vec2 uv;
+};
+
+class Graphics
+{
+public:
+    /// Vector art is never rasterised larger than this on either side.
+    static constexpr int MAX_RASTER_SIZE = 4096;
+
+    /// p_renderer is not owned; it must outlive this object.
+    explicit Graphics(SDL_Renderer* p_renderer);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    SDL_Renderer* Handle() const { return m_renderer; }
+    /// Size of the render target in pixels (the window's drawable size on high-DPI screens).
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Vec2 Size() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+
+    /// Starts a frame: re-reads the target size and clears the clip rect.
+    void BeginFrame();
+    /// Fills the whole target (or the clip rect) with p_color.
+    void Clear(Color p_color);
+    void FillRect(Rect p_rect, Color p_color);
+    /// p_source is in the texture's nominal pixels from its lower-left corner.
+    void DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options = {});
+    void DrawSprite(const Sprite& p_sprite, Rect p_dest, const DrawOptions& p_options = {});
+    /// Part of a sprite: p_region is in the sprite's pixels from the lower-left of its rect
+    /// (a horizontally filled bar draws the left part of its sprite this way).
+    void DrawSpriteRegion(const Sprite& p_sprite, Rect p_region, Rect p_dest, const DrawOptions& p_options = {});
+    /// Triangles (three indices each). With a texture, p_pixelsPerTexel is how many target pixels
+    /// one nominal texel covers, which picks the raster size of vector art.
+    void DrawGeometry(const std::vector<Vertex>& p_vertices, const std::vector<int>& p_indices,
+                      const Texture* p_texture = nullptr, float p_pixelsPerTexel = 1.0f);
+    /// Restricts drawing to p_rect (nullopt: the whole target).
+    void SetClipRect(std::optional<Rect> p_rect);
+    std::optional<Rect> ClipRect() const { return m_clip; }
+
+    /// The pixels drawn so far this frame. Throws std::runtime_error when the renderer cannot
+    /// read back.
+    Image ReadPixels() const;
+
+    /// Frees GPU copies whose texture is gone or that went unused for p_maxIdleFrames frames.
+    void EvictTextures(long p_maxIdleFrames);
+    size_t CachedTextureCount() const { return m_textures.size(); }
+    /// The GPU copy of p_texture rasterised for about p_scale target pixels per nominal pixel.
+    /// p_actualScale receives the scale it was rasterised at. nullptr if it cannot be made.
+    SDL_Texture* Upload(const Texture& p_texture, float p_scale, float& p_actualScale);
+
+private:
+    struct CachedTexture
+    {
+        SDL_Texture* handle = nullptr;
+        std::weak_ptr<const Texture> owner;
+        float scale = 1.0f;
+        long lastUsed = 0;
+    };
+
+    SDL_Renderer* m_renderer;
+    int m_width = 0;
+    int m_height = 0;
+    long m_frame = 0;
+    std::optional<Rect> m_clip;
+    std::unordered_map<std::uint64_t, CachedTexture> m_textures;
+    std::vector<SDL_Vertex> m_vertexScratch;
+};
+
+} // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+// A tiny sprite over a huge area would stall the frame; past this many tiles the rest is skipped.
+constexpr long MAX_TILES_PER_DRAW = 20000;
+} // namespace
+
+void SpriteRenderer::SetSprite(SpritePtr p_sprite)
+{
+    m_sprite = std::move(p_sprite);
+}
+
+void SpriteRenderer::SetDrawMode(SpriteDrawMode p_mode)
+{
+    if (p_mode == SpriteDrawMode::Tiled && !m_size && m_sprite)
+        m_size = m_sprite->Size();
+    m_drawMode = p_mode;
+}
+
+Vec2 SpriteRenderer::Size() const
+{
+    if (m_drawMode == SpriteDrawMode::Tiled && m_size)
+        return *m_size;
+    if (m_sprite)
+        return m_sprite->Size();
+    return m_size.value_or(Vec2{});
+}
+
+void SpriteRenderer::SetSize(Vec2 p_size)
+{
+    m_size = Vec2{std::max(p_size.x, 0.0f), std::max(p_size.y, 0.0f)};
+}
+
+Rect SpriteRenderer::LocalRect() const
+{
+    if (!m_sprite)
+        return {};
+    Vec2 size = Size();
+    Vec2 pivot = m_sprite->Pivot();
+    float x0 = m_flipX ? -(1.0f - pivot.x) * size.x : -pivot.x * size.x;
+    float y0 = m_flipY ? -(1.0f - pivot.y) * size.y : -pivot.y * size.y;
+    return {x0, y0, size.x, size.y};
+}
+
+Bounds SpriteRenderer::GetBounds() const
+{
+    const Transform& transform = GetTransform();
+    Vec3 position = transform.Position();
+    if (!m_sprite)
+        return {position, {}};
+    Rect local = LocalRect();
+    Vec3 corners[4] = {{local.x, local.y, 0.0f}, {local.XMax(), local.y, 0.0f}, {local.x, local.YMax(), 0.0f},
+                       {local.XMax(), local.YMax(), 0.0f}};
+    Vec3 first = transform.TransformPoint(corners[0]);
+    Bounds bounds{first, {0.0f, 0.0f, 0.0f}};
+    for (int i = 1; i < 4; ++i)
+        bounds.Encapsulate(transform.TransformPoint(corners[i]));
+    return bounds;
+}
+
+void SpriteRenderer::Draw(const RenderContext& p_context)
+{
+    if (!m_sprite)
+        return;
+    const Transform& transform = GetTransform();
+    Vec3 scale = transform.LossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f)
+        return;
+    float rotation = transform.Rotation();
+    Vec2 pivotPoint = p_context.WorldToTarget(transform.Position().XY());
+    float unitX = std::fabs(scale.x) * p_context.pixelsPerUnit;
+    float unitY = std::fabs(scale.y) * p_context.pixelsPerUnit;
+    // A negative scale mirrors like a flip; the local rect is then taken on the mirrored axis.
+    bool flipX = m_flipX != (scale.x < 0.0f);
+    bool flipY = m_flipY != (scale.y < 0.0f);
+    Vec2 size = Size();
+    Vec2 pivot = m_sprite->Pivot();
+    // Layout happens unmirrored (x0, y0 is the lower-left relative to the pivot); a mirrored piece
+    // then sits on the other side of the pivot and SDL mirrors its pixels.
+    float x0 = -pivot.x * size.x;
+    float y0 = -pivot.y * size.y;
+
+    DrawOptions options;
+    options.color = m_color;
+    options.rotation = rotation;
+    options.flipX = flipX;
+    options.flipY = flipY;
+    Graphics& graphics = p_context.graphics;
+
+    // Draws the unmirrored local rectangle [lx, lx + lw] x [ly, ly + lh] with a part of the sprite.
+    auto drawPiece = [&](float p_lx, float p_ly, float p_lw, float p_lh, Rect p_region) {
+        float lx = flipX ? -(p_lx + p_lw) : p_lx;
+        float ly = flipY ? -(p_ly + p_lh) : p_ly;
+        Rect dest{pivotPoint.x + lx * unitX, pivotPoint.y + ly * unitY, p_lw * unitX, p_lh * unitY};
+        options.pivot = {(pivotPoint.x - dest.x) / dest.width, (pivotPoint.y - dest.y) / dest.height};
+        graphics.DrawSpriteRegion(*m_sprite, p_region, dest, options);
+    };
+
+    Rect spriteRect = m_sprite->GetRect();
+    if (m_drawMode == SpriteDrawMode::Simple || !m_size)
+    {
+        drawPiece(x0, y0, size.x, size.y, {0.0f, 0.0f, spriteRect.width, spriteRect.height});
+        return;
+    }
+
+    // Tiled: whole tiles centred on the middle of the area, cut where the area ends.
+    Vec2 tile = m_sprite->Size();
+    if (size.x <= 0.0f || size.y <= 0.0f || tile.x <= 0.0f || tile.y <= 0.0f)
+        return;
+    float centerX = x0 + size.x * 0.5f, centerY = y0 + size.y * 0.5f;
+    float startX = centerX - tile.x * 0.5f - std::ceil((size.x * 0.5f - tile.x * 0.5f) / tile.x) * tile.x;
+    float startY = centerY - tile.y * 0.5f - std::ceil((size.y * 0.5f - tile.y * 0.5f) / tile.y) * tile.y;
+
+    // Only the tiles inside the camera's view: the view's corners in the renderer's unrotated,
+    // unscaled frame give the range worth walking.
+    float visX0 = x0, visX1 = x0 + size.x, visY0 = y0, visY1 = y0 + size.y;
+    {
+        Rect view = p_context.view;
+        Vec3 origin = transform.Position();
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        Vec2 corners[4] = {{view.x, view.y}, {view.XMax(), view.y}, {view.x, view.YMax()}, {view.XMax(), view.YMax()}};
+        for (Vec2 corner : corners)
+        {
+            Vec2 local = (corner - origin.XY()).Rotated(-rotation);
+            local.x /= std::fabs(scale.x);
+            local.y /= std::fabs(scale.y);
+            if (flipX)
+                local.x = -local.x;
+            if (flipY)
+                local.y = -local.y;
+            lo[0] = std::min(lo[0], local.x), hi[0] = std::max(hi[0], local.x);
+            lo[1] = std::min(lo[1], local.y), hi[1] = std::max(hi[1], local.y);
+        }
+        visX0 = std::max(visX0, lo[0]), visX1 = std::min(visX1, hi[0]);
+        visY0 = std::max(visY0, lo[1]), visY1 = std::min(visY1, hi[1]);
+        if (visX0 >= visX1 || visY0 >= visY1)
+            return;
+    }
+    long firstColumn = static_cast<long>(std::floor((visX0 - startX) / tile.x));
+    long lastColumn = static_cast<long>(std::floor((visX1 - startX) / tile.x));
+    long firstRow = static_cast<long>(std::floor((visY0 - startY) / tile.y));
+    long lastRow = static_cast<long>(std::floor((visY1 - startY) / tile.y));
+    long count = (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1);
+    if (count > MAX_TILES_PER_DRAW)
+    {
+        Log::WarningOnce("tiles:" + m_sprite->Name(), "sprite ", m_sprite->Name(), " tiled ", count,
+                         " times in view; drawing the first ", MAX_TILES_PER_DRAW);
+    }
+    long drawn = 0;
+    float pixelsX = spriteRect.width / tile.x, pixelsY = spriteRect.height / tile.y;
+    for (long row = firstRow; row <= lastRow; ++row)
+    {
+        float ty0 = std::max(startY + row * tile.y, y0);
+        float ty1 = std::min(startY + (row + 1) * tile.y, y0 + size.y);
+        if (ty1 <= ty0)
+            continue;
+        for (long column = firstColumn; column <= lastColumn && drawn < MAX_TILES_PER_DRAW; ++column)
+        {
+            float tx0 = std::max(startX + column * tile.x, x0);
+            float tx1 = std::min(startX + (column + 1) * tile.x, x0 + size.x);
+            if (tx1 <= tx0)
+                continue;
+            float tileX = startX + column * tile.x, tileY = startY + row * tile.y;
+            float rx = (tx0 - tileX) * pixelsX, rw = (tx1 - tx0) * pixelsX;
+            float ry = (ty0 - tileY) * pixelsY, rh = (ty1 - ty0) * pixelsY;
+            drawPiece(tx0, ty0, tx1 - tx0, ty1 - ty0, {rx, ry, rw, rh});
+            ++drawn;
+        }
+    }
+}
+
+} // namespace engine

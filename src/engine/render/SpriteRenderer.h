@@ -1,0 +1,60 @@
+#pragma once
+// Draws a sprite at its object's transform: simple (the sprite at its own size) or tiled (the
+// sprite repeated over a set size, centred on the pivot, cut at the edges).
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+#include <optional>
+
+namespace engine
+{
+
+enum class SpriteDrawMode
+{
+    Simple,
+    Tiled
+};
+
+class SpriteRenderer final : public Renderer
+{
+public:
+    SpriteRenderer() = default;
+    explicit SpriteRenderer(SpritePtr p_sprite) : m_sprite(std::move(p_sprite)) {}
+
+    const SpritePtr& GetSprite() const { return m_sprite; }
+    /// A null sprite draws nothing (its bounds are a point at the object's position).
+    void SetSprite(SpritePtr p_sprite);
+    Color GetColor() const { return m_color; }
+    void SetColor(Color p_color) { m_color = p_color; }
+    /// Mirrors about the pivot, like a negative scale.
+    bool FlipX() const { return m_flipX; }
+    void SetFlipX(bool p_flip) { m_flipX = p_flip; }
+    bool FlipY() const { return m_flipY; }
+    void SetFlipY(bool p_flip) { m_flipY = p_flip; }
+
+    SpriteDrawMode DrawMode() const { return m_drawMode; }
+    /// Switching to tiled keeps the current size (the sprite's size when none was set).
+    void SetDrawMode(SpriteDrawMode p_mode);
+    /// World size before the transform's scale: the sprite's size in simple mode, the tiled area
+    /// in tiled mode.
+    Vec2 Size() const;
+    /// Sets the tiled area (kept, and used once the draw mode is tiled). Negative parts count as 0.
+    void SetSize(Vec2 p_size);
+
+    /// World-space box of the drawn rectangle, with the object's rotation and scale.
+    Bounds GetBounds() const override;
+    void Draw(const RenderContext& p_context) override;
+
+private:
+    /// The drawn rectangle in local units, relative to the pivot (flips applied).
+    Rect LocalRect() const;
+
+    SpritePtr m_sprite;
+    Color m_color = Color::White();
+    bool m_flipX = false;
+    bool m_flipY = false;
+    SpriteDrawMode m_drawMode = SpriteDrawMode::Simple;
+    std::optional<Vec2> m_size;
+};
+
+} // namespace engine

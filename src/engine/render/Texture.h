@@ -1,0 +1,59 @@
+#pragma once
+// An image a sprite is cut from, kept on the CPU: a bitmap (PNG) or vector art (SVG) that is
+// rasterised at the resolution it is drawn at. The GPU copies live in Graphics, which makes
+// them on first draw; a Texture never talks to a renderer.
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+class Texture : public std::enable_shared_from_this<Texture>
+{
+public:
+    /// Loads a .png (or other bitmap SDL2_image reads) or an .svg file. Readable textures keep
+    /// their pixels for ReadPixels. Throws ResourceError when the file is missing or unreadable.
+    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& p_file, bool p_readable = false);
+    /// Vector art from SVG text; its nominal size is the SVG's own width and height.
+    static std::shared_ptr<Texture> FromSvg(std::string p_svg, std::string p_name, bool p_readable = false);
+    /// A bitmap made in code (particle dots, text, test patterns). Always readable.
+    static std::shared_ptr<Texture> FromImage(Image p_image, std::string p_name);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    /// Nominal size in pixels: the bitmap's size, or the SVG's width and height.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool IsVector() const { return !m_svg.empty(); }
+    bool IsReadable() const { return m_readable; }
+    /// Unique for the process; GPU caches key on it.
+    std::uint64_t Id() const { return m_id; }
+
+    /// A block of pixels at nominal size; (p_x, p_y) is the block's lower-left corner counted
+    /// from the texture's lower-left. Throws std::logic_error when the texture is not readable
+    /// and std::out_of_range when the block leaves the texture.
+    Image ReadPixels(int p_x, int p_y, int p_width, int p_height) const;
+
+    /// The pixels to upload at p_scale times the nominal size (vector art is rasterised at that
+    /// size, bitmaps ignore the scale). Used by Graphics; throws std::runtime_error.
+    Image Rasterise(float p_scale) const;
+
+private:
+    Texture() = default;
+
+    std::string m_name;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_readable = false;
+    std::string m_svg;    // vector art: the SVG text
+    Image m_pixels;       // bitmaps: always; vector art: nominal-size raster when readable
+    std::uint64_t m_id = 0;
+};
+
+} // namespace engine
