@@ -1,0 +1,26 @@
+#pragma once
+// Opens URLs with the desktop's opener program (xdg-open).
+#include "engine/platform/UrlOpener.h"
+
+#include <string>
+
+namespace engine
+{
+
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    static constexpr const char* DEFAULT_PROGRAM = "xdg-open";
+
+    /// p_program is looked up in PATH unless it contains a '/'. It receives the URL as its
+    /// only argument, directly through exec (never a shell), detached from this process.
+    explicit DesktopUrlOpener(std::string p_program = DEFAULT_PROGRAM);
+
+    /// Blocks only until the program has been started, not until it ends.
+    bool Open(const std::string& p_url) override;
+
+private:
+    std::string m_program;
+};
+
+} // namespace engine
