@@ -28,7 +28,6 @@ void ScriptedAnalyticsClient::Complete(AnalyticsStatus p_status)
         if (!m_started || m_completion.joinable())
             throw std::logic_error("the scripted analytics check is not waiting for completion");
         done = std::move(m_pending);
-        m_available = p_status == AnalyticsStatus::Available;
     }
     m_completion = std::thread([done = std::move(done), p_status] {
         if (done)
@@ -45,8 +44,7 @@ void ScriptedAnalyticsClient::WaitForCheck()
 void ScriptedAnalyticsClient::LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters)
 {
     std::lock_guard lock(m_mutex);
-    if (m_available)
-        m_events.push_back({p_name, p_parameters});
+    m_events.push_back({p_name, p_parameters});
 }
 
 std::vector<RecordedAnalyticsEvent> ScriptedAnalyticsClient::Events() const

@@ -24,7 +24,7 @@ public:
     /// Keeps p_done until Complete is called.
     void CheckAndFixDependenciesAsync(CheckCallback p_done) override;
     void WaitForCheck() override;
-    /// Records the event when the check completed with Available; drops it otherwise.
+    /// Records every event it receives, ready or not, so a test sees what the caller sent.
     void LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters) override;
 
     /// True once CheckAndFixDependenciesAsync has been called.
@@ -39,7 +39,6 @@ private:
     mutable std::mutex m_mutex;
     CheckCallback m_pending;
     bool m_started = false;
-    bool m_available = false;
     std::thread m_completion;
     std::vector<RecordedAnalyticsEvent> m_events;
 };
