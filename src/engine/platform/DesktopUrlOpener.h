@@ -16,7 +16,8 @@ public:
     /// only argument, directly through exec (never a shell), detached from this process.
     explicit DesktopUrlOpener(std::string p_program = DEFAULT_PROGRAM);
 
-    /// Blocks only until the program has been started, not until it ends.
+    /// Waits at most one second: an opener that exits with a failure within that time gives
+    /// false; one that succeeds or is still running (a browser in the foreground) gives true.
     bool Open(const std::string& p_url) override;
 
 private:

@@ -65,11 +65,35 @@ TEST(DesktopUrlOpener, PassesTheUrlAsOneArgumentNeverThroughAShell)
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
-TEST(DesktopUrlOpener, AMissingProgramIsReportedAndLogged)
+TEST(DesktopUrlOpener, AnOpenerThatCannotRunOrFailsAtOnceIsReportedAndLogged)
 {
-    DesktopUrlOpener opener("/nonexistent/opener-program");
-    LogCapture log;
-    EXPECT_FALSE(opener.Open("https://example.com/"));
-    ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Lines(LogLevel::Error)[0].find("/nonexistent/opener-program"), std::string::npos);
+    ScratchDir dir("url-opener-fail");
+    auto failing = dir.Path() / "no-browser";
+    std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    struct Case
+    {
+        std::string program, logged;
+    };
+    for (const Case& c : {Case{"/nonexistent/opener-program", "cannot run /nonexistent/opener-program"},
+                          Case{failing.string(), "exited with status 3"}})
+    {
+        DesktopUrlOpener opener(c.program);
+        LogCapture log;
+        EXPECT_FALSE(opener.Open("https://example.com/")) << c.program;
+        auto errors = log.Lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.program;
+        EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+    }
+}
+
+TEST(DesktopUrlOpener, AnOpenerStillRunningCountsAsHandedOff)
+{
+    ScratchDir dir("url-opener-slow");
+    auto slow = dir.Path() / "foreground-browser";
+    // Its standard error goes elsewhere so the test runner does not wait on it.
+    std::ofstream(slow) << "#!/bin/sh\nexec sleep 3 2>/dev/null\n";
+    std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+    DesktopUrlOpener opener(slow.string());
+    EXPECT_TRUE(opener.Open("https://example.com/"));
 }
