@@ -1,6 +1,5 @@
 // chalkdash analytics [FILE]: what players did per level, from the analytics event log.
 #include "app/Command.h"
-
 #include "engine/core/AppDirs.h"
 #include "engine/platform/DesktopAnalyticsClient.h"
 #include "game/social/AnalyticsLogSummary.h"
@@ -24,10 +23,10 @@ int RunAnalytics(const CommandLine& p_line)
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
-        throw CommandError{"cannot read " + file.string() + ": " +
-                           (error ? error.message() : std::string(std::filesystem::exists(file, error)
-                                                                      ? "not a regular file"
-                                                                      : "no such file"))};
+        throw CommandError{
+            "cannot read " + file.string() + ": " +
+            (error ? error.message()
+                   : std::string(std::filesystem::exists(file, error) ? "not a regular file" : "no such file"))};
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw CommandError{"cannot read " + file.string()};

@@ -4,11 +4,10 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace engine
@@ -43,23 +42,28 @@ std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings()
     return std::make_unique<DesktopAnalyticsClient>(AppDirs::DataDir() / LOG_FILENAME, enabled);
 }
 
-DesktopAnalyticsClient::~DesktopAnalyticsClient() { WaitForCheck(); }
+DesktopAnalyticsClient::~DesktopAnalyticsClient()
+{
+    WaitForCheck();
+}
 
 void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
 {
     if (m_worker.joinable())
         throw std::logic_error("the analytics check was already started");
-    m_worker = std::thread([this, done = std::move(p_done)] {
-        AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
-        if (m_enabled)
+    m_worker = std::thread(
+        [this, done = std::move(p_done)]
         {
-            std::lock_guard lock(m_mutex);
-            m_out.open(m_logFile, std::ios::app | std::ios::binary);
-            status = m_out.is_open() ? AnalyticsStatus::Available : AnalyticsStatus::UnavailableNotWritable;
-        }
-        if (done)
-            done(status);
-    });
+            AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
+            if (m_enabled)
+            {
+                std::lock_guard lock(m_mutex);
+                m_out.open(m_logFile, std::ios::app | std::ios::binary);
+                status = m_out.is_open() ? AnalyticsStatus::Available : AnalyticsStatus::UnavailableNotWritable;
+            }
+            if (done)
+                done(status);
+        });
 }
 
 void DesktopAnalyticsClient::WaitForCheck()

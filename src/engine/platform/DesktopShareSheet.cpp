@@ -5,7 +5,10 @@
 namespace engine
 {
 
-bool DesktopShareSheet::HasTarget(const std::string&) const { return false; }
+bool DesktopShareSheet::HasTarget(const std::string&) const
+{
+    return false;
+}
 
 void DesktopShareSheet::Start(ShareRequest p_request)
 {

@@ -32,7 +32,10 @@ void DesktopSocialClientKit::Initialize()
     m_picturesDir = pictures / "Chalkdash";
 }
 
-std::optional<SocialSession> DesktopSocialClientKit::CurrentSession() const { return SocialSession{"desktop", 0}; }
+std::optional<SocialSession> DesktopSocialClientKit::CurrentSession() const
+{
+    return SocialSession{"desktop", 0};
+}
 
 void DesktopSocialClientKit::LogIn(LoginSuccess p_onSuccess, LoginFailure)
 {
@@ -62,10 +65,12 @@ std::string DesktopSocialClientKit::ComposeUrl(const std::string& p_text, const 
     return url;
 }
 
-void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::string& p_imageUri, const std::string& p_text,
-                                          const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks)
+void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::string& p_imageUri,
+                                          const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                                          ComposeCallbacks p_callbacks)
 {
-    auto fail = [&](std::string p_message) {
+    auto fail = [&](std::string p_message)
+    {
         Log::Error("cannot compose the tweet: ", p_message);
         if (p_callbacks.onFailure)
             p_callbacks.onFailure(SocialError{std::move(p_message)});

@@ -23,7 +23,10 @@ template <typename T> const std::shared_ptr<T>& Require(const std::shared_ptr<T>
 }
 } // namespace
 
-void Platform::Install(PlatformServices p_services) { s_services = std::move(p_services); }
+void Platform::Install(PlatformServices p_services)
+{
+    s_services = std::move(p_services);
+}
 
 PlatformServices Platform::Desktop()
 {
@@ -35,16 +38,34 @@ PlatformServices Platform::Desktop()
     return services;
 }
 
-void Platform::Reset() { s_services = {}; }
+void Platform::Reset()
+{
+    s_services = {};
+}
 
-UrlOpener& Platform::GetUrlOpener() { return *Require(s_services.urlOpener, "URL opener"); }
+std::shared_ptr<UrlOpener> Platform::GetUrlOpener()
+{
+    return Require(s_services.urlOpener, "URL opener");
+}
 
-std::shared_ptr<AnalyticsClient> Platform::GetAnalytics() { return Require(s_services.analytics, "analytics client"); }
+std::shared_ptr<AnalyticsClient> Platform::GetAnalytics()
+{
+    return Require(s_services.analytics, "analytics client");
+}
 
-std::shared_ptr<ShareSheet> Platform::GetShareSheet() { return Require(s_services.shareSheet, "share sheet"); }
+std::shared_ptr<ShareSheet> Platform::GetShareSheet()
+{
+    return Require(s_services.shareSheet, "share sheet");
+}
 
-std::shared_ptr<SocialClientKit> Platform::GetSocialKit() { return Require(s_services.socialKit, "social client kit"); }
+std::shared_ptr<SocialClientKit> Platform::GetSocialKit()
+{
+    return Require(s_services.socialKit, "social client kit");
+}
 
-const PlatformServices& Platform::Current() { return s_services; }
+const PlatformServices& Platform::Current()
+{
+    return s_services;
+}
 
 } // namespace engine

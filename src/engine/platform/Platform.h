@@ -32,7 +32,7 @@ public:
     static void Reset();
 
     /// The current services; each throws std::logic_error when none is installed.
-    static UrlOpener& GetUrlOpener();
+    static std::shared_ptr<UrlOpener> GetUrlOpener();
     static std::shared_ptr<AnalyticsClient> GetAnalytics();
     static std::shared_ptr<ShareSheet> GetShareSheet();
     static std::shared_ptr<SocialClientKit> GetSocialKit();

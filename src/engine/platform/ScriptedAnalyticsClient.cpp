@@ -5,7 +5,10 @@
 namespace engine
 {
 
-ScriptedAnalyticsClient::~ScriptedAnalyticsClient() { WaitForCheck(); }
+ScriptedAnalyticsClient::~ScriptedAnalyticsClient()
+{
+    WaitForCheck();
+}
 
 void ScriptedAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
 {
@@ -29,10 +32,12 @@ void ScriptedAnalyticsClient::Complete(AnalyticsStatus p_status)
             throw std::logic_error("the scripted analytics check is not waiting for completion");
         done = std::move(m_pending);
     }
-    m_completion = std::thread([done = std::move(done), p_status] {
-        if (done)
-            done(p_status);
-    });
+    m_completion = std::thread(
+        [done = std::move(done), p_status]
+        {
+            if (done)
+                done(p_status);
+        });
 }
 
 void ScriptedAnalyticsClient::WaitForCheck()

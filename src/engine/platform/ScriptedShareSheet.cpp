@@ -5,7 +5,10 @@
 namespace engine
 {
 
-void ScriptedShareSheet::AddInstalledTarget(std::string p_applicationId) { m_targets.insert(std::move(p_applicationId)); }
+void ScriptedShareSheet::AddInstalledTarget(std::string p_applicationId)
+{
+    m_targets.insert(std::move(p_applicationId));
+}
 
 bool ScriptedShareSheet::HasTarget(const std::string& p_applicationId) const
 {

@@ -28,7 +28,8 @@ std::string Url::PercentEncode(std::string_view p_text)
 bool Url::IsWeb(std::string_view p_url)
 {
     std::string_view rest;
-    auto startsWithNoCase = [&](std::string_view p_prefix) {
+    auto startsWithNoCase = [&](std::string_view p_prefix)
+    {
         if (p_url.size() < p_prefix.size())
             return false;
         for (size_t i = 0; i < p_prefix.size(); ++i)

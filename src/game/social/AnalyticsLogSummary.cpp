@@ -1,9 +1,8 @@
 #include "game/social/AnalyticsLogSummary.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,8 +88,8 @@ void AnalyticsLogSummary::AddAll(std::istream& p_in)
 
 void AnalyticsLogSummary::Print(std::ostream& p_out) const
 {
-    const std::vector<std::string> headers = {"Stage",    "Character", "Sublevel", "Starts",   "Restarts",
-                                              "Quits",    "Completed", "Best stars", "Avg stars"};
+    const std::vector<std::string> headers = {"Stage", "Character", "Sublevel",   "Starts",   "Restarts",
+                                              "Quits", "Completed", "Best stars", "Avg stars"};
     std::vector<std::vector<std::string>> rows;
     for (const auto& [key, stats] : m_levels)
     {
@@ -104,9 +103,10 @@ void AnalyticsLogSummary::Print(std::ostream& p_out) const
     }
 
     // Widths in characters, not bytes, so that non-ASCII names line up.
-    auto width = [](const std::string& p_text) {
-        return static_cast<size_t>(
-            std::count_if(p_text.begin(), p_text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    auto width = [](const std::string& p_text)
+    {
+        return static_cast<size_t>(std::count_if(
+            p_text.begin(), p_text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     };
     std::vector<size_t> widths(headers.size());
     for (size_t column = 0; column < headers.size(); ++column)
@@ -115,7 +115,8 @@ void AnalyticsLogSummary::Print(std::ostream& p_out) const
         for (const auto& row : rows)
             widths[column] = std::max(widths[column], width(row[column]));
     }
-    auto printRow = [&](const std::vector<std::string>& p_cells) {
+    auto printRow = [&](const std::vector<std::string>& p_cells)
+    {
         for (size_t column = 0; column < p_cells.size(); ++column)
         {
             std::string padding(widths[column] - width(p_cells[column]), ' ');

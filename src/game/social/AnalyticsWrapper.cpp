@@ -20,7 +20,10 @@ AnalyticsWrapper::~AnalyticsWrapper()
         m_client->WaitForCheck();
 }
 
-void AnalyticsWrapper::Init() { Init(engine::Platform::GetAnalytics()); }
+void AnalyticsWrapper::Init()
+{
+    Init(engine::Platform::GetAnalytics());
+}
 
 void AnalyticsWrapper::Init(std::shared_ptr<engine::AnalyticsClient> p_client)
 {
@@ -30,7 +33,8 @@ void AnalyticsWrapper::Init(std::shared_ptr<engine::AnalyticsClient> p_client)
         return;
     }
     m_client = std::move(p_client);
-    m_client->CheckAndFixDependenciesAsync([this](engine::AnalyticsStatus p_status) { OnDependenciesChecked(p_status); });
+    m_client->CheckAndFixDependenciesAsync([this](engine::AnalyticsStatus p_status)
+                                           { OnDependenciesChecked(p_status); });
 }
 
 void AnalyticsWrapper::OnDependenciesChecked(engine::AnalyticsStatus p_status)
@@ -75,8 +79,8 @@ void AnalyticsWrapper::LogLevelStartEvent(int p_levelFile, CharacterId p_charact
     Send("level_start", LevelParameters(p_levelFile, p_character, p_levelId));
 }
 
-void AnalyticsWrapper::LogLevelRestartEvent(int p_levelFile, CharacterId p_character, int p_levelId,
-                                            int p_releasedNum, int p_activeNum, int p_goalNum)
+void AnalyticsWrapper::LogLevelRestartEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum,
+                                            int p_activeNum, int p_goalNum)
 {
     auto parameters = LevelParameters(p_levelFile, p_character, p_levelId);
     parameters.push_back({"Released", std::int64_t{p_releasedNum}});
@@ -109,6 +113,9 @@ void AnalyticsWrapper::LogShareEvent(CharacterId p_character, int p_rewardId)
     Send("twitter_share", {{"Character", CharacterParameter(p_character)}, {"Reward", std::int64_t{p_rewardId}}});
 }
 
-void AnalyticsWrapper::LogBannerEvent(int p_id) { Send("banner_clicked", {{"BannerId", std::int64_t{p_id}}}); }
+void AnalyticsWrapper::LogBannerEvent(int p_id)
+{
+    Send("banner_clicked", {{"BannerId", std::int64_t{p_id}}});
+}
 
 } // namespace game

@@ -15,7 +15,8 @@ namespace game
 
 template <typename... Args, typename F> std::function<void(Args...)> RewardSharer::Guard(F p_call)
 {
-    return [alive = std::weak_ptr<int>(m_alive), call = std::move(p_call)](Args... p_args) {
+    return [alive = std::weak_ptr<int>(m_alive), call = std::move(p_call)](Args... p_args)
+    {
         if (!alive.expired())
             call(p_args...);
     };
@@ -74,9 +75,8 @@ void RewardSharer::Share(RewardShareContent p_content)
             .SetText(ShareMessage::AddHashtags(PrepareMessage()))
             .AddTarget(TWITTER_APPLICATION_ID)
             .SetResultCallback(Guard<engine::ShareResult, const std::string&>(
-                [this](engine::ShareResult p_result, const std::string& p_target) {
-                    OnShareSheetResult(p_result, p_target);
-                }));
+                [this](engine::ShareResult p_result, const std::string& p_target)
+                { OnShareSheetResult(p_result, p_target); }));
         m_shareSheet->Start(std::move(request));
         return;
     }
@@ -88,15 +88,20 @@ void RewardSharer::Share(RewardShareContent p_content)
         DoShare(*session);
         return;
     }
-    m_kit->LogIn(Guard<const engine::SocialSession&>(
-                     [this](const engine::SocialSession& p_session) { OnTwitterLoginSuccess(p_session); }),
-                 Guard<const engine::SocialError&>([this](const engine::SocialError& p_error) {
-                     engine::Log::Warning("Twitter login failed: ", p_error.message);
-                     Finish(ShareOutcome::Failed);
-                 }));
+    m_kit->LogIn(Guard<const engine::SocialSession&>([this](const engine::SocialSession& p_session)
+                                                     { OnTwitterLoginSuccess(p_session); }),
+                 Guard<const engine::SocialError&>(
+                     [this](const engine::SocialError& p_error)
+                     {
+                         engine::Log::Warning("Twitter login failed: ", p_error.message);
+                         Finish(ShareOutcome::Failed);
+                     }));
 }
 
-void RewardSharer::OnTwitterLoginSuccess(const engine::SocialSession& p_session) { DoShare(p_session); }
+void RewardSharer::OnTwitterLoginSuccess(const engine::SocialSession& p_session)
+{
+    DoShare(p_session);
+}
 
 void RewardSharer::DoShare(const engine::SocialSession& p_session)
 {
@@ -116,8 +121,8 @@ void RewardSharer::DoShare(const engine::SocialSession& p_session)
     engine::ComposeCallbacks callbacks;
     callbacks.onSuccess =
         Guard<const std::string&>([this](const std::string& p_tweetId) { OnTwitterShareSuccess(p_tweetId); });
-    callbacks.onFailure =
-        Guard<const engine::SocialError&>([this](const engine::SocialError& p_error) { OnTwitterShareFailed(p_error); });
+    callbacks.onFailure = Guard<const engine::SocialError&>([this](const engine::SocialError& p_error)
+                                                            { OnTwitterShareFailed(p_error); });
     callbacks.onCancel = Guard<>([this] { OnTwitterShareCancelled(); });
     m_kit->ComposeTweet(p_session, imageUri, text, hashtags, std::move(callbacks));
 }
@@ -128,9 +133,15 @@ void RewardSharer::OnTwitterShareSuccess(const std::string&)
     Finish(ShareOutcome::Posted);
 }
 
-void RewardSharer::OnTwitterShareFailed(const engine::SocialError&) { Finish(ShareOutcome::Failed); }
+void RewardSharer::OnTwitterShareFailed(const engine::SocialError&)
+{
+    Finish(ShareOutcome::Failed);
+}
 
-void RewardSharer::OnTwitterShareCancelled() { Finish(ShareOutcome::Cancelled); }
+void RewardSharer::OnTwitterShareCancelled()
+{
+    Finish(ShareOutcome::Cancelled);
+}
 
 void RewardSharer::OnShareSheetResult(engine::ShareResult p_result, const std::string&)
 {

@@ -1,12 +1,11 @@
-#include "PlatformTestSupport.h"
+#include "engine/platform/DesktopAnalyticsClient.h"
 
+#include "PlatformTestSupport.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
-#include "engine/platform/DesktopAnalyticsClient.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 #include <regex>
 
 using namespace engine;
@@ -18,10 +17,12 @@ AnalyticsStatus Check(AnalyticsClient& p_client)
 {
     std::optional<AnalyticsStatus> status;
     std::thread::id callbackThread;
-    p_client.CheckAndFixDependenciesAsync([&](AnalyticsStatus p_status) {
-        callbackThread = std::this_thread::get_id();
-        status = p_status;
-    });
+    p_client.CheckAndFixDependenciesAsync(
+        [&](AnalyticsStatus p_status)
+        {
+            callbackThread = std::this_thread::get_id();
+            status = p_status;
+        });
     p_client.WaitForCheck();
     EXPECT_TRUE(status.has_value());
     EXPECT_NE(callbackThread, std::this_thread::get_id()) << "the check completes on a worker thread";
@@ -47,15 +48,16 @@ TEST(DesktopAnalyticsClient, AppendsOneJsonObjectPerLineKeepingParameterOrderAnd
     client.LogEvent("before_check", {});
     ASSERT_EQ(Check(client), AnalyticsStatus::Available);
     client.LogEvent(AnalyticsClient::EVENT_APP_OPEN, {});
-    client.LogEvent("level_start", {{"Stage", std::int64_t{3}}, {"Character", std::string("Tovia")}, {"Sublevel", std::int64_t{0}}});
+    client.LogEvent("level_start",
+                    {{"Stage", std::int64_t{3}}, {"Character", std::string("Tovia")}, {"Sublevel", std::int64_t{0}}});
 
     auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 3u) << "existing lines kept, nothing written before the check";
     auto appOpen = nlohmann::ordered_json::parse(lines[1]);
     EXPECT_EQ(appOpen["event"], "app_open");
     EXPECT_TRUE(appOpen["params"].is_object() && appOpen["params"].empty());
-    EXPECT_TRUE(std::regex_match(appOpen["time"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+    EXPECT_TRUE(
+        std::regex_match(appOpen["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
     auto start = nlohmann::ordered_json::parse(lines[2]);
     EXPECT_EQ(start["params"].dump(), R"({"Stage":3,"Character":"Tovia","Sublevel":0})");
 }

@@ -1,11 +1,10 @@
-#include "PlatformTestSupport.h"
-
 #include "engine/platform/DesktopSocialClientKit.h"
+
+#include "PlatformTestSupport.h"
 #include "engine/platform/DesktopUrlOpener.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace platformtest;
@@ -13,7 +12,8 @@ using namespace platformtest;
 TEST(DesktopSocialClientKit, ComposeUrlEncodesTextAndJoinsHashtags)
 {
     EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("#Tag a&b=c ♪", {"#Pimbleroo", "#star whistle"}),
-              "https://twitter.com/intent/tweet?text=%23Tag%20a%26b%3Dc%20%E2%99%AA&hashtags=Pimbleroo,star%20whistle");
+              "https://twitter.com/intent/"
+              "tweet?text=%23Tag%20a%26b%3Dc%20%E2%99%AA&hashtags=Pimbleroo,star%20whistle");
     EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("plain", {}), "https://twitter.com/intent/tweet?text=plain");
     EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("", {"#", "tag"}),
               "https://twitter.com/intent/tweet?text=&hashtags=tag");

@@ -1,7 +1,6 @@
+#include "PlatformTestSupport.h"
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/ScriptedShareSheet.h"
-
-#include "PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,15 @@ TEST(ShareSheet, DesktopHasNoTargetsAndReportsAStartedShareAsNotShared)
     platformtest::LogCapture log;
     std::optional<ShareResult> result;
     ShareRequest request;
-    request.AddFile("/tmp/x.png").SetText("hi").AddTarget("com.twitter.android").SetResultCallback(
-        [&](ShareResult p_result, const std::string& p_target) {
-            result = p_result;
-            EXPECT_EQ(p_target, "");
-        });
+    request.AddFile("/tmp/x.png")
+        .SetText("hi")
+        .AddTarget("com.twitter.android")
+        .SetResultCallback(
+            [&](ShareResult p_result, const std::string& p_target)
+            {
+                result = p_result;
+                EXPECT_EQ(p_target, "");
+            });
     sheet.Start(std::move(request));
     EXPECT_EQ(result, ShareResult::NotShared);
 }

@@ -1,5 +1,4 @@
 #include "PlatformTestSupport.h"
-
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/Url.h"
 
@@ -31,9 +30,9 @@ TEST(Url, OnlyWebUrlsWithAHostAreAccepted)
 {
     for (const char* url : {"https://example.com", "http://example.com/a?b=c%20d", "HTTPS://Example.com/x"})
         EXPECT_TRUE(Url::IsWeb(url)) << url;
-    for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "https://",
-                            "https:///path", "-https://x", "https://a b", "https://x\n-rm", "mailto:a@b", "http:/x",
-                            "https://x/\xE2\x99\xAA"})
+    for (const char* url :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "https://", "https:///path",
+          "-https://x", "https://a b", "https://x\n-rm", "mailto:a@b", "http:/x", "https://x/\xE2\x99\xAA"})
         EXPECT_FALSE(Url::IsWeb(url)) << url;
 }
 

@@ -1,11 +1,10 @@
 #include "game/social/AnalyticsLogSummary.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,12 +74,11 @@ TEST(AnalyticsLogSummary, PrintsATableSortedByStage)
     summary.AddAll(in);
     std::ostringstream out;
     summary.Print(out);
-    EXPECT_EQ(out.str(),
-              "Stage  Character  Sublevel  Starts  Restarts  Quits  Completed  Best stars  Avg stars\n"
-              "    1  Tovia             0       3         1      0          2           3       2.50\n"
-              "    4  Bellun            0       0         0      0          1           0       0.00\n"
-              "   12  Quesse            2       1         0      1          0           -          -\n"
-              "12 events (3 not about levels), 4 malformed lines skipped\n");
+    EXPECT_EQ(out.str(), "Stage  Character  Sublevel  Starts  Restarts  Quits  Completed  Best stars  Avg stars\n"
+                         "    1  Tovia             0       3         1      0          2           3       2.50\n"
+                         "    4  Bellun            0       0         0      0          1           0       0.00\n"
+                         "   12  Quesse            2       1         0      1          0           -          -\n"
+                         "12 events (3 not about levels), 4 malformed lines skipped\n");
 
     std::ostringstream empty;
     AnalyticsLogSummary().Print(empty);

@@ -1,14 +1,13 @@
-#include "SocialTestSupport.h"
+#include "game/social/AnalyticsWrapper.h"
 
+#include "SocialTestSupport.h"
 #include "engine/platform/DesktopAnalyticsClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "game/social/AnalyticsLogSummary.h"
-#include "game/social/AnalyticsWrapper.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace game;
 using engine::AnalyticsStatus;
@@ -28,8 +27,14 @@ Params ParamsOf(const RecordedAnalyticsEvent& p_event)
     return result;
 }
 
-Value I(std::int64_t p_value) { return p_value; }
-Value S(const char* p_value) { return std::string(p_value); }
+Value I(std::int64_t p_value)
+{
+    return p_value;
+}
+Value S(const char* p_value)
+{
+    return std::string(p_value);
+}
 
 // Makes the wrapper ready the way the game does: the client reports from its own thread.
 void BecomeReady(AnalyticsWrapper& p_wrapper, engine::ScriptedAnalyticsClient& p_client)
@@ -91,11 +96,19 @@ TEST(AnalyticsWrapper, EveryEventCarriesItsParametersInOrderWithTheirTypes)
         {"app_open", {}},
         {"level_start", {{"Stage", I(7)}, {"Character", S("Corvi")}, {"Sublevel", I(2)}}},
         {"level_restart",
-         {{"Stage", I(7)}, {"Character", S("Corvi")}, {"Sublevel", I(2)}, {"Released", I(11)}, {"Active", I(5)},
+         {{"Stage", I(7)},
+          {"Character", S("Corvi")},
+          {"Sublevel", I(2)},
+          {"Released", I(11)},
+          {"Active", I(5)},
           {"Score", I(3)}}},
         {"level_start", {{"Stage", I(7)}, {"Character", S("Corvi")}, {"Sublevel", I(2)}}},
         {"level_quit",
-         {{"Stage", I(8)}, {"Character", S("Quesse")}, {"Sublevel", I(0)}, {"Released", I(9)}, {"Active", I(4)},
+         {{"Stage", I(8)},
+          {"Character", S("Quesse")},
+          {"Sublevel", I(0)},
+          {"Released", I(9)},
+          {"Active", I(4)},
           {"Score", I(1)}}},
         {"level_complete",
          {{"Stage", I(9)}, {"Character", S("Tovia")}, {"Sublevel", I(1)}, {"Score", I(42)}, {"Stars", I(3)}}},

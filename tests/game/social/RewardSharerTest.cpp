@@ -1,14 +1,13 @@
-#include "SocialTestSupport.h"
+#include "game/social/RewardSharer.h"
 
+#include "SocialTestSupport.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
 #include "game/social/AnalyticsWrapper.h"
-#include "game/social/RewardSharer.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 
 using namespace game;
@@ -37,7 +36,8 @@ protected:
         m_analytics.Init(m_client);
         m_client->Complete(engine::AnalyticsStatus::Available);
         m_client->WaitForCheck();
-        m_sharer.SetListener({[this] { ++m_kitRoads; }, [this](ShareOutcome p_outcome) { m_outcomes.push_back(p_outcome); }});
+        m_sharer.SetListener(
+            {[this] { ++m_kitRoads; }, [this](ShareOutcome p_outcome) { m_outcomes.push_back(p_outcome); }});
     }
 
     RewardShareContent Content(int p_type = 0)
@@ -114,7 +114,8 @@ TEST_F(RewardSharerTest, ShareSheetResultsOtherThanSharedSendNoEvent)
         m_sharer.Share(Content(1));
         EXPECT_EQ(m_sheet->Pending()->Text().find("パーフェクトクリア") != std::string::npos, true);
         m_sheet->Respond(result, "");
-        EXPECT_EQ(m_outcomes, std::vector<ShareOutcome>{ShareOutcome::SheetFinished}) << engine::ShareResultName(result);
+        EXPECT_EQ(m_outcomes, std::vector<ShareOutcome>{ShareOutcome::SheetFinished})
+            << engine::ShareResultName(result);
         EXPECT_TRUE(CacheFiles().empty()) << engine::ShareResultName(result);
     }
     EXPECT_TRUE(ShareEvents().empty());

@@ -1,11 +1,11 @@
-#include "game/social/RewardSharer.h"
 #include "game/social/ShareMessage.h"
-#include "game/social/TickCount.h"
 
-#include <gtest/gtest.h>
+#include "game/social/RewardSharer.h"
+#include "game/social/TickCount.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <regex>
 
 using namespace game;
@@ -53,8 +53,8 @@ TEST(TickCount, LocalTimeAndTheImageName)
     std::string saved = oldZone != nullptr ? oldZone : "";
     setenv("TZ", "JST-9", 1); // POSIX form: needs no zone database
     tzset();
-    auto time = std::chrono::system_clock::time_point(std::chrono::seconds(1'704'067'200)) +
-                std::chrono::milliseconds(500);
+    auto time =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'704'067'200)) + std::chrono::milliseconds(500);
     EXPECT_EQ(TickCount::Local(time), TickCount::FromCivil(2024, 1, 1, 9, 0, 0, 5'000'000));
     if (oldZone != nullptr)
         setenv("TZ", saved.c_str(), 1);

@@ -40,10 +40,12 @@ class LogCapture
 public:
     LogCapture()
     {
-        engine::Log::SetSink([this](engine::LogLevel p_level, const std::string& p_line) {
-            std::lock_guard lock(m_mutex);
-            m_lines.push_back({p_level, p_line});
-        });
+        engine::Log::SetSink(
+            [this](engine::LogLevel p_level, const std::string& p_line)
+            {
+                std::lock_guard lock(m_mutex);
+                m_lines.push_back({p_level, p_line});
+            });
     }
     ~LogCapture() { engine::Log::SetSink(nullptr); }
     std::vector<std::string> Lines(engine::LogLevel p_level) const
