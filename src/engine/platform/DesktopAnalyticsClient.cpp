@@ -1,0 +1,100 @@
+#include "engine/platform/DesktopAnalyticsClient.h"
+
+#include "engine/core/AppDirs.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace engine
+{
+
+namespace
+{
+std::string UtcTimestamp()
+{
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    char result[48];
+    std::snprintf(result, sizeof result, "%.*s.%03dZ", static_cast<int>(length), text, static_cast<int>(millis));
+    return result;
+}
+} // namespace
+
+DesktopAnalyticsClient::DesktopAnalyticsClient(std::filesystem::path p_logFile, bool p_enabled)
+    : m_logFile(std::move(p_logFile)), m_enabled(p_enabled)
+{
+}
+
+std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings()
+{
+    bool enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
+    return std::make_unique<DesktopAnalyticsClient>(AppDirs::DataDir() / LOG_FILENAME, enabled);
+}
+
+DesktopAnalyticsClient::~DesktopAnalyticsClient()
+{
+    WaitForCheck();
+}
+
+void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
+{
+    if (m_worker.joinable())
+        throw std::logic_error("the analytics check was already started");
+    m_worker = std::thread(
+        [this, done = std::move(p_done)]
+        {
+            AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
+            if (m_enabled)
+            {
+                std::lock_guard lock(m_mutex);
+                m_out.open(m_logFile, std::ios::app | std::ios::binary);
+                status = m_out.is_open() ? AnalyticsStatus::Available : AnalyticsStatus::UnavailableNotWritable;
+            }
+            if (done)
+                done(status);
+        });
+}
+
+void DesktopAnalyticsClient::WaitForCheck()
+{
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
+void DesktopAnalyticsClient::LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters)
+{
+    nlohmann::ordered_json line;
+    line["time"] = UtcTimestamp();
+    line["event"] = p_name;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& parameter : p_parameters)
+        std::visit([&](const auto& p_value) { params[parameter.name] = p_value; }, parameter.value);
+    line["params"] = std::move(params);
+    // Invalid UTF-8 in a text parameter is replaced rather than thrown: one bad name must not
+    // stop the step that reported it.
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+
+    std::lock_guard lock(m_mutex);
+    if (!m_out.is_open())
+        return;
+    m_out << text << '\n';
+    m_out.flush();
+    if (!m_out)
+    {
+        Log::WarningOnce("analytics-write", "cannot append to the event log ", m_logFile.string());
+        m_out.clear();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Analytics on the desktop: events are appended to a local event log, one JSON object a line:
+// {"time":"2024-05-01T12:34:56.789Z","event":"level_start","params":{"Stage":3,...}}
+#include "engine/platform/AnalyticsClient.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace engine
+{
+
+class DesktopAnalyticsClient : public AnalyticsClient
+{
+public:
+    static constexpr const char* LOG_FILENAME = "analytics.log";
+    /// Key-value setting: 0 turns analytics off, 1 (the default) leaves it on.
+    static constexpr const char* SETTING_KEY = "Analytics";
+
+    /// Writes to p_logFile; with p_enabled false the check reports UnavailableDisabled.
+    DesktopAnalyticsClient(std::filesystem::path p_logFile, bool p_enabled);
+    /// The event log in the data directory, switched by the "Analytics" setting of the default
+    /// key-value store.
+    static std::unique_ptr<DesktopAnalyticsClient> FromSettings();
+    /// Joins the check's worker thread.
+    ~DesktopAnalyticsClient() override;
+
+    /// The check opens the log for appending; it fails when the file cannot be written.
+    void CheckAndFixDependenciesAsync(CheckCallback p_done) override;
+    void WaitForCheck() override;
+    void LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters) override;
+
+    const std::filesystem::path& LogFile() const { return m_logFile; }
+
+private:
+    std::filesystem::path m_logFile;
+    bool m_enabled;
+    std::thread m_worker;
+    std::mutex m_mutex; // guards m_out: the app-open event comes from the worker thread
+    std::ofstream m_out;
+};
+
+} // namespace engine

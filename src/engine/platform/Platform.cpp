@@ -1,0 +1,71 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/platform/DesktopAnalyticsClient.h"
+#include "engine/platform/DesktopShareSheet.h"
+#include "engine/platform/DesktopSocialClientKit.h"
+#include "engine/platform/DesktopUrlOpener.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine
+{
+
+namespace
+{
+PlatformServices s_services;
+
+template <typename T> const std::shared_ptr<T>& Require(const std::shared_ptr<T>& p_service, const char* p_what)
+{
+    if (!p_service)
+        throw std::logic_error(std::string("no ") + p_what + " is installed (Platform::Install)");
+    return p_service;
+}
+} // namespace
+
+void Platform::Install(PlatformServices p_services)
+{
+    s_services = std::move(p_services);
+}
+
+PlatformServices Platform::Desktop()
+{
+    PlatformServices services;
+    services.urlOpener = std::make_shared<DesktopUrlOpener>();
+    services.analytics = DesktopAnalyticsClient::FromSettings();
+    services.shareSheet = std::make_shared<DesktopShareSheet>();
+    services.socialKit = std::make_shared<DesktopSocialClientKit>(services.urlOpener);
+    return services;
+}
+
+void Platform::Reset()
+{
+    s_services = {};
+}
+
+std::shared_ptr<UrlOpener> Platform::GetUrlOpener()
+{
+    return Require(s_services.urlOpener, "URL opener");
+}
+
+std::shared_ptr<AnalyticsClient> Platform::GetAnalytics()
+{
+    return Require(s_services.analytics, "analytics client");
+}
+
+std::shared_ptr<ShareSheet> Platform::GetShareSheet()
+{
+    return Require(s_services.shareSheet, "share sheet");
+}
+
+std::shared_ptr<SocialClientKit> Platform::GetSocialKit()
+{
+    return Require(s_services.socialKit, "social client kit");
+}
+
+const PlatformServices& Platform::Current()
+{
+    return s_services;
+}
+
+} // namespace engine

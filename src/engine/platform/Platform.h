@@ -1,0 +1,42 @@
+#pragma once
+// The one holder through which game code reaches the system services. The application
+// installs the desktop set at start-up; tests install scripted ones.
+#include "engine/platform/AnalyticsClient.h"
+#include "engine/platform/ShareSheet.h"
+#include "engine/platform/SocialClientKit.h"
+#include "engine/platform/UrlOpener.h"
+
+#include <memory>
+
+namespace engine
+{
+
+struct PlatformServices
+{
+    std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<AnalyticsClient> analytics;
+    std::shared_ptr<ShareSheet> shareSheet;
+    std::shared_ptr<SocialClientKit> socialKit;
+};
+
+class Platform
+{
+public:
+    /// Replaces the current services. Holders of the old ones keep them alive (shared
+    /// ownership), so swapping while an analytics check runs is safe. Main thread only.
+    static void Install(PlatformServices p_services);
+    /// The desktop services: xdg-open, the event log in the data directory (switched by the
+    /// "Analytics" setting), no share targets, the web compose page.
+    static PlatformServices Desktop();
+    /// Drops every service (tests use it to leave no state behind).
+    static void Reset();
+
+    /// The current services; each throws std::logic_error when none is installed.
+    static std::shared_ptr<UrlOpener> GetUrlOpener();
+    static std::shared_ptr<AnalyticsClient> GetAnalytics();
+    static std::shared_ptr<ShareSheet> GetShareSheet();
+    static std::shared_ptr<SocialClientKit> GetSocialKit();
+    static const PlatformServices& Current();
+};
+
+} // namespace engine

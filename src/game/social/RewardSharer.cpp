@@ -1,0 +1,206 @@
+#include "game/social/RewardSharer.h"
+
+#include "engine/core/AppDirs.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/social/AnalyticsWrapper.h"
+#include "game/social/ShareMessage.h"
+#include "game/social/TickCount.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace game
+{
+
+template <typename... Args, typename F> std::function<void(Args...)> RewardSharer::Guard(F p_call)
+{
+    return [alive = std::weak_ptr<int>(m_alive), call = std::move(p_call)](Args... p_args)
+    {
+        if (!alive.expired())
+            call(p_args...);
+    };
+}
+
+RewardSharer::RewardSharer()
+    : RewardSharer(engine::Platform::GetShareSheet(), engine::Platform::GetSocialKit(), AnalyticsWrapper::Instance())
+{
+}
+
+RewardSharer::RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet,
+                           std::shared_ptr<engine::SocialClientKit> p_kit, AnalyticsWrapper& p_analytics)
+    : m_shareSheet(std::move(p_shareSheet)), m_kit(std::move(p_kit)), m_analytics(p_analytics)
+{
+}
+
+RewardSharer::~RewardSharer()
+{
+    m_alive.reset();
+    try
+    {
+        DeleteTempImage();
+    }
+    catch (...)
+    {
+        // The cache directory vanished: nothing left to delete.
+    }
+}
+
+std::string RewardSharer::ImageFilename(std::int64_t p_ticks)
+{
+    return ShareMessage::Format(IMG_FILENAME_FORMAT, std::to_string(p_ticks));
+}
+
+void RewardSharer::Share(RewardShareContent p_content)
+{
+    // A share that never reported (the buttons normally prevent this) must not leak its file.
+    DeleteTempImage();
+    m_content = std::move(p_content);
+
+    if (m_shareSheet->HasTarget(TWITTER_APPLICATION_ID))
+    {
+        std::filesystem::path path;
+        try
+        {
+            path = PrepareImage();
+        }
+        catch (const std::exception& error)
+        {
+            engine::Log::Error("cannot share the reward image: ", error.what());
+            Finish(ShareOutcome::SheetFinished);
+            return;
+        }
+        engine::ShareRequest request;
+        request.AddFile(path)
+            .SetText(ShareMessage::AddHashtags(PrepareMessage()))
+            .AddTarget(TWITTER_APPLICATION_ID)
+            .SetResultCallback(Guard<engine::ShareResult, const std::string&>(
+                [this](engine::ShareResult p_result, const std::string& p_target)
+                { OnShareSheetResult(p_result, p_target); }));
+        m_shareSheet->Start(std::move(request));
+        return;
+    }
+
+    if (m_listener.onKitRoad)
+        m_listener.onKitRoad();
+    if (auto session = m_kit->CurrentSession())
+    {
+        DoShare(*session);
+        return;
+    }
+    m_kit->LogIn(Guard<const engine::SocialSession&>([this](const engine::SocialSession& p_session)
+                                                     { OnTwitterLoginSuccess(p_session); }),
+                 Guard<const engine::SocialError&>(
+                     [this](const engine::SocialError& p_error)
+                     {
+                         engine::Log::Warning("Twitter login failed: ", p_error.message);
+                         Finish(ShareOutcome::Failed);
+                     }));
+}
+
+void RewardSharer::OnTwitterLoginSuccess(const engine::SocialSession& p_session)
+{
+    DoShare(p_session);
+}
+
+void RewardSharer::DoShare(const engine::SocialSession& p_session)
+{
+    std::string text = PrepareMessage();
+    std::string imageUri;
+    try
+    {
+        imageUri = "file://" + PrepareImage().string();
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Error("cannot share the reward image: ", error.what());
+        Finish(ShareOutcome::Failed);
+        return;
+    }
+    std::vector<std::string> hashtags(ShareMessage::HASHTAGS.begin(), ShareMessage::HASHTAGS.end());
+    engine::ComposeCallbacks callbacks;
+    callbacks.onSuccess =
+        Guard<const std::string&>([this](const std::string& p_tweetId) { OnTwitterShareSuccess(p_tweetId); });
+    callbacks.onFailure = Guard<const engine::SocialError&>([this](const engine::SocialError& p_error)
+                                                            { OnTwitterShareFailed(p_error); });
+    callbacks.onCancel = Guard<>([this] { OnTwitterShareCancelled(); });
+    m_kit->ComposeTweet(p_session, imageUri, text, hashtags, std::move(callbacks));
+}
+
+void RewardSharer::OnTwitterShareSuccess(const std::string&)
+{
+    m_analytics.LogShareEvent(m_content.character, m_content.rewardType);
+    Finish(ShareOutcome::Posted);
+}
+
+void RewardSharer::OnTwitterShareFailed(const engine::SocialError&)
+{
+    Finish(ShareOutcome::Failed);
+}
+
+void RewardSharer::OnTwitterShareCancelled()
+{
+    Finish(ShareOutcome::Cancelled);
+}
+
+void RewardSharer::OnShareSheetResult(engine::ShareResult p_result, const std::string&)
+{
+    if (p_result == engine::ShareResult::Shared)
+        m_analytics.LogShareEvent(m_content.character, m_content.rewardType);
+    Finish(ShareOutcome::SheetFinished);
+}
+
+void RewardSharer::Finish(ShareOutcome p_outcome)
+{
+    try
+    {
+        DeleteTempImage();
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Error("cannot delete the temporary share image: ", error.what());
+    }
+    if (m_listener.onOutcome)
+        m_listener.onOutcome(p_outcome);
+}
+
+std::string RewardSharer::PrepareMessage() const
+{
+    return ShareMessage::PrepareMessage(m_content.displayName, m_content.rewardType);
+}
+
+std::filesystem::path RewardSharer::PrepareImage()
+{
+    std::vector<std::uint8_t> png = m_content.encodePng ? m_content.encodePng() : std::vector<std::uint8_t>{};
+    if (png.empty())
+        throw std::runtime_error("no PNG data for the reward image");
+    std::string filename = ImageFilename(TickCount::Now());
+    std::filesystem::path path = engine::AppDirs::CacheDir() / filename;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.close();
+        if (!out)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            throw std::runtime_error("cannot write " + path.string());
+        }
+    }
+    m_tempImageFilename = filename;
+    return path;
+}
+
+void RewardSharer::DeleteTempImage()
+{
+    if (m_tempImageFilename.empty())
+        return;
+    std::filesystem::path path = engine::AppDirs::CacheDir() / m_tempImageFilename;
+    m_tempImageFilename.clear();
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error)
+        engine::Log::Warning("cannot delete ", path.string(), ": ", error.message());
+}
+
+} // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+// The two roads of sharing a reward image, without the UI: the share sheet aimed at the
+// Twitter application when it is installed, else the client kit (logging in first when there
+// is no session). The reward popup drives it and turns its outcomes into UI changes.
+#include "engine/platform/ShareSheet.h"
+#include "engine/platform/SocialClientKit.h"
+#include "game/common/GameTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+class AnalyticsWrapper;
+
+/// How a share ended, for the popup: SheetFinished (any share-sheet result: buttons back),
+/// Posted (result message 0), Cancelled (message 1), Failed (message 2: login, image or
+/// composer failure).
+enum class ShareOutcome
+{
+    SheetFinished,
+    Posted,
+    Cancelled,
+    Failed,
+};
+
+/// What to share: the reward's character and type, the character's display name, and the
+/// thumbnail encoded as PNG (called once per share; it may throw).
+struct RewardShareContent
+{
+    CharacterId character = CharacterId::None;
+    int rewardType = 0;
+    std::string displayName;
+    std::function<std::vector<std::uint8_t>()> encodePng;
+};
+
+class RewardSharer
+{
+public:
+    static constexpr const char* TWITTER_APPLICATION_ID = "com.twitter.android";
+    static constexpr const char* IMG_FILENAME_FORMAT = "img{0}.png";
+
+    struct Listener
+    {
+        /// The kit road is about to be taken (before any login or composer).
+        std::function<void()> onKitRoad;
+        /// The share is over; the temporary image is already gone.
+        std::function<void(ShareOutcome)> onOutcome;
+    };
+
+    /// The platform's current share sheet and kit, and the process-wide analytics wrapper.
+    RewardSharer();
+    /// p_analytics must outlive this object.
+    RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet, std::shared_ptr<engine::SocialClientKit> p_kit,
+                 AnalyticsWrapper& p_analytics);
+    /// Deletes a temporary image still waiting for its outcome; outcomes arriving later are ignored.
+    ~RewardSharer();
+    RewardSharer(const RewardSharer&) = delete;
+    RewardSharer& operator=(const RewardSharer&) = delete;
+
+    void SetListener(Listener p_listener) { m_listener = std::move(p_listener); }
+    /// Starts sharing p_content. Platform callbacks arrive on the main thread; the listener's
+    /// onOutcome runs once per share and may start the next share.
+    void Share(RewardShareContent p_content);
+
+    /// Writes the PNG to the cache directory as "img" + local tick count + ".png" and returns
+    /// its full path. Throws when there is no PNG data or the file cannot be written.
+    std::filesystem::path PrepareImage();
+    /// Deletes the temporary image, if there is one.
+    void DeleteTempImage();
+    /// The share message for the current content, without hashtags.
+    std::string PrepareMessage() const;
+    /// The temporary image's file name in the cache directory; empty when there is none.
+    const std::string& TempImageFilename() const { return m_tempImageFilename; }
+    /// "img{ticks}.png".
+    static std::string ImageFilename(std::int64_t p_ticks);
+
+private:
+    void DoShare(const engine::SocialSession& p_session);
+    void OnTwitterLoginSuccess(const engine::SocialSession& p_session);
+    void OnTwitterShareSuccess(const std::string& p_tweetId);
+    void OnTwitterShareFailed(const engine::SocialError& p_error);
+    void OnTwitterShareCancelled();
+    void OnShareSheetResult(engine::ShareResult p_result, const std::string& p_target);
+    void Finish(ShareOutcome p_outcome);
+    /// Wraps a platform callback so it does nothing once this object is gone.
+    template <typename... Args, typename F> std::function<void(Args...)> Guard(F p_call);
+
+    std::shared_ptr<engine::ShareSheet> m_shareSheet;
+    std::shared_ptr<engine::SocialClientKit> m_kit;
+    AnalyticsWrapper& m_analytics;
+    Listener m_listener;
+    RewardShareContent m_content;
+    std::string m_tempImageFilename;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace game

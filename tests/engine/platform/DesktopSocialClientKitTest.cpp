@@ -1,0 +1,101 @@
+#include "engine/platform/DesktopSocialClientKit.h"
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/DesktopUrlOpener.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace platformtest;
+
+TEST(DesktopSocialClientKit, ComposeUrlEncodesTextAndJoinsHashtags)
+{
+    EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("#Tag a&b=c ♪", {"#Pimbleroo", "#star whistle"}),
+              "https://twitter.com/intent/"
+              "tweet?text=%23Tag%20a%26b%3Dc%20%E2%99%AA&hashtags=Pimbleroo,star%20whistle");
+    EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("plain", {}), "https://twitter.com/intent/tweet?text=plain");
+    EXPECT_EQ(DesktopSocialClientKit::ComposeUrl("", {"#", "tag"}),
+              "https://twitter.com/intent/tweet?text=&hashtags=tag");
+}
+
+class DesktopKitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_PICTURES_DIR");
+        m_oldPictures = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_PICTURES_DIR", (m_dir.Path() / "Pictures").c_str(), 1);
+        m_image = m_dir.Path() / "img638396640000000000.png";
+        std::ofstream(m_image, std::ios::binary) << "PNGDATA";
+    }
+    void TearDown() override
+    {
+        if (m_oldPictures)
+            setenv("XDG_PICTURES_DIR", m_oldPictures->c_str(), 1);
+        else
+            unsetenv("XDG_PICTURES_DIR");
+    }
+
+    struct Outcome
+    {
+        int successes = 0, failures = 0, cancels = 0;
+    };
+    Outcome Compose(DesktopSocialClientKit& p_kit, const std::string& p_imageUri)
+    {
+        Outcome outcome;
+        ComposeCallbacks callbacks;
+        callbacks.onSuccess = [&](const std::string&) { ++outcome.successes; };
+        callbacks.onFailure = [&](const SocialError&) { ++outcome.failures; };
+        callbacks.onCancel = [&] { ++outcome.cancels; };
+        p_kit.ComposeTweet(*p_kit.CurrentSession(), p_imageUri, "hello world", {"#a", "#b"}, std::move(callbacks));
+        return outcome;
+    }
+
+    ScratchDir m_dir{"desktop-kit"};
+    std::filesystem::path m_image;
+    std::optional<std::string> m_oldPictures;
+};
+
+TEST_F(DesktopKitTest, ComposeCopiesTheImageAndOpensTheComposePage)
+{
+    auto opener = std::make_shared<DesktopUrlOpener>(WriteRecordingOpener(m_dir.Path()).string());
+    DesktopSocialClientKit kit(opener);
+    kit.Initialize();
+    ASSERT_TRUE(kit.CurrentSession().has_value());
+    bool loggedIn = false;
+    kit.LogIn([&](const SocialSession&) { loggedIn = true; }, [](const SocialError&) { FAIL(); });
+    EXPECT_TRUE(loggedIn);
+
+    Outcome outcome = Compose(kit, "file://" + m_image.string());
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.failures + outcome.cancels, 0);
+    std::filesystem::path copy = m_dir.Path() / "Pictures" / "Chalkdash" / m_image.filename();
+    EXPECT_EQ(kit.PicturesDir(), m_dir.Path() / "Pictures" / "Chalkdash");
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    std::ifstream in(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "PNGDATA");
+    EXPECT_EQ(WaitForRecordedOpen(m_dir.Path()),
+              (std::vector<std::string>{"1", "https://twitter.com/intent/tweet?text=hello%20world&hashtags=a,b"}));
+}
+
+TEST_F(DesktopKitTest, FailuresAreReportedNotSuccess)
+{
+    LogCapture log;
+    auto opener = std::make_shared<DesktopUrlOpener>(WriteRecordingOpener(m_dir.Path()).string());
+    DesktopSocialClientKit notInitialised(opener);
+    EXPECT_EQ(Compose(notInitialised, "file://" + m_image.string()).failures, 1);
+
+    DesktopSocialClientKit kit(opener);
+    kit.Initialize();
+    EXPECT_EQ(Compose(kit, "file://" + (m_dir.Path() / "missing.png").string()).failures, 1);
+    EXPECT_EQ(Compose(kit, m_image.string()).failures, 1) << "not a file URI";
+
+    DesktopSocialClientKit noBrowser(std::make_shared<DesktopUrlOpener>("/nonexistent/opener-program"));
+    noBrowser.Initialize();
+    Outcome outcome = Compose(noBrowser, "file://" + m_image.string());
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "opened.txt"));
+}

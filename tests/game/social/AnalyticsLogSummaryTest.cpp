@@ -1,0 +1,115 @@
+#include "game/social/AnalyticsLogSummary.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace game;
+
+namespace
+{
+const std::string SAMPLE = std::string(CHALKDASH_FIXTURES) + "/analytics/sample.log";
+
+struct RunResult
+{
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult RunChalkdash(const std::string& p_arguments)
+{
+    RunResult result;
+    std::string command = std::string(CHALKDASH_BINARY) + " " + p_arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        result.out += buffer.data();
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+} // namespace
+
+TEST(AnalyticsLogSummary, CountsPerLevelAndSkipsMalformedLines)
+{
+    std::ifstream in(SAMPLE);
+    ASSERT_TRUE(in);
+    AnalyticsLogSummary summary;
+    summary.AddAll(in);
+
+    EXPECT_EQ(summary.MalformedLineCount(), 4);
+    EXPECT_EQ(summary.OtherEventCount(), 3);
+    EXPECT_EQ(summary.EventCount(), 12);
+    ASSERT_EQ(summary.Levels().size(), 3u);
+
+    const LevelStats& tovia = summary.Levels().at({1, "Tovia", 0});
+    EXPECT_EQ(tovia.starts, 3);
+    EXPECT_EQ(tovia.restarts, 1);
+    EXPECT_EQ(tovia.quits, 0);
+    EXPECT_EQ(tovia.completions, 2);
+    EXPECT_EQ(tovia.bestStars, 3);
+    EXPECT_DOUBLE_EQ(tovia.AverageStars(), 2.5);
+
+    const LevelStats& quesse = summary.Levels().at({12, "Quesse", 2});
+    EXPECT_EQ(quesse.starts, 1) << "the start with a text Stage is malformed";
+    EXPECT_EQ(quesse.quits, 1);
+    EXPECT_EQ(quesse.completions, 0);
+
+    const LevelStats& bellun = summary.Levels().at({4, "Bellun", 0});
+    EXPECT_EQ(bellun.completions, 1) << "seven stars is not a result";
+    EXPECT_EQ(bellun.bestStars, 0);
+}
+
+TEST(AnalyticsLogSummary, PrintsATableSortedByStage)
+{
+    std::ifstream in(SAMPLE);
+    AnalyticsLogSummary summary;
+    summary.AddAll(in);
+    std::ostringstream out;
+    summary.Print(out);
+    EXPECT_EQ(out.str(), "Stage  Character  Sublevel  Starts  Restarts  Quits  Completed  Best stars  Avg stars\n"
+                         "    1  Tovia             0       3         1      0          2           3       2.50\n"
+                         "    4  Bellun            0       0         0      0          1           0       0.00\n"
+                         "   12  Quesse            2       1         0      1          0           -          -\n"
+                         "12 events (3 not about levels), 4 malformed lines skipped\n");
+
+    std::ostringstream empty;
+    AnalyticsLogSummary().Print(empty);
+    EXPECT_EQ(empty.str(), "No level events.\n0 events (0 not about levels), 0 malformed lines skipped\n");
+}
+
+TEST(AnalyticsCommand, SummarisesAFileAndFailsOnAMissingOne)
+{
+    RunResult ok = RunChalkdash("analytics " + SAMPLE);
+    EXPECT_EQ(ok.exitCode, 0) << ok.out;
+    EXPECT_NE(ok.out.find("    1  Tovia             0       3"), std::string::npos) << ok.out;
+
+    RunResult missing = RunChalkdash("analytics /nonexistent/analytics.log");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("cannot read /nonexistent/analytics.log"), std::string::npos) << missing.out;
+
+    RunResult directory = RunChalkdash(std::string("analytics ") + CHALKDASH_FIXTURES);
+    EXPECT_EQ(directory.exitCode, 1) << directory.out;
+}
+
+TEST(AnalyticsCommand, DefaultsToTheLogInTheDataDirectory)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("analytics-cmd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(SAMPLE, dir / "analytics.log", std::filesystem::copy_options::overwrite_existing);
+    RunResult result = RunChalkdash("--data-dir " + dir.string() + " analytics");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find((dir / "analytics.log").string()), std::string::npos);
+    EXPECT_NE(result.out.find("Quesse"), std::string::npos);
+    std::filesystem::remove(dir / "analytics.log");
+    RunResult none = RunChalkdash("--data-dir " + dir.string() + " analytics");
+    EXPECT_EQ(none.exitCode, 1);
+    std::filesystem::remove_all(dir);
+}
