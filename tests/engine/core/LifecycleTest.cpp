@@ -68,9 +68,9 @@ std::vector<std::string> Without(const std::vector<std::string>& p_journal, cons
 
 TEST(Lifecycle, CallbacksRunInEngineOrder)
 {
+    std::vector<std::string> journal; // outlives the engine, whose teardown still reports
     Engine engine;
     engine.SetRethrowCallbackErrors(true);
-    std::vector<std::string> journal;
     GameObject& object = engine.CreateObject("a");
     object.AddComponent<Recorder>(journal, "a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -89,8 +89,8 @@ TEST(Lifecycle, CallbacksRunInEngineOrder)
 
 TEST(Lifecycle, CoroutinesRunBetweenUpdateAndLateUpdate)
 {
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     engine.CreateObject("c").AddComponent<CoroutineRecorder>(journal);
     engine.Tick(0.01); // no fixed step yet
     engine.Tick(0.01);
@@ -100,9 +100,9 @@ TEST(Lifecycle, CoroutinesRunBetweenUpdateAndLateUpdate)
 
 TEST(Lifecycle, ObjectsCreatedInsideUpdateStartNextFrameAndAreNotUpdatedTwice)
 {
+    std::vector<std::string> journal; // outlives the engine, whose teardown still reports
     Engine engine;
     engine.SetRethrowCallbackErrors(true);
-    std::vector<std::string> journal;
     auto& spawner = engine.CreateObject("spawner").AddComponent<Recorder>(journal, "s");
     int spawned = 0;
     spawner.onUpdate = [&](Recorder& self) {
@@ -118,9 +118,9 @@ TEST(Lifecycle, ObjectsCreatedInsideUpdateStartNextFrameAndAreNotUpdatedTwice)
 
 TEST(Lifecycle, DestroyInsideCallbackIsDeferredAndSafe)
 {
+    std::vector<std::string> journal; // outlives the engine, whose teardown still reports
     Engine engine;
     engine.SetRethrowCallbackErrors(true);
-    std::vector<std::string> journal;
     GameObject& victim = engine.CreateObject("victim");
     victim.AddComponent<Recorder>(journal, "v");
     GameObject& child = engine.CreateObject("child", &victim.GetTransform());
@@ -146,8 +146,8 @@ TEST(Lifecycle, DestroyInsideCallbackIsDeferredAndSafe)
 
 TEST(Lifecycle, ActivationRunsAwakeLateAndStopsCoroutines)
 {
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     GameObject& parent = engine.CreateObject("parent");
     parent.SetActive(false);
     GameObject& child = engine.CreateObject("child", &parent.GetTransform());
@@ -167,8 +167,8 @@ TEST(Lifecycle, ActivationRunsAwakeLateAndStopsCoroutines)
 
 TEST(Lifecycle, DisabledComponentGetsAwakeButNoUpdates)
 {
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     GameObject& object = engine.CreateObject("o");
     engine.Build("tree", [&](GameObject& root) {
         auto& recorder = root.AddComponent<Recorder>(journal, "r");
@@ -183,9 +183,9 @@ TEST(Lifecycle, DisabledComponentGetsAwakeButNoUpdates)
 
 TEST(Lifecycle, RefReadsNullAfterDestroyAndThrowsOnUse)
 {
+    std::vector<std::string> recorderJournal;
     Engine engine;
     GameObject& object = engine.CreateObject("o");
-    auto& recorderJournal = *new std::vector<std::string>();
     Ref<Recorder> ref(object.AddComponent<Recorder>(recorderJournal, "r"));
     EXPECT_TRUE(ref);
     engine.Destroy(object);
@@ -194,13 +194,12 @@ TEST(Lifecycle, RefReadsNullAfterDestroyAndThrowsOnUse)
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_THROW(ref->IsEnabled(), MissingReferenceError);
-    delete &recorderJournal;
 }
 
 TEST(Lifecycle, FixedStepsFollowScaledTimeAndAreClamped)
 {
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     engine.CreateObject("o").AddComponent<Recorder>(journal, "r");
     auto fixedCount = [&] {
         return std::count(journal.begin(), journal.end(), std::string("r.FixedUpdate"));
