@@ -36,4 +36,12 @@ std::string_view BackgroundName(BackgroundId p_id)
     return BACKGROUND_NAMES[static_cast<size_t>(index)];
 }
 
+std::optional<BackgroundId> ParseBackground(std::string_view p_name)
+{
+    for (size_t i = 0; i < BACKGROUND_NAMES.size(); ++i)
+        if (BACKGROUND_NAMES[i] == p_name)
+            return static_cast<BackgroundId>(i);
+    return std::nullopt;
+}
+
 } // namespace game

@@ -56,5 +56,6 @@ std::string_view CharacterName(CharacterId p_id);
 /// The character of that name (exact case), or nullopt.
 std::optional<CharacterId> ParseCharacter(std::string_view p_name);
 std::string_view BackgroundName(BackgroundId p_id);
+std::optional<BackgroundId> ParseBackground(std::string_view p_name);
 
 } // namespace game

@@ -1,0 +1,68 @@
+#include "game/run/Global.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "game/progress/SaveData.h"
+#include "game/run/GameSettings.h"
+#include "game/social/AnalyticsWrapper.h"
+
+#include <array>
+
+namespace game
+{
+
+namespace
+{
+constexpr std::array<std::string_view, CHARACTER_COUNT> JP_NAMES = {
+    "トヴィア", "ベルン", "コルヴィ", "ダルウェン", "フィオ", "ギラ",
+    "ハンヴィ", "イオレット", "ニヴリ", "オルル", "ペルウィン", "クエッセ"};
+}
+
+std::string_view Global::GetJpName(CharacterId p_character)
+{
+    int index = static_cast<int>(p_character);
+    if (index < 0 || index >= CHARACTER_COUNT)
+        return JP_NAMES[0];
+    return JP_NAMES[static_cast<size_t>(index)];
+}
+
+const CharacterGameInfo* Global::CurrentGameInfo()
+{
+    if (m_currentGameInfo != nullptr)
+        return m_currentGameInfo;
+    CharacterId character = CurrentCharacter();
+    if (character == CharacterId::None)
+        return nullptr;
+    m_currentGameInfo = GetEngine().GetResources().LoadAsset<CharacterGameInfo>(
+        "GameInfo/" + std::string(CharacterName(character)));
+    return m_currentGameInfo;
+}
+
+void Global::Awake()
+{
+    if (s_instance != nullptr && s_instance != this)
+    {
+        GetEngine().Destroy(GetGameObject());
+        return;
+    }
+    s_instance = this;
+    GetEngine().DontDestroyOnLoad(GetGameObject());
+}
+
+void Global::Start()
+{
+    if (s_instance != this)
+        return;
+    SaveData::Instance().Load();
+    GameSettings::Load();
+    AnalyticsWrapper::Instance().Init();
+    engine::Platform::GetSocialKit()->Initialize();
+}
+
+void Global::OnDestroy()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+} // namespace game
