@@ -122,7 +122,7 @@ void ParticleSystem::Advance(float p_deltaTime)
             continue;
         m_time += dt;
         m_emitDebt += m_settings.rateOverTime * dt;
-        int continuous = static_cast<int>(m_emitDebt);
+        int continuous = static_cast<int>(m_emitDebt + 1e-4f); // 0.4 x 5 must make 2, not 1.9999
         m_emitDebt -= static_cast<float>(continuous);
         Emit(continuous);
         for (size_t i = 0; i < m_settings.bursts.size() && i < m_burstCyclesDone.size(); ++i)

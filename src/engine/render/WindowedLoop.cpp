@@ -57,7 +57,7 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
             render.WriteScreenshot(*p_settings.screenshotFile);
         p_window.Present();
 
-        if (!p_window.HasVsync() && p_settings.frameRateLimit > 0)
+        if (!(p_window.HasVsync() && p_window.IsAccelerated()) && p_settings.frameRateLimit > 0)
         {
             double budget = 1.0 / p_settings.frameRateLimit;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
