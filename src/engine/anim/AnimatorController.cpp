@@ -161,13 +161,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             if (auto it = clips.find(p_clip); it != clips.end())
                 return it->second;
             std::shared_ptr<const AnimationClip> clip;
-            if (inlineClips.contains(p_clip))
-                clip = std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
-            else if (p_resources != nullptr)
-                clip = std::make_shared<AnimationClip>(
-                    AnimationClip::FromJson(Json::parse(p_resources->LoadText(p_clip)), p_clip));
-            else
+            if (!inlineClips.contains(p_clip) && p_resources == nullptr)
                 Fail(p_name, "clip \"" + p_clip + "\" is not defined");
+            try
+            {
+                if (inlineClips.contains(p_clip))
+                    clip = std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
+                else
+                    clip = std::make_shared<AnimationClip>(
+                        AnimationClip::FromJson(Json::parse(p_resources->LoadText(p_clip)), p_clip));
+            }
+            catch (const ResourceError& error)
+            {
+                Fail(p_name, error.what()); // name the controller as well as the clip
+            }
             clips[p_clip] = clip;
             return clip;
         };

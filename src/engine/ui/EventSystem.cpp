@@ -67,12 +67,13 @@ EventSystem* EventSystem::Current(Engine& p_engine)
 void EventSystem::OnEnable()
 {
     GetEngine().GetSubsystem<UiSystem>().SetCurrentEventSystem(this);
-    // Whatever the pointer did while we were off must not turn into events now.
-    m_resetPending = true;
+    m_hasPosition = false;
 }
 
 void EventSystem::OnDisable()
 {
+    // Whatever the pointer does while we are off must not turn into events later.
+    m_resetPending = true;
     m_data.currentRaycast.Reset();
 }
 

@@ -167,7 +167,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& p_data)
     if (!IsActiveAndEnabled() || viewport == nullptr || m_content.Get() == nullptr)
         return;
     UpdateBounds();
-    m_pointerStartLocal = Canvas::ScreenToLocalPoint(*viewport, p_data.position);
+    // From where the finger went down, so the content does not lag by the drag threshold.
+    m_pointerStartLocal = Canvas::ScreenToLocalPoint(*viewport, p_data.pressPosition);
     m_contentStartPosition = m_content->AnchoredPosition();
     m_dragging = true;
 }
