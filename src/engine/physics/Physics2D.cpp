@@ -22,6 +22,8 @@ namespace
 constexpr float MIN_LENGTH = b2_linearSlop;
 // Rays longer than this are cut (an infinite ray has no end point to hand to Box2D).
 constexpr float MAX_RAY_LENGTH = 1.0e6f;
+// Steps a pair that lost its contacts outside the step may take to touch again before its exit.
+constexpr int PENDING_STEPS = 2;
 
 b2Vec2 ToB2(Vec2 p_v) { return {p_v.x, p_v.y}; }
 Vec2 FromB2(const b2Vec2& p_v) { return {p_v.x, p_v.y}; }
@@ -86,7 +88,8 @@ struct PairState
     std::uint32_t b = 0;
     int count = 0;        // touching fixture contacts
     bool trigger = false; // reported as trigger (else as collision)
-    bool pending = false; // lost its contacts to a rebuild; decided after the next step
+    bool pending = false; // lost its contacts to a rebuild or a change of body type
+    int testedSteps = 0;  // steps since then in which the pair could have touched again
 };
 
 struct PhysicsEvent
@@ -226,7 +229,8 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
         if (!inStep)
         {
             // Outside the step contacts end only because shapes were rebuilt or a body changed
-            // type: whether the pair really separated is decided after the next step.
+            // type: whether the pair really separated is decided by the next steps.
+            pair.testedSteps = 0;
             if (!pair.pending)
             {
                 pair.pending = true;
@@ -317,6 +321,14 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             Collider2D* a = Registered(it->second.a);
             Collider2D* b = Registered(it->second.b);
             if (a != nullptr && b != nullptr && CouldNotBeTested(*a, *b))
+            {
+                it->second.testedSteps = 0;
+                pendingPairs.push_back(key);
+                continue;
+            }
+            // Box2D may find a contact at the end of one step and only evaluate it in the next
+            // (after a change of body type it does), so a pair gets two steps to touch again.
+            if (a != nullptr && b != nullptr && ++it->second.testedSteps < PENDING_STEPS)
             {
                 pendingPairs.push_back(key);
                 continue;
@@ -1176,6 +1188,7 @@ void Physics2D::EnsureBody(Rigidbody2D& p_body)
     state.syncedVersion = transform.Version();
     p_body.m_pendingVelocity = {};
     p_body.m_pendingAngularVelocity = 0.0f;
+    ApplyMass(p_body);
 }
 
 void Physics2D::AddBody(Rigidbody2D& p_body)
@@ -1234,21 +1247,23 @@ void Physics2D::ChangeBodyType(Rigidbody2D& p_body)
 void Physics2D::ApplyMass(Rigidbody2D& p_body)
 {
     RigidbodyState& state = StateOf(p_body);
-    if (state.body == nullptr || p_body.m_massOverride <= 0.0f || state.body->GetType() != b2_dynamicBody)
+    if (state.body == nullptr || state.body->GetType() != b2_dynamicBody)
         return;
     b2MassData data;
     state.body->GetMassData(&data);
+    // Box2D leaves a dynamic body without dense colliders massless, and then gravity and
+    // forces do nothing to it; such a body weighs 1 instead.
+    float target = p_body.m_massOverride > 0.0f ? p_body.m_massOverride : (data.mass > 0.0f ? data.mass : 1.0f);
+    if (data.mass == target)
+        return;
     if (data.mass > 0.0f)
-    {
-        float factor = p_body.m_massOverride / data.mass;
-        data.I *= factor;
-    }
+        data.I *= target / data.mass;
     else
     {
         data.center.SetZero();
         data.I = 0.0f;
     }
-    data.mass = p_body.m_massOverride;
+    data.mass = target;
     state.body->SetMassData(&data);
 }
 

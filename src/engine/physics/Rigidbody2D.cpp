@@ -108,19 +108,12 @@ float Rigidbody2D::Mass() const
 
 void Rigidbody2D::SetMass(float p_mass)
 {
-    bool wasFixed = m_massOverride > 0.0f;
     m_massOverride = std::isfinite(p_mass) && p_mass > 0.0f ? p_mass : 0.0f;
-    b2Body* body = m_state->body;
-    if (body == nullptr)
-        return;
-    if (m_massOverride > 0.0f)
+    if (b2Body* body = m_state->body)
     {
-        if (wasFixed)
-            body->ResetMassData(); // scale from the colliders' own distribution, not the old mass
+        body->ResetMassData(); // start from the colliders' own distribution, not the old mass
         m_physics->ApplyMass(*this);
     }
-    else if (wasFixed)
-        body->ResetMassData();
 }
 
 void Rigidbody2D::AddForce(Vec2 p_force, ForceMode2D p_mode)

@@ -53,7 +53,7 @@ public:
     bool FreezeRotation() const { return m_freezeRotation; }
     void SetFreezeRotation(bool p_freeze);
 
-    /// Mass from the colliders' densities and areas, unless SetMass fixed it.
+    /// Mass from the colliders' densities and areas (1 when they give none), unless SetMass fixed it.
     float Mass() const;
     /// Fixes the mass (the distribution of the colliders is kept); 0 or less returns to the
     /// mass computed from the colliders.
