@@ -556,6 +556,11 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             def.type = b2_staticBody;
             state.posePosition = transform.Position().XY();
             state.poseRotation = transform.Rotation();
+            if (!FinitePose(state.posePosition, state.poseRotation, p_collider))
+            {
+                state.posePosition = {};
+                state.poseRotation = 0.0f;
+            }
             def.position = ToB2(state.posePosition);
             def.angle = state.poseRotation * DEG2RAD;
             state.body = world.CreateBody(&def);
@@ -616,6 +621,8 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             state.syncedVersion = version;
             Vec3 position = transform.Position();
             float rotation = transform.Rotation();
+            if (!FinitePose(position.XY(), rotation, *rigidbody))
+                continue;
             bool moved = position.x != state.writtenPosition.x || position.y != state.writtenPosition.y;
             bool turned = rotation != state.writtenRotation;
             if (!moved && !turned)
@@ -662,7 +669,8 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             {
                 Vec2 position = transform.Position().XY();
                 float rotation = transform.Rotation();
-                if (position != state.posePosition || rotation != state.poseRotation)
+                if (FinitePose(position, rotation, collider) &&
+                    (position != state.posePosition || rotation != state.poseRotation))
                 {
                     state.posePosition = position;
                     state.poseRotation = rotation;
@@ -707,6 +715,16 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             for (Collider2D* collider : state.attached)
                 StateOf(*collider).syncedVersion = collider->GetTransform().Version();
         }
+    }
+
+    // Box2D asserts on non-finite coordinates; such a transform leaves its body where it was.
+    static bool FinitePose(Vec2 p_position, float p_rotation, const Component& p_owner)
+    {
+        if (Finite(p_position) && std::isfinite(p_rotation))
+            return true;
+        Log::WarningOnce("physics-nan-pose", "physics: \"", p_owner.GetGameObject().GetName(),
+                         "\" has a non-finite position or rotation; its body keeps its last pose");
+        return false;
     }
 
     bool PassesQuery(const b2Fixture* p_fixture, std::uint32_t p_mask, bool p_hitTriggers) const
@@ -1169,6 +1187,11 @@ void Physics2D::EnsureBody(Rigidbody2D& p_body)
     def.type = ToB2(p_body.m_bodyType);
     Vec3 position = transform.Position();
     float rotation = transform.Rotation();
+    if (!Impl::FinitePose(position.XY(), rotation, p_body))
+    {
+        position = {};
+        rotation = 0.0f;
+    }
     def.position = ToB2(position.XY());
     def.angle = rotation * DEG2RAD;
     def.gravityScale = p_body.m_gravityScale;

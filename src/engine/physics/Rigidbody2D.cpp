@@ -47,6 +47,8 @@ Vec2 Rigidbody2D::Velocity() const
 
 void Rigidbody2D::SetVelocity(Vec2 p_velocity)
 {
+    if (!std::isfinite(p_velocity.x) || !std::isfinite(p_velocity.y))
+        return; // would poison the simulation
     if (b2Body* body = m_state->body)
         body->SetLinearVelocity({p_velocity.x, p_velocity.y});
     else
@@ -62,6 +64,8 @@ float Rigidbody2D::AngularVelocity() const
 
 void Rigidbody2D::SetAngularVelocity(float p_degreesPerSecond)
 {
+    if (!std::isfinite(p_degreesPerSecond))
+        return;
     if (b2Body* body = m_state->body)
         body->SetAngularVelocity(p_degreesPerSecond * DEG2RAD);
     else
@@ -70,6 +74,8 @@ void Rigidbody2D::SetAngularVelocity(float p_degreesPerSecond)
 
 void Rigidbody2D::SetGravityScale(float p_scale)
 {
+    if (!std::isfinite(p_scale))
+        return;
     m_gravityScale = p_scale;
     if (b2Body* body = m_state->body)
         body->SetGravityScale(p_scale);
@@ -77,6 +83,8 @@ void Rigidbody2D::SetGravityScale(float p_scale)
 
 void Rigidbody2D::SetDrag(float p_drag)
 {
+    if (!std::isfinite(p_drag))
+        return;
     m_drag = p_drag;
     if (b2Body* body = m_state->body)
         body->SetLinearDamping(p_drag);
@@ -84,6 +92,8 @@ void Rigidbody2D::SetDrag(float p_drag)
 
 void Rigidbody2D::SetAngularDrag(float p_drag)
 {
+    if (!std::isfinite(p_drag))
+        return;
     m_angularDrag = p_drag;
     if (b2Body* body = m_state->body)
         body->SetAngularDamping(p_drag);

@@ -39,7 +39,8 @@ public:
 
     /// Linear velocity, world units per second.
     Vec2 Velocity() const;
-    /// A non-zero velocity wakes the body.
+    /// A non-zero velocity wakes the body. Non-finite values (here and in every setter below)
+    /// are ignored: they would spread through the whole simulation.
     void SetVelocity(Vec2 p_velocity);
     /// Degrees per second, counter-clockwise.
     float AngularVelocity() const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace physics_test;
 
@@ -236,4 +237,29 @@ TEST(Rigidbody2D, CollidersFollowTheNearestBodyAsBodiesAndParentsChange)
     child.GetTransform().SetParent(&root.GetTransform());
     Step(engine);
     EXPECT_EQ(circle.AttachedRigidbody(), &body);
+}
+
+TEST(Rigidbody2D, NonFiniteInputNeverReachesTheSimulation)
+{
+    Engine engine;
+    GameObject& ground = StaticBox(engine, "ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    GameObject& ball = Ball(engine, "ball", {0.0f, 3.0f});
+    Rigidbody2D& body = BodyOf(ball);
+    const float nan = std::nanf("");
+    body.SetVelocity({nan, 1.0f});
+    body.SetAngularVelocity(std::numeric_limits<float>::infinity());
+    body.SetGravityScale(nan);
+    body.AddForce({nan, 0.0f}, ForceMode2D::Impulse);
+    ball.GetTransform().SetPosition({nan, 2.0f});
+    ground.GetTransform().SetRotation(nan);
+    Step(engine, 100);
+    EXPECT_NEAR(body.Position().y, 1.0f, 0.02f);
+    EXPECT_TRUE(std::isfinite(body.Velocity().x));
+    EXPECT_EQ(body.GravityScale(), 1.0f);
+
+    // Once the transform is valid again the body follows it.
+    ball.GetTransform().SetPosition({2.0f, 3.0f});
+    Step(engine, 100);
+    EXPECT_NEAR(body.Position().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(body.Position().y, 1.0f, 0.02f);
 }
