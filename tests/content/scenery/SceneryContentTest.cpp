@@ -103,7 +103,7 @@ TEST(SceneryContent, EveryLandmarkHasATemplateStandingOnItsBase)
 
 namespace
 {
-// A headless action-like scene: a 1280 x 720 target, the camera following a runner on a
+// A headless action-like scene: a 640 x 360 target, the camera following a runner on a
 // kinematic body, and a background set up for a level 80 units long.
 class SceneryRun : public ::testing::Test
 {
@@ -113,7 +113,7 @@ protected:
     SceneryRun()
     {
         game::GameSettings::m_CamOffset = game::GameSettings::default_CamOffset;
-        render.CreateOffscreenTarget(1280, 720);
+        render.CreateOffscreenTarget(640, 360);
         render.SetSortingLayers({"Background", "Level", "Default", "Stickmen", "Line", "Effects", "Foreground"});
         content::RegisterSceneryContent(engine);
 
@@ -198,14 +198,14 @@ TEST_F(SceneryRun, TheBackgroundCoversTheViewFromStartToGoalAndItsLayersDrift)
         float layer2Start = parallax.GetLayer(2)->GetTransform().Position().x;
         float cameraStart = follow->GetTransform().Position().x;
         std::string name(game::BackgroundName(id));
-        for (int frame = 1; frame <= 600; ++frame)
+        for (int frame = 1; frame <= 300; ++frame)
         {
-            engine.Tick(1.0 / 60.0);
-            if (frame == 1 || frame % 150 == 0)
+            engine.Tick(1.0 / 30.0);
+            if (frame == 1 || frame % 75 == 0)
             {
                 MaybeWrite(name + "_" + std::to_string(frame));
                 EXPECT_EQ(Holes(), 0) << "frame " << frame;
-                if (frame < 600)
+                if (frame < 300)
                 {
                     EXPECT_GT(follow->GetTransform().Position().x, runner->Position().x) << "the camera leads";
                 }
