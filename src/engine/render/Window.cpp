@@ -1,6 +1,10 @@
 #include "engine/render/Window.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine
@@ -8,6 +12,11 @@ namespace engine
 
 Window::Window(const WindowSettings& p_settings) : m_fullscreen(p_settings.fullscreen)
 {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Input makes the mouse stand in for a finger itself; SDL must not do it a second time.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -16,12 +25,29 @@ Window::Window(const WindowSettings& p_settings) : m_fullscreen(p_settings.fulls
     m_window = SDL_CreateWindow(p_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 p_settings.width, p_settings.height, flags);
     if (m_window == nullptr)
-        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open the window: " + error);
+    }
+    SDL_SetWindowMinimumSize(m_window, 320, 180);
+    bool software = p_settings.forceSoftware || std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr;
+    if (!software)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (m_renderer == nullptr)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer == nullptr)
-        throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create a renderer: " + error);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    m_accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info("renderer: ", info.name, m_accelerated ? " (accelerated" : " (software", m_vsync ? ", vsync)" : ")");
 }
 
 Window::~Window()
@@ -33,31 +59,101 @@ Window::~Window()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Window::PumpEvents()
+void Window::PumpEvents(const Callbacks& p_callbacks)
 {
     SDL_Event event;
-    bool open = true;
     while (SDL_PollEvent(&event))
     {
-        if (event.type == SDL_QUIT)
-            open = false;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0)
-            ToggleFullscreen();
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            m_closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_CLOSE:
+                m_closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (!m_minimized && p_callbacks.onPause)
+                    p_callbacks.onPause(true);
+                m_minimized = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (m_minimized && p_callbacks.onPause)
+                    p_callbacks.onPause(false);
+                m_minimized = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (!m_focused && p_callbacks.onFocus)
+                    p_callbacks.onFocus(true);
+                m_focused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (m_focused && p_callbacks.onFocus)
+                    p_callbacks.onFocus(false);
+                m_focused = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!m_minimized && p_callbacks.onPause)
+                p_callbacks.onPause(true);
+            m_minimized = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (m_minimized && p_callbacks.onPause)
+                p_callbacks.onPause(false);
+            m_minimized = false;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0)
+            {
+                ToggleFullscreen();
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (p_callbacks.onEvent)
+                p_callbacks.onEvent(event);
+            break;
+        }
     }
-    return open;
+}
+
+void Window::WaitForEvent(int p_milliseconds)
+{
+    SDL_WaitEventTimeout(nullptr, p_milliseconds);
 }
 
 void Window::Present()
 {
-    SDL_SetRenderDrawColor(m_renderer, 0xF4, 0xF1, 0xE8, 0xFF);
-    SDL_RenderClear(m_renderer);
     SDL_RenderPresent(m_renderer);
 }
 
 void Window::ToggleFullscreen()
 {
-    m_fullscreen = !m_fullscreen;
-    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SetFullscreen(!m_fullscreen);
+}
+
+void Window::SetFullscreen(bool p_fullscreen)
+{
+    if (SDL_SetWindowFullscreen(m_window, p_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m_fullscreen = p_fullscreen;
+    else
+        Log::Warning("cannot switch fullscreen: ", SDL_GetError());
+}
+
+void Window::GetPixelSize(int& p_width, int& p_height) const
+{
+    if (SDL_GetRendererOutputSize(m_renderer, &p_width, &p_height) != 0)
+        SDL_GetWindowSizeInPixels(m_window, &p_width, &p_height);
 }
 
 } // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
-// The game window on SDL2: resizable, high-DPI aware, fullscreen toggle.
-#include <memory>
+// The game window on SDL2: resizable, high-DPI aware, fullscreen by option and on F11, with the
+// accelerated renderer (vsync) where the machine has one and SDL's software renderer otherwise.
+#include <functional>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace engine
 {
@@ -12,25 +14,49 @@ namespace engine
 struct WindowSettings
 {
     std::string title = "Chalkdash";
+    /// Size in window points (the drawable may have more pixels on high-DPI screens).
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Skip the accelerated renderer (also when CHALKDASH_SOFTWARE_RENDERER is set).
+    bool forceSoftware = false;
 };
 
 class Window
 {
 public:
-    /// Opens the window with the accelerated renderer (vsync) where there is one, else the
-    /// software renderer. Throws std::runtime_error when SDL cannot open a window.
+    /// Opens the window. Throws std::runtime_error when SDL cannot open a window or renderer.
     explicit Window(const WindowSettings& p_settings);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Handles pending window events; returns false once the window was asked to close.
-    bool PumpEvents();
+    /// What the window reports while events are pumped.
+    struct Callbacks
+    {
+        /// Minimised (true) and restored (false).
+        std::function<void(bool)> onPause;
+        /// Focus gained (true) and lost (false).
+        std::function<void(bool)> onFocus;
+        /// Every event that is not the window's own business (input, mostly).
+        std::function<void(const SDL_Event&)> onEvent;
+    };
+    /// Handles pending events: F11 toggles fullscreen, closing sets CloseRequested.
+    void PumpEvents(const Callbacks& p_callbacks);
+    /// Blocks until an event arrives or p_milliseconds pass (used while minimised).
+    void WaitForEvent(int p_milliseconds);
     void Present();
     void ToggleFullscreen();
+    void SetFullscreen(bool p_fullscreen);
+    bool IsFullscreen() const { return m_fullscreen; }
+
+    bool CloseRequested() const { return m_closeRequested; }
+    bool IsMinimized() const { return m_minimized; }
+    bool HasFocus() const { return m_focused; }
+    bool IsAccelerated() const { return m_accelerated; }
+    bool HasVsync() const { return m_vsync; }
+    /// Drawable size in pixels.
+    void GetPixelSize(int& p_width, int& p_height) const;
 
     SDL_Window* Handle() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
@@ -39,6 +65,11 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_fullscreen = false;
+    bool m_closeRequested = false;
+    bool m_minimized = false;
+    bool m_focused = true;
+    bool m_accelerated = false;
+    bool m_vsync = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,167 @@ TEST_F(SpriteScene, SimpleSpriteLandsWhereTheCameraSaysAndSortingOrderDecidesThe
     halves.SetEnabled(false);
     frame = Frame();
     EXPECT_EQ(PixelAt(frame, 170, 50).g, 0);
+}
+
+TEST_F(SpriteScene, WorldBoundsFollowDrawModeSizePivotRotationAndScale)
+{
+    struct Case
+    {
+        const char* what;
+        SpriteDrawMode mode;
+        Vec2 size;
+        float rotation;
+        Vec3 scale;
+        bool flipX;
+        Vec3 center, extents;
+    };
+    // halves.svg at 10 ppu is 10 x 5 units, pivot in the middle; the object sits at (1, 2).
+    const Case cases[] = {
+        {"simple", SpriteDrawMode::Simple, {}, 0, {1, 1, 1}, false, {1, 2, 0}, {5, 2.5f, 0}},
+        {"tiled area", SpriteDrawMode::Tiled, {30, 4}, 0, {1, 1, 1}, false, {1, 2, 0}, {15, 2, 0}},
+        {"tiled, scaled", SpriteDrawMode::Tiled, {30, 4}, 0, {2, 0.5f, 1}, false, {1, 2, 0}, {30, 1, 0}},
+        {"rotated 90", SpriteDrawMode::Tiled, {30, 4}, 90, {1, 1, 1}, false, {1, 2, 0}, {2, 15, 0}},
+        {"rotated 45", SpriteDrawMode::Simple, {}, 45, {1, 1, 1}, false, {1, 2, 0}, {5.3033f, 5.3033f, 0}},
+        {"negative scale", SpriteDrawMode::Simple, {}, 0, {-1, 1, 1}, false, {1, 2, 0}, {5, 2.5f, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SpriteRenderer& renderer = AddSprite("halves", {1, 2, 0});
+        renderer.SetDrawMode(c.mode);
+        if (c.mode == SpriteDrawMode::Tiled)
+            renderer.SetSize(c.size);
+        renderer.GetTransform().SetRotation(c.rotation);
+        renderer.GetTransform().SetLocalScale(c.scale);
+        renderer.SetFlipX(c.flipX);
+        Bounds bounds = renderer.GetBounds();
+        EXPECT_NEAR(bounds.center.x, c.center.x, 1e-3f) << c.what;
+        EXPECT_NEAR(bounds.center.y, c.center.y, 1e-3f) << c.what;
+        EXPECT_NEAR(bounds.extents.x, c.extents.x, 1e-3f) << c.what;
+        EXPECT_NEAR(bounds.extents.y, c.extents.y, 1e-3f) << c.what;
+        engine.Destroy(renderer.GetGameObject());
+    }
+}
+
+TEST_F(SpriteScene, OffCentrePivotAndFlipMoveTheBoundsAroundThePivot)
+{
+    GameObject& object = engine.CreateObject("Pivoted");
+    SpriteImport import;
+    import.pixelsPerUnit = 10.0f;
+    import.pivot = {0.0f, 0.0f}; // lower-left
+    auto& renderer = object.AddComponent<SpriteRenderer>(render.LoadSprite("halves", import));
+    Bounds bounds = renderer.GetBounds();
+    EXPECT_FLOAT_EQ(bounds.Min().x, 0.0f);
+    EXPECT_FLOAT_EQ(bounds.Max().x, 10.0f);
+    renderer.SetFlipX(true); // mirrored about the pivot: now left of it
+    bounds = renderer.GetBounds();
+    EXPECT_FLOAT_EQ(bounds.Min().x, -10.0f);
+    EXPECT_FLOAT_EQ(bounds.Max().x, 0.0f);
+}
+
+TEST_F(SpriteScene, TiledSpriteRepeatsFromTheCentreAndIsCutAtTheEdges)
+{
+    // halves: 10 x 5 units, blue left half, green right half. Tiled over 15 x 5 units centred on
+    // the origin: a whole tile in the middle (x -5..5) and half tiles at both ends.
+    SpriteRenderer& renderer = AddSprite("halves", {0, 0, 0});
+    renderer.SetDrawMode(SpriteDrawMode::Tiled);
+    renderer.SetSize({15.0f, 5.0f});
+    Image frame = Frame();
+    auto at = [&](float x) { return PixelAt(frame, static_cast<int>(100 + x * 10), 50); };
+    EXPECT_EQ(at(-3).b, 255);  // middle tile, blue half
+    EXPECT_EQ(at(3).g, 255);   // middle tile, green half
+    EXPECT_EQ(at(-6.5f).g, 255); // left end: the green half of a cut tile
+    EXPECT_EQ(at(6.5f).b, 255);  // right end: the blue half of a cut tile
+    EXPECT_EQ(at(-8).g, 0);
+    EXPECT_EQ(at(-8).b, 0);      // past the tiled area: background
+    // Mirrored, the whole pattern turns over: the middle tile's left half is now green.
+    renderer.SetFlipX(true);
+    frame = Frame();
+    EXPECT_EQ(at(-3).g, 255);
+    EXPECT_EQ(at(-6.5f).b, 255);
+}
+
+TEST_F(SpriteScene, RotationTurnsTheSpriteCounterClockwise)
+{
+    SpriteRenderer& renderer = AddSprite("halves", {0, 0, 0});
+    renderer.GetTransform().SetRotation(90.0f); // the blue (left) half now points down
+    Image frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 100, 50 - 25).b, 255); // world (0, -2.5)
+    EXPECT_EQ(PixelAt(frame, 100, 50 + 25).g, 255); // world (0, 2.5)
+}
+
+namespace
+{
+class ColourOverlay : public ScreenOverlay
+{
+public:
+    ColourOverlay(int p_order, Color p_color, Rect p_rect) : m_order(p_order), m_color(p_color), m_rect(p_rect) {}
+    int OverlaySortOrder() const override { return m_order; }
+    void DrawOverlay(Graphics& p_graphics) override { p_graphics.FillRect(m_rect, m_color); }
+
+private:
+    int m_order;
+    Color m_color;
+    Rect m_rect;
+};
+} // namespace
+
+TEST_F(SpriteScene, CamerasDrawByDepthWithTheirCullingMaskThenOverlaysBySortOrder)
+{
+    SpriteRenderer& world = AddSprite("red_square", {0, 0, 0}, 20.0f);
+    SpriteRenderer& ui = AddSprite("halves", {0, 0, 0}, 10.0f);
+    ui.GetGameObject().SetLayer(Layers::UI);
+    camera->SetCullingMask(~(1u << Layers::UI));
+
+    Image frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 100, 50).r, 255) << "the world camera skips the UI layer";
+
+    Camera& uiCamera = engine.CreateObject("UI Camera").AddComponent<Camera>();
+    uiCamera.SetCullingMask(1u << Layers::UI);
+    uiCamera.SetClearFlags(CameraClearFlags::Nothing);
+    uiCamera.SetDepth(1.0f);
+    frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 80, 50).b, 255) << "the UI camera draws over the world";
+    EXPECT_EQ(PixelAt(frame, 5, 5).r, 0) << "and keeps the world camera's clear";
+
+    ColourOverlay top(10, Color::White(), {0, 0, 50, 50});
+    ColourOverlay below(0, Color{1, 0, 0, 1}, {0, 0, 100, 100});
+    render.AddOverlay(top);
+    render.AddOverlay(below);
+    frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 10, 10).g, 255) << "higher sort order on top";
+    EXPECT_EQ(PixelAt(frame, 75, 75).r, 255);
+    EXPECT_EQ(PixelAt(frame, 75, 75).g, 0);
+    render.RemoveOverlay(top);
+    render.RemoveOverlay(below);
+    (void)world;
+}
+
+TEST_F(SpriteScene, MissingSpriteNamesThePath)
+{
+    try
+    {
+        render.LoadSprite("no/such/sprite");
+        FAIL() << "expected a ResourceError";
+    }
+    catch (const ResourceError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("no/such/sprite"), std::string::npos);
+    }
+}
+
+TEST_F(SpriteScene, VectorArtIsRasterisedAtTheSizeItIsDrawn)
+{
+    // 100 px of SVG drawn 10 units wide at 10 px per unit: no upscale; then at double size.
+    SpriteRenderer& renderer = AddSprite("red_square", {0, 0, 0}, 10.0f);
+    Frame();
+    Graphics& graphics = *render.GetGraphics();
+    float scale = 0.0f;
+    graphics.Upload(*renderer.GetSprite()->GetTexture(), 1.0f, scale);
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+    graphics.Upload(*renderer.GetSprite()->GetTexture(), 2.0f, scale);
+    EXPECT_FLOAT_EQ(scale, 2.0f);
+    graphics.Upload(*renderer.GetSprite()->GetTexture(), 1.3f, scale);
+    EXPECT_GE(scale, 1.3f) << "never rasterised smaller than drawn";
+    EXPECT_LT(scale, 1.3f * 1.19f) << "within a quarter octave";
+    EXPECT_EQ(graphics.CachedTextureCount(), 3u);
 }

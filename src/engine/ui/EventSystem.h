@@ -1,0 +1,52 @@
+#pragma once
+// The UI event dispatcher: each frame it finds the topmost raycast target under the pointer
+// and sends the pointer events (enter, exit, down, up, click, drag, scroll) to the handlers
+// above it (see PointerHandlers.h). Disabled, it delivers nothing and no UI control reacts.
+// One per scene is usual; the last one enabled is the current one.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInput.h"
+
+#include <vector>
+
+namespace engine::ui
+{
+
+class EventSystem : public Component
+{
+public:
+    /// The last event system enabled in p_engine (it may be disabled now), or nullptr.
+    static EventSystem* Current(Engine& p_engine);
+
+    /// Whether the pointer was over a raycast target at the last processed frame
+    /// (false while disabled).
+    bool IsPointerOverGameObject() const;
+    /// The topmost raycast target under the pointer at the last processed frame.
+    GameObject* CurrentRaycast() const { return m_data.currentRaycast.Get(); }
+    /// Pixels the pointer must travel from the press before a drag begins.
+    float GetDragThreshold() const { return m_dragThreshold; }
+    void SetDragThreshold(float p_pixels) { m_dragThreshold = p_pixels; }
+
+    /// Handles one frame of pointer input. The UiSystem calls this once per frame (after
+    /// input is polled, before Update) while the event system is enabled; tests may call it.
+    /// Handlers called from here may disable this event system; the frame is still finished.
+    void Process(const PointerInput& p_input);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void DropStalePress();
+    void UpdateHover(GameObject* p_target);
+
+    PointerEventData m_data;
+    std::vector<Ref<GameObject>> m_hovered; // pointerEnter and its ancestors with enter/exit sent
+    bool m_wasPressed = false;
+    bool m_resetPending = false;
+    bool m_hasPosition = false;
+    Vec2 m_lastPosition;
+    float m_dragThreshold = 10.0f;
+};
+
+} // namespace engine::ui

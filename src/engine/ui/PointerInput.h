@@ -1,0 +1,19 @@
+#pragma once
+// One frame of the primary pointer (touch 0, or the mouse standing in for it), as the UI
+// event dispatcher consumes it.
+#include "engine/core/Math.h"
+
+namespace engine::ui
+{
+
+struct PointerInput
+{
+    /// Screen pixels, origin bottom-left, y up.
+    Vec2 position;
+    /// Held down (a touch in contact, the left mouse button down).
+    bool pressed = false;
+    /// Wheel movement this frame; y > 0 is away from the user.
+    Vec2 scroll;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,199 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+
+namespace engine::ui
+{
+
+namespace
+{
+Rect ScreenBox(const Canvas& p_canvas, const RectTransform& p_rect)
+{
+    Vec3 corners[4];
+    p_rect.GetWorldCorners(corners);
+    Vec2 lo = p_canvas.WorldToScreen(corners[0]), hi = lo;
+    for (const Vec3& corner : corners)
+    {
+        Vec2 s = p_canvas.WorldToScreen(corner);
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(Rect a, Rect b)
+{
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+} // namespace
+
+UiSystem::UiSystem(Engine& p_engine) : Subsystem(p_engine) {}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::RegisterCanvas(Canvas& p_canvas)
+{
+    for (const auto& ref : m_canvases)
+        if (ref.Get() == &p_canvas)
+            return;
+    m_canvases.emplace_back(&p_canvas);
+}
+
+void UiSystem::UnregisterCanvas(Canvas& p_canvas)
+{
+    std::erase_if(m_canvases, [&](const Ref<Canvas>& ref) { return ref.Get() == &p_canvas || !ref; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const
+{
+    std::vector<Canvas*> roots;
+    for (const auto& ref : m_canvases)
+        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+            roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    return roots;
+}
+
+Vec2 UiSystem::ScreenSize() const
+{
+    if (m_screenSize)
+        return *m_screenSize;
+    return m_engine.GetSubsystem<RenderSystem>().ScreenSize();
+}
+
+Rect UiSystem::PixelRectFor(const Canvas& p_canvas) const
+{
+    if (p_canvas.GetRenderMode() == CanvasRenderMode::ScreenSpaceCamera)
+        if (Camera* camera = p_canvas.GetWorldCamera(); camera != nullptr && camera->IsActiveAndEnabled())
+        {
+            Rect pixels = camera->PixelRect();
+            if (m_screenSize)
+            {
+                // The camera measures the render target; follow an explicit screen size instead.
+                Vec2 target = m_engine.GetSubsystem<RenderSystem>().ScreenSize();
+                pixels = {pixels.x / target.x * m_screenSize->x, pixels.y / target.y * m_screenSize->y,
+                          pixels.width / target.x * m_screenSize->x, pixels.height / target.y * m_screenSize->y};
+            }
+            return pixels;
+        }
+    Vec2 screen = ScreenSize();
+    return {0.0f, 0.0f, screen.x, screen.y};
+}
+
+EventSystem* UiSystem::CurrentEventSystem() const
+{
+    return m_current.Get();
+}
+
+void UiSystem::SetCurrentEventSystem(EventSystem* p_system)
+{
+    m_current = p_system;
+}
+
+bool UiSystem::IsPointerOverUi() const
+{
+    EventSystem* current = m_current.Get();
+    return current != nullptr && current->IsPointerOverGameObject();
+}
+
+void UiSystem::UpdateLayout()
+{
+    for (Canvas* canvas : RootCanvases())
+        canvas->UpdateLayout(PixelRectFor(*canvas));
+}
+
+void UiSystem::Collect(GameObject& p_object, const Canvas& p_canvas, std::vector<Item>& p_items, bool p_clipped,
+                       Rect p_clip) const
+{
+    if (!p_object.ActiveInHierarchy())
+        return;
+    for (RectMask* mask : p_object.GetComponents<RectMask>())
+    {
+        auto* rect = p_object.GetComponent<RectTransform>();
+        if (mask->IsEnabled() && rect != nullptr)
+        {
+            Rect box = ScreenBox(p_canvas, *rect);
+            p_clip = p_clipped ? Intersect(p_clip, box) : box;
+            p_clipped = true;
+        }
+    }
+    for (Graphic* graphic : p_object.GetComponents<Graphic>())
+        if (graphic->IsEnabled())
+            p_items.push_back({graphic, p_clipped, p_clip});
+    // A copy: nothing here changes the tree, but drawing code may (texts re-rendering).
+    std::vector<Transform*> children = p_object.GetTransform().Children();
+    for (Transform* child : children)
+        Collect(child->GetGameObject(), p_canvas, p_items, p_clipped, p_clip);
+}
+
+GameObject* UiSystem::Raycast(Vec2 p_screen) const
+{
+    std::vector<Canvas*> roots = RootCanvases();
+    for (auto canvas = roots.rbegin(); canvas != roots.rend(); ++canvas)
+    {
+        std::vector<Item> items;
+        Collect((*canvas)->GetGameObject(), **canvas, items, false, {});
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+        {
+            Graphic& graphic = *item->graphic;
+            if (!graphic.IsRaycastTarget())
+                continue;
+            if (item->clipped && !item->clip.Contains(p_screen))
+                continue;
+            if (!CanvasGroup::AllowsRaycasts(graphic.GetGameObject()))
+                continue;
+            Vec2 local = Canvas::ScreenToLocalPoint(graphic.GetRectTransform(), p_screen);
+            if (graphic.HitTest(local))
+                return &graphic.GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::PollInput()
+{
+    UpdateLayout(); // the pointer is matched against this frame's screen size
+    EventSystem* current = m_current.Get();
+    if (current == nullptr || !current->IsActiveAndEnabled() || !m_pointerSource)
+        return;
+    current->Process(m_pointerSource());
+}
+
+void UiSystem::DrawCanvas(Canvas& p_canvas, Graphics& p_graphics)
+{
+    p_canvas.UpdateLayout(PixelRectFor(p_canvas));
+    std::vector<Item> items;
+    Collect(p_canvas.GetGameObject(), p_canvas, items, false, {});
+    UiRenderer renderer(p_graphics, p_canvas);
+    bool clipping = false;
+    for (const Item& item : items)
+    {
+        if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f))
+            continue; // masked away entirely
+        if (item.clipped || clipping)
+            renderer.SetClip(item.clipped ? std::optional<Rect>(item.clip) : std::nullopt);
+        clipping = item.clipped;
+        renderer.SetAlpha(CanvasGroup::EffectiveAlpha(item.graphic->GetGameObject()));
+        Graphic* graphic = item.graphic;
+        m_engine.Guard("UI draw", [&] { graphic->Draw(renderer); });
+    }
+    if (clipping)
+        renderer.SetClip(std::nullopt);
+}
+
+} // namespace engine::ui

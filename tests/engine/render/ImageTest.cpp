@@ -1,0 +1,116 @@
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+namespace
+{
+std::shared_ptr<Texture> Pattern(bool p_readable)
+{
+    return Texture::LoadFile(CHALKDASH_FIXTURES "/render/pattern.png", p_readable);
+}
+} // namespace
+
+// pattern.png is 8x4: the pixel in column c and row r from the top is (32 c, 64 r, 200), opaque
+// except the bottom-right one (alpha 128).
+TEST(Image, ReadableSpriteBlockEncodesAsRgbPngAndRoundTrips)
+{
+    auto texture = Pattern(true);
+    // A block 3 wide and 2 high whose lower-left corner is texture pixel (2, 1) from the bottom.
+    SpritePtr sprite = Sprite::Create(texture, Rect{2.0f, 1.0f, 3.0f, 2.0f});
+    Image block = sprite->ReadPixels();
+    ASSERT_EQ(block.width, 3);
+    ASSERT_EQ(block.height, 2);
+    // Its top row is texture row 1 from the top (rows from the bottom 1 and 2 -> from the top 2 and 1).
+    EXPECT_EQ(block.At(0, 0)[0], 64);  // column 2
+    EXPECT_EQ(block.At(0, 0)[1], 64);  // row 1 from the top
+    EXPECT_EQ(block.At(2, 1)[0], 128); // column 4
+    EXPECT_EQ(block.At(2, 1)[1], 128); // row 2 from the top
+
+    std::vector<std::uint8_t> png = EncodeToPNG(block, PngFormat::Rgb24);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png[25], 2) << "colour type 2: RGB without alpha";
+    EXPECT_EQ(png[24], 8) << "8 bits per channel";
+    Image decoded = DecodeImage(png);
+    ASSERT_EQ(decoded.width, 3);
+    ASSERT_EQ(decoded.height, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(decoded.At(x, y)[c], block.At(x, y)[c]) << x << "," << y << " channel " << c;
+}
+
+TEST(Image, RgbEncodingDropsAlphaAndKeepsTheColour)
+{
+    auto texture = Pattern(true);
+    Image corner = texture->ReadPixels(7, 0, 1, 1); // the half-transparent pixel
+    EXPECT_EQ(corner.At(0, 0)[3], 128);
+    Image decoded = DecodeImage(EncodeToPNG(corner, PngFormat::Rgb24));
+    EXPECT_EQ(decoded.At(0, 0)[0], 224);
+    EXPECT_EQ(decoded.At(0, 0)[3], 255);
+    Image kept = DecodeImage(EncodeToPNG(corner, PngFormat::Rgba32));
+    EXPECT_EQ(kept.At(0, 0)[3], 128);
+}
+
+TEST(Image, ReadingPixelsNeedsAReadableTextureAndABlockInsideIt)
+{
+    EXPECT_THROW(Pattern(false)->ReadPixels(0, 0, 1, 1), std::logic_error);
+    auto texture = Pattern(true);
+    EXPECT_THROW(texture->ReadPixels(6, 0, 3, 1), std::out_of_range);
+    EXPECT_THROW(texture->ReadPixels(0, -1, 1, 1), std::out_of_range);
+    EXPECT_THROW(texture->ReadPixels(0, 0, 0, 1), std::out_of_range);
+    EXPECT_THROW(Sprite::Create(texture, Rect{4, 0, 5, 1}), std::invalid_argument);
+    EXPECT_THROW(EncodeToPNG(Image{}), std::runtime_error);
+}
+
+TEST(Image, ReadableSvgKeepsItsRasterAtNominalSize)
+{
+    Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    auto unreadable = render.LoadTexture("halves");
+    EXPECT_FALSE(unreadable->IsReadable());
+    auto readable = render.LoadTexture("halves", true);
+    ASSERT_TRUE(readable->IsReadable());
+    EXPECT_EQ(readable->Width(), 100);
+    EXPECT_EQ(readable->Height(), 50);
+    Image left = readable->ReadPixels(10, 10, 1, 1), right = readable->ReadPixels(90, 10, 1, 1);
+    EXPECT_EQ(left.At(0, 0)[2], 255);
+    EXPECT_EQ(right.At(0, 0)[1], 255);
+    EXPECT_EQ(render.LoadTexture("halves"), readable) << "the readable copy serves later requests";
+}
+
+TEST(Image, BrokenImageFilesRaiseResourceErrors)
+{
+    auto dir = std::filesystem::temp_directory_path() / "chalkdash_image_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "broken.png") << "not a png";
+    std::ofstream(dir / "broken.svg") << "<svg xmlns='http://www.w3.org/2000/svg'></svg>";
+    EXPECT_THROW(Texture::LoadFile(dir / "broken.png"), ResourceError);
+    EXPECT_THROW(Texture::LoadFile(dir / "broken.svg"), ResourceError);
+    EXPECT_THROW(Texture::LoadFile(dir / "missing.png"), ResourceError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Image, HeadlessScreenshotIsWrittenAsPng)
+{
+    Engine engine;
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    EXPECT_THROW(render.CaptureScreenshot(), std::runtime_error);
+    render.CreateOffscreenTarget(32, 16);
+    render.SetEmptyColor(Color::Hex(0x336699));
+    auto file = std::filesystem::temp_directory_path() / "chalkdash_screenshot_test.png";
+    render.RequestScreenshot(file);
+    engine.Tick(0.016);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image shot = DecodeImage(bytes);
+    EXPECT_EQ(shot.width, 32);
+    EXPECT_EQ(shot.height, 16);
+    EXPECT_EQ(shot.At(5, 5)[2], 0x99);
+    std::filesystem::remove(file);
+}
