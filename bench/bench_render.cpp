@@ -10,12 +10,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 using namespace engine;
 
 namespace
 {
-const char* ART = CHALKDASH_SOURCE_ASSETS "/../tests/fixtures/render";
+const std::string ART = (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_path() / "tests/fixtures/render").string();
 
 void BuildScene(Engine& p_engine, int p_sprites, int p_lines)
 {
@@ -25,15 +27,15 @@ void BuildScene(Engine& p_engine, int p_sprites, int p_lines)
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<Camera>();
 
-    auto tile = Sprite::Create(Texture::LoadFile(std::string(ART) + "/chalk_tile.svg"));
+    auto tile = Sprite::Create(Texture::LoadFile(ART + "/chalk_tile.svg"));
     auto& board = p_engine.CreateObject("Board").AddComponent<SpriteRenderer>(tile);
     board.SetDrawMode(SpriteDrawMode::Tiled);
     board.SetSize({18.0f, 10.0f}); // the whole 16:9 view at size 5
     board.SetSortingOrder(-100);
 
-    SpritePtr art[] = {Sprite::Create(Texture::LoadFile(std::string(ART) + "/runner.svg")),
-                       Sprite::Create(Texture::LoadFile(std::string(ART) + "/pod.svg")),
-                       Sprite::Create(Texture::LoadFile(std::string(ART) + "/star.png"), {0.5f, 0.5f}, 64.0f)};
+    SpritePtr art[] = {Sprite::Create(Texture::LoadFile(ART + "/runner.svg")),
+                       Sprite::Create(Texture::LoadFile(ART + "/pod.svg")),
+                       Sprite::Create(Texture::LoadFile(ART + "/star.png"), {0.5f, 0.5f}, 64.0f)};
     for (int i = 0; i < p_sprites; ++i)
     {
         GameObject& object = p_engine.CreateObject("Sprite");

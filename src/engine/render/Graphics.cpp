@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -187,8 +188,15 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
         const Vertex& v = p_vertices[i];
         m_vertexScratch[i] = SDL_Vertex{{v.position.x, height - v.position.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}};
     }
+    // Opaque untextured geometry needs no blending; SDL's software triangles are much cheaper then.
+    bool opaque = handle == nullptr && std::all_of(m_vertexScratch.begin(), m_vertexScratch.end(),
+                                                   [](const SDL_Vertex& v) { return v.color.a == 255; });
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(m_renderer, handle, m_vertexScratch.data(), static_cast<int>(m_vertexScratch.size()),
                        p_indices.data(), static_cast<int>(p_indices.size() - p_indices.size() % 3));
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::SetClipRect(std::optional<Rect> p_rect)
