@@ -153,6 +153,15 @@ void Results::ShowReward(int p_rewardType)
     m_rewardPopup->Show();
 }
 
+std::function<void()> Results::Continue(State p_state)
+{
+    // The popups may outlive this component by a frame when the screen goes away.
+    return [self = engine::Ref<Results>(this), p_state] {
+        if (self)
+            self->NextState(p_state);
+    };
+}
+
 void Results::NextState(State p_state)
 {
     m_state = p_state;
@@ -163,7 +172,7 @@ void Results::NextState(State p_state)
     {
         if (character != CharacterId::None && save.CanUnlockNormalCG(character))
         {
-            m_rewardPopup->OnHide = [this] { NextState(STATE_UNLOCK_SPECIAL); };
+            m_rewardPopup->OnHide = Continue(STATE_UNLOCK_SPECIAL);
             ShowReward(0);
             save.SetCgUnlocked(SaveData::GetNormalCgIndex(character));
             save.Save();
@@ -175,7 +184,7 @@ void Results::NextState(State p_state)
     {
         if (character != CharacterId::None && save.CanUnlockSpecialCG(character))
         {
-            m_rewardPopup->OnHide = [this] { NextState(STATE_UNLOCK_LEVEL); };
+            m_rewardPopup->OnHide = Continue(STATE_UNLOCK_LEVEL);
             ShowReward(1);
             save.SetCgUnlocked(SaveData::GetSpecialCgIndex(character));
             save.Save();
@@ -187,7 +196,7 @@ void Results::NextState(State p_state)
     {
         if (m_wasLevelUnlocked)
         {
-            m_newLevelsPopup->OnHide = [this] { NextState(STATE_END); };
+            m_newLevelsPopup->OnHide = Continue(STATE_END);
             m_newLevelsPopup->Show();
             return;
         }

@@ -12,6 +12,7 @@
 #include "game/common/GameTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine
@@ -89,6 +90,8 @@ public:
 
 private:
     void ShowReward(int p_rewardType);
+    /// A popup hide callback that moves the sequence on to p_state.
+    std::function<void()> Continue(State p_state);
 
     engine::Ref<engine::GameObject> m_window;
     engine::Ref<engine::Animator> m_animator;

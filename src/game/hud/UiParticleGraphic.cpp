@@ -1,6 +1,6 @@
 #include "game/hud/UiParticleGraphic.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
