@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
 #include "game/level/Pod.h"
+#include "game/runners/Floor.h"
 
 #include <stdexcept>
 
@@ -87,9 +89,30 @@ void Level::Awake()
     m_Ramps.clear();
 }
 
+void Level::ActivateOnscreenPods()
+{
+    engine::Camera* camera = engine::Camera::Main(GetEngine());
+    if (camera == nullptr)
+        return;
+    for (Pod* pod : GetGameObject().GetComponentsInChildren<Pod>())
+    {
+        if (!pod->IsEnabled() || pod->IsActivated() || pod->IsCollided())
+            continue;
+        engine::Vec3 viewport = camera->WorldToViewportPoint(pod->GetTransform().Position());
+        if (viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f)
+            pod->Spawn({0.0f, 1.0f});
+    }
+}
+
 void Level::Start()
 {
     m_Bounds = CalculateBounds();
+    engine::Transform* walls = GetTransform().Find("Walls");
+    if (walls == nullptr)
+        return;
+    m_Floor = walls->GetGameObject().GetComponentInChildren<Floor>();
+    if (Floor* floor = m_Floor.Get())
+        floor->Setup(m_Bounds.center.x, m_Bounds.Size().x);
 }
 
 } // namespace game

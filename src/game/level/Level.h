@@ -16,6 +16,8 @@ class Collider2D;
 namespace game
 {
 
+class Floor;
+
 class Level : public engine::Component
 {
   public:
@@ -41,9 +43,15 @@ class Level : public engine::Component
     bool IsSpaceEmpty(engine::Vec2 p_worldPosition) const;
     /// Enables or disables the Pod of every direct child tagged "Pod".
     void EnablePods(bool p_value);
+    /// Releases, straight up, every enabled pod strictly inside the main camera's view that
+    /// has not released its runner yet. Nothing without a main camera.
+    void ActivateOnscreenPods();
 
     void Awake() override;
-    /// Computes the bounds once.
+    /// The level's floor, found under "Walls" at the level's start (null without one).
+    engine::Ref<Floor> m_Floor;
+
+    /// Computes the bounds once and sets up the floor under "Walls".
     void Start() override;
 
   private:
