@@ -36,7 +36,7 @@ inline void UseDefaultTuning()
 class RunnerWorld
 {
 public:
-    static constexpr float FOOT_RADIUS = 0.1f;
+    static constexpr float FOOT_RADIUS = 0.2f;
 
     RunnerWorld()
     {
