@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/Pod.h"
 #include "game/runners/Floor.h"
+#include "game/runners/Ramp.h"
 
 #include <stdexcept>
 
@@ -58,6 +59,12 @@ int Level::GetPodCount() const
         if (child->GetGameObject().CompareTag("Pod"))
             ++count;
     return count;
+}
+
+void Level::AddRamp(Ramp& p_ramp)
+{
+    if (engine::Collider2D* collider = p_ramp.GetComponent<engine::Collider2D>())
+        m_Ramps.emplace_back(collider);
 }
 
 bool Level::IsSpaceEmpty(engine::Vec2 p_worldPosition) const

@@ -17,6 +17,7 @@ namespace game
 {
 
 class Floor;
+class Ramp;
 
 class Level : public engine::Component
 {
@@ -39,6 +40,8 @@ class Level : public engine::Component
     engine::Bounds GetBounds() const { return m_Bounds; }
     /// Direct children tagged "Pod" (whether or not they carry a Pod).
     int GetPodCount() const;
+    /// Registers the ramp's collider for IsSpaceEmpty (nothing when it has none).
+    void AddRamp(Ramp& p_ramp);
     /// False when a registered ramp's collider bounds contain the point.
     bool IsSpaceEmpty(engine::Vec2 p_worldPosition) const;
     /// Enables or disables the Pod of every direct child tagged "Pod".
