@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
 #include "game/level/Pod.h"
+#include "game/runners/Floor.h"
+#include "game/runners/Ramp.h"
 
 #include <stdexcept>
 
@@ -58,6 +61,12 @@ int Level::GetPodCount() const
     return count;
 }
 
+void Level::AddRamp(Ramp& p_ramp)
+{
+    if (engine::Collider2D* collider = p_ramp.GetComponent<engine::Collider2D>())
+        m_Ramps.emplace_back(collider);
+}
+
 bool Level::IsSpaceEmpty(engine::Vec2 p_worldPosition) const
 {
     for (const auto& ramp : m_Ramps)
@@ -87,9 +96,30 @@ void Level::Awake()
     m_Ramps.clear();
 }
 
+void Level::ActivateOnscreenPods()
+{
+    engine::Camera* camera = engine::Camera::Main(GetEngine());
+    if (camera == nullptr)
+        return;
+    for (Pod* pod : GetGameObject().GetComponentsInChildren<Pod>())
+    {
+        if (!pod->IsEnabled() || pod->IsActivated() || pod->IsCollided())
+            continue;
+        engine::Vec3 viewport = camera->WorldToViewportPoint(pod->GetTransform().Position());
+        if (viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f)
+            pod->Spawn({0.0f, 1.0f});
+    }
+}
+
 void Level::Start()
 {
     m_Bounds = CalculateBounds();
+    engine::Transform* walls = GetTransform().Find("Walls");
+    if (walls == nullptr)
+        return;
+    m_Floor = walls->GetGameObject().GetComponentInChildren<Floor>();
+    if (Floor* floor = m_Floor.Get())
+        floor->Setup(m_Bounds.center.x, m_Bounds.Size().x);
 }
 
 } // namespace game

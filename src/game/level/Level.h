@@ -16,6 +16,9 @@ class Collider2D;
 namespace game
 {
 
+class Floor;
+class Ramp;
+
 class Level : public engine::Component
 {
   public:
@@ -37,13 +40,21 @@ class Level : public engine::Component
     engine::Bounds GetBounds() const { return m_Bounds; }
     /// Direct children tagged "Pod" (whether or not they carry a Pod).
     int GetPodCount() const;
+    /// Registers the ramp's collider for IsSpaceEmpty (nothing when it has none).
+    void AddRamp(Ramp& p_ramp);
     /// False when a registered ramp's collider bounds contain the point.
     bool IsSpaceEmpty(engine::Vec2 p_worldPosition) const;
     /// Enables or disables the Pod of every direct child tagged "Pod".
     void EnablePods(bool p_value);
+    /// Releases, straight up, every enabled pod strictly inside the main camera's view that
+    /// has not released its runner yet. Nothing without a main camera.
+    void ActivateOnscreenPods();
 
     void Awake() override;
-    /// Computes the bounds once.
+    /// The level's floor, found under "Walls" at the level's start (null without one).
+    engine::Ref<Floor> m_Floor;
+
+    /// Computes the bounds once and sets up the floor under "Walls".
     void Start() override;
 
   private:

@@ -35,9 +35,15 @@ class Pod : public engine::Component
     /// The runner this pod released (null before, or once it is gone).
     engine::GameObject* SpawnedStickman() const { return m_SpawnedStickman.Get(); }
 
+    /// Pops the pod and releases its runner launched along p_exitAngle. Callers check that the
+    /// pod has not popped before.
+    void Spawn(engine::Vec2 p_exitAngle);
+
     /// Registers OnPopAnimEnd for the animation event.
     void Awake() override;
     void Update() override;
+    /// A runner entering the pod's trigger releases a runner launched away from it.
+    void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 
   private:
     engine::Ref<engine::Animator> m_Animator;

@@ -5,6 +5,8 @@
 #include "engine/render/Texture.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
+#include "game/runners/Ramp.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,19 @@ TEST(Pod, RemovesItselfTheFrameAfterItsPopAnimationEnded)
     EXPECT_FALSE(pod.IsActive());
     engine.Tick(0.02);
     EXPECT_FALSE(object);
+}
+
+TEST(Level, SpaceIsTakenOnlyInsideARegisteredRamp)
+{
+    engine::Engine engine;
+    Level& level = engine.CreateObject("Level").AddComponent<Level>();
+    engine::GameObject& rampObject = engine.CreateObject("Ramp");
+    rampObject.GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    rampObject.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 1.0f});
+    Ramp& ramp = rampObject.AddComponent<Ramp>();
+    EXPECT_TRUE(level.IsSpaceEmpty({4.0f, 0.0f})) << "not registered yet";
+    level.AddRamp(ramp);
+    EXPECT_FALSE(level.IsSpaceEmpty({4.0f, 0.0f}));
+    EXPECT_FALSE(level.IsSpaceEmpty({5.0f, 0.5f})) << "the edge belongs to the ramp";
+    EXPECT_TRUE(level.IsSpaceEmpty({5.1f, 0.0f}));
 }
