@@ -1,6 +1,7 @@
 #include "game/run/Global.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameSettings.h"
@@ -53,6 +54,7 @@ void Global::Start()
 {
     if (s_instance != this)
         return;
+    GetEngine().GetSubsystem<engine::Input>().SetMultiTouchEnabled(false);
     SaveData::Instance().Load();
     GameSettings::Load();
     AnalyticsWrapper::Instance().Init();

@@ -1,0 +1,255 @@
+// Physics costs: the engine's fixed step with a crowd of runner-like bodies against the same
+// bodies in a bare Box2D world, and the cost of drawn lines losing their oldest points.
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace engine;
+
+constexpr int RUNNERS = 300;
+constexpr int LINES = 5;
+constexpr int LINE_POINTS = 100;
+constexpr float CAPSULE_WIDTH = 0.5f;
+constexpr float CAPSULE_HEIGHT = 1.2f;
+constexpr float FEET_RADIUS = 0.15f;
+constexpr float RUN_SPEED = 5.0f;
+constexpr float PUSH = 0.2f;
+constexpr float WRAP_X = 60.0f;
+constexpr int WARM_UP_STEPS = 100;
+
+Vec2 RunnerStart(int p_index) { return {-55.0f + static_cast<float>(p_index % 60) * 1.8f, 2.0f + static_cast<float>(p_index / 60) * 1.5f}; }
+
+std::vector<Vec2> LinePoints(int p_line)
+{
+    std::vector<Vec2> points;
+    float startX = -50.0f + static_cast<float>(p_line) * 22.0f;
+    for (int i = 0; i < LINE_POINTS; ++i)
+    {
+        float x = startX + static_cast<float>(i) * 0.15f;
+        points.push_back({x, 1.5f + 0.8f * std::sin(x * 0.3f) + static_cast<float>(i) * 0.01f});
+    }
+    return points;
+}
+
+// What a runner does every physics step, minus its state machine: push right up to a speed,
+// and come back to the start of the course at its end.
+class Pusher final : public Component
+{
+public:
+    void Awake() override { m_body = GetComponent<Rigidbody2D>(); }
+    void FixedUpdate() override
+    {
+        if (m_body->Velocity().x < RUN_SPEED)
+            m_body->AddForce({PUSH, 0.0f}, ForceMode2D::Impulse);
+        Vec3 position = GetTransform().Position();
+        if (position.x > WRAP_X)
+            GetTransform().SetPosition({-WRAP_X, position.y + 3.0f, position.z});
+    }
+
+private:
+    Rigidbody2D* m_body = nullptr;
+};
+
+struct EngineCourse
+{
+    Engine engine;
+
+    EngineCourse()
+    {
+        Layers& layers = engine.GetLayers();
+        layers.Define(8, "Line");
+        layers.Define(9, "Floor");
+        layers.Define(10, "PlayerCharacter");
+        Physics2D& physics = engine.GetSubsystem<Physics2D>();
+        physics.SetLayerCollision(10, 10, false); // runners pass through each other
+
+        GameObject& floor = engine.CreateObject("Floor");
+        floor.SetLayer(9);
+        floor.GetTransform().SetPosition({0.0f, -1.0f});
+        floor.AddComponent<BoxCollider2D>().SetSize({400.0f, 2.0f});
+        for (int i = 0; i < LINES; ++i)
+        {
+            GameObject& line = engine.CreateObject("Line");
+            line.SetLayer(8);
+            line.AddComponent<EdgeCollider2D>().SetPoints(LinePoints(i));
+        }
+        GameObject& crowd = engine.CreateObject("Crowd");
+        for (int i = 0; i < RUNNERS; ++i)
+        {
+            GameObject& runner = engine.CreateObject("Stickman", &crowd.GetTransform());
+            runner.SetLayer(10);
+            runner.GetTransform().SetPosition(RunnerStart(i));
+            runner.AddComponent<Rigidbody2D>().SetGravityScale(2.0f);
+            runner.AddComponent<CapsuleCollider2D>().SetSize({CAPSULE_WIDTH, CAPSULE_HEIGHT});
+            GameObject& feet = engine.CreateObject("Bottom", &runner.GetTransform());
+            feet.SetLayer(10);
+            feet.GetTransform().SetLocalPosition({0.0f, -CAPSULE_HEIGHT * 0.5f});
+            feet.AddComponent<CircleCollider2D>().SetRadius(FEET_RADIUS);
+            runner.AddComponent<Pusher>();
+        }
+        for (int i = 0; i < WARM_UP_STEPS; ++i)
+            engine.Tick(Time::FIXED_STEP);
+    }
+};
+
+// The same course built directly on Box2D, with the same fixtures (a capsule is two half-dense
+// circles and a box), filtering and per-step pushes.
+struct RawCourse
+{
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<b2Body*> runners;
+
+    RawCourse()
+    {
+        constexpr uint16 PLAYER = 0x0002;
+        b2BodyDef floorDef;
+        floorDef.position.Set(0.0f, -1.0f);
+        b2Body* floor = world.CreateBody(&floorDef);
+        b2PolygonShape floorShape;
+        floorShape.SetAsBox(200.0f, 1.0f);
+        floor->CreateFixture(&floorShape, 0.0f);
+        for (int i = 0; i < LINES; ++i)
+        {
+            b2BodyDef lineDef;
+            b2Body* line = world.CreateBody(&lineDef);
+            std::vector<Vec2> points = LinePoints(i);
+            for (size_t p = 0; p + 1 < points.size(); ++p)
+            {
+                b2EdgeShape edge;
+                edge.SetTwoSided({points[p].x, points[p].y}, {points[p + 1].x, points[p + 1].y});
+                line->CreateFixture(&edge, 0.0f);
+            }
+        }
+        float radius = CAPSULE_WIDTH * 0.5f;
+        float half = CAPSULE_HEIGHT * 0.5f - radius;
+        for (int i = 0; i < RUNNERS; ++i)
+        {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(RunnerStart(i).x, RunnerStart(i).y);
+            def.gravityScale = 2.0f;
+            def.angularDamping = 0.05f;
+            b2Body* body = world.CreateBody(&def);
+            b2FixtureDef fixture;
+            fixture.filter.categoryBits = PLAYER;
+            fixture.filter.maskBits = static_cast<uint16>(~PLAYER);
+            fixture.friction = 0.4f;
+            b2CircleShape end;
+            end.m_radius = radius;
+            fixture.shape = &end;
+            fixture.density = 0.5f;
+            end.m_p.Set(0.0f, -half);
+            body->CreateFixture(&fixture);
+            end.m_p.Set(0.0f, half);
+            body->CreateFixture(&fixture);
+            b2PolygonShape middle;
+            middle.SetAsBox(radius, half);
+            fixture.shape = &middle;
+            fixture.density = 1.0f;
+            body->CreateFixture(&fixture);
+            b2CircleShape feet;
+            feet.m_radius = FEET_RADIUS;
+            feet.m_p.Set(0.0f, -CAPSULE_HEIGHT * 0.5f);
+            fixture.shape = &feet;
+            body->CreateFixture(&fixture);
+            runners.push_back(body);
+        }
+        for (int i = 0; i < WARM_UP_STEPS; ++i)
+            Step();
+    }
+
+    void Step()
+    {
+        for (b2Body* body : runners)
+        {
+            if (body->GetLinearVelocity().x < RUN_SPEED)
+                body->ApplyLinearImpulseToCenter({PUSH, 0.0f}, true);
+            b2Vec2 position = body->GetPosition();
+            if (position.x > WRAP_X)
+                body->SetTransform({-WRAP_X, position.y + 3.0f}, body->GetAngle());
+        }
+        world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS);
+    }
+};
+
+void BM_EngineFixedStep300Runners(benchmark::State& p_state)
+{
+    auto course = std::make_unique<EngineCourse>();
+    for (auto _ : p_state)
+        course->engine.Tick(Time::FIXED_STEP);
+    p_state.counters["bodies"] = RUNNERS;
+}
+BENCHMARK(BM_EngineFixedStep300Runners)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DStep300Runners(benchmark::State& p_state)
+{
+    auto course = std::make_unique<RawCourse>();
+    for (auto _ : p_state)
+        course->Step();
+    p_state.counters["bodies"] = RUNNERS;
+}
+BENCHMARK(BM_RawBox2DStep300Runners)->Unit(benchmark::kMicrosecond);
+
+// Lines of 100 points that lose their oldest point and gain a new one every step, handed over
+// as whole point lists the way a drawn line does it.
+void BM_EdgeLineChurn(benchmark::State& p_state)
+{
+    int lines = static_cast<int>(p_state.range(0));
+    bool shiftAll = p_state.range(1) != 0; // every point moves: nothing can be kept
+    Engine engine;
+    std::vector<EdgeCollider2D*> edges;
+    std::vector<std::vector<Vec2>> points;
+    for (int i = 0; i < lines; ++i)
+    {
+        GameObject& line = engine.CreateObject("Line");
+        points.push_back(LinePoints(i % LINES));
+        for (Vec2& point : points.back())
+            point.y += static_cast<float>(i / LINES) * 4.0f;
+        edges.push_back(&line.AddComponent<EdgeCollider2D>());
+        edges.back()->SetPoints(points.back());
+    }
+    engine.Tick(Time::FIXED_STEP);
+    for (auto _ : p_state)
+    {
+        for (int i = 0; i < lines; ++i)
+        {
+            std::vector<Vec2>& line = points[static_cast<size_t>(i)];
+            Vec2 next = line.back() + Vec2(0.15f, 0.0f);
+            line.erase(line.begin());
+            line.push_back(next);
+            if (shiftAll)
+                for (Vec2& point : line)
+                    point.y += 1e-3f;
+            edges[static_cast<size_t>(i)]->SetPoints(line);
+        }
+        engine.Tick(Time::FIXED_STEP);
+    }
+    p_state.counters["lines"] = lines;
+    p_state.counters["per_line_us"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EdgeLineChurn)
+    ->ArgNames({"lines", "rebuild"})
+    ->Args({5, 0})
+    ->Args({20, 0})
+    ->Args({5, 1})
+    ->Args({20, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+#include "content/scenery/SceneryContent.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/common/GameTypes.h"
+#include "game/common/LandmarkId.h"
+#include "game/scenery/Parallax.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace content
+{
+
+namespace
+{
+// Layer roles and placement (world y with the camera at y 0 and the floor top at -9.5): the sky
+// stays put behind everything, 1 to 4 slide at rising speeds, 5 is a fringe in front of the play
+// field along the bottom edge of the view that travels with the camera.
+struct LayerSpec
+{
+    float y;
+    engine::SpriteDrawMode mode;
+    const char* sortingLayer;
+    int order;
+};
+
+constexpr std::array<LayerSpec, game::Parallax::LAYER_COUNT> LAYERS{{
+    {0.0f, engine::SpriteDrawMode::Tiled, "Background", 0},
+    {-2.5f, engine::SpriteDrawMode::Tiled, "Background", 10},
+    {-5.0f, engine::SpriteDrawMode::Tiled, "Background", 20},
+    {-5.9f, engine::SpriteDrawMode::Tiled, "Background", 30},
+    {-9.25f, engine::SpriteDrawMode::Tiled, "Background", 40},
+    {-9.2f, engine::SpriteDrawMode::Simple, "Foreground", 0},
+}};
+
+// Before set-up the tiled layers show this much, enough to fill a view.
+constexpr float UNSET_WIDTH = 40.0f;
+// A landmark outside any layer draws over the far layer and under the middle one.
+constexpr int LOOSE_LANDMARK_ORDER = 15;
+
+std::string Lower(std::string_view p_name)
+{
+    std::string lower(p_name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background)
+{
+    engine::Engine& engine = p_root.GetEngine();
+    auto& render = engine.GetSubsystem<engine::RenderSystem>();
+    auto& parallax = p_root.AddComponent<game::Parallax>();
+    std::string folder = "art/bg/" + Lower(game::BackgroundName(p_background)) + "/layer";
+    // The seaside beach runs down to the bottom in its layer 2: no near layer, no ground strip.
+    bool hasNearLayers = p_background != game::BackgroundId::Seaside;
+
+    for (int index = 0; index < game::Parallax::LAYER_COUNT; ++index)
+    {
+        if ((index == 3 || index == 4) && !hasNearLayers)
+            continue;
+        const LayerSpec& spec = LAYERS[static_cast<size_t>(index)];
+        engine::GameObject& layer = engine.CreateObject("Layer" + std::to_string(index), &p_root.GetTransform());
+        layer.GetTransform().SetLocalPosition({0.0f, spec.y, 0.0f});
+        auto& renderer = layer.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + std::to_string(index)));
+        renderer.SetSortingLayerName(spec.sortingLayer);
+        renderer.SetSortingOrder(spec.order);
+        if (spec.mode == engine::SpriteDrawMode::Tiled)
+        {
+            renderer.SetDrawMode(engine::SpriteDrawMode::Tiled);
+            renderer.SetSize({UNSET_WIDTH, renderer.Size().y});
+        }
+        parallax.SetLayer(index, &renderer);
+    }
+}
+
+void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)
+{
+    engine::SpriteImport import;
+    import.pivot = {0.5f, 0.0f}; // stands on its base
+    auto& render = p_root.GetEngine().GetSubsystem<engine::RenderSystem>();
+    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
+        render.LoadSprite("art/landmarks/" + Lower(game::LandmarkName(p_landmark)), import));
+    renderer.SetSortingLayerName("Background");
+    renderer.SetSortingOrder(LOOSE_LANDMARK_ORDER);
+}
+} // namespace
+
+void RegisterSceneryContent(engine::Engine& p_engine)
+{
+    engine::Resources& resources = p_engine.GetResources();
+    for (game::BackgroundId background : {game::BackgroundId::School, game::BackgroundId::Park,
+                                          game::BackgroundId::Seaside, game::BackgroundId::Residential})
+        resources.RegisterTemplate("BG/" + std::string(game::BackgroundName(background)),
+                                   [background](engine::GameObject& p_root) { BuildBackground(p_root, background); });
+
+    for (int value = 0; value < game::LANDMARK_COUNT; ++value)
+    {
+        auto landmark = static_cast<game::LandmarkId>(value);
+        resources.RegisterTemplate("Landmarks/" + std::string(game::LandmarkName(landmark)),
+                                   [landmark](engine::GameObject& p_root) { BuildLandmark(p_root, landmark); });
+    }
+}
+
+} // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+// The background templates ("BG/" + each background name, a Parallax on the root) and the
+// landmark templates ("Landmarks/" + each landmark name).
+namespace engine
+{
+class Engine;
+}
+
+namespace content
+{
+
+/// Registers every scenery template with p_engine's resources. Sprites load when a template is
+/// instantiated, so this needs no render target.
+void RegisterSceneryContent(engine::Engine& p_engine);
+
+} // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+// Gives a screen's top and bottom margin bars the heights of the tuning settings, once, at start.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui
+{
+class Image;
+}
+
+namespace game
+{
+
+class Margins : public engine::Component
+{
+public:
+    /// Content: the two bars (either may be null). Not owned.
+    void SetMarginTop(engine::ui::Image* p_bar) { m_marginTop = p_bar; }
+    void SetMarginBottom(engine::ui::Image* p_bar) { m_marginBottom = p_bar; }
+    engine::ui::Image* MarginTop() const { return m_marginTop.Get(); }
+    engine::ui::Image* MarginBottom() const { return m_marginBottom.Get(); }
+
+    void Start() override;
+
+private:
+    engine::Ref<engine::ui::Image> m_marginTop;
+    engine::Ref<engine::ui::Image> m_marginBottom;
+};
+
+} // namespace game
