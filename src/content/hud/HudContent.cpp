@@ -11,6 +11,7 @@
 #include "game/hud/Number.h"
 #include "game/hud/Results.h"
 #include "game/hud/UiParticleGraphic.h"
+#include "game/run/GameManager.h"
 #include "game/screens/Popup.h"
 
 #include <stdexcept>
@@ -281,8 +282,15 @@ void BuildResults(GameObject& p_root)
     style.alignment = static_cast<int>(game::Number::Alignment::Left);
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
-    AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f});
-    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f});
+    // The run controller of the action screen restarts the level or leaves to the level select.
+    AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f}).OnClick().AddListener([] {
+        if (game::GameManager* manager = game::GameManager::Instance())
+            manager->ExitGame();
+    });
+    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f}).OnClick().AddListener([] {
+        if (game::GameManager* manager = game::GameManager::Instance())
+            manager->Restart();
+    });
 
     // Reward popup: the title on the ribbon, the picture in the middle, OK at the bottom.
     game::Popup& reward = PopupRoot(p_root, "RewardPopup");

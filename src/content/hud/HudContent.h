@@ -44,8 +44,8 @@ struct NumberStyle
 game::Number& AddNumber(engine::GameObject& p_parent, const std::string& p_name, float p_x, float p_y,
                         const NumberStyle& p_style);
 
-/// Binds the results window's retry and leave buttons (the run controller's Restart and
-/// ExitGame). p_results is the root made from "Hud/Results"; the listeners stay with the buttons.
+/// Adds listeners to the results window's retry and leave buttons, which already call the run
+/// controller's Restart and ExitGame. p_results is the root made from "Hud/Results".
 void BindResultsButtons(engine::GameObject& p_results, std::function<void()> p_retry, std::function<void()> p_exit);
 
 } // namespace content
