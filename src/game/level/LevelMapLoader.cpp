@@ -1,6 +1,10 @@
 #include "game/level/LevelMapLoader.h"
 
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "game/level/Level.h"
 #include "game/level/StageSerializer.h"
+#include "game/run/Global.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,8 +41,6 @@ int CaseWeight(unsigned char p_c)
     return p_c >= 'A' && p_c <= 'Z' ? 1 : 0;
 }
 } // namespace
-
-LevelMapLoader::LevelMapLoader(const engine::Resources& p_resources) : m_resources(&p_resources) {}
 
 std::string LevelMapLoader::LevelOrderKey(std::string_view p_name)
 {
@@ -86,10 +88,10 @@ int LevelMapLoader::CompareKeys(std::string_view p_a, std::string_view p_b)
 void LevelMapLoader::LoadLevels()
 {
     std::vector<TextResource> levels;
-    for (const std::string& path : m_resources->ListFolder("Levels"))
+    for (const std::string& path : GetEngine().GetResources().ListFolder("Levels"))
     {
         // Only text resources count; any other file in the folder is not a level.
-        auto text = m_resources->TryLoadText(path);
+        auto text = GetEngine().GetResources().TryLoadText(path);
         if (!text)
             continue;
         levels.push_back({path.substr(path.find_last_of('/') + 1), std::move(*text)});
@@ -113,8 +115,93 @@ Stage LevelMapLoader::LoadLevelInfo(int p_id) const
     // The number wraps like the 32-bit addition it stands for, rather than overflowing.
     auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(p_id) + 1u);
     std::string path = "Levels/level" + std::to_string(number);
-    std::string text = m_resources->LoadText(path);
+    std::string text = GetEngine().GetResources().LoadText(path);
     return StageSerializer::Deserialize(text, path);
+}
+
+
+engine::Vec3 LevelMapLoader::GridToActualPosition(float p_gridX, float p_gridY, float p_goalXPos, float p_stageY)
+{
+    return {p_goalXPos + p_gridX * m_Size, (p_gridY - p_stageY - 0.5f) * m_Size, 0.0f};
+}
+
+Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, int p_id)
+{
+    return GenerateLevel(p_world, LoadLevelInfo(p_id));
+}
+
+Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, const Stage& p_stage)
+{
+    engine::Engine& engine = GetEngine();
+    engine::GameObject& root = engine.Instantiate(m_LevelTemplate, &p_world);
+    Level* level = root.GetComponent<Level>();
+    if (level == nullptr)
+        throw std::runtime_error("level template \"" + m_LevelTemplate + "\" has no Level on its root");
+
+    engine::Transform& levelRoot = root.GetTransform();
+    if (levelRoot.ChildCount() < 1 || levelRoot.GetChild(0).ChildCount() < 2)
+        throw std::runtime_error("level template \"" + m_LevelTemplate +
+                                 "\" needs a first child (the frame) with a start and a goal anchor");
+    engine::Transform& frame = levelRoot.GetChild(0);
+    float origin = frame.GetChild(0).Position().x;
+    frame.GetChild(1).SetPosition({origin + p_stage.width * m_Size, 0.0f, 0.0f});
+
+    // The ceiling spans the template as it now stands, before any level object exists.
+    engine::Bounds bounds = level->CalculateBounds();
+    if (engine::BoxCollider2D* ceiling = level->m_Ceiling.Get())
+    {
+        engine::Transform& ceilingTransform = ceiling->GetTransform();
+        ceilingTransform.SetPosition({bounds.center.x, ceilingTransform.Position().y, 0.0f});
+        ceiling->SetSize({bounds.Size().x, ceiling->Size().y});
+    }
+
+    Global* global = Global::Instance();
+    const CharacterGameInfo* gameInfo = global != nullptr ? global->CurrentGameInfo() : nullptr;
+    if (gameInfo == nullptr)
+        throw std::runtime_error(
+            "no character game info \"GameInfo/" +
+            std::string(CharacterName(global != nullptr ? global->CurrentCharacter() : CharacterId::Tovia)) +
+            "\" for the level's distractions");
+    const std::string distraction = gameInfo->DistractionTemplate;
+
+    if (!p_stage.objects)
+        throw std::runtime_error("level " + std::to_string(p_stage.id) + " has no object list");
+    float stageY = p_stage.height / 2.0f;
+    std::size_t index = 0;
+    for (const game::Object& entry : *p_stage.objects)
+    {
+        ++index;
+        if (!entry.type)
+            continue;
+        const std::string& type = *entry.type;
+        const std::string* templateName = nullptr;
+        if (type == "pod")
+            templateName = &m_Pod;
+        else if (type == "blackhole")
+            templateName = &distraction;
+        else if (type == "bomb")
+            templateName = &m_IdolBomb;
+        else if (type == "platform")
+            templateName = &m_Platform;
+        else if (type != "start")
+            continue;
+        if (!entry.position)
+            throw std::runtime_error("level " + std::to_string(p_stage.id) + ": object " + std::to_string(index) +
+                                     " (\"" + type + "\") has no Position");
+        engine::Vec3 world = GridToActualPosition(entry.position->x, entry.position->y, origin, stageY);
+        if (templateName == nullptr)
+        {
+            level->StartPosition = world;
+            continue;
+        }
+        engine::GameObject& created = engine.Instantiate(*templateName, &levelRoot, true);
+        created.GetTransform().SetPosition(world);
+    }
+
+    level->OneStarTarget = p_stage.oneStar;
+    level->TwoStarTarget = p_stage.twoStar;
+    level->ThreeStarTarget = p_stage.threeStar;
+    return *level;
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/LevelMapLoader.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/serial/XmlMappingError.h"
 
 #include <fstream>
@@ -75,8 +77,8 @@ TEST_F(LevelMapLoaderTest, ListsLevelsInLevelOrderAndRebuildsTheSameList)
     for (int n : {7, 12, 1, 10, 3, 11, 2, 9, 4, 8, 5, 6, 100, 101, 1000})
         AddLevel("level" + std::to_string(n) + ".xml", n);
     std::ofstream(m_root / "Levels" / "preview.png") << "not text";
-    engine::Resources resources(m_root);
-    LevelMapLoader loader(resources);
+    engine::Engine engine(std::make_unique<engine::Resources>(m_root));
+    auto& loader = engine.CreateObject("Loader").AddComponent<LevelMapLoader>();
     EXPECT_FALSE(loader.XmlLevels().has_value());
 
     loader.LoadLevels();
@@ -101,8 +103,8 @@ TEST_F(LevelMapLoaderTest, WithoutTheListAFileIdNamesTheResourceOfTheNextNumber)
     AddLevel("level1.xml", 101);
     AddLevel("level12.xml", 112);
     std::ofstream(m_root / "Levels" / "level3.xml") << "<Level width=\"wide\"/>";
-    engine::Resources resources(m_root);
-    LevelMapLoader loader(resources);
+    engine::Engine engine(std::make_unique<engine::Resources>(m_root));
+    auto& loader = engine.CreateObject("Loader").AddComponent<LevelMapLoader>();
     EXPECT_EQ(loader.LoadLevelInfo(0).id, 101);
     EXPECT_EQ(loader.LoadLevelInfo(11).id, 112);
     EXPECT_EQ(loader.LoadLevelInfo(-1).id, 100);

@@ -1,0 +1,15 @@
+#pragma once
+// Templates of the runners and of the hazards that act on them.
+namespace engine
+{
+class Engine;
+}
+
+namespace content
+{
+
+/// "Runners/<Name>" (each character's lead runner), "Runners/Released", "Distractions/<Name>",
+/// "Level/Ramp".
+void RegisterRunnersContent(engine::Engine& p_engine);
+
+} // namespace content

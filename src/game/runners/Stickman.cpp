@@ -1,0 +1,329 @@
+#include "game/runners/Stickman.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/run/GameSettings.h"
+#include "game/runners/Floor.h"
+#include "game/runners/StickmenHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using engine::Vec2;
+
+namespace
+{
+constexpr float DEGREES_PER_RADIAN = 57.29578f;
+constexpr float RADIANS_PER_DEGREE = 0.017453292f;
+} // namespace
+
+void Stickman::Awake()
+{
+    FetchBody();
+    m_Animator = GetComponentInChildren<engine::Animator>(true);
+    if (m_Animator)
+        m_spriteRenderer = m_Animator->GetComponent<engine::SpriteRenderer>();
+    else
+        m_spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>(true);
+    m_isFloored = false;
+    m_IsGrounded = false;
+}
+
+void Stickman::FetchBody()
+{
+    if (!m_Rigidbody)
+        m_Rigidbody = GetComponent<engine::Rigidbody2D>();
+}
+
+void Stickman::Start()
+{
+    if (m_SpawnForce.SqrLength() > 0.0f)
+        m_State = State::Spawned;
+    m_HasReachedGoal = false;
+}
+
+bool Stickman::IsHidden() const
+{
+    engine::SpriteRenderer* renderer = m_spriteRenderer.Get();
+    return renderer != nullptr && !renderer->IsEnabled();
+}
+
+void Stickman::FixedUpdate()
+{
+    if (IsHidden() || m_isPaused || !m_Rigidbody)
+        return;
+    engine::Rigidbody2D& body = *m_Rigidbody;
+
+    GroundCheck();
+    if (m_immunityTimer > 0.0f)
+        m_immunityTimer -= GetTime().FixedDeltaTime();
+
+    switch (m_State)
+    {
+    case State::Stopped:
+        break;
+    case State::Idle:
+        if (m_IsGrounded)
+            m_State = State::RunningForward;
+        else if (body.Velocity().y < 0.0f)
+            m_State = State::Freefall;
+        else if (body.Velocity().y == 0.0f)
+            m_IsGrounded = true; // resting on something the query missed: run from the next step
+        break;
+    case State::Spawned:
+        body.AddForce(m_SpawnForce, engine::ForceMode2D::Force);
+        m_State = State::Freefall;
+        break;
+    case State::Freefall:
+        if (m_IsGrounded)
+            m_State = State::Landing;
+        break;
+    case State::RunningForward:
+        if (!m_IsGrounded)
+        {
+            m_State = State::Idle;
+            break;
+        }
+        {
+            Accelerate();
+            float cap = m_isFloored ? GameSettings::m_MaxVelocityOnFloor : GameSettings::m_MaxVelociy;
+            Vec2 velocity = body.Velocity();
+            if (velocity.SqrLength() > cap * cap)
+                body.SetVelocity(velocity.Normalized() * cap);
+        }
+        break;
+    case State::Bumping:
+        m_State = State::Idle;
+        break;
+    case State::Landing:
+        m_State = body.Velocity().x > LANDING_RUN_SPEED && CheckGroundAhead() ? State::RunningForward : State::Idle;
+        break;
+    case State::Ramping:
+        if (body.Velocity().y <= 0.0f)
+            m_State = State::Freefall;
+        break;
+    case State::Distracted:
+        m_distractionTimer -= GetTime().FixedDeltaTime();
+        if (m_distractionTimer <= 0.0f)
+        {
+            m_State = State::Idle;
+            m_immunityTimer = IMMUNITY_TIME;
+            if (m_Animator)
+                m_Animator->SetBool("Distracted", false);
+            StartMoving();
+        }
+        break;
+    }
+
+    if (m_Animator)
+        m_Animator->SetBool("IsGrounded", m_IsGrounded);
+}
+
+void Stickman::GroundCheck()
+{
+    engine::Rigidbody2D& body = *m_Rigidbody;
+    if (body.Velocity().y == 0.0f)
+        return;
+    m_isFloored = false;
+    m_IsGrounded = false;
+    if (!m_Bottom)
+        return;
+
+    const engine::Layers& layers = GetEngine().GetLayers();
+    float radius = GROUND_CHECK_MARGIN;
+    if (auto* foot = m_Bottom->GetComponent<engine::CircleCollider2D>())
+        radius += foot->Radius() * GetTransform().LossyScale().y;
+    std::vector<engine::Collider2D*> found = GetEngine().GetSubsystem<engine::Physics2D>().OverlapCircleAll(
+        m_Bottom->Position().XY(), radius, layers.GetMask({"Line", "Floor"}));
+
+    if (GetGameObject().GetLayer() == layers.NameToLayer("PlayerCharacter"))
+        for (engine::Collider2D* collider : found)
+            if (collider->GetGameObject().CompareTag("Floor"))
+            {
+                m_isFloored = true;
+                m_IsGrounded = true;
+                return;
+            }
+    for (engine::Collider2D* collider : found)
+        if (collider->GetGameObject().CompareTag("Line"))
+            m_IsGrounded = true;
+}
+
+bool Stickman::CheckGroundAhead()
+{
+    if (m_Rigidbody->Velocity().y == 0.0f)
+        return false;
+    engine::Vec3 extents;
+    if (auto* renderer = GetComponentInChildren<engine::Renderer>(true))
+        extents = renderer->GetBounds().extents;
+    engine::Vec3 position = GetTransform().Position();
+    Vec2 origin{position.x + extents.x + 0.2f, position.y - extents.y};
+    engine::RaycastHit2D hit =
+        GetEngine().GetSubsystem<engine::Physics2D>().Raycast(origin, Vec2{0.3f, -0.25f}, 0.391f);
+    if (!hit)
+        return false;
+    const engine::GameObject& other = hit.collider->GetGameObject();
+    return other.CompareTag("Line") || other.CompareTag("Floor");
+}
+
+void Stickman::Accelerate()
+{
+    Vec2 facing = GetTransform().Right();
+    float angle = 0.0f;
+    float root = std::sqrt(m_PrevDirection.SqrLength() * facing.SqrLength());
+    if (root >= 1e-15f)
+        angle = std::acos(std::clamp(Vec2::Dot(m_PrevDirection, facing) / root, -1.0f, 1.0f)) * DEGREES_PER_RADIAN;
+    // A small turn is followed one push late; a sharp one at once.
+    Vec2 direction = angle < TURN_FOLLOW_ANGLE ? m_PrevDirection : facing;
+    m_Rigidbody->AddForce(direction * GameSettings::m_Acceleration, engine::ForceMode2D::Impulse);
+    m_PrevDirection = facing;
+}
+
+void Stickman::LateUpdate()
+{
+    if (m_State == State::Freefall || !m_Rigidbody)
+    {
+        GetTransform().SetRotation(0.0f);
+        return;
+    }
+    Vec2 velocity = m_Rigidbody->Velocity().Normalized();
+    // atan, not atan2: the figure never turns past upright, so pushes always point rightward.
+    float tilt = velocity.x == 0.0f ? 0.0f : std::atan(velocity.y / velocity.x) * DEGREES_PER_RADIAN;
+    GetTransform().SetRotation(tilt);
+}
+
+void Stickman::SpawnAnim()
+{
+    if (m_Animator)
+        m_Animator->SetTrigger("Spawned");
+}
+
+void Stickman::StartAnim()
+{
+    if (m_Animator)
+        m_Animator->SetTrigger("Start");
+}
+
+void Stickman::StartMoving()
+{
+    StartAnim();
+    FetchBody();
+    engine::Rigidbody2D& body = *m_Rigidbody;
+    body.SetGravityScale(GameSettings::m_GravityRate);
+    body.WakeUp();
+    body.SetVelocity({0.0f, 0.0f});
+    body.SetAngularVelocity(0.0f);
+    m_HasReachedGoal = false;
+    m_State = State::Idle;
+}
+
+void Stickman::StopMoving()
+{
+    FetchBody();
+    m_State = State::Stopped;
+    engine::Rigidbody2D& body = *m_Rigidbody;
+    body.Sleep();
+    body.SetVelocity({0.0f, 0.0f});
+    body.SetAngularVelocity(0.0f);
+}
+
+void Stickman::Hide()
+{
+    if (auto* renderer = GetComponentInChildren<engine::SpriteRenderer>(true))
+        renderer->SetEnabled(false);
+}
+
+void Stickman::Pause(bool p_value)
+{
+    FetchBody();
+    engine::Rigidbody2D& body = *m_Rigidbody;
+    if (p_value)
+    {
+        m_PausedVel = body.Velocity();
+        m_PausedAVel = body.AngularVelocity();
+        body.SetVelocity({0.0f, 0.0f});
+        body.SetAngularVelocity(0.0f);
+        body.SetIsKinematic(true);
+        if (m_Animator)
+            m_Animator->SetSpeed(0.0f);
+    }
+    else
+    {
+        body.SetIsKinematic(false);
+        body.SetVelocity(m_PausedVel);
+        body.SetAngularVelocity(m_PausedAVel);
+        if (m_Animator)
+            m_Animator->SetSpeed(1.0f);
+    }
+    m_isPaused = p_value;
+}
+
+void Stickman::Boost(float p_angle, float p_force)
+{
+    float radians = p_angle * RADIANS_PER_DEGREE;
+    m_Rigidbody->AddForce({std::cos(radians) * p_force, std::sin(radians) * p_force}, engine::ForceMode2D::Impulse);
+    m_State = State::Ramping;
+}
+
+void Stickman::Distract(float p_time)
+{
+    if (m_immunityTimer > 0.0f)
+        return;
+    m_distractionTimer = p_time;
+    m_State = State::Distracted;
+    if (m_Animator)
+        m_Animator->SetBool("Distracted", true);
+    engine::Rigidbody2D& body = *m_Rigidbody;
+    body.SetVelocity({0.0f, 0.0f});
+    body.SetGravityScale(0.0f);
+    body.Sleep();
+}
+
+void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
+{
+    engine::GameObject& other = p_collision.GetCollider().GetGameObject();
+    if (other.CompareTag("Line"))
+        m_IsGrounded = true;
+    else if (other.CompareTag("Floor"))
+    {
+        m_isFloored = true;
+        m_IsGrounded = true;
+    }
+    else if (other.CompareTag("Collider"))
+        m_State = State::Bumping;
+    else if (other.CompareTag("Start") && other.GetComponent<Floor>() == nullptr)
+    {
+        engine::Transform* parent = GetTransform().Parent();
+        StickmenHandler* crowd = parent != nullptr ? parent->GetGameObject().GetComponent<StickmenHandler>() : nullptr;
+        if (crowd != nullptr)
+            crowd->SetDead(*this);
+        else
+            engine::Log::Warning("runner '" + GetGameObject().GetName() + "' hit a deadly object outside a crowd");
+    }
+}
+
+void Stickman::OnCollisionExit2D(engine::Collision2D& p_collision)
+{
+    engine::GameObject& other = p_collision.GetCollider().GetGameObject();
+    if (other.CompareTag("Line"))
+        m_IsGrounded = false;
+    else if (other.CompareTag("Floor"))
+    {
+        m_isFloored = false;
+        m_IsGrounded = false;
+    }
+}
+
+} // namespace game

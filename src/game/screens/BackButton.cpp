@@ -1,0 +1,32 @@
+#include "game/screens/BackButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/screens/ScreenManager.h"
+
+namespace game
+{
+
+void BackButton::Start()
+{
+    if (auto* button = GetComponent<engine::ui::Button>())
+        button->OnClick().AddListener([self = engine::Ref<BackButton>(this)] {
+            if (BackButton* live = self.Get())
+                live->Activate();
+        });
+}
+
+void BackButton::Update()
+{
+    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
+        Activate();
+}
+
+void BackButton::Activate()
+{
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->LoadNextLevel(m_screenToLoad);
+}
+
+} // namespace game

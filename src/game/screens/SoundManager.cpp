@@ -1,0 +1,71 @@
+#include "game/screens/SoundManager.h"
+
+#include "engine/core/Engine.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace game
+{
+
+void SoundManager::SetSources(engine::AudioSource* p_bgmSource, engine::AudioSource* p_sfxSource)
+{
+    m_bgmSource = p_bgmSource;
+    m_sfxSource = p_sfxSource;
+}
+
+void SoundManager::Awake()
+{
+    if (s_instance != nullptr && s_instance != this)
+    {
+        GetEngine().Destroy(GetGameObject());
+        return;
+    }
+    s_instance = this;
+    if (GetTransform().Parent() == nullptr)
+        GetEngine().DontDestroyOnLoad(GetGameObject());
+    RegisterOperation("PlayButtonSE", [this](const engine::OperationArgs&) { PlayButtonSE(); });
+    RegisterOperation("PlayBackSE", [this](const engine::OperationArgs&) { PlayBackSE(); });
+}
+
+void SoundManager::OnDestroy()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void SoundManager::PlayBgm(BgmId p_id)
+{
+    if (p_id == m_currentBgm)
+        return;
+    if (p_id == BgmId::BGM_NONE)
+    {
+        StopBgm();
+        return;
+    }
+    int index = static_cast<int>(p_id);
+    if (index < 0 || index >= static_cast<int>(m_bgms.size()))
+        throw std::out_of_range("SoundManager: no music clip for BgmId " + std::to_string(index));
+    if (engine::AudioSource* source = m_bgmSource.Get())
+    {
+        source->SetClip(m_bgms[static_cast<size_t>(index)]);
+        source->Play();
+    }
+    m_currentBgm = p_id;
+}
+
+void SoundManager::StopBgm()
+{
+    if (engine::AudioSource* source = m_bgmSource.Get())
+        source->Stop();
+    m_currentBgm = BgmId::BGM_NONE;
+}
+
+void SoundManager::PlaySE(const engine::AudioClipPtr& p_clip)
+{
+    engine::AudioSource* source = m_sfxSource.Get();
+    if (source != nullptr && p_clip)
+        source->PlayOneShot(p_clip);
+}
+
+} // namespace game

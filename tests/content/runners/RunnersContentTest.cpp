@@ -1,0 +1,170 @@
+#include "content/runners/RunnersContent.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/run/GameSettings.h"
+#include "game/runners/Distraction.h"
+#include "game/runners/Stickman.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace engine;
+using game::Stickman;
+using State = Stickman::State;
+
+namespace
+{
+struct World
+{
+    Engine engine;
+    World()
+    {
+        using game::GameSettings;
+        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
+        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
+        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
+        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        engine.SetRethrowCallbackErrors(true);
+        engine.GetLayers().Define(8, "Line");
+        engine.GetLayers().Define(9, "Floor");
+        engine.GetLayers().Define(10, "PlayerCharacter");
+        engine.GetLayers().Define(11, "Stickmen");
+        engine.GetSubsystem<Physics2D>().SetLayerCollision(11, 9, false);
+        content::RegisterRunnersContent(engine);
+    }
+    void Step(int p_steps = 1)
+    {
+        for (int i = 0; i < p_steps; ++i)
+            engine.Tick(Time::FIXED_STEP);
+    }
+    Stickman& Runner(const std::string& p_template, Vec2 p_at)
+    {
+        return *engine.Instantiate(p_template, Vec3{p_at.x, p_at.y, 0.0f}, 0.0f).GetComponent<Stickman>();
+    }
+    void Line(float p_from, float p_to, float p_y)
+    {
+        GameObject& line = engine.CreateObject("line");
+        line.SetTag("Line");
+        line.SetLayer(8);
+        std::vector<Vec2> points;
+        // Points 0.375 apart, as a stroke drawn with the default distance has them.
+        for (float x = p_from; x <= p_to; x += 0.375f)
+            points.push_back({x, p_y});
+        line.AddComponent<EdgeCollider2D>().SetPoints(points);
+    }
+    void SolidFloor(float p_top)
+    {
+        GameObject& floor = engine.CreateObject("floor");
+        floor.SetTag("Floor");
+        floor.SetLayer(9);
+        floor.GetTransform().SetPosition(Vec3{0.0f, p_top - 1.0f, 0.0f});
+        floor.AddComponent<BoxCollider2D>().SetSize({400.0f, 2.0f});
+    }
+};
+
+float MaxSpeedOver(World& p_world, Stickman& p_runner, int p_steps)
+{
+    float best = 0.0f;
+    for (int i = 0; i < p_steps; ++i)
+    {
+        p_world.Step();
+        best = std::max(best, p_runner.GetComponent<Rigidbody2D>()->Velocity().Length());
+    }
+    return best;
+}
+} // namespace
+
+TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
+{
+    World world;
+    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",
+                             "Pelwin", "Quesse", "Released"})
+    {
+        GameObject& root = world.engine.Instantiate(std::string("Runners/") + name);
+        auto* stickman = root.GetComponent<Stickman>();
+        ASSERT_NE(stickman, nullptr) << name;
+        EXPECT_EQ(root.GetTag(), "Player");
+        EXPECT_EQ(root.GetLayer(), std::string(name) == "Released" ? 11 : 10) << name;
+        EXPECT_NE(root.GetComponent<CapsuleCollider2D>(), nullptr);
+        ASSERT_TRUE(stickman->m_Bottom);
+        EXPECT_NE(stickman->m_Bottom->GetComponent<CircleCollider2D>(), nullptr);
+        EXPECT_NE(stickman->m_Bottom->GetGameObject().GetTag(), "Player") << "the tag is on the root only";
+        auto* animator = root.GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        for (const char* parameter : {"IsGrounded", "Distracted", "Start", "Spawned"})
+            EXPECT_TRUE(animator->HasParameter(parameter)) << name << " " << parameter;
+        EXPECT_EQ(root.GetComponent<SpriteRenderer>()->SortingLayerName(), "Stickmen");
+        if (std::string(name) != "Released")
+        {
+            GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);
+            EXPECT_NE(distraction.GetComponent<game::Distraction>(), nullptr) << name;
+        }
+    }
+    world.Step(); // every controller and frame loads
+    EXPECT_EQ(world.engine.CallbackErrorCount(), 0);
+}
+
+TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
+{
+    World lineWorld;
+    lineWorld.Line(-5.0f, 80.0f, 0.0f);
+    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
+    onLine.StartMoving();
+    EXPECT_NEAR(MaxSpeedOver(lineWorld, onLine, 150), 16.0f, 0.3f);
+    EXPECT_EQ(onLine.GetState(), State::RunningForward);
+    EXPECT_GT(onLine.GetTransform().Position().x, 35.0f);
+
+    World floorWorld;
+    floorWorld.SolidFloor(0.0f);
+    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
+    onFloor.StartMoving();
+    EXPECT_NEAR(MaxSpeedOver(floorWorld, onFloor, 150), 6.0f, 0.3f);
+    EXPECT_EQ(onFloor.GetState(), State::RunningForward);
+    EXPECT_NEAR(onFloor.GetTransform().Position().x, 17.0f, 1.5f) << "about 6 units/s for 3 s";
+}
+
+TEST(RunnersContent, ALaunchedReleasedRunnerHopsVisiblyLandsAndKeepsRunning)
+{
+    World world;
+    world.Line(-5.0f, 60.0f, 0.0f);
+    world.SolidFloor(-3.0f);
+    Stickman& runner = world.Runner("Runners/Released", {0.0f, 1.5f});
+    // A pod touched from its lower left: launched up and to the right.
+    runner.m_SpawnForce = Vec2{0.7071f, 0.7071f} * 400.0f;
+    runner.SpawnAnim();
+    float top = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        world.Step();
+        top = std::max(top, runner.GetTransform().Position().y);
+    }
+    EXPECT_GT(top, 2.1f) << "a hop of about a runner's height";
+    float x = runner.GetTransform().Position().x;
+    world.Step(100);
+    EXPECT_EQ(runner.GetState(), State::RunningForward);
+    EXPECT_GT(runner.GetTransform().Position().x, x + 15.0f);
+    EXPECT_NEAR(runner.GetTransform().Position().y, 0.4f, 0.1f);
+}
+
+TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
+{
+    World world;
+    world.SolidFloor(0.0f);
+    Stickman& lead = world.Runner("Runners/Bellun", {0.0f, 1.0f});
+    Stickman& released = world.Runner("Runners/Released", {5.0f, 1.0f});
+    lead.StartMoving();
+    released.StartMoving();
+    world.Step(60);
+    EXPECT_NEAR(lead.GetTransform().Position().y, 0.4f, 0.05f);
+    EXPECT_TRUE(lead.IsFloored());
+    EXPECT_LT(released.GetTransform().Position().y, -5.0f);
+}

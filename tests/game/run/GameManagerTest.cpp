@@ -1,0 +1,184 @@
+// The run controller: score and stars, the states from loading to the results, pausing, and the
+// runners it releases.
+#include "game/run/ActionRig.h"
+
+#include <gtest/gtest.h>
+
+using game::GameManager;
+using game::Stickman;
+using State = GameManager::GameState;
+
+TEST(GameManagerStars, FirstTargetReachedFromThreeStarsDown)
+{
+    struct Case
+    {
+        int score, one, two, three, stars;
+    } cases[] = {
+        {10, 5, 10, 15, 2}, {15, 5, 10, 15, 3}, {4, 5, 10, 15, 0}, {5, 5, 10, 15, 1}, {99, 5, 10, 15, 3},
+        {0, 0, 0, 0, 3},    // a level without pods: the lead alone earns every star
+        {3, 5, 2, 8, 2},    // targets out of order: the first match counts
+        {-1, 0, 1, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::CalculateStars(c.score, c.one, c.two, c.three), c.stars)
+            << c.score << " against " << c.one << "/" << c.two << "/" << c.three;
+}
+
+TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 1}, {8, 1}}, 1, 2, 3));
+    int startsBefore = runtest::CountEvents("level_start");
+    rig.Frames();
+    GameManager& manager = *rig.manager;
+    EXPECT_EQ(GameManager::Instance(), &manager);
+    EXPECT_EQ(manager.State(), State::GAME_RUNNING);
+    ASSERT_NE(manager.GetLevel(), nullptr);
+    EXPECT_EQ(&manager.GetLevel()->GetTransform().Parent()->GetGameObject(), rig.world);
+    EXPECT_EQ(manager.TotalPods(), 2);
+    game::Floor* floor = manager.GetLevel()->m_Floor.Get();
+    ASSERT_NE(floor, nullptr) << "the level's start finds the floor under \"Walls\"";
+    EXPECT_FLOAT_EQ(floor->GetTransform().Position().x, manager.GetLevel()->GetBounds().center.x + 8.96f);
+    ASSERT_NE(manager.Background(), nullptr);
+    EXPECT_EQ(&manager.Background()->GetTransform().Parent()->GetGameObject(), rig.world);
+    EXPECT_EQ(runtest::CountEvents("level_start") - startsBefore, 1);
+    EXPECT_TRUE(std::filesystem::exists(rig.SaveFile())) << "played mark saved";
+    Stickman* lead = rig.stickmen->Lead();
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(rig.cameraController->Target(), lead);
+    EXPECT_TRUE(rig.cameraController->IsEnabled());
+    EXPECT_EQ(lead->GetState(), Stickman::State::Idle) << "the lead set off";
+}
+
+TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleasedRunnerIsGone)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}}, 1, 2, 3));
+    rig.Frames();
+    GameManager& manager = *rig.manager;
+    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
+    Stickman& second = manager.SpawnStickman({4.0f, 0.0f}, {0.0f, 1.0f});
+    EXPECT_EQ(first.m_SpawnForce, (engine::Vec2{0.0f, 400.0f}));
+    rig.Frames();
+
+    manager.onGoal(&first);
+    manager.onGoal(&first);
+    EXPECT_EQ(manager.State(), State::GAME_END);
+    EXPECT_EQ(manager.GoalReach(), 1) << "a runner touching twice counts once";
+    Stickman& lead = *rig.stickmen->Lead();
+    manager.onGoal(&lead);
+    EXPECT_EQ(manager.State(), State::GAME_END) << "released runners are still alive";
+    EXPECT_EQ(manager.Score(), 1);
+
+    int endsBefore = runtest::CountEvents("level_complete");
+    rig.stickmen->SetDead(second);
+    rig.Frames();
+    EXPECT_EQ(manager.State(), State::GAME_END) << "the first runner lives on past the goal";
+    rig.stickmen->SetDead(first);
+    rig.Frames();
+    EXPECT_EQ(manager.State(), State::GAME_RESULTS);
+    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 1);
+    EXPECT_FALSE(rig.cameraController->IsEnabled());
+    EXPECT_EQ(rig.results->GetState(), game::Results::STATE_SHOW);
+    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
+    EXPECT_EQ(stage.Goal, 1);
+    EXPECT_EQ(stage.Stars, 1);
+
+    // The lead entering the goal again changes nothing: no save, no event.
+    std::filesystem::remove(rig.SaveFile());
+    manager.onGoal(&lead);
+    rig.Frames(3);
+    EXPECT_EQ(manager.State(), State::GAME_RESULTS);
+    EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
+    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 1);
+}
+
+TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
+{
+    runtest::ActionRig rig(runtest::LevelXml({}, 0, 0, 0));
+    rig.Frames();
+    EXPECT_EQ(rig.manager->TotalPods(), 0);
+    rig.manager->onGoal(rig.stickmen->Lead());
+    EXPECT_EQ(rig.manager->State(), State::GAME_RESULTS);
+    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
+    EXPECT_EQ(stage.Goal, 0);
+    EXPECT_EQ(stage.Stars, 3);
+}
+
+TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}}));
+    GameManager& manager = *rig.manager;
+    manager.PauseGame();
+    manager.OnApplicationFocus(false);
+    EXPECT_FALSE(manager.IsPaused()) << "loading: no pause";
+
+    rig.Frames(10);
+    Stickman& runner = manager.SpawnStickman({3.0f, 5.0f}, {1.0f, 0.0f});
+    rig.Frames(5);
+    auto* body = runner.GetComponent<engine::Rigidbody2D>();
+    engine::Vec2 moving = body->Velocity();
+    ASSERT_GT(moving.SqrLength(), 0.0f);
+
+    manager.OnApplicationFocus(false);
+    EXPECT_TRUE(manager.IsPaused());
+    EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), GameManager::PAUSED_TIME_SCALE);
+    EXPECT_TRUE(rig.pauseWindow->ActiveSelf());
+    EXPECT_TRUE(runner.IsPaused());
+    manager.OnApplicationPause(true);
+    manager.OnApplicationFocus(false);
+    manager.OnApplicationFocus(true);
+    EXPECT_TRUE(manager.IsPaused()) << "regaining focus does not resume";
+
+    manager.UnPauseGame();
+    EXPECT_FALSE(manager.IsPaused());
+    EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
+    EXPECT_FALSE(runner.IsPaused());
+    EXPECT_EQ(body->Velocity(), moving) << "a second pause would have saved zero velocities";
+
+    manager.onGoal(rig.stickmen->Lead());
+    rig.stickmen->SetDead(runner);
+    rig.Frames();
+    ASSERT_EQ(manager.State(), State::GAME_RESULTS);
+    manager.PauseGame();
+    EXPECT_FALSE(manager.IsPaused()) << "results: no pause";
+}
+
+TEST(GameManager, ARunnerReleasedWhilePausedStartsPausedAndTheOverlayKeepsTheFieldFrozen)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}}));
+    rig.Frames();
+    GameManager& manager = *rig.manager;
+    manager.PauseGame();
+    Stickman& runner = manager.SpawnStickman({3.0f, 5.0f}, {1.0f, 0.0f});
+    EXPECT_TRUE(runner.IsPaused());
+    manager.UnPauseGame();
+    EXPECT_FALSE(runner.IsPaused());
+
+    // The bomb's overlay freezes the field; the player's pause and resume leave it frozen.
+    manager.SetIsOverlayEnabled(true);
+    manager.PauseAll();
+    manager.PauseGame();
+    manager.UnPauseGame();
+    EXPECT_TRUE(runner.IsPaused());
+    EXPECT_TRUE(rig.cameraController->IsPaused());
+    manager.UnPauseAll();
+    manager.SetIsOverlayEnabled(false);
+    EXPECT_FALSE(runner.IsPaused());
+}
+
+TEST(GameManager, RestartAndExitReportTheRunAndSaveNothing)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}}));
+    rig.Frames();
+    std::filesystem::remove(rig.SaveFile());
+    int restarts = runtest::CountEvents("level_restart");
+    int quits = runtest::CountEvents("level_quit");
+    rig.manager->Restart();
+    rig.manager->ExitGame();
+    EXPECT_EQ(runtest::CountEvents("level_restart") - restarts, 1);
+    EXPECT_EQ(runtest::CountEvents("level_quit") - quits, 1);
+    EXPECT_EQ(game::ScreenManager::Instance()->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    rig.Frames();
+    EXPECT_EQ(GameManager::Instance(), nullptr) << "the action screen is gone";
+    EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
+}
