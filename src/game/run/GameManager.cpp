@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
+#include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Results.h"
 #include "game/level/Level.h"
@@ -41,6 +42,11 @@ ScreenManager& TheScreenManager()
     return *screens;
 }
 } // namespace
+
+void GameManager::SetWorldCanvas(WorldCanvas& p_canvas)
+{
+    m_worldCanvas = p_canvas;
+}
 
 void GameManager::SetStickmen(StickmenHandler& p_stickmen)
 {
@@ -107,12 +113,14 @@ void GameManager::Start()
         AnalyticsWrapper::Instance().LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                         global.CurrentLevel());
 
-    engine::Transform& world = m_world->GetTransform();
+    engine::Transform& world = m_worldCanvas->GetTransform();
     m_level = m_levelLoader->GenerateLevel(world, m_levelLoader->LoadLevelInfo(global.LevelFileId()));
 
     SaveData& save = SaveData::Instance();
     save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
     save.Save();
+
+    m_worldCanvas->SetLevel(m_level.Get());
 
     m_gauge->SetTotalMobs(m_level->GetPodCount());
     m_totalPods = m_level->GetPodCount();
@@ -179,6 +187,8 @@ void GameManager::onGoal(Stickman* p_stickMan)
         return;
 
     m_State = GameState::GAME_RESULTS;
+    m_worldCanvas->ForceEnd();
+    m_worldCanvas->SetEnabled(false);
     m_Stickmen->Hide();
     m_camera->SetEnabled(false);
 
@@ -220,12 +230,14 @@ void GameManager::PauseAll()
 {
     m_Stickmen->Pause(true);
     m_camera->Pause(true);
+    m_worldCanvas->Pause(true);
 }
 
 void GameManager::UnPauseAll()
 {
     m_Stickmen->Pause(false);
     m_camera->Pause(false);
+    m_worldCanvas->Pause(false);
 }
 
 void GameManager::PauseGame()
@@ -238,6 +250,7 @@ void GameManager::PauseGame()
         m_pauseWindow->SetActive(true);
     if (!m_IsOverlayEnabled)
         PauseAll();
+    m_worldCanvas->SetEnabled(false);
 }
 
 void GameManager::UnPauseGame()
@@ -247,6 +260,7 @@ void GameManager::UnPauseGame()
         m_pauseWindow->SetActive(false);
     if (!m_IsOverlayEnabled)
         UnPauseAll();
+    m_worldCanvas->SetEnabled(true);
     GetEngine().GetTime().SetTimeScale(1.0f);
 }
 

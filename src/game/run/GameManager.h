@@ -22,6 +22,7 @@ class Parallax;
 class Results;
 class Stickman;
 class StickmenHandler;
+class WorldCanvas;
 
 class GameManager : public engine::Component
 {
@@ -51,7 +52,8 @@ class GameManager : public engine::Component
     StickmenHandler* Stickmen() const { return m_Stickmen.Get(); }
 
     // Content: the screen's collaborators. Not owned.
-    void SetWorld(engine::GameObject& p_world) { m_world = p_world; }
+    /// The drawing surface; its transform is the parent of the level and the background.
+    void SetWorldCanvas(WorldCanvas& p_canvas);
     void SetStickmen(StickmenHandler& p_stickmen);
     void SetLevelLoader(LevelMapLoader& p_loader);
     void SetCamera(CameraController& p_camera);
@@ -82,7 +84,7 @@ class GameManager : public engine::Component
     Stickman& SpawnStickman(engine::Vec2 p_position, engine::Vec2 p_spawnAngle);
     /// Releases every pod now on screen.
     void ActivateOnscreenPods();
-    /// Freezes or resumes the play field: runners and camera.
+    /// Freezes or resumes the play field: runners, camera and lines.
     void PauseAll();
     void UnPauseAll();
     /// The player's pause: only while running or ending, and not twice.
@@ -108,7 +110,7 @@ class GameManager : public engine::Component
     GameState m_State = GameState::GAME_LOADING;
     bool m_IsPaused = false;
     bool m_IsOverlayEnabled = false;
-    engine::Ref<engine::GameObject> m_world;
+    engine::Ref<WorldCanvas> m_worldCanvas;
     engine::Ref<StickmenHandler> m_Stickmen;
     engine::Ref<LevelMapLoader> m_levelLoader;
     engine::Ref<CameraController> m_camera;

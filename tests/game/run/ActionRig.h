@@ -23,6 +23,7 @@
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
 #include "game/scenery/Parallax.h"
+#include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Results.h"
 #include "game/level/Level.h"
@@ -140,6 +141,8 @@ class ActionRig
         cameraController->SetEnabled(false);
 
         world = &engine->CreateObject("World");
+        canvas = &world->AddComponent<game::WorldCanvas>();
+        canvas->SetEnabled(false);
         engine::GameObject& crowd = engine->CreateObject("Stickmen");
         stickmen = &crowd.AddComponent<game::StickmenHandler>();
         engine::GameObject& loaderObject = engine->CreateObject("Loader");
@@ -155,7 +158,7 @@ class ActionRig
 
         engine::GameObject& managerObject = engine->CreateObject("GameManager");
         manager = &managerObject.AddComponent<game::GameManager>();
-        manager->SetWorld(*world);
+        manager->SetWorldCanvas(*canvas);
         manager->SetStickmen(*stickmen);
         manager->SetLevelLoader(*loader);
         manager->SetCamera(*cameraController);
@@ -186,6 +189,7 @@ class ActionRig
     engine::Camera* camera = nullptr;
     game::CameraController* cameraController = nullptr;
     engine::GameObject* world = nullptr;
+    game::WorldCanvas* canvas = nullptr;
     game::StickmenHandler* stickmen = nullptr;
     game::LevelMapLoader* loader = nullptr;
     game::MobGauge* gauge = nullptr;

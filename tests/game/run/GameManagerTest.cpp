@@ -46,6 +46,7 @@ TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(rig.cameraController->Target(), lead);
     EXPECT_TRUE(rig.cameraController->IsEnabled());
+    EXPECT_TRUE(rig.canvas->IsEnabled()) << "the level is handed to the drawing surface";
     EXPECT_EQ(lead->GetState(), Stickman::State::Idle) << "the lead set off";
 }
 
@@ -77,6 +78,7 @@ TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleas
     EXPECT_EQ(manager.State(), State::GAME_RESULTS);
     EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 1);
     EXPECT_FALSE(rig.cameraController->IsEnabled());
+    EXPECT_FALSE(rig.canvas->IsEnabled());
     EXPECT_EQ(rig.results->GetState(), game::Results::STATE_SHOW);
     auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
     EXPECT_EQ(stage.Goal, 1);
@@ -123,6 +125,7 @@ TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
     EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), GameManager::PAUSED_TIME_SCALE);
     EXPECT_TRUE(rig.pauseWindow->ActiveSelf());
     EXPECT_TRUE(runner.IsPaused());
+    EXPECT_FALSE(rig.canvas->IsEnabled());
     manager.OnApplicationPause(true);
     manager.OnApplicationFocus(false);
     manager.OnApplicationFocus(true);
@@ -133,6 +136,7 @@ TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
     EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), 1.0f);
     EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
     EXPECT_FALSE(runner.IsPaused());
+    EXPECT_TRUE(rig.canvas->IsEnabled());
     EXPECT_EQ(body->Velocity(), moving) << "a second pause would have saved zero velocities";
 
     manager.onGoal(rig.stickmen->Lead());

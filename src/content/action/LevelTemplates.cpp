@@ -1,0 +1,181 @@
+#include "content/action/LevelTemplates.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/Level.h"
+#include "game/level/Pod.h"
+#include "game/runners/Floor.h"
+
+#include <stdexcept>
+
+namespace content
+{
+
+namespace
+{
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// The frame spans the floor top to just above the ceiling.
+constexpr float FRAME_TOP = CEILING_Y + 0.5f;
+constexpr float FRAME_HEIGHT = FRAME_TOP - FLOOR_TOP;
+constexpr float FRAME_CENTRE_Y = (FRAME_TOP + FLOOR_TOP) / 2.0f;
+constexpr float POD_TRIGGER_RADIUS = 0.4f;
+constexpr float BOMB_TRIGGER_RADIUS = 0.45f;
+constexpr float CELL = 1.5f;
+
+int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
+{
+    int layer = p_engine.GetLayers().NameToLayer(p_name);
+    if (layer < 0)
+        throw std::runtime_error("layer \"" + p_name + "\" is not defined in the project settings");
+    return layer;
+}
+
+engine::SpriteRenderer& AddSprite(GameObject& p_object, const std::string& p_art, int p_order = 0)
+{
+    auto& render = p_object.GetEngine().GetSubsystem<engine::RenderSystem>();
+    auto& renderer = p_object.AddComponent<engine::SpriteRenderer>(render.LoadSprite("art/level/" + p_art));
+    renderer.SetSortingLayerName("Level");
+    renderer.SetSortingOrder(p_order);
+    return renderer;
+}
+
+engine::SpriteRenderer& AddTiled(GameObject& p_object, const std::string& p_art, Vec2 p_size, int p_order = 0)
+{
+    auto& renderer = AddSprite(p_object, p_art, p_order);
+    renderer.SetDrawMode(engine::SpriteDrawMode::Tiled);
+    renderer.SetSize(p_size);
+    return renderer;
+}
+
+GameObject& Child(GameObject& p_parent, const std::string& p_name, Vec3 p_localPosition = {})
+{
+    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.GetTransform().SetLocalPosition(p_localPosition);
+    return child;
+}
+
+// A frame: the start anchor with the left wall (the first grid column starts at its x) and the
+// goal anchor with the goal post, which the builder moves to the level's end.
+void BuildFrame(GameObject& p_level)
+{
+    GameObject& frame = Child(p_level, "Frame");
+    GameObject& start = Child(frame, "StartAnchor");
+    GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
+    AddTiled(wall, "wall_tile", {1.0f, FRAME_HEIGHT}, 5);
+    wall.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, FRAME_HEIGHT});
+
+    GameObject& goal = Child(frame, "GoalAnchor");
+    GameObject& pole = Child(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    AddTiled(pole, "goal_pole_tile", {1.0f, FRAME_HEIGHT}, 4);
+    GameObject& arch = Child(goal, "Arch", {0.0f, FLOOR_TOP + 1.6f, 0.0f});
+    AddSprite(arch, "goal_post", 6);
+    // The goal counts every runner that crosses its x, at any height.
+    GameObject& post = Child(goal, "GoalPost", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    auto& trigger = post.AddComponent<engine::BoxCollider2D>();
+    trigger.SetSize({1.0f, FRAME_HEIGHT});
+    trigger.SetIsTrigger(true);
+}
+
+// The floor: its own box is the death zone under the level; the solid child carries the lead.
+void BuildWalls(GameObject& p_level)
+{
+    engine::Engine& engine = p_level.GetEngine();
+    GameObject& walls = Child(p_level, "Walls");
+    GameObject& floorObject = Child(walls, "Floor", {0.0f, game::Floor::DEATH_ZONE_Y, 0.0f});
+    floorObject.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
+    auto& floor = floorObject.AddComponent<game::Floor>();
+    GameObject& solid = Child(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
+    solid.SetTag("Floor");
+    solid.SetLayer(LayerNamed(engine, "Floor"));
+    solid.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
+    floor.m_SolidFloor = solid.GetTransform();
+}
+
+void BuildLevel(GameObject& p_root)
+{
+    auto& level = p_root.AddComponent<game::Level>();
+    BuildFrame(p_root);
+    BuildWalls(p_root);
+    GameObject& ceiling = Child(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
+    auto& box = ceiling.AddComponent<engine::BoxCollider2D>();
+    box.SetSize({1.0f, 1.0f});
+    level.m_Ceiling = &box;
+    // A file without a start lets the lead start in the first column, on the floor.
+    level.StartPosition = {CELL, FLOOR_TOP + 0.5f, 0.0f};
+}
+
+engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name, engine::Color p_colour, int p_count)
+{
+    GameObject& holder = Child(p_parent, p_name);
+    engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.looping = false;
+    settings.duration = 0.5f;
+    settings.rateOverTime = 0.0f;
+    settings.bursts = {{0.0f, p_count, 1, 0.01f}};
+    settings.startLifetime = {0.3f, 0.6f};
+    settings.startSpeed = {2.0f, 4.0f};
+    settings.startSize = {0.1f, 0.22f};
+    settings.startColor = p_colour;
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 0.2f;
+    settings.gravityModifier = 0.4f;
+    settings.simulationSpace = engine::ParticleSimulationSpace::World;
+    settings.endSizeMultiplier = 0.3f;
+    auto& particles = holder.AddComponent<engine::ParticleSystem>(settings);
+    particles.SetSortingLayerName("Effects");
+    return particles;
+}
+
+void BuildPod(GameObject& p_root)
+{
+    p_root.SetTag("Pod");
+    AddSprite(p_root, "pod_idle", 10);
+    auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
+    trigger.SetRadius(POD_TRIGGER_RADIUS);
+    trigger.SetIsTrigger(true);
+    auto& animator = p_root.AddComponent<engine::Animator>();
+    animator.SetController("Anim/LevelPod");
+    auto& pod = p_root.AddComponent<game::Pod>();
+    pod.SetAnimator(&animator);
+    pod.SetParticles({AddBurst(p_root, "PopBurst", engine::Color::Hex(0xFFF3B0), 14),
+                      AddBurst(p_root, "PopSparks", engine::Color::Hex(0x9BE7FF), 8)});
+}
+
+// A block of one grid cell that every runner can run on, like a drawn line that never fades.
+void BuildPlatform(GameObject& p_root)
+{
+    p_root.SetTag("Line");
+    p_root.SetLayer(LayerNamed(p_root.GetEngine(), "Line"));
+    AddSprite(p_root, "platform_single", 8);
+    p_root.AddComponent<engine::BoxCollider2D>().SetSize({CELL, CELL});
+}
+
+void BuildBomb(GameObject& p_root)
+{
+    AddSprite(p_root, "bomb_0", 10);
+    auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
+    trigger.SetRadius(BOMB_TRIGGER_RADIUS);
+    trigger.SetIsTrigger(true);
+    p_root.AddComponent<engine::Animator>().SetController("Anim/LevelBomb");
+}
+} // namespace
+
+void RegisterLevelTemplates(engine::Engine& p_engine)
+{
+    engine::Resources& resources = p_engine.GetResources();
+    resources.RegisterTemplate(LEVEL_TEMPLATE, BuildLevel);
+    resources.RegisterTemplate(LEVEL_POD, BuildPod);
+    resources.RegisterTemplate(LEVEL_PLATFORM, BuildPlatform);
+    resources.RegisterTemplate(LEVEL_BOMB, BuildBomb);
+}
+
+} // namespace content
