@@ -197,7 +197,8 @@ void EventSystem::Process(const PointerInput& p_input)
         GameObject* press = m_data.pointerPress.Get();
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
         GameObject* clickHandler = FindHandler<IPointerClickHandler>(m_data.currentRaycast.Get());
-        if (press != nullptr && press == clickHandler && m_data.eligibleForClick && m_data.pointerPress.Get() == press)
+        if (press != nullptr && press == clickHandler && m_data.eligibleForClick && !p_input.canceled &&
+            m_data.pointerPress.Get() == press)
             Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
         if (m_data.dragging)
             if (GameObject* drag = m_data.pointerDrag.Get())

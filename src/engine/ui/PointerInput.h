@@ -14,6 +14,8 @@ struct PointerInput
     bool pressed = false;
     /// Wheel movement this frame; y > 0 is away from the user.
     Vec2 scroll;
+    /// The platform took the finger away: the press ends without a click.
+    bool canceled = false;
 };
 
 } // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
@@ -41,7 +42,30 @@ Rect Intersect(Rect a, Rect b)
 }
 } // namespace
 
-UiSystem::UiSystem(Engine& p_engine) : Subsystem(p_engine) {}
+UiSystem::UiSystem(Engine& p_engine) : Subsystem(p_engine)
+{
+    // Input must poll before us each frame; subsystems poll in creation order.
+    m_engine.GetSubsystem<Input>();
+}
+
+PointerInput UiSystem::PointerFromInput() const
+{
+    const Input& input = m_engine.GetSubsystem<Input>();
+    PointerInput pointer;
+    pointer.scroll = input.MouseScrollDelta();
+    if (input.TouchCount() > 0)
+    {
+        const Touch& touch = input.GetTouch(0);
+        pointer.position = touch.position;
+        pointer.pressed = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
+        pointer.canceled = touch.phase == TouchPhase::Canceled;
+    }
+    else
+    {
+        pointer.position = input.MousePosition();
+    }
+    return pointer;
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -169,9 +193,9 @@ void UiSystem::PollInput()
 {
     UpdateLayout(); // the pointer is matched against this frame's screen size
     EventSystem* current = m_current.Get();
-    if (current == nullptr || !current->IsActiveAndEnabled() || !m_pointerSource)
+    if (current == nullptr || !current->IsActiveAndEnabled())
         return;
-    current->Process(m_pointerSource());
+    current->Process(m_pointerSource ? m_pointerSource() : PointerFromInput());
 }
 
 void UiSystem::DrawCanvas(Canvas& p_canvas, Graphics& p_graphics)

@@ -39,7 +39,10 @@ public:
     /// The screen size canvases are laid out for: the one set here, else the render module's.
     Vec2 ScreenSize() const;
     void SetScreenSize(std::optional<Vec2> p_size) { m_screenSize = p_size; }
-    /// Where the pointer comes from each frame (default: the input module's touch 0 / mouse).
+    /// The pointer as the input module reports it this frame: the first touch (the mouse
+    /// stands in for it on desktop), else the mouse position with no button.
+    PointerInput PointerFromInput() const;
+    /// Where the pointer comes from each frame (default: PointerFromInput).
     void SetPointerSource(std::function<PointerInput()> p_source) { m_pointerSource = std::move(p_source); }
 
     EventSystem* CurrentEventSystem() const;

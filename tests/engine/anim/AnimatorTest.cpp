@@ -76,6 +76,7 @@ protected:
         object->AddComponent<ui::CanvasGroup>();
         counter = &object->AddComponent<EventCounter>();
         badge = &engine.CreateObject("Badge", &object->GetTransform());
+        panel = &engine.CreateObject("Panel", &object->GetTransform());
         Animator& animator = object->AddComponent<Animator>();
         animator.SetController(p_controller);
         return animator;
@@ -89,6 +90,7 @@ protected:
     Engine engine;
     GameObject* object = nullptr;
     GameObject* badge = nullptr;
+    GameObject* panel = nullptr;
     EventCounter* counter = nullptr;
 };
 
@@ -97,21 +99,21 @@ TEST_F(AnimatorTest, BoolDrivesShowAndHideBothWays)
     Animator& animator = Make("anim/popup");
     engine.Tick(FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Hidden");
-    EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 0.6f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 0.6f);
 
     animator.SetBool("IsShowing", true);
     engine.Tick(FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Show");
     Run(0.5);
     EXPECT_EQ(animator.CurrentStateName(), "Show") << "the bool stays true, so the state stays";
-    EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(object->GetComponent<ui::CanvasGroup>()->GetAlpha(), 1.0f);
 
     animator.SetBool("IsShowing", false);
     engine.Tick(FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Hide");
     Run(0.5);
-    EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 0.6f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 0.6f);
     EXPECT_FLOAT_EQ(object->GetComponent<ui::CanvasGroup>()->GetAlpha(), 0.0f);
 
     animator.SetBool("IsShowing", true); // back again from the end of the hide clip

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -198,4 +199,30 @@ TEST_F(UiFixture, ToggleFlipsAndSliderFollowsThePointer)
     Frame({1300, 340}, false);
 }
 
+} // namespace
+
+namespace
+{
+TEST(EventSystemInputTest, MouseStandingInForTouchClicksThroughTheInputModule)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    engine.GetSubsystem<UiSystem>().SetScreenSize(Vec2{1920, 1080});
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& object = engine.CreateObject("Button", &canvas.GetTransform());
+    object.AddComponent<ui::Image>().GetRectTransform().SetSizeDelta({200, 100});
+    int clicks = 0;
+    object.AddComponent<Button>().OnClick().AddListener([&] { ++clicks; });
+
+    Input& input = engine.GetSubsystem<Input>();
+    input.InjectMouseButton(0, true, {960, 540});
+    engine.Tick(FRAME);
+    EXPECT_TRUE(engine.GetSubsystem<UiSystem>().IsPointerOverUi());
+    input.InjectMouseButton(0, false, {960, 540});
+    engine.Tick(FRAME);
+    engine.Tick(FRAME);
+    EXPECT_EQ(clicks, 1);
+}
 } // namespace
