@@ -23,7 +23,8 @@ std::uint64_t NextTextureId()
     return s_next++;
 }
 
-Image FromSurface(SDL_Surface* p_surface)
+// Takes ownership of p_surface (it is freed here).
+Image SurfaceToImage(SDL_Surface* p_surface)
 {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(p_surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(p_surface);
@@ -45,7 +46,7 @@ Image RasteriseSvg(const std::string& p_svg, int p_width, int p_height)
         SDL_RWclose(rw);
     if (surface == nullptr)
         throw std::runtime_error(std::string("cannot rasterise SVG: ") + IMG_GetError());
-    return FromSurface(surface);
+    return SurfaceToImage(surface);
 }
 } // namespace
 
@@ -78,6 +79,13 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& p_file, 
 
 std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name, bool p_readable)
 {
+    // SDL2_image leaks its parse when a document has no size, and such art could not be sized
+    // anyway: it needs a width and height or a viewBox on its root element.
+    size_t root = p_svg.find("<svg");
+    size_t rootEnd = root == std::string::npos ? root : p_svg.find('>', root);
+    std::string rootTag = rootEnd == std::string::npos ? std::string() : p_svg.substr(root, rootEnd - root);
+    if (rootTag.find("width") == std::string::npos && rootTag.find("viewBox") == std::string::npos)
+        throw std::runtime_error("SVG without a root <svg> element that has a width or a viewBox (" + p_name + ")");
     // The nominal size is what NanoSVG reports for the document at scale 1.
     Image natural;
     {
@@ -91,7 +99,7 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name,
                 SDL_FreeSurface(surface);
             throw std::runtime_error("not a drawable SVG document (" + p_name + ")");
         }
-        natural = FromSurface(surface);
+        natural = SurfaceToImage(surface);
     }
     std::shared_ptr<Texture> texture(new Texture());
     texture->m_name = std::move(p_name);
@@ -117,6 +125,16 @@ std::shared_ptr<Texture> Texture::FromImage(Image p_image, std::string p_name)
     texture->m_pixels = std::move(p_image);
     texture->m_id = NextTextureId();
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* p_surface, std::string p_name)
+{
+    if (p_surface == nullptr)
+        throw std::runtime_error("no surface to make texture " + p_name + " from");
+    SDL_Surface* copy = SDL_DuplicateSurface(p_surface);
+    if (copy == nullptr)
+        throw std::runtime_error(std::string("cannot copy surface: ") + SDL_GetError());
+    return FromImage(SurfaceToImage(copy), std::move(p_name));
 }
 
 Image Texture::ReadPixels(int p_x, int p_y, int p_width, int p_height) const

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Surface;
+
 namespace engine
 {
 
@@ -22,6 +24,9 @@ public:
     static std::shared_ptr<Texture> FromSvg(std::string p_svg, std::string p_name, bool p_readable = false);
     /// A bitmap made in code (particle dots, text, test patterns). Always readable.
     static std::shared_ptr<Texture> FromImage(Image p_image, std::string p_name);
+    /// A copy of an SDL surface of any pixel format (what SDL2_ttf renders text into); the
+    /// surface stays the caller's. Throws std::runtime_error.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* p_surface, std::string p_name);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
