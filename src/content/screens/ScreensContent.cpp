@@ -224,10 +224,13 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
     Transform& root = canvas.GetTransform();
 
-    AddImage(p_engine, root, "Board", "ui/panel", {0.0f, 10.0f}, {0.5f, 0.5f}, {1400.0f, 1000.0f});
-    AddImage(p_engine, root, "Header", "ui/label_how_to_play", {0.0f, 400.0f});
-    ui::Image& picture = AddImage(p_engine, root, "Picture", "tutorial/tutorial_0", {0.0f, 20.0f});
-    ui::Image& caption = AddImage(p_engine, root, "Caption", "tutorial/caption_0", {0.0f, -395.0f});
+    AddImage(p_engine, root, "Board", "ui/popup_frame", {0.0f, 0.0f});
+    AddImage(p_engine, root, "Header", "ui/label_how_to_play", {0.0f, 356.0f}).GetTransform().SetLocalScale(
+        {0.8f, 0.8f, 1.0f});
+    ui::Image& picture = AddImage(p_engine, root, "Picture", "tutorial/tutorial_0", {0.0f, 10.0f});
+    picture.GetTransform().SetLocalScale({0.76f, 0.76f, 1.0f});
+    ui::Image& caption = AddImage(p_engine, root, "Caption", "tutorial/caption_0", {0.0f, -320.0f});
+    caption.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
 
     auto& tutorial = canvas.AddComponent<game::Tutorial>();
     tutorial.SetPanelImage(&picture);
@@ -240,9 +243,9 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     }
     tutorial.SetPages(std::move(pictures), std::move(captions));
 
-    game::AnimButton& left = AddAnimButton(p_engine, root, "Previous", "ui/button_previous", {-800.0f, 20.0f});
+    game::AnimButton& left = AddAnimButton(p_engine, root, "Previous", "ui/button_previous", {-700.0f, 10.0f});
     BindClick(left, canvas, "PreviousPage");
-    game::AnimButton& right = AddAnimButton(p_engine, root, "Next", "ui/button_next", {800.0f, 20.0f});
+    game::AnimButton& right = AddAnimButton(p_engine, root, "Next", "ui/button_next", {700.0f, 10.0f});
     BindClick(right, canvas, "NextPage");
     tutorial.SetPageButtons(&left.GetGameObject(), &right.GetGameObject());
 
@@ -307,22 +310,22 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     GameObject& canvas = MakeCanvas(p_engine, "DebugCanvas", 900);
     Transform& root = canvas.GetTransform();
     AddDimmer(p_engine, root);
-    AddImage(p_engine, root, "Panel", "ui/panel", {0.0f, 0.0f}, {0.5f, 0.5f}, {1300.0f, 1000.0f});
-    AddText(p_engine, root, "Title", "Debug: tuning values (this run only)", {0.0f, 420.0f}, {1100.0f, 70.0f}, 44.0f,
-            palette::INK, true);
+    AddImage(p_engine, root, "Panel", "ui/popup_frame", {0.0f, 0.0f});
+    AddText(p_engine, root, "Title", "Tuning (this run only)", {0.0f, 354.0f}, {900.0f, 70.0f}, 40.0f,
+            palette::PAPER, true);
     auto& panel = canvas.AddComponent<game::DebugPanel>();
 
     std::vector<Tuning> values = TuningValues();
-    float y = 320.0f;
+    float y = 262.0f;
     for (const Tuning& tuning : values)
     {
-        AddText(p_engine, root, tuning.name, tuning.name, {-390.0f, y}, {360.0f, 56.0f}, 30.0f, palette::INK)
+        AddText(p_engine, root, tuning.name, tuning.name, {-330.0f, y}, {300.0f, 52.0f}, 28.0f, palette::INK)
             .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
-        ui::Text& value = AddText(p_engine, root, "Value", Format(tuning.get(), tuning.whole), {440.0f, y},
-                                  {160.0f, 56.0f}, 30.0f, palette::INK);
+        ui::Text& value = AddText(p_engine, root, "Value", Format(tuning.get(), tuning.whole), {390.0f, y},
+                                  {140.0f, 52.0f}, 28.0f, palette::INK);
         panel.m_Values.emplace_back(&value);
 
-        ui::Image& track = AddImage(p_engine, root, "Slider", "", {80.0f, y}, {0.5f, 0.5f}, {560.0f, 22.0f});
+        ui::Image& track = AddImage(p_engine, root, "Slider", "", {60.0f, y}, {0.5f, 0.5f}, {420.0f, 22.0f});
         track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.2f});
         track.SetRaycastTarget(true);
         ui::RectTransform& fillArea = AddStretched(p_engine, track.GetTransform(), "Fill Area");
@@ -343,11 +346,11 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
                 live->SetText(Format(tuning.get(), tuning.whole));
         });
         panel.m_Sliders.emplace_back(&slider);
-        y -= 64.0f;
+        y -= 58.0f;
     }
 
     // Unlock every level (kept in the save file).
-    ui::Image& box = AddImage(p_engine, root, "UnlockToggle", "ui/star_small_empty", {-390.0f, -370.0f});
+    ui::Image& box = AddImage(p_engine, root, "UnlockToggle", "ui/star_small_empty", {-440.0f, -322.0f});
     box.SetRaycastTarget(true);
     ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
     auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
@@ -361,12 +364,12 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
                 save.UnlockStage(static_cast<game::CharacterId>(c), level);
         save.Save();
     });
-    AddText(p_engine, root, "UnlockLabel", "Unlock every level", {-100.0f, -370.0f}, {480.0f, 56.0f}, 30.0f,
+    AddText(p_engine, root, "UnlockLabel", "Unlock every level", {-170.0f, -322.0f}, {480.0f, 52.0f}, 28.0f,
             palette::INK)
         .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
     panel.m_UnlockToggle = &unlock;
 
-    game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {600.0f, 440.0f});
+    game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {520.0f, 370.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     close.OnClick().AddListener([&p_engine] {
         if (game::ScreenManager* screens = game::ScreenManager::Instance())

@@ -102,7 +102,9 @@ game::AnimButton& AddAnimButton(Engine& p_engine, Transform& p_parent, const std
 ui::Image& AddDimmer(Engine& p_engine, Transform& p_parent)
 {
     ui::RectTransform& rect = AddStretched(p_engine, p_parent, "Dim");
-    auto& image = rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/dim"));
+    // A plain colour: a stretched sprite this large would be rasterised for nothing.
+    auto& image = rect.GetGameObject().AddComponent<ui::Image>();
+    image.SetColor({0.10f, 0.08f, 0.16f, 0.55f});
     image.SetRaycastTarget(true);
     return image;
 }
