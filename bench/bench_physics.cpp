@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -30,7 +31,9 @@ constexpr float PUSH = 0.2f;
 constexpr float WRAP_X = 60.0f;
 constexpr int WARM_UP_STEPS = 100;
 
-Vec2 RunnerStart(int p_index) { return {-55.0f + static_cast<float>(p_index % 60) * 1.8f, 2.0f + static_cast<float>(p_index / 60) * 1.5f}; }
+// Strung out along the course, each overlapping its neighbours a little (runners pass through
+// each other, so a crowd always overlaps somewhat).
+Vec2 RunnerStart(int p_index) { return {-59.0f + static_cast<float>(p_index) * 0.4f, 4.0f + static_cast<float>(p_index % 4) * 0.5f}; }
 
 std::vector<Vec2> LinePoints(int p_line)
 {
@@ -46,9 +49,13 @@ std::vector<Vec2> LinePoints(int p_line)
 
 // What a runner does every physics step, minus its state machine: push right up to a speed,
 // and come back to the start of the course at its end.
+// With tilting, the figure is also turned along its velocity every frame, as the runners do.
+float TiltDegrees(Vec2 p_velocity) { return p_velocity.x != 0.0f ? std::atan(p_velocity.y / p_velocity.x) * RAD2DEG : 0.0f; }
+
 class Pusher final : public Component
 {
 public:
+    explicit Pusher(bool p_tilt) : m_tilt(p_tilt) {}
     void Awake() override { m_body = GetComponent<Rigidbody2D>(); }
     void FixedUpdate() override
     {
@@ -58,8 +65,14 @@ public:
         if (position.x > WRAP_X)
             GetTransform().SetPosition({-WRAP_X, position.y + 3.0f, position.z});
     }
+    void LateUpdate() override
+    {
+        if (m_tilt)
+            GetTransform().SetRotation(TiltDegrees(m_body->Velocity()));
+    }
 
 private:
+    bool m_tilt;
     Rigidbody2D* m_body = nullptr;
 };
 
@@ -67,7 +80,7 @@ struct EngineCourse
 {
     Engine engine;
 
-    EngineCourse()
+    explicit EngineCourse(bool p_tilt)
     {
         Layers& layers = engine.GetLayers();
         layers.Define(8, "Line");
@@ -98,7 +111,7 @@ struct EngineCourse
             feet.SetLayer(10);
             feet.GetTransform().SetLocalPosition({0.0f, -CAPSULE_HEIGHT * 0.5f});
             feet.AddComponent<CircleCollider2D>().SetRadius(FEET_RADIUS);
-            runner.AddComponent<Pusher>();
+            runner.AddComponent<Pusher>(p_tilt);
         }
         for (int i = 0; i < WARM_UP_STEPS; ++i)
             engine.Tick(Time::FIXED_STEP);
@@ -109,18 +122,31 @@ struct EngineCourse
 // circles and a box), filtering and per-step pushes.
 struct RawCourse
 {
+    // Corners in the order the engine hands them over, so both worlds run the same numbers.
+    static b2PolygonShape Box(float p_halfWidth, float p_halfHeight)
+    {
+        b2Vec2 corners[4] = {{-p_halfWidth, -p_halfHeight}, {p_halfWidth, -p_halfHeight}, {p_halfWidth, p_halfHeight},
+                             {-p_halfWidth, p_halfHeight}};
+        b2PolygonShape shape;
+        shape.Set(corners, 4);
+        return shape;
+    }
+
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<b2Body*> runners;
+    bool tilt;
 
-    RawCourse()
+    explicit RawCourse(bool p_tilt) : tilt(p_tilt)
     {
         constexpr uint16 PLAYER = 0x0002;
         b2BodyDef floorDef;
         floorDef.position.Set(0.0f, -1.0f);
         b2Body* floor = world.CreateBody(&floorDef);
-        b2PolygonShape floorShape;
-        floorShape.SetAsBox(200.0f, 1.0f);
-        floor->CreateFixture(&floorShape, 0.0f);
+        b2PolygonShape floorShape = Box(200.0f, 1.0f);
+        b2FixtureDef ground; // the engine's default material
+        ground.friction = 0.4f;
+        ground.shape = &floorShape;
+        floor->CreateFixture(&ground);
         for (int i = 0; i < LINES; ++i)
         {
             b2BodyDef lineDef;
@@ -130,7 +156,8 @@ struct RawCourse
             {
                 b2EdgeShape edge;
                 edge.SetTwoSided({points[p].x, points[p].y}, {points[p + 1].x, points[p + 1].y});
-                line->CreateFixture(&edge, 0.0f);
+                ground.shape = &edge;
+                line->CreateFixture(&ground);
             }
         }
         float radius = CAPSULE_WIDTH * 0.5f;
@@ -155,8 +182,7 @@ struct RawCourse
             body->CreateFixture(&fixture);
             end.m_p.Set(0.0f, half);
             body->CreateFixture(&fixture);
-            b2PolygonShape middle;
-            middle.SetAsBox(radius, half);
+            b2PolygonShape middle = Box(radius, half);
             fixture.shape = &middle;
             fixture.density = 1.0f;
             body->CreateFixture(&fixture);
@@ -182,26 +208,32 @@ struct RawCourse
                 body->SetTransform({-WRAP_X, position.y + 3.0f}, body->GetAngle());
         }
         world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS);
+        if (tilt)
+            for (b2Body* body : runners)
+            {
+                b2Vec2 velocity = body->GetLinearVelocity();
+                body->SetTransform(body->GetPosition(), TiltDegrees({velocity.x, velocity.y}) * DEG2RAD);
+            }
     }
 };
 
 void BM_EngineFixedStep300Runners(benchmark::State& p_state)
 {
-    auto course = std::make_unique<EngineCourse>();
+    auto course = std::make_unique<EngineCourse>(p_state.range(0) != 0);
     for (auto _ : p_state)
         course->engine.Tick(Time::FIXED_STEP);
     p_state.counters["bodies"] = RUNNERS;
 }
-BENCHMARK(BM_EngineFixedStep300Runners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFixedStep300Runners)->ArgName("tilt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DStep300Runners(benchmark::State& p_state)
 {
-    auto course = std::make_unique<RawCourse>();
+    auto course = std::make_unique<RawCourse>(p_state.range(0) != 0);
     for (auto _ : p_state)
         course->Step();
     p_state.counters["bodies"] = RUNNERS;
 }
-BENCHMARK(BM_RawBox2DStep300Runners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStep300Runners)->ArgName("tilt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Lines of 100 points that lose their oldest point and gain a new one every step, handed over
 // as whole point lists the way a drawn line does it.

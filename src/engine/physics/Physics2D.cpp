@@ -495,25 +495,33 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             state.fixtures.push_back(CreateFixture(p_collider, state, shape));
     }
 
+    // Collider space to body space, composed from the local placements between the two (exact
+    // for plain offsets, unlike a detour through world coordinates) and the body object's scale.
     void ComputeFrame(Collider2D& p_collider)
     {
         ColliderState& state = StateOf(p_collider);
         const Transform& transform = p_collider.GetTransform();
-        Vec2 origin = transform.Position().XY();
-        Vec2 ex = transform.TransformPoint({1.0f, 0.0f, 0.0f}).XY() - origin;
-        Vec2 ey = transform.TransformPoint({0.0f, 1.0f, 0.0f}).XY() - origin;
-        Vec2 bodyPosition = origin;
-        float bodyRotation = transform.Rotation();
-        if (state.rigidbody != nullptr)
+        const Transform* bodyTransform = state.rigidbody != nullptr ? &state.rigidbody->GetTransform() : &transform;
+        Affine2 frame;
+        for (const Transform* t = &transform; t != nullptr && t != bodyTransform; t = t->Parent())
         {
-            bodyPosition = state.rigidbody->GetTransform().Position().XY();
-            bodyRotation = state.rigidbody->GetTransform().Rotation();
+            Vec3 position = t->LocalPosition();
+            Vec3 scale = t->LocalScale();
+            float radians = t->LocalRotation() * DEG2RAD;
+            float cs = t->LocalRotation() == 0.0f ? 1.0f : std::cos(radians);
+            float sn = t->LocalRotation() == 0.0f ? 0.0f : std::sin(radians);
+            auto linear = [&](Vec2 p_v) {
+                return Vec2(cs * scale.x * p_v.x - sn * scale.y * p_v.y, sn * scale.x * p_v.x + cs * scale.y * p_v.y);
+            };
+            frame.origin = linear(frame.origin) + position.XY();
+            frame.ex = linear(frame.ex);
+            frame.ey = linear(frame.ey);
         }
-        state.toBody.origin = (origin - bodyPosition).Rotated(-bodyRotation);
-        state.toBody.ex = ex.Rotated(-bodyRotation);
-        state.toBody.ey = ey.Rotated(-bodyRotation);
-        if (state.rigidbody == nullptr && state.toBody.origin.SqrLength() < 1e-12f)
-            state.toBody.origin = {};
+        Vec3 scale = bodyTransform->LossyScale();
+        frame.origin = {frame.origin.x * scale.x, frame.origin.y * scale.y};
+        frame.ex = {frame.ex.x * scale.x, frame.ex.y * scale.y};
+        frame.ey = {frame.ey.x * scale.x, frame.ey.y * scale.y};
+        state.toBody = frame;
         FrameKey(p_collider, state.frameKey);
     }
 
