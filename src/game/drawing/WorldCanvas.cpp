@@ -8,6 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/drawing/Line.h"
 #include "game/level/Level.h"
+#include "game/run/GameManager.h"
 #include "game/run/GameSettings.h"
 
 #include <stdexcept>
@@ -48,6 +49,9 @@ engine::Vec2 WorldCanvas::ScreenToWorld(engine::Vec2 p_screen) const
 
 void WorldCanvas::Update()
 {
+    GameManager* run = GameManager::Instance();
+    if (run != nullptr && run->State() == GameManager::GameState::GAME_LOADING)
+        return;
     if (m_inputRoad == InputRoad::Touch)
         ReadTouch();
     else

@@ -1,7 +1,11 @@
 #include "game/runners/Floor.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/run/GameManager.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
 
 namespace game
 {
@@ -10,6 +14,17 @@ void Floor::Start()
 {
     if (auto* deathZone = GetComponent<engine::BoxCollider2D>())
         deathZone->SetIsTrigger(true);
+}
+
+void Floor::OnTriggerEnter2D(engine::Collider2D& p_other)
+{
+    engine::GameObject& other = p_other.GetGameObject();
+    if (!other.CompareTag("Player"))
+        return;
+    GameManager* run = GameManager::Instance();
+    StickmenHandler* crowd = run != nullptr ? run->Stickmen() : nullptr;
+    if (auto* runner = other.GetComponent<Stickman>(); runner != nullptr && crowd != nullptr)
+        crowd->SetDead(*runner);
 }
 
 void Floor::Setup(float p_xCenter, float p_width)

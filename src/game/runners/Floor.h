@@ -29,6 +29,8 @@ public:
     void Setup(float p_xCenter, float p_width);
 
     void Start() override;
+    /// A runner falling into the death zone dies.
+    void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 };
 
 } // namespace game

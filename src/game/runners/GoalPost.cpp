@@ -1,0 +1,20 @@
+#include "game/runners/GoalPost.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "game/run/GameManager.h"
+#include "game/runners/Stickman.h"
+
+namespace game
+{
+
+void GoalPost::OnTriggerEnter2D(engine::Collider2D& p_other)
+{
+    engine::GameObject& other = p_other.GetGameObject();
+    if (!other.CompareTag("Player"))
+        return;
+    if (GameManager* run = GameManager::Instance())
+        run->onGoal(other.GetComponent<Stickman>());
+}
+
+} // namespace game
