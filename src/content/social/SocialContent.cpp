@@ -92,10 +92,6 @@ void BuildRewardPopup(GameObject& p_root)
     frame.SetRaycastTarget(true);
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});
-    // A thin ink border around the picture, as on the gallery's thumbnails.
-    ui::Image& border = AddImage(engine, inside, "ThumbnailBorder", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f},
-                                 {THUMBNAIL_SIZE.x + 12.0f, THUMBNAIL_SIZE.y + 12.0f});
-    border.SetColor(palette::INK);
     ui::Image& thumbnail = AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
     thumbnail.SetPreserveAspect(true);
 
