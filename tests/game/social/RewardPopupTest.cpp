@@ -2,6 +2,8 @@
 
 #include "SocialTestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DesktopShareSheet.h"
+#include "engine/platform/DesktopSocialClientKit.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
@@ -15,6 +17,7 @@
 #include "game/run/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
@@ -344,4 +347,52 @@ TEST_F(RewardPopupTest, AnUnreadableThumbnailFailsTheShareInsteadOfHangingIt)
     EXPECT_TRUE(CacheFiles().empty());
     m_result->Hide();
     EXPECT_TRUE(ButtonsEnabled());
+}
+
+namespace
+{
+/// Stands in for the browser: keeps the pages it was asked to open.
+class RecordingUrlOpener : public engine::UrlOpener
+{
+public:
+    bool Open(const std::string& p_url) override
+    {
+        opened.push_back(p_url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+} // namespace
+
+TEST_F(RewardPopupTest, OnTheDesktopTheShareOpensTheComposePageWithTheImageInThePicturesFolder)
+{
+    const std::filesystem::path pictures = m_dir.Path() / "Pictures";
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    std::optional<std::string> oldPictures = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    auto opener = std::make_shared<RecordingUrlOpener>();
+    auto kit = std::make_shared<engine::DesktopSocialClientKit>(opener);
+    kit->Initialize();
+    m_popup->SetSharer(std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics));
+
+    m_popup->Share();
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], engine::DesktopSocialClientKit::ComposeUrl(TOVIA_CLEAR, {"#Pimbleroo", "#starwhistle"}));
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures / "Chalkdash"))
+        copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(std::regex_match(copies[0].filename().string(), IMAGE_NAME));
+    EXPECT_EQ(engine::DecodeImage(ReadBytes(copies[0])).width, 10);
+    EXPECT_TRUE(CacheFiles().empty()) << "the temporary file is gone; the copy stays for the player";
+    EXPECT_FALSE(m_popup->IsShowing());
+    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "posted");
+    m_result->Hide();
+    EXPECT_EQ(m_chainCalls, 1);
+    EXPECT_TRUE(ButtonsEnabled());
+
+    if (oldPictures)
+        setenv("XDG_PICTURES_DIR", oldPictures->c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
 }
