@@ -67,15 +67,18 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     ui::Image& frame = AddImage(p_engine, object.GetTransform(), "Frame", "ui/panel_small", {}, {0.5f, 0.5f},
                                 {910.0f, 598.0f});
     frame.SetRaycastTarget(true);
-    ui::Image& message = AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 80.0f});
+    ui::Image& message =
+        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 80.0f});
 
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
-    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"), UiSprite(p_engine, "ui/share_msg_cancelled"),
+    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"),
+                             UiSprite(p_engine, "ui/share_msg_cancelled"),
                              UiSprite(p_engine, "ui/share_msg_failed")});
     popup.SetAnimator(&PopupAnimator(object));
 
-    game::AnimButton& ok = AddAnimButton(p_engine, frame.GetTransform(), "OkButton", "ui/button_wide_ok", {0.0f, -150.0f});
+    game::AnimButton& ok =
+        AddAnimButton(p_engine, frame.GetTransform(), "OkButton", "ui/button_wide_ok", {0.0f, -150.0f});
     BindClick(ok, object, "Hide");
     object.SetActive(false);
     return popup;
@@ -92,12 +95,14 @@ void BuildRewardPopup(GameObject& p_root)
     frame.SetRaycastTarget(true);
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});
-    ui::Image& thumbnail = AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
+    ui::Image& thumbnail =
+        AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
     thumbnail.SetPreserveAspect(true);
 
     game::AnimButton& share =
         AddAnimButton(engine, inside, "ShareButton", "ui/button_wide_share", {-220.0f, BUTTONS_Y});
-    game::AnimButton& ok = AddAnimButton(engine, inside, "OkButton", "ui/button_wide_ok", {220.0f, BUTTONS_Y});
+    game::AnimButton& ok =
+        AddAnimButton(engine, inside, "OkButton", "ui/button_wide_ok", {220.0f, BUTTONS_Y});
 
     auto& popup = object.AddComponent<game::RewardPopup>();
     popup.SetRewardText(&title);
@@ -122,7 +127,8 @@ void RegisterSocialContent(engine::Engine& p_engine)
 
 game::RewardPopup& AddRewardPopup(engine::GameObject& p_parent)
 {
-    GameObject& root = p_parent.GetEngine().Instantiate(SOCIAL_REWARD_POPUP_TEMPLATE, &p_parent.GetTransform(), false);
+    GameObject& root =
+        p_parent.GetEngine().Instantiate(SOCIAL_REWARD_POPUP_TEMPLATE, &p_parent.GetTransform(), false);
     auto* popup = root.GetComponentInChildren<game::RewardPopup>(true);
     if (popup == nullptr)
         throw std::logic_error(std::string(SOCIAL_REWARD_POPUP_TEMPLATE) + " has no reward popup");

@@ -34,7 +34,8 @@ void RewardPopup::SetSharer(std::unique_ptr<RewardSharer> p_sharer)
 {
     m_sharer = std::move(p_sharer);
     if (m_sharer)
-        m_sharer->SetListener({[this] { OnKitRoad(); }, [this](ShareOutcome p_outcome) { OnShareOutcome(p_outcome); }});
+        m_sharer->SetListener(
+            {[this] { OnKitRoad(); }, [this](ShareOutcome p_outcome) { OnShareOutcome(p_outcome); }});
 }
 
 RewardSharer& RewardPopup::Sharer()
@@ -83,7 +84,8 @@ RewardShareContent RewardPopup::Content() const
     {
         const ResultRewardInfo* reward = Reward(type);
         if (reward == nullptr || !reward->ThumbnailSprite)
-            throw std::runtime_error("the current game info has no thumbnail for reward " + std::to_string(type));
+            throw std::runtime_error("the current game info has no thumbnail for reward " +
+                                     std::to_string(type));
         return EncodeRewardImage(*reward->ThumbnailSprite);
     };
     return content;

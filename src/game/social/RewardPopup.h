@@ -23,7 +23,7 @@ namespace game
 
 class RewardPopup : public Popup
 {
-public:
+  public:
     /// Messages of the share result popup, by index.
     static constexpr int MESSAGE_POSTED = 0;
     static constexpr int MESSAGE_CANCELLED = 1;
@@ -74,7 +74,7 @@ public:
     /// texture must be readable; throws std::logic_error otherwise.
     static std::vector<std::uint8_t> EncodeRewardImage(const engine::Sprite& p_sprite);
 
-private:
+  private:
     RewardSharer& Sharer();
     std::string DisplayName() const;
     /// What the sharer needs for the shown reward.

@@ -17,10 +17,9 @@
 #include "game/social/AnalyticsWrapper.h"
 #include "game/social/RewardPopup.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace game;
@@ -46,7 +45,7 @@ engine::GameObject* Find(engine::GameObject& p_root, const std::string& p_name)
 // through the UI event dispatcher. Set CHALKDASH_SOCIAL_SHOTS to a folder to keep screenshots.
 class SocialContentFixture : public ::testing::Test
 {
-protected:
+  protected:
     SocialContentFixture()
         : dataDir(std::filesystem::temp_directory_path() / ("social-content-" + std::to_string(::getpid())))
     {
@@ -133,10 +132,12 @@ protected:
     LevelInfoObject level;
     engine::GameObject* canvas = nullptr;
     RewardPopup* popup = nullptr;
-    std::shared_ptr<engine::ScriptedAnalyticsClient> client = std::make_shared<engine::ScriptedAnalyticsClient>();
+    std::shared_ptr<engine::ScriptedAnalyticsClient> client =
+        std::make_shared<engine::ScriptedAnalyticsClient>();
     AnalyticsWrapper analytics;
     std::shared_ptr<engine::ScriptedShareSheet> sheet = std::make_shared<engine::ScriptedShareSheet>();
-    std::shared_ptr<engine::ScriptedSocialClientKit> kit = std::make_shared<engine::ScriptedSocialClientKit>();
+    std::shared_ptr<engine::ScriptedSocialClientKit> kit =
+        std::make_shared<engine::ScriptedSocialClientKit>();
 };
 
 TEST_F(SocialContentFixture, TheShareButtonPostsAndTheMessagesOkHandsTheResultsOn)

@@ -67,7 +67,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p_file)
 // show and hide at once. The thumbnail's rect has fractional edges inside a readable texture.
 class RewardPopupTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_engine.SetRethrowCallbackErrors(true);
@@ -76,7 +76,8 @@ protected:
         m_client->WaitForCheck();
 
         m_info.ResultRewards = {
-            {Label("title_normal", 50), engine::Sprite::Create(PatternTexture(), engine::Rect{2.7f, 1.2f, 10.9f, 6.5f})},
+            {Label("title_normal", 50),
+             engine::Sprite::Create(PatternTexture(), engine::Rect{2.7f, 1.2f, 10.9f, 6.5f})},
             {Label("title_special", 70), engine::Sprite::Create(PatternTexture())}};
         m_level.Character = CharacterId::Tovia;
         m_global = &m_engine.CreateObject("Global").AddComponent<Global>();
@@ -87,11 +88,13 @@ protected:
         engine::GameObject& root = m_engine.CreateObject("RewardPopup");
         engine::GameObject& object = m_engine.CreateObject("Popup", &root.GetTransform());
         m_title = &m_engine.CreateObject("Title", &object.GetTransform()).AddComponent<engine::ui::Image>();
-        m_thumbnail = &m_engine.CreateObject("Thumbnail", &object.GetTransform()).AddComponent<engine::ui::Image>();
+        m_thumbnail =
+            &m_engine.CreateObject("Thumbnail", &object.GetTransform()).AddComponent<engine::ui::Image>();
         m_shareButton = &m_engine.CreateObject("Share", &object.GetTransform()).AddComponent<AnimButton>();
         m_okButton = &m_engine.CreateObject("Ok", &object.GetTransform()).AddComponent<AnimButton>();
         engine::GameObject& resultObject = m_engine.CreateObject("ShareResultPopup", &root.GetTransform());
-        m_messageImage = &m_engine.CreateObject("Message", &resultObject.GetTransform()).AddComponent<engine::ui::Image>();
+        m_messageImage =
+            &m_engine.CreateObject("Message", &resultObject.GetTransform()).AddComponent<engine::ui::Image>();
         m_result = &resultObject.AddComponent<PopupMultiMessage>();
         m_result->SetMessageImage(m_messageImage);
         m_result->SetMessageSprites({Label("posted", 30), Label("cancelled", 31), Label("failed", 32)});
@@ -137,10 +140,12 @@ protected:
     socialtest::ScratchDataDir m_dir{"reward-popup"};
     socialtest::LogCapture m_log;
     engine::Engine m_engine;
-    std::shared_ptr<engine::ScriptedAnalyticsClient> m_client = std::make_shared<engine::ScriptedAnalyticsClient>();
+    std::shared_ptr<engine::ScriptedAnalyticsClient> m_client =
+        std::make_shared<engine::ScriptedAnalyticsClient>();
     AnalyticsWrapper m_analytics;
     std::shared_ptr<engine::ScriptedShareSheet> m_sheet = std::make_shared<engine::ScriptedShareSheet>();
-    std::shared_ptr<engine::ScriptedSocialClientKit> m_kit = std::make_shared<engine::ScriptedSocialClientKit>();
+    std::shared_ptr<engine::ScriptedSocialClientKit> m_kit =
+        std::make_shared<engine::ScriptedSocialClientKit>();
     CharacterGameInfo m_info;
     LevelInfoObject m_level;
     Global* m_global = nullptr;
@@ -215,7 +220,8 @@ TEST_F(RewardPopupTest, ShareSheetRoadHandsOverFileTextAndTargetThenGivesTheButt
         ShareResult result;
         size_t eventsSoFar;
     };
-    for (Case c : {Case{ShareResult::Shared, 1}, Case{ShareResult::NotShared, 1}, Case{ShareResult::Unknown, 1}})
+    for (Case c :
+         {Case{ShareResult::Shared, 1}, Case{ShareResult::NotShared, 1}, Case{ShareResult::Unknown, 1}})
     {
         m_popup->Share();
         EXPECT_FALSE(ButtonsEnabled()) << "neither button reacts while the share runs";
@@ -336,7 +342,8 @@ TEST_F(RewardPopupTest, AnUnreadableThumbnailFailsTheShareInsteadOfHangingIt)
 {
     // Vector art loaded without its pixels kept.
     auto texture = engine::Texture::FromSvg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><rect width="8" height="6"/></svg>)", "art");
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><rect width="8" height="6"/></svg>)",
+        "art");
     m_info.ResultRewards[0].ThumbnailSprite = engine::Sprite::Create(texture);
     m_kit->SetSession(engine::SocialSession{"player", 1});
     m_popup->Share();
@@ -354,7 +361,7 @@ namespace
 /// Stands in for the browser: keeps the pages it was asked to open.
 class RecordingUrlOpener : public engine::UrlOpener
 {
-public:
+  public:
     bool Open(const std::string& p_url) override
     {
         opened.push_back(p_url);
@@ -373,11 +380,13 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareOpensTheComposePageWithTheImageInThe
     auto opener = std::make_shared<RecordingUrlOpener>();
     auto kit = std::make_shared<engine::DesktopSocialClientKit>(opener);
     kit->Initialize();
-    m_popup->SetSharer(std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics));
+    m_popup->SetSharer(
+        std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics));
 
     m_popup->Share();
     ASSERT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(opener->opened[0], engine::DesktopSocialClientKit::ComposeUrl(TOVIA_CLEAR, {"#Pimbleroo", "#starwhistle"}));
+    EXPECT_EQ(opener->opened[0],
+              engine::DesktopSocialClientKit::ComposeUrl(TOVIA_CLEAR, {"#Pimbleroo", "#starwhistle"}));
     std::vector<std::filesystem::path> copies;
     for (const auto& entry : std::filesystem::directory_iterator(pictures / "Chalkdash"))
         copies.push_back(entry.path());
