@@ -22,6 +22,14 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             fullscreen = true;
         else if (arg == "--debug")
             debug = true;
+        else if (arg == "--screenshot" && rest.empty())
+            screenshot = value();
+        else if (arg == "--screenshot-frame" && rest.empty())
+            screenshotFrame = std::stol(value());
+        else if (arg == "--screen")
+            screen = value();
+        else if (arg == "--level" && rest.empty())
+            level = value();
         else if (arg == "--help" || arg == "-h")
             help = true;
         else

@@ -14,6 +14,13 @@ struct GameOptions
     bool fullscreen = false;
     bool debug = false;
     bool help = false;
+    /// Open this screen first instead of the splash ("action", "title", ...).
+    std::optional<std::string> screen;
+    /// Write frame N of the window to this PNG, then close (checking what the window shows).
+    std::optional<std::filesystem::path> screenshot;
+    long screenshotFrame = 180;
+    /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
+    std::optional<std::string> level;
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

@@ -4,6 +4,7 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <exception>
 #include <iostream>
@@ -18,6 +19,10 @@ void PrintHelp()
                  "  --data-dir DIR   keep saves, settings and the event log in DIR\n"
                  "  --fullscreen     start in fullscreen (F11 toggles)\n"
                  "  --debug          show the debug button on every screen\n"
+                 "  --screen NAME    open this screen first: splash, title, levelselect, action,\n"
+                 "                   gallery, tutorial\n"
+                 "  --level C:S      the level for --screen action, e.g. Tovia:0\n"
+                 "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
                  "  --help           this text\n\n"
                  "Commands:\n";
     for (const auto& [name, command] : app::CommandRegistry::All())
@@ -40,6 +45,7 @@ int main(int argc, char** argv)
         }
         if (options.dataDir)
             engine::AppDirs::SetOverride(*options.dataDir);
+        engine::Platform::Install(engine::Platform::Desktop());
         if (!rest.empty())
         {
             commandName = rest.front();

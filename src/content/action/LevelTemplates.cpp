@@ -10,6 +10,8 @@
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
 #include "game/runners/Floor.h"
+#include "game/runners/GoalPost.h"
+#include "game/runners/IdolBomb.h"
 
 #include <stdexcept>
 
@@ -82,6 +84,7 @@ void BuildFrame(GameObject& p_level)
     auto& trigger = post.AddComponent<engine::BoxCollider2D>();
     trigger.SetSize({1.0f, FRAME_HEIGHT});
     trigger.SetIsTrigger(true);
+    post.AddComponent<game::GoalPost>();
 }
 
 // The floor: its own box is the death zone under the level; the solid child carries the lead.
@@ -166,6 +169,7 @@ void BuildBomb(GameObject& p_root)
     trigger.SetRadius(BOMB_TRIGGER_RADIUS);
     trigger.SetIsTrigger(true);
     p_root.AddComponent<engine::Animator>().SetController("Anim/LevelBomb");
+    p_root.AddComponent<game::IdolBomb>();
 }
 } // namespace
 

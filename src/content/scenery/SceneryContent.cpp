@@ -38,6 +38,11 @@ constexpr std::array<LayerSpec, game::Parallax::LAYER_COUNT> LAYERS{{
 
 // Before set-up the tiled layers show this much, enough to fill a view.
 constexpr float UNSET_WIDTH = 40.0f;
+// Behind the sky, riding with the front layer: the sky gradient stretched over more than any
+// view is wide. It shows wherever the stretched sky stops short of the view (the first and last
+// metres of a level seen by a wide camera) or its tiles leave a seam, so those read as sky.
+constexpr float BACKDROP_WIDTH = 60.0f;
+constexpr int BACKDROP_ORDER = -10;
 // A landmark outside any layer draws over the far layer and under the middle one.
 constexpr int LOOSE_LANDMARK_ORDER = 15;
 
@@ -75,6 +80,16 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
         }
         parallax.SetLayer(index, &renderer);
     }
+
+    // Under layer 5 (which follows the camera), placed at the sky's height; a simple sprite
+    // scaled sideways, since the gradient only changes upwards.
+    engine::SpriteRenderer* front = parallax.GetLayer(5);
+    engine::GameObject& backdrop = engine.CreateObject("SkyBackdrop", &front->GetTransform());
+    backdrop.GetTransform().SetLocalPosition({0.0f, LAYERS[0].y - LAYERS[5].y, 0.0f});
+    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + "0"));
+    backdrop.GetTransform().SetLocalScale({BACKDROP_WIDTH / sky.Size().x, 1.0f, 1.0f});
+    sky.SetSortingLayerName(LAYERS[0].sortingLayer);
+    sky.SetSortingOrder(BACKDROP_ORDER);
 }
 
 void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)

@@ -4,23 +4,15 @@
 // two digit displays (goal count, total). Every change of a count is eased over half a second.
 // The run controller calls SetTotalMobs, SetTargets and SetGoal when the level is built, then
 // SetGoal, SetReleased and SetActive every frame.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace engine
-{
-class Animator;
-class GameObject;
-} // namespace engine
-
-namespace engine::ui
-{
-class Image;
-class RectTransform;
-} // namespace engine::ui
 
 namespace game
 {

@@ -7,30 +7,21 @@
 // The window's animator sits on this component's object (which stays active; the window below
 // it is shown by Show) and calls the operations "NextState" (int: a State), "PlayStarBurst"
 // (int: burst index) and "UpdateCharacterSprite" from its clip events.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "game/hud/Number.h"
+#include "game/screens/Popup.h"
 #include "game/common/GameTypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace engine
-{
-class Animator;
-class GameObject;
-} // namespace engine
-
-namespace engine::ui
-{
-class Image;
-} // namespace engine::ui
-
 namespace game
 {
-
-class Number;
-class Popup;
 
 class Results : public engine::Component
 {

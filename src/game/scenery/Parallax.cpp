@@ -24,6 +24,7 @@ constexpr float LAYER2_SHARE = 0.67f;
 constexpr float LAYER3_SHARE = 0.5f;
 constexpr float LAYER4_TILED_SHARE = 0.33f;
 constexpr float LAYER4_SIMPLE_HALF_RANGE = 0.45f;
+constexpr float MIN_CAMERA_SPAN = 1e-3f;
 
 bool ValidIndex(int p_index) { return p_index >= 0 && p_index < Parallax::LAYER_COUNT; }
 
@@ -179,8 +180,9 @@ void Parallax::PlaceLandmarks()
 float Parallax::Progress(float p_cameraX) const
 {
     float span = m_CameraEnd - m_CameraStart;
-    // A level just as wide as the view leaves no camera travel to map: nothing slides.
-    if (span == 0.0f || !std::isfinite(span))
+    // A level just as wide as the view leaves no camera travel to map (only rounding noise,
+    // which would fling the layers away): nothing slides.
+    if (std::fabs(span) < MIN_CAMERA_SPAN || !std::isfinite(span))
         return 0.0f;
     return std::max(p_cameraX - m_CameraStart, 0.0f) / span;
 }

@@ -11,7 +11,7 @@ namespace game
 class AboutPopup : public Popup
 {
 public:
-    static constexpr const char* LICENSE_TEXT = "LicenseText";
+    static constexpr const char* LICENSE_TEXT = "Text/LicenseText"; // assets/Text/LicenseText.txt
 
     // Content.
     void SetText(engine::ui::Text* p_text) { m_text = p_text; }

@@ -13,6 +13,8 @@ constexpr const char* IS_SHOWING = "IsShowing";
 Popup::Popup()
 {
     RegisterOperation("OnHideAnimEnded", [this](const engine::OperationArgs&) { OnHideAnimEnded(); });
+    RegisterOperation("Show", [this](const engine::OperationArgs&) { Show(); });
+    RegisterOperation("Hide", [this](const engine::OperationArgs&) { Hide(); });
 }
 
 void Popup::Show()

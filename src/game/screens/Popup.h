@@ -13,7 +13,7 @@ namespace game
 class Popup : public engine::Component
 {
 public:
-    /// Registers "OnHideAnimEnded", which the hide animation's last event calls.
+    /// Registers "OnHideAnimEnded" (the hide animation's last event), "Show" and "Hide".
     Popup();
 
     /// The popup's animator (content; usually on the popup's own object). Without one the

@@ -1,0 +1,30 @@
+#include "content/Content.h"
+
+#include "content/ProjectSettings.h"
+#include "content/action/ActionContent.h"
+#include "content/drawing/DrawingContent.h"
+#include "content/hud/HudContent.h"
+#include "content/runners/RunnersContent.h"
+#include "content/scenery/SceneryContent.h"
+#include "content/screens/ScreensContent.h"
+#include "engine/core/Engine.h"
+#include "game/run/DataAssets.h"
+
+namespace content
+{
+
+void RegisterAll(engine::Engine& p_engine, const ContentOptions& p_options)
+{
+    ApplyProjectSettings(p_engine);
+    // Templates first: the character infos name runner and distraction templates.
+    RegisterRunnersContent(p_engine);
+    RegisterDrawingContent(p_engine);
+    RegisterSceneryContent(p_engine);
+    RegisterHudContent(p_engine);
+    RegisterActionContent(p_engine);
+    game::DataAssets::LoadLevelList(p_engine);
+    game::DataAssets::LoadCharacterInfos(p_engine);
+    RegisterScreensContent(p_engine, ScreensOptions{p_options.debug});
+}
+
+} // namespace content

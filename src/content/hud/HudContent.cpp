@@ -1,0 +1,372 @@
+#include "content/hud/HudContent.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/MobGauge.h"
+#include "game/hud/Number.h"
+#include "game/hud/Results.h"
+#include "game/hud/UiParticleGraphic.h"
+#include "game/run/GameManager.h"
+#include "game/screens/Popup.h"
+
+#include <stdexcept>
+
+namespace content
+{
+
+namespace
+{
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+
+constexpr int UI_LAYER = 5;
+const Vec2 CENTRE{0.5f, 0.5f};
+
+engine::SpritePtr Sprite(engine::Engine& p_engine, const std::string& p_name)
+{
+    return p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/" + p_name);
+}
+
+GameObject& Child(GameObject& p_parent, const std::string& p_name)
+{
+    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.SetLayer(UI_LAYER);
+    return child;
+}
+
+RectTransform& Place(GameObject& p_object, Vec2 p_position, Vec2 p_size, Vec2 p_anchor = CENTRE, Vec2 p_pivot = CENTRE)
+{
+    auto* rect = p_object.GetComponent<RectTransform>();
+    if (rect == nullptr)
+        rect = &p_object.AddComponent<RectTransform>();
+    rect->SetAnchors(p_anchor, p_anchor);
+    rect->SetPivot(p_pivot);
+    rect->SetSizeDelta(p_size);
+    rect->SetAnchoredPosition(p_position);
+    return *rect;
+}
+
+RectTransform& Stretch(GameObject& p_object)
+{
+    auto* rect = p_object.GetComponent<RectTransform>();
+    if (rect == nullptr)
+        rect = &p_object.AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetPivot(CENTRE);
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    return *rect;
+}
+
+/// An image of art/ui/<p_sprite>; a size of 0 takes the sprite's own size.
+Image& AddImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_position,
+                Vec2 p_size = {}, Vec2 p_anchor = CENTRE, Vec2 p_pivot = CENTRE)
+{
+    GameObject& object = Child(p_parent, p_name);
+    engine::SpritePtr sprite = p_sprite.empty() ? nullptr : Sprite(p_parent.GetEngine(), p_sprite);
+    if (p_size.x <= 0.0f && sprite)
+        p_size = {sprite->GetRect().width, sprite->GetRect().height};
+    Place(object, p_position, p_size, p_anchor, p_pivot);
+    Image& image = object.AddComponent<Image>(sprite);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Image& AddStretchedImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite)
+{
+    GameObject& object = Child(p_parent, p_name);
+    Stretch(object);
+    Image& image = object.AddComponent<Image>(Sprite(p_parent.GetEngine(), p_sprite));
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::ui::Button& AddButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite,
+                              Vec2 p_position)
+{
+    Image& image = AddImage(p_parent, p_name, p_sprite, p_position);
+    image.SetRaycastTarget(true);
+    return image.GetGameObject().AddComponent<engine::ui::Button>();
+}
+
+GameObject* FindPath(GameObject& p_root, const std::string& p_path)
+{
+    GameObject* current = &p_root;
+    size_t start = 0;
+    while (current != nullptr && start <= p_path.size())
+    {
+        size_t end = p_path.find('/', start);
+        std::string name = p_path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        GameObject* next = nullptr;
+        for (engine::Transform* child : current->GetTransform().Children())
+            if (child->GetGameObject().GetName() == name)
+                next = &child->GetGameObject();
+        current = next;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return current;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gauge: a 792 x 52 bar area (the gauge's own rect, so tick x = fraction x width), inside the
+// 820 x 96 frame; ticks on the line, markers standing on the bar ends, counts to the right.
+
+constexpr Vec2 BAR_SIZE{792.0f, 52.0f};
+
+GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
+{
+    GameObject& tick = Child(p_gauge, p_name);
+    Place(tick, {0.0f, 0.0f}, {72.0f, 72.0f}, {0.0f, 0.5f});
+    AddStretchedImage(tick, "Off", "star_tick_off");
+    Image& on = AddStretchedImage(tick, "On", "star_tick_on");
+    on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    tick.AddComponent<engine::Animator>().SetController("Anim/HudStarTick");
+    return tick;
+}
+
+void BuildGauge(GameObject& p_root)
+{
+    Place(p_root, {-170.0f, -130.0f}, BAR_SIZE, {0.5f, 1.0f});
+    p_root.SetLayer(UI_LAYER);
+    auto& gauge = p_root.AddComponent<game::MobGauge>();
+
+    AddImage(p_root, "Frame", "gauge_frame", {0.0f, 0.0f});
+    Image& released = AddStretchedImage(p_root, "ReleasedGauge", "gauge_bar_released");
+    Image& active = AddStretchedImage(p_root, "ActiveGauge", "gauge_bar_active");
+    for (Image* bar : {&released, &active})
+    {
+        bar->SetType(engine::ui::ImageType::Filled);
+        bar->SetFillOrigin(engine::ui::FillOrigin::Left);
+        bar->SetFillAmount(0.0f);
+    }
+    GameObject& one = StarTick(p_root, "OneStarTick");
+    GameObject& two = StarTick(p_root, "TwoStarTick");
+    GameObject& three = StarTick(p_root, "ThreeStarTick");
+    // Markers ride on the bar ends: the pin's tip and the runner's feet on the bar's centre line.
+    Image& releasedMarker =
+        AddImage(p_root, "ReleasedEffect", "gauge_marker_released", {0.0f, 0.0f}, {}, {0.0f, 0.5f}, {0.5f, 0.0f});
+    Image& activeMarker =
+        AddImage(p_root, "ActiveEffect", "gauge_marker_active", {0.0f, 0.0f}, {}, {0.0f, 0.5f}, {0.5f, 0.12f});
+
+    const float right = BAR_SIZE.x * 0.5f;
+    AddImage(p_root, "GoalIcon", "gauge_icon_goal", {right + 80.0f, 0.0f}, {80.0f, 80.0f});
+    NumberStyle style;
+    style.digitHeight = 72.0f;
+    style.spacing = 44;
+    game::Number& goal = AddNumber(p_root, "GoalNum", right + 218.0f, 0.0f, style);
+    AddImage(p_root, "Slash", "digit_slash", {right + 262.0f, 0.0f}, {54.0f, 72.0f});
+    style.alignment = static_cast<int>(game::Number::Alignment::Left);
+    game::Number& total = AddNumber(p_root, "TotalNum", right + 306.0f, 0.0f, style);
+
+    gauge.SetActiveGauge(active);
+    gauge.SetReleasedGauge(released);
+    gauge.SetActiveEffect(activeMarker.GetRectTransform());
+    gauge.SetReleasedEffect(releasedMarker.GetRectTransform());
+    gauge.SetStarTicks(one, two, three);
+    gauge.SetGoalNum(goal);
+    gauge.SetTotalNum(total);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results: a full-screen root carrying the animator and Results; the window below it (dim and
+// the 1500 x 940 frame) opens on Show; the popups sit above the window.
+
+engine::ParticleSettings BurstSettings()
+{
+    engine::ParticleSettings settings;
+    settings.duration = 0.6f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 0.0f;
+    settings.bursts = {engine::ParticleBurst{0.0f, 26, 1, 0.01f}};
+    settings.startLifetime = {0.45f, 0.8f};
+    settings.startSpeed = {260.0f, 560.0f}; // UI units per second
+    settings.startSize = {18.0f, 34.0f};
+    settings.gravityModifier = 70.0f;
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 20.0f;
+    settings.endSizeMultiplier = 0.35f;
+    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
+                                                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
+    settings.maxParticles = 40;
+    return settings;
+}
+
+GameObject& StarSlot(game::Results& p_results, GameObject& p_stars, int p_index, float p_x)
+{
+    GameObject& slot = Child(p_stars, "Star" + std::to_string(p_index));
+    Place(slot, {p_x, p_index == 1 ? 18.0f : 0.0f}, {120.0f, 120.0f});
+    AddStretchedImage(slot, "Empty", "star_empty");
+    Image& glow = AddImage(slot, "Burst", "star_burst", {0.0f, 0.0f});
+    glow.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    Image& full = AddStretchedImage(slot, "Full", "star_full");
+    full.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+
+    GameObject& sparks = Child(slot, "Sparks");
+    Place(sparks, {0.0f, 0.0f}, {120.0f, 120.0f});
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings());
+    particles.SetSprite(Sprite(p_results.GetEngine(), "star_small_full"));
+    particles.SetRandomSeed(static_cast<std::uint32_t>(17 + p_index));
+    sparks.AddComponent<game::UiParticleGraphic>();
+    p_results.AddStarBurst(sparks);
+    return slot;
+}
+
+game::Popup& PopupRoot(GameObject& p_parent, const std::string& p_name)
+{
+    GameObject& object = Child(p_parent, p_name);
+    Stretch(object);
+    Image& dim = AddStretchedImage(object, "Dim", "dim");
+    dim.SetRaycastTarget(true); // blocks the window's buttons while the popup is up
+    GameObject& frame = Child(object, "Frame");
+    Place(frame, {0.0f, 0.0f}, {10.0f, 10.0f});
+    auto& popup = object.AddComponent<game::Popup>();
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController("Anim/ResultsPopup");
+    popup.SetAnimator(&animator);
+    object.SetActive(false);
+    return popup;
+}
+
+void AddCloseButton(game::Popup& p_popup, GameObject& p_frame, Vec2 p_position)
+{
+    engine::ui::Button& ok = AddButton(p_frame, "OkButton", "button_wide_ok", p_position);
+    ok.OnClick().AddListener([popup = engine::Ref<game::Popup>(p_popup)] {
+        if (popup)
+            popup->Hide();
+    });
+}
+
+void BuildResults(GameObject& p_root)
+{
+    p_root.SetLayer(UI_LAYER);
+    Stretch(p_root);
+    auto& animator = p_root.AddComponent<engine::Animator>();
+    animator.SetController("Anim/Results");
+    auto& results = p_root.AddComponent<game::Results>();
+    results.SetAnimator(animator);
+
+    GameObject& window = Child(p_root, "Window");
+    Stretch(window);
+    Image& dim = AddStretchedImage(window, "Dim", "dim");
+    dim.SetRaycastTarget(true); // the level below takes no touches while the results are up
+    Image& panelImage = AddImage(window, "Panel", "results_window", {0.0f, 0.0f});
+    GameObject& panel = panelImage.GetGameObject();
+
+    // Positions in the frame's art: picture circle centred at (330, 520) from the top left,
+    // the goal box on the right, its slash at (1051, 571); converted to the centre's frame.
+    Image& character = AddImage(panel, "Character", "", {-420.0f, -50.0f}, {480.0f, 480.0f});
+    character.SetPreserveAspect(true);
+    Image& message = AddImage(panel, "Message", "result_msg_success", {-420.0f, -330.0f});
+    message.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+
+    GameObject& stars = Child(panel, "Stars");
+    Place(stars, {300.0f, 245.0f}, {520.0f, 160.0f});
+    StarSlot(results, stars, 0, -170.0f);
+    StarSlot(results, stars, 1, 0.0f);
+    StarSlot(results, stars, 2, 170.0f);
+
+    NumberStyle style;
+    style.spacing = 62;
+    game::Number& goal = AddNumber(panel, "GoalNum", 236.0f, -101.0f, style);
+    style.alignment = static_cast<int>(game::Number::Alignment::Left);
+    game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
+
+    // The run controller of the action screen restarts the level or leaves to the level select.
+    AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f}).OnClick().AddListener([] {
+        if (game::GameManager* manager = game::GameManager::Instance())
+            manager->ExitGame();
+    });
+    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f}).OnClick().AddListener([] {
+        if (game::GameManager* manager = game::GameManager::Instance())
+            manager->Restart();
+    });
+
+    // Reward popup: the title on the ribbon, the picture in the middle, OK at the bottom.
+    game::Popup& reward = PopupRoot(p_root, "RewardPopup");
+    GameObject& rewardFrame = *FindPath(reward.GetGameObject(), "Frame");
+    Place(rewardFrame, {0.0f, 0.0f}, {1200.0f, 900.0f});
+    rewardFrame.AddComponent<Image>(Sprite(p_root.GetEngine(), "popup_reward")).SetRaycastTarget(false);
+    Image& title = AddImage(rewardFrame, "Title", "reward_title_normal", {0.0f, 398.0f});
+    Image& thumbnail = AddImage(rewardFrame, "Thumbnail", "", {0.0f, 10.0f}, {800.0f, 600.0f});
+    thumbnail.SetPreserveAspect(true);
+    AddCloseButton(reward, rewardFrame, {0.0f, -372.0f});
+
+    game::Popup& newLevels = PopupRoot(p_root, "NewLevelsPopup");
+    GameObject& newLevelsFrame = *FindPath(newLevels.GetGameObject(), "Frame");
+    Place(newLevelsFrame, {0.0f, 0.0f}, {1000.0f, 620.0f});
+    newLevelsFrame.AddComponent<Image>(Sprite(p_root.GetEngine(), "popup_new_levels")).SetRaycastTarget(false);
+    AddCloseButton(newLevels, newLevelsFrame, {0.0f, -305.0f});
+
+    results.SetWindow(window);
+    results.SetGoalNumDisplay(goal);
+    results.SetTotalNumDisplay(total);
+    results.SetCharacterImage(character);
+    results.SetCharacterMessage(message);
+    results.SetRewardPopup(reward, title, thumbnail);
+    results.SetNewLevelsPopup(newLevels);
+    window.SetActive(false);
+}
+
+} // namespace
+
+std::array<engine::SpritePtr, 10> LoadDigitSprites(engine::Engine& p_engine)
+{
+    std::array<engine::SpritePtr, 10> sprites;
+    for (int digit = 0; digit < 10; ++digit)
+        sprites[static_cast<size_t>(digit)] = Sprite(p_engine, "digit_" + std::to_string(digit));
+    return sprites;
+}
+
+game::Number& AddNumber(GameObject& p_parent, const std::string& p_name, float p_x, float p_y,
+                        const NumberStyle& p_style)
+{
+    GameObject& object = Child(p_parent, p_name);
+    const Vec2 digitSize{p_style.digitHeight * 0.75f, p_style.digitHeight};
+    Place(object, {p_x, p_y}, digitSize);
+    for (int i = 0; i < p_style.maxDigits; ++i)
+    {
+        Image& slot = AddImage(object, "Digit" + std::to_string(i), "", {0.0f, 0.0f}, digitSize);
+        slot.SetPreserveAspect(true);
+    }
+    auto& number = object.AddComponent<game::Number>();
+    number.SetMaxDigits(p_style.maxDigits);
+    number.SetAlignment(static_cast<game::Number::Alignment>(p_style.alignment));
+    number.SetShouldPadZeroes(p_style.padZeroes);
+    number.SetSpacing(p_style.spacing);
+    number.SetDigitSprites(LoadDigitSprites(p_parent.GetEngine()));
+    number.Value = 0;
+    return number;
+}
+
+void BindResultsButtons(GameObject& p_results, std::function<void()> p_retry, std::function<void()> p_exit)
+{
+    auto bind = [&p_results](const std::string& p_path, std::function<void()> p_call) {
+        GameObject* object = FindPath(p_results, p_path);
+        auto* button = object != nullptr ? object->GetComponent<engine::ui::Button>() : nullptr;
+        if (button == nullptr)
+            throw std::logic_error("the results window has no button at " + p_path);
+        button->OnClick().AddListener(std::move(p_call));
+    };
+    bind("Window/Panel/RetryButton", std::move(p_retry));
+    bind("Window/Panel/ExitButton", std::move(p_exit));
+}
+
+void RegisterHudContent(engine::Engine& p_engine)
+{
+    engine::Resources& resources = p_engine.GetResources();
+    resources.RegisterTemplate(HUD_GAUGE_TEMPLATE, BuildGauge);
+    resources.RegisterTemplate(HUD_RESULTS_TEMPLATE, BuildResults);
+}
+
+} // namespace content

@@ -1,0 +1,120 @@
+#include "content/screens/ScreensContent.h"
+
+#include "content/screens/ScreenAnimators.h"
+#include "content/screens/UiKit.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/run/Global.h"
+#include "game/run/LevelInfoObject.h"
+#include "game/screens/DebugButton.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/SoundManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace content
+{
+
+using namespace engine;
+
+namespace
+{
+constexpr int OVERLAY_SORTING_ORDER = 1000;
+
+/// The entry the level list names as its start ("startingLevel" of Data/levels).
+const game::LevelInfoObject* StartingLevel(Engine& p_engine)
+{
+    auto text = p_engine.GetResources().TryLoadText("Data/levels");
+    if (!text)
+        return nullptr;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object() || !json.contains("startingLevel") || !json["startingLevel"].is_string())
+        return nullptr;
+    return p_engine.GetResources().LoadAsset<game::LevelInfoObject>("LevelInfo/" +
+                                                                    json["startingLevel"].get<std::string>());
+}
+
+void AddGlobal(Engine& p_engine)
+{
+    GameObject& object = p_engine.CreateObject("Global");
+    auto& global = object.AddComponent<game::Global>();
+    global.SetStartingLevel(StartingLevel(p_engine));
+}
+
+void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
+{
+    GameObject& object = MakeCanvas(p_engine, "ScreenManager", OVERLAY_SORTING_ORDER);
+    auto& manager = object.AddComponent<game::ScreenManager>();
+    manager.SetCurrentScreen(p_screen);
+    manager.SetCanvas(object.GetComponent<ui::Canvas>());
+    // One dispatcher for the whole process, so that scene changes never leave the UI without one.
+    if (ui::EventSystem::Current(p_engine) == nullptr)
+        object.AddComponent<ui::EventSystem>();
+
+    // The transition: a chalk-paper cover with a wavy leading edge sliding across.
+    ui::RectTransform& cover = AddRect(p_engine, object.GetTransform(), "Cover", {-2200.0f, 0.0f}, {2100.0f, 1300.0f});
+    auto& coverImage = cover.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
+    coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
+    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {0.0f, 0.0f}, {1.0f, 0.5f},
+                               {160.0f, 1300.0f});
+    edge.GetRectTransform().SetPivot({0.0f, 0.5f});
+    cover.GetGameObject().SetActive(false);
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(TransitionController());
+    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    manager.SetAnimator(&animator);
+
+    // The tap effect: a chalk ring under the finger.
+    ui::RectTransform& holder = AddRect(p_engine, object.GetTransform(), "TapEffect", {}, {160.0f, 160.0f});
+    ui::Image& marker = AddImage(p_engine, holder.GetTransform(), "Marker", "ui/tap_effect_0", {});
+    marker.GetGameObject().SetActive(false);
+    auto& tapAnimator = holder.GetGameObject().AddComponent<Animator>();
+    tapAnimator.SetController(TapEffectController());
+    tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    manager.SetTapParticleHolder(&holder.GetGameObject());
+}
+
+void AddSoundManager(Engine& p_engine)
+{
+    AudioSystem& audio = p_engine.GetSubsystem<AudioSystem>();
+    GameObject& object = p_engine.CreateObject("SoundManager");
+    auto& manager = object.AddComponent<game::SoundManager>();
+    GameObject& music = p_engine.CreateObject("Music", &object.GetTransform());
+    auto& bgmSource = music.AddComponent<AudioSource>();
+    bgmSource.SetLoop(true);
+    bgmSource.SetVolume(0.7f);
+    GameObject& effects = p_engine.CreateObject("Effects", &object.GetTransform());
+    auto& sfxSource = effects.AddComponent<AudioSource>();
+    manager.SetSources(&bgmSource, &sfxSource);
+    manager.SetBgms({audio.LoadClip("audio/bgm/bgm_title"), audio.LoadClip("audio/bgm/bgm_collection"),
+                     audio.LoadClip("audio/bgm/bgm_levelselect"), audio.LoadClip("audio/bgm/bgm_action"),
+                     audio.LoadClip("audio/bgm/bgm_results")});
+    manager.SetTapSE(audio.LoadClip("audio/se/tap"));
+    manager.SetBackSE(audio.LoadClip("audio/se/back"));
+}
+} // namespace
+
+void AddPersistentObjects(Engine& p_engine, game::ScreenId p_screen)
+{
+    AddGlobal(p_engine);
+    AddSoundManager(p_engine);
+    AddScreenManager(p_engine, p_screen);
+}
+
+GameObject* AddDebugButton(Engine& p_engine, Transform& p_canvas, const ScreensOptions& p_options)
+{
+    if (!p_options.debugButton)
+        return nullptr;
+    ui::Image& image = AddImage(p_engine, p_canvas, "DebugButton", "ui/icon_pause", {-70.0f, -70.0f}, {1.0f, 1.0f});
+    image.SetRaycastTarget(true);
+    image.SetColor({1.0f, 0.6f, 0.6f, 0.8f});
+    GameObject& object = image.GetGameObject();
+    object.AddComponent<ui::Button>();
+    object.AddComponent<game::DebugButton>();
+    return &object;
+}
+
+} // namespace content

@@ -1,0 +1,31 @@
+#pragma once
+// The animator controllers of the menu screens, built once per call from inline data. UI
+// animators run in unscaled time so that they play while a run is paused.
+#include "engine/anim/AnimatorController.h"
+
+#include <memory>
+
+namespace content
+{
+
+using ControllerPtr = std::shared_ptr<const engine::AnimatorController>;
+
+/// Popups: bool "IsShowing". Fades the popup's canvas group and scales its child "Frame";
+/// the hide clip ends with the event OnHideAnimEnded.
+ControllerPtr PopupController();
+/// Animated buttons: bool "IsPressed" (scale 0.92), trigger "Clicked" (a pop that ends with
+/// OnClickAnimEnd).
+ControllerPtr ButtonController();
+/// The screen transition: trigger "Start" slides the child "Cover" in over 0.5 s and out again.
+ControllerPtr TransitionController();
+/// The title: triggers "FirstLoad" (intro: "Buttons" hidden, "TapText" pulsing) and "Tap".
+ControllerPtr TitleController();
+/// The banner: trigger "Change" fades the child "Image" out, calls Change, fades it in and
+/// calls ResetTimer.
+ControllerPtr BannerController();
+/// The tap marker: trigger "Start" plays the three frames on the child "Marker".
+ControllerPtr TapEffectController();
+/// A gentle endless pulse of the object's scale; float "Delay" offsets its start.
+ControllerPtr PulseController();
+
+} // namespace content

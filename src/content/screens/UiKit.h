@@ -1,0 +1,59 @@
+#pragma once
+// Small builders the menu scenes share: canvases, images, texts and buttons placed in the
+// 1920x1080 reference frame of the UI art.
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/screens/AnimButton.h"
+
+#include <string>
+
+namespace content
+{
+
+/// The UI sprite at "art/<p_path>" (for example "ui/button_play").
+engine::SpritePtr UiSprite(engine::Engine& p_engine, const std::string& p_path);
+
+/// A root canvas (scaled from 1920x1080, matching the smaller side) in camera mode.
+engine::GameObject& MakeCanvas(engine::Engine& p_engine, const std::string& p_name, int p_sortingOrder);
+/// The scene's main camera, clearing to p_background.
+engine::GameObject& MakeMainCamera(engine::Engine& p_engine, engine::Color p_background);
+
+/// An empty rectangle: anchors at p_anchor, the given position and size.
+engine::ui::RectTransform& AddRect(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                                   engine::Vec2 p_position, engine::Vec2 p_size, engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// A rectangle covering its parent.
+engine::ui::RectTransform& AddStretched(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name);
+/// An image at native size of its sprite (p_size overrides when given).
+engine::ui::Image& AddImage(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                            const std::string& p_sprite, engine::Vec2 p_position, engine::Vec2 p_anchor = {0.5f, 0.5f},
+                            engine::Vec2 p_size = {});
+engine::ui::Text& AddText(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                          const std::string& p_text, engine::Vec2 p_position, engine::Vec2 p_size, float p_fontSize,
+                          engine::Color p_color, bool p_titleFont = false);
+/// An animated button with the button controller, its sprite at native size.
+game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                                const std::string& p_sprite, engine::Vec2 p_position,
+                                engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// A full-screen dimmer that catches the pointer (behind popups).
+engine::ui::Image& AddDimmer(engine::Engine& p_engine, engine::Transform& p_parent);
+
+/// Chalkboard-friendly colours of the menus.
+namespace palette
+{
+constexpr engine::Color INK{0.227f, 0.180f, 0.302f, 1.0f};   // #3a2e4d, the outline colour
+constexpr engine::Color PAPER{1.0f, 0.980f, 0.949f, 1.0f};   // #fffaf2
+constexpr engine::Color BOARD{0.153f, 0.263f, 0.224f, 1.0f}; // chalkboard green
+} // namespace palette
+
+} // namespace content
+
+namespace content
+{
+/// Makes p_button's click call the named operation on p_target (while it exists).
+void BindClick(engine::ui::Button& p_button, engine::GameObject& p_target, const std::string& p_operation,
+               engine::OperationArgs p_args = {});
+} // namespace content

@@ -1,0 +1,73 @@
+#include "game/screens/Title.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "game/progress/SaveData.h"
+#include "game/run/Global.h"
+#include "game/screens/PrimaryPointer.h"
+#include "game/screens/SoundManager.h"
+
+namespace game
+{
+
+Title::Title()
+{
+    RegisterOperation("ShowAbout", [this](const engine::OperationArgs&) { ShowAbout(); });
+}
+
+void Title::Awake()
+{
+    if (engine::GameObject* debugButton = m_debugButton.Get())
+        GetEngine().Destroy(*debugButton);
+}
+
+void Title::Start()
+{
+    Global* global = Global::Instance();
+    if (global != nullptr && global->IsFirstLoad())
+    {
+        if (engine::GameObject* tapText = m_tapText.Get())
+            tapText->SetActive(true);
+        if (engine::Animator* animator = m_animator.Get())
+            animator->SetTrigger("FirstLoad");
+    }
+    if (!SaveData::Instance().HasSeenTutorial())
+        if (ScreenButton* play = m_playButton.Get())
+            play->OverrideScreenToLoad(ScreenId::SCREEN_TUTORIAL);
+    if (AboutPopup* about = m_aboutPopup.Get())
+        about->OnHide = [banner = m_banner] {
+            if (AppBanner* live = banner.Get())
+                live->Unpause();
+        };
+}
+
+void Title::Update()
+{
+    engine::Input& input = GetEngine().GetSubsystem<engine::Input>();
+    Global* global = Global::Instance();
+    if (PrimaryPointer::WasReleased(input) && global != nullptr && global->IsFirstLoad())
+    {
+        global->SetIsFirstLoad(false);
+        if (engine::Animator* animator = m_animator.Get())
+            animator->SetTrigger("Tap");
+        SoundManager* sound = SoundManager::Instance();
+        if (sound != nullptr && sound->SfxSource() != nullptr && m_tapToStartClip)
+            sound->SfxSource()->PlayOneShot(m_tapToStartClip);
+    }
+    if (input.BackKeyDown())
+    {
+        AboutPopup* about = m_aboutPopup.Get();
+        if (about != nullptr && about->IsShowing())
+            about->Hide();
+    }
+}
+
+void Title::ShowAbout()
+{
+    if (AboutPopup* about = m_aboutPopup.Get())
+        about->Show();
+    if (AppBanner* banner = m_banner.Get())
+        banner->Pause();
+}
+
+} // namespace game
