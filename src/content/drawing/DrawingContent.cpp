@@ -60,10 +60,10 @@ engine::ParticleSettings PenDust()
 {
     engine::ParticleSettings settings;
     settings.playOnAwake = false;
-    settings.rateOverTime = 45.0f;
-    settings.startLifetime = {0.3f, 0.7f};
-    settings.startSpeed = {0.2f, 0.9f};
-    settings.startSize = {0.05f, 0.13f};
+    settings.rateOverTime = 60.0f;
+    settings.startLifetime = {0.35f, 0.8f};
+    settings.startSpeed = {0.3f, 1.2f};
+    settings.startSize = {0.12f, 0.3f};
     settings.startColor = Color::Hex(0xF4F1E8, 0.85f);
     settings.shapeAngle = 360.0f;
     settings.shapeRadius = 0.08f;
@@ -85,8 +85,8 @@ engine::ParticleSettings TapPuff()
     settings.rateOverTime = 0.0f;
     settings.bursts = {{0.0f, 12, 1, 0.01f}};
     settings.startLifetime = {0.25f, 0.45f};
-    settings.startSpeed = {1.2f, 2.4f};
-    settings.startSize = {0.08f, 0.16f};
+    settings.startSpeed = {2.0f, 4.0f};
+    settings.startSize = {0.15f, 0.32f};
     settings.startColor = Color::Hex(0xFFFFFF, 0.8f);
     settings.shapeAngle = 360.0f;
     settings.simulationSpace = engine::ParticleSimulationSpace::World;
@@ -101,10 +101,10 @@ engine::ParticleSettings ColourSpecks(Color p_colour)
 {
     engine::ParticleSettings settings;
     settings.playOnAwake = false;
-    settings.rateOverTime = 22.0f;
-    settings.startLifetime = {0.25f, 0.55f};
-    settings.startSpeed = {0.4f, 1.4f};
-    settings.startSize = {0.06f, 0.12f};
+    settings.rateOverTime = 30.0f;
+    settings.startLifetime = {0.3f, 0.6f};
+    settings.startSpeed = {0.6f, 2.0f};
+    settings.startSize = {0.12f, 0.24f};
     settings.startColor = p_colour;
     settings.shapeAngle = 360.0f;
     settings.shapeRadius = 0.05f;
@@ -124,7 +124,7 @@ engine::ParticleSettings CrumblePuff(Color p_colour)
     settings.rateOverTime = 35.0f;
     settings.startLifetime = {0.35f, 0.8f};
     settings.startSpeed = {0.3f, 1.0f};
-    settings.startSize = {0.1f, 0.22f};
+    settings.startSize = {0.18f, 0.4f};
     settings.startColor = Color::Lerp(p_colour, Color::White(), 0.3f);
     settings.shapeAngle = 140.0f;
     settings.shapeRadius = 0.12f;

@@ -193,7 +193,9 @@ void BuildBombEffect(GameObject& p_root)
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
 
-    UiImage(p_root, "Dim", "dim", {0.0f, 0.0f}, true, engine::Color::Hex(0xFFFFFF, 0.0f)).SetRaycastTarget(true);
+    // The dimmer's colour as a plain rectangle (its animation only sets the alpha): a stretched
+    // 64 px sprite would add nothing but texture sampling over the whole screen.
+    UiImage(p_root, "Dim", "", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f)).SetRaycastTarget(true);
 
     engine::ParticleSettings idle;
     idle.rateOverTime = 28.0f;

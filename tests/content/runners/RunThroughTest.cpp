@@ -82,11 +82,9 @@ TEST(RunThrough, TheLeadRunsTheFloorToTheGoalAndAFallingReleasedRunnerDiesInTheD
     screen.rig.Frames();
     ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
     Stickman& lead = *screen.Crowd().Lead();
-    // The level template's goal trigger, given its GoalPost here while the template lacks it.
     engine::Transform* post = screen.Manager().GetLevel()->GetTransform().Find("Frame/GoalAnchor/GoalPost");
     ASSERT_NE(post, nullptr);
-    if (post->GetComponent<game::GoalPost>() == nullptr)
-        post->GetGameObject().AddComponent<game::GoalPost>();
+    ASSERT_NE(post->GetComponent<game::GoalPost>(), nullptr);
 
     engine::Vec3 at = lead.GetTransform().Position();
     Stickman& released = screen.Manager().SpawnStickman({at.x + 3.0f, at.y + 2.0f}, {0.0f, 1.0f});
