@@ -28,6 +28,7 @@ class ActionContentTest : public ::testing::Test
         layers.Define(9, "Floor");
         layers.Define(10, "PlayerCharacter");
         layers.Define(11, "Stickmen");
+        content::RegisterRunnersContent(engine);
         content::RegisterActionContent(engine);
     }
     engine::Engine engine;
@@ -73,7 +74,6 @@ TEST_F(ActionContentTest, ThePodIsATaggedTriggerWithItsPopAnimation)
 
 TEST_F(ActionContentTest, ToviasLevelsBuildWithTargetsTheirPodsCanReach)
 {
-    content::RegisterRunnersContent(engine);
     game::DataAssets::LoadCharacterInfos(engine);
     auto& global = engine.CreateObject("Global").AddComponent<game::Global>();
     global.SetEnabled(false);
