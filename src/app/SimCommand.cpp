@@ -298,11 +298,10 @@ int RunSim(const app::CommandLine& p_command)
     engine::Engine engine;
     // A fault in the game ends the sim with its message rather than a run that limps on.
     engine.SetRethrowCallbackErrors(true);
+    // Without a target the screen has the screenshots' size too, so that a run with screenshots
+    // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
-    if (!options.screenshotsAt.empty())
-        render.CreateOffscreenTarget(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
-    else
-        render.SetVirtualScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+    render.SetVirtualScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
     content::RegisterAll(engine);
 
     // The entry of the run: a registered one, or one made for the given file.
@@ -391,20 +390,27 @@ int RunSim(const app::CommandLine& p_command)
             }
         }
         bool shotPending = false;
+        bool shotNow = false;
         for (size_t i = 0; i < options.screenshotsAt.size(); ++i)
         {
             if (shotTaken[i])
                 continue;
             if (now + 1e-9 >= options.screenshotsAt[i])
             {
+                // Drawing in software is slow: the target exists only for the frames shown.
+                if (!render.HasTarget())
+                    render.CreateOffscreenTarget(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
                 render.RequestScreenshot(*options.out / (shotStem + "_" + Shortest(options.screenshotsAt[i]) + "s.png"));
                 shotTaken[i] = true;
+                shotNow = true;
             }
             else
                 shotPending = true;
         }
         engine.Tick(FRAME_SECONDS);
         ++frames;
+        if (shotNow)
+            render.DetachTarget();
         manager = game::GameManager::Instance();
         if (manager == nullptr)
             throw CommandError{"the action screen has no run controller"};
