@@ -7,6 +7,7 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/common/GameTypes.h"
@@ -292,6 +293,9 @@ int RunSim(const app::CommandLine& p_command)
     }
 
     SimDataDir dataDir;
+    // The platform services were made for the default data directory (the analytics log sits
+    // there); make them again for the sim's own.
+    engine::Platform::Install(engine::Platform::Desktop());
     auto wallStart = std::chrono::steady_clock::now();
     // Declared before the engine: the game context points at it until the engine is gone.
     game::LevelInfoObject fileEntry;
