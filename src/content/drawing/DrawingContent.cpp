@@ -23,14 +23,14 @@ namespace
 using engine::Color;
 using engine::GameObject;
 
-constexpr float LINE_WIDTH = 0.18f;
+constexpr float LINE_WIDTH = 0.3f;
 const std::string TAP_MARKER_CONTROLLER = "Anim/DrawingTapMarker";
 
 // Chalk: the colour fades in from the oldest (vanishing) end and carries a few paler streaks,
 // as a stick drags unevenly over the board.
 engine::Gradient Chalk(Color p_colour)
 {
-    Color pale = Color::Lerp(p_colour, Color::White(), 0.45f);
+    Color pale = Color::Lerp(p_colour, Color::White(), 0.3f);
     return engine::Gradient({{pale, 0.0f}, {p_colour, 0.2f}, {pale, 0.45f}, {p_colour, 0.6f}, {pale, 0.85f}, {p_colour, 1.0f}},
                             {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
 }
@@ -194,7 +194,8 @@ void BuildWorldCanvas(GameObject& p_root)
 
 std::vector<Color> ChalkColours()
 {
-    return {Color::Hex(0xFFFFFF), Color::Hex(0xFFE066), Color::Hex(0x7FD6FF), Color::Hex(0xFF9EC7)};
+    // Saturated enough to read on the pale daytime skies and the sandy ground alike.
+    return {Color::Hex(0xFF7A59), Color::Hex(0x3BA7E0), Color::Hex(0x8E6CEF), Color::Hex(0x3CC48F)};
 }
 
 std::vector<engine::Gradient> ChalkGradients()
