@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace physics_test;
@@ -126,4 +127,97 @@ TEST(EdgeCollider2D, ABodyRestingOnVanishingSegmentsFallsEvenWhenAsleep)
     // The line running empty ends with no segment at all.
     edge.SetPoints({});
     EXPECT_EQ(edge.SegmentCount(), 0u);
+}
+
+namespace
+{
+float DistanceToPolyline(Vec2 p_point, const std::vector<Vec2>& p_points)
+{
+    float best = 1e30f;
+    for (size_t i = 0; i + 1 < p_points.size(); ++i)
+    {
+        Vec2 a = p_points[i];
+        Vec2 ab = p_points[i + 1] - a;
+        float t = std::clamp(Vec2::Dot(p_point - a, ab) / Vec2::Dot(ab, ab), 0.0f, 1.0f);
+        best = std::min(best, (p_point - (a + ab * t)).Length());
+    }
+    return best;
+}
+
+std::vector<Vec2> WavyLine(float p_fromX, float p_toX, int p_count)
+{
+    std::vector<Vec2> points = StraightLine(p_fromX, p_toX, 0.0f, p_count);
+    for (Vec2& point : points)
+        point.y = 0.3f * std::sin(point.x * 0.2f);
+    return points;
+}
+
+// Runs a small foot circle along p_points at speed 16 (kept up every step, as a runner's
+// controller does) and returns the largest gap between the foot and the line after a run-up.
+float LargestHop(Engine& p_engine, GameObject& p_foot, const std::vector<Vec2>& p_points, float p_radius, float p_endX)
+{
+    float largest = 0.0f;
+    int steps = 0;
+    while (PositionOf(p_foot).x < p_endX && steps++ < 2000)
+    {
+        Vec2 velocity = BodyOf(p_foot).Velocity();
+        BodyOf(p_foot).SetVelocity({16.0f, velocity.y});
+        Step(p_engine);
+        // The first metres are a run-up: a foot jerked to full speed under a rising line
+        // drifts off it for a moment, joints or not.
+        if (PositionOf(p_foot).x > 0.0f)
+            largest = std::max(largest, DistanceToPolyline(PositionOf(p_foot), p_points) - p_radius);
+    }
+    EXPECT_GE(PositionOf(p_foot).x, p_endX);
+    return largest;
+}
+} // namespace
+
+// Each joint between two segments used to be a corner of its own: a foot of radius 0.1 at
+// speed 16 caught on the joints of a gently curved or slightly uneven line and hopped up to
+// 0.9 (the reported 0.35 every few metres). Over crests a fast foot may still leave the line
+// for a step, which is flight, not a hop: only flat lines must keep one unbroken contact.
+TEST(EdgeCollider2D, AFootRunsAlongTheLineWithoutHoppingAtJoints)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Vec2> points;
+        bool flat;
+        bool underneath = false; // pressed against the line from below
+    };
+    std::vector<Vec2> uneven = StraightLine(-5.0f, 45.0f, 0.0f, 100);
+    for (size_t i = 0; i < uneven.size(); ++i)
+        uneven[i].y = 0.002f * static_cast<float>((i * 7) % 5) - 0.004f;
+    std::vector<Vec2> repeated = StraightLine(-5.0f, 45.0f, 0.0f, 100);
+    for (size_t i = 10; i < repeated.size(); i += 10)
+        repeated.insert(repeated.begin() + static_cast<std::ptrdiff_t>(i), repeated[i]);
+    const std::vector<Case> cases = {
+        {"straight", StraightLine(-5.0f, 45.0f, 0.0f, 100), true},
+        {"straight with repeated points", repeated, true},
+        {"uneven", uneven, false},
+        {"wavy", WavyLine(-5.0f, 45.0f, 100), false},
+        {"straight, underneath", StraightLine(-5.0f, 45.0f, 0.0f, 100), true, true},
+        {"wavy, underneath", WavyLine(-5.0f, 45.0f, 100), false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.SetRethrowCallbackErrors(true);
+        GameObject& line = Edge(engine, "line", c.points);
+        auto& lineLog = line.AddComponent<ContactLog>();
+        const float radius = 0.1f;
+        float side = c.underneath ? -1.0f : 1.0f;
+        GameObject& foot = Ball(engine, "foot", c.points[2] + Vec2(0.0f, side * (radius + 0.005f)), radius);
+        BodyOf(foot).SetFreezeRotation(true);
+        BodyOf(foot).SetGravityScale(side);
+        Step(engine, 5);
+        float hop = LargestHop(engine, foot, c.points, radius, 40.0f);
+        EXPECT_LT(hop, 0.02f);
+        if (c.flat)
+        {
+            EXPECT_EQ(lineLog.entries, (std::vector<std::string>{"hit+foot"}));
+        }
+    }
 }
