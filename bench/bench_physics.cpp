@@ -152,11 +152,23 @@ struct RawCourse
             b2BodyDef lineDef;
             b2Body* line = world.CreateBody(&lineDef);
             std::vector<Vec2> points = LinePoints(i);
+            // As the engine builds lines: two one-sided edges per segment, facing opposite ways,
+            // with the neighbouring points as ghosts and a cap bent behind each end.
+            auto at = [&](size_t p_index) { return b2Vec2(points[p_index].x, points[p_index].y); };
             for (size_t p = 0; p + 1 < points.size(); ++p)
             {
+                b2Vec2 a = at(p);
+                b2Vec2 b = at(p + 1);
+                b2Vec2 back(-(b - a).y, (b - a).x);
+                b2Vec2 before = p > 0 ? at(p - 1) : a + back;
+                b2Vec2 after = p + 2 < points.size() ? at(p + 2) : b + back;
                 b2EdgeShape edge;
-                edge.SetTwoSided({points[p].x, points[p].y}, {points[p + 1].x, points[p + 1].y});
+                edge.SetOneSided(before, a, b, after);
                 ground.shape = &edge;
+                line->CreateFixture(&ground);
+                b2EdgeShape reverse;
+                reverse.SetOneSided(after, b, a, before);
+                ground.shape = &reverse;
                 line->CreateFixture(&ground);
             }
         }

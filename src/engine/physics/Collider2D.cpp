@@ -86,6 +86,12 @@ void Collider2D::AppendShapes(const std::vector<ColliderShape>& p_shapes)
         m_physics->AppendShapes(*this, p_shapes);
 }
 
+void Collider2D::ReplaceShapes(size_t p_first, const std::vector<ColliderShape>& p_shapes)
+{
+    if (m_physics != nullptr)
+        m_physics->ReplaceShapes(*this, p_first, p_shapes);
+}
+
 size_t Collider2D::ShapeCount() const
 {
     size_t count = 0;
@@ -138,6 +144,7 @@ engine::Bounds Collider2D::GetBounds() const
             break;
         }
         case ColliderShape::Kind::Segment:
+        case ColliderShape::Kind::SmoothSegment:
             add(world(shape.a));
             add(world(shape.b));
             break;

@@ -59,6 +59,9 @@ protected:
     /// Incremental edits for long shapes: drop slots at either end, or append new ones.
     void RemoveShapes(size_t p_front, size_t p_back);
     void AppendShapes(const std::vector<ColliderShape>& p_shapes);
+    /// Gives the slots from p_first on new shapes; a smooth segment that only changes its
+    /// neighbouring points is updated in place, so bodies touching it keep their contact.
+    void ReplaceShapes(size_t p_first, const std::vector<ColliderShape>& p_shapes);
     /// Number of primitives that exist in the world (skipped degenerate ones are not counted).
     size_t ShapeCount() const;
 

@@ -1,6 +1,9 @@
 #include "engine/physics/EdgeCollider2D.h"
 
+#include <box2d/b2_common.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine
 {
@@ -10,24 +13,96 @@ namespace
 // How many places where the new first point occurs in the old list are tried before giving up
 // and rebuilding (only lists full of repeated points get that far).
 constexpr int MAX_ALIGNMENT_TRIES = 8;
+// How many skipped short segments a segment looks across for its neighbour; past that the line
+// counts as ending there (keeps edits cheap on lists full of repeated points).
+constexpr size_t MAX_NEIGHBOUR_SEARCH = 8;
+// Box2D cannot take segments this short.
+constexpr float MIN_LENGTH = b2_linearSlop;
+// Each segment owns two slots: the edge facing right of its direction, then the one facing left.
+constexpr size_t SLOTS_PER_SEGMENT = 2;
+constexpr size_t NONE = SIZE_MAX;
+
+bool Finite(Vec2 p_v) { return std::isfinite(p_v.x) && std::isfinite(p_v.y); }
 } // namespace
 
-ColliderShape EdgeCollider2D::SegmentShape(size_t p_index) const
+EdgeCollider2D::SegmentState EdgeCollider2D::StateOf(size_t p_segment) const
 {
-    ColliderShape shape;
-    shape.kind = ColliderShape::Kind::Segment;
-    shape.a = m_points[p_index];
-    shape.b = m_points[p_index + 1];
-    return shape;
+    Vec2 a = m_points[p_segment];
+    Vec2 b = m_points[p_segment + 1];
+    if (!Finite(a) || !Finite(b))
+        return SegmentState::Invalid;
+    float length = (b - a).Length();
+    if (!std::isfinite(length))
+        return SegmentState::Invalid;
+    return length > MIN_LENGTH ? SegmentState::Kept : SegmentState::Short;
+}
+
+size_t EdgeCollider2D::NearestKept(size_t p_segment, int p_step) const
+{
+    size_t segments = PointSegments();
+    size_t index = p_segment;
+    for (size_t tried = 0; tried <= MAX_NEIGHBOUR_SEARCH && index < segments; ++tried)
+    {
+        SegmentState state = StateOf(index);
+        if (state == SegmentState::Kept)
+            return index;
+        if (state == SegmentState::Invalid || (p_step < 0 && index == 0))
+            return NONE;
+        index = p_step < 0 ? index - 1 : index + 1;
+    }
+    return NONE;
+}
+
+void EdgeCollider2D::AppendSegmentShapes(size_t p_segment, std::vector<ColliderShape>& p_out) const
+{
+    if (StateOf(p_segment) != SegmentState::Kept)
+    {
+        p_out.resize(p_out.size() + SLOTS_PER_SEGMENT);
+        return;
+    }
+    ColliderShape forward;
+    forward.kind = ColliderShape::Kind::SmoothSegment;
+    forward.a = m_points[p_segment];
+    forward.b = m_points[p_segment + 1];
+    size_t previous = p_segment > 0 ? NearestKept(p_segment - 1, -1) : NONE;
+    size_t next = NearestKept(p_segment + 1, 1);
+    if (previous != NONE)
+    {
+        forward.hasBefore = true;
+        forward.before = m_points[previous];
+    }
+    if (next != NONE)
+    {
+        forward.hasAfter = true;
+        forward.after = m_points[next + 1];
+    }
+    ColliderShape backward = forward;
+    std::swap(backward.a, backward.b);
+    std::swap(backward.before, backward.after);
+    std::swap(backward.hasBefore, backward.hasAfter);
+    p_out.push_back(forward);
+    p_out.push_back(backward);
+}
+
+void EdgeCollider2D::RefreshNear(size_t p_segment, int p_step)
+{
+    if (p_segment >= PointSegments())
+        return;
+    size_t segment = NearestKept(p_segment, p_step);
+    if (segment == NONE)
+        return;
+    std::vector<ColliderShape> shapes;
+    AppendSegmentShapes(segment, shapes);
+    ReplaceShapes(segment * SLOTS_PER_SEGMENT, shapes);
 }
 
 void EdgeCollider2D::BuildShapes(std::vector<ColliderShape>& p_out) const
 {
-    for (size_t i = 0; i + 1 < m_points.size(); ++i)
-        p_out.push_back(SegmentShape(i));
+    for (size_t i = 0; i < PointSegments(); ++i)
+        AppendSegmentShapes(i, p_out);
 }
 
-size_t EdgeCollider2D::SegmentCount() const { return ShapeCount(); }
+size_t EdgeCollider2D::SegmentCount() const { return ShapeCount() / SLOTS_PER_SEGMENT; }
 
 void EdgeCollider2D::SetPoints(const std::vector<Vec2>& p_points)
 {
@@ -76,18 +151,23 @@ void EdgeCollider2D::ReplaceRange(size_t p_keepFrom, size_t p_keepCount, const s
     // Segments p_keepFrom .. p_keepFrom + p_keepCount - 2 stay; the others around them go.
     size_t oldSegments = m_points.size() - 1;
     size_t back = oldSegments - (p_keepFrom + p_keepCount - 1);
-    RemoveShapes(p_keepFrom, back);
+    RemoveShapes(p_keepFrom * SLOTS_PER_SEGMENT, back * SLOTS_PER_SEGMENT);
     m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(p_keepFrom + p_keepCount), m_points.end());
     m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(p_keepFrom));
-    if (p_newFrom >= p_points.size())
-        return;
-    std::vector<ColliderShape> added;
-    for (size_t i = p_newFrom; i < p_points.size(); ++i)
+    size_t keptSegments = PointSegments();
+    if (p_newFrom < p_points.size())
     {
-        m_points.push_back(p_points[i]);
-        added.push_back(SegmentShape(m_points.size() - 2));
+        m_points.insert(m_points.end(), p_points.begin() + static_cast<std::ptrdiff_t>(p_newFrom), p_points.end());
+        std::vector<ColliderShape> added;
+        for (size_t i = keptSegments; i < PointSegments(); ++i)
+            AppendSegmentShapes(i, added);
+        AppendShapes(added);
     }
-    AppendShapes(added);
+    // The kept segments at either end got new neighbours (or lost them).
+    if (p_keepFrom > 0)
+        RefreshNear(0, 1);
+    if (back > 0 || p_newFrom < p_points.size())
+        RefreshNear(keptSegments - 1, -1);
 }
 
 void EdgeCollider2D::RemoveFirstPoints(size_t p_count)
@@ -95,19 +175,26 @@ void EdgeCollider2D::RemoveFirstPoints(size_t p_count)
     p_count = std::min(p_count, m_points.size());
     if (p_count == 0)
         return;
-    size_t segments = m_points.size() > 1 ? m_points.size() - 1 : 0;
-    size_t remaining = m_points.size() - p_count;
-    size_t remainingSegments = remaining > 1 ? remaining - 1 : 0;
+    size_t segments = PointSegments();
     m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(p_count));
-    if (InWorld())
-        RemoveShapes(segments - remainingSegments, 0);
+    if (!InWorld())
+        return;
+    RemoveShapes((segments - PointSegments()) * SLOTS_PER_SEGMENT, 0);
+    // The new first segment has no neighbour before it any more.
+    RefreshNear(0, 1);
 }
 
 void EdgeCollider2D::AddPoint(Vec2 p_point)
 {
     m_points.push_back(p_point);
-    if (InWorld() && m_points.size() >= 2)
-        AppendShapes({SegmentShape(m_points.size() - 2)});
+    if (!InWorld() || m_points.size() < 2)
+        return;
+    std::vector<ColliderShape> added;
+    size_t segment = PointSegments() - 1;
+    AppendSegmentShapes(segment, added);
+    AppendShapes(added);
+    if (segment > 0)
+        RefreshNear(segment - 1, -1);
 }
 
 } // namespace engine

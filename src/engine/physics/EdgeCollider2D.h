@@ -1,8 +1,11 @@
 #pragma once
 // A polyline that can be hit from both sides (a drawn line carries runners from above and
-// stops them from below). Segments shorter than the simulation's tolerance, or with invalid
-// points, are skipped. Changing the points costs what changed: dropping old points at the
-// front and adding new ones at the back touch only those segments.
+// stops them from below). Each segment is a pair of one-sided edges facing opposite ways, each
+// knowing its neighbouring points, so bodies slide over the joints from either side instead of
+// catching on them. Segments shorter than the simulation's tolerance, or with invalid points,
+// are skipped (their neighbours then join the next kept segments). Changing the points costs
+// what changed: dropping old points at the front and adding new ones at the back touch only
+// those segments and the one next to them.
 #include "engine/physics/Collider2D.h"
 
 #include <vector>
@@ -26,8 +29,21 @@ protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
 
 private:
-    ColliderShape SegmentShape(size_t p_index) const;
+    enum class SegmentState
+    {
+        Kept,
+        Short,  // shorter than the tolerance: the line runs on across it
+        Invalid // a point is not finite: the line is broken there
+    };
+    SegmentState StateOf(size_t p_segment) const;
+    /// The two shapes of segment p_segment (empty slots when it is skipped).
+    void AppendSegmentShapes(size_t p_segment, std::vector<ColliderShape>& p_out) const;
+    /// Nearest kept segment from p_segment on in direction p_step, across short ones only.
+    size_t NearestKept(size_t p_segment, int p_step) const;
+    /// Hands the world the current neighbours of the kept segment nearest to p_segment.
+    void RefreshNear(size_t p_segment, int p_step);
     void ReplaceRange(size_t p_keepFrom, size_t p_keepCount, const std::vector<Vec2>& p_points, size_t p_newFrom);
+    size_t PointSegments() const { return m_points.size() > 1 ? m_points.size() - 1 : 0; }
 
     std::vector<Vec2> m_points;
 };

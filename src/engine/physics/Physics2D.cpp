@@ -128,6 +128,7 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
     std::unordered_set<std::uint64_t> ignored;
     std::unordered_map<std::uint64_t, PairState> pairs;
     std::vector<std::uint64_t> pendingPairs;
+    std::vector<std::uint64_t> endedInStep; // pairs whose last contact ended during the step
     std::vector<PhysicsEvent> events;
     std::vector<PhysicsEvent>* delivering = nullptr;
     size_t cursor = 0;
@@ -238,8 +239,23 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             }
             return;
         }
-        QueueExit(pair);
-        pairs.erase(it);
+        // A body sliding from one piece of a shape to the next loses the old contact and gains
+        // the new one within the same step (smooth edges never touch both at once): the pair
+        // has only separated if it is still without contacts when the step is over.
+        endedInStep.push_back(key);
+    }
+
+    void ResolveEndedPairs()
+    {
+        for (std::uint64_t key : endedInStep)
+        {
+            auto it = pairs.find(key);
+            if (it == pairs.end() || it->second.count > 0 || it->second.pending)
+                continue;
+            QueueExit(it->second);
+            pairs.erase(it);
+        }
+        endedInStep.clear();
     }
 
     void QueueEnter(b2Contact* p_contact, Collider2D& p_a, Collider2D& p_b, bool p_trigger)
@@ -417,6 +433,31 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
 
     // ------------------------------------------------------------ fixtures
 
+    // The one-sided Box2D edge of a smooth segment, in body space; false when it is degenerate.
+    static bool SmoothEdge(const Collider2D& p_collider, const Affine2& p_frame, const ColliderShape& p_shape,
+                           b2EdgeShape& p_out)
+    {
+        Vec2 offset = p_collider.Offset();
+        Vec2 from = p_frame.Apply(p_shape.a + offset);
+        Vec2 to = p_frame.Apply(p_shape.b + offset);
+        float length = (to - from).Length();
+        if (!Finite(from) || !Finite(to) || !std::isfinite(length) || length <= MIN_LENGTH)
+            return false;
+        // Box2D's solid side is the right-hand one. An end without a neighbour gets a ghost that
+        // bends back behind the solid side: that corner counts as convex, so the end keeps a round
+        // cap (a ghost straight ahead would let bodies slip past the end of the line).
+        Vec2 back = Vec2((to - from).y, -(to - from).x) * -1.0f;
+        auto ghost = [&](bool p_has, Vec2 p_point, Vec2 p_end) {
+            Vec2 point = p_frame.Apply(p_point + offset);
+            if (p_has && Finite(point) && (point - p_end).Length() > MIN_LENGTH)
+                return point;
+            return p_end + back;
+        };
+        p_out.SetOneSided(ToB2(ghost(p_shape.hasBefore, p_shape.before, from)), ToB2(from), ToB2(to),
+                          ToB2(ghost(p_shape.hasAfter, p_shape.after, to)));
+        return true;
+    }
+
     b2Fixture* CreateFixture(Collider2D& p_collider, ColliderState& p_state, const ColliderShape& p_shape)
     {
         const Affine2& frame = p_state.toBody;
@@ -471,6 +512,11 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             def.shape = &edge;
             break;
         }
+        case ColliderShape::Kind::SmoothSegment:
+            if (!SmoothEdge(p_collider, frame, p_shape, edge))
+                return nullptr;
+            def.shape = &edge;
+            break;
         }
         return p_state.body->CreateFixture(&def);
     }
@@ -989,6 +1035,7 @@ void Physics2D::FixedStep(double p_step)
     m_impl->inStep = true;
     m_impl->world.Step(static_cast<float>(p_step), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     m_impl->inStep = false;
+    m_impl->ResolveEndedPairs();
     m_impl->ResolvePendingPairs();
     m_impl->WriteBack();
 }
@@ -1129,6 +1176,39 @@ void Physics2D::AppendShapes(Collider2D& p_collider, const std::vector<ColliderS
     for (const ColliderShape& shape : p_shapes)
         state.fixtures.push_back(m_impl->CreateFixture(p_collider, state, shape));
     if (state.rigidbody != nullptr)
+        ApplyMass(*state.rigidbody);
+}
+
+void Physics2D::ReplaceShapes(Collider2D& p_collider, size_t p_first, const std::vector<ColliderShape>& p_shapes)
+{
+    ColliderState& state = StateOf(p_collider);
+    if (!state.registered)
+        return;
+    bool massChanged = false;
+    for (size_t i = 0; i < p_shapes.size() && p_first + i < state.fixtures.size(); ++i)
+    {
+        b2Fixture*& fixture = state.fixtures[p_first + i];
+        const ColliderShape& shape = p_shapes[i];
+        // Only the neighbouring points changed: the edge keeps its place in the broad phase and
+        // its contacts (ghost vertices play no part in bounds or proxies).
+        if (fixture != nullptr && shape.kind == ColliderShape::Kind::SmoothSegment &&
+            fixture->GetType() == b2Shape::e_edge)
+        {
+            b2EdgeShape edge;
+            auto* current = static_cast<b2EdgeShape*>(fixture->GetShape());
+            if (Impl::SmoothEdge(p_collider, state.toBody, shape, edge) && current->m_oneSided &&
+                current->m_vertex1 == edge.m_vertex1 && current->m_vertex2 == edge.m_vertex2)
+            {
+                current->m_vertex0 = edge.m_vertex0;
+                current->m_vertex3 = edge.m_vertex3;
+                continue;
+            }
+        }
+        m_impl->DestroyFixture(fixture);
+        fixture = m_impl->CreateFixture(p_collider, state, shape);
+        massChanged = true;
+    }
+    if (massChanged && state.rigidbody != nullptr)
         ApplyMass(*state.rigidbody);
 }
 

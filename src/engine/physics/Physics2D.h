@@ -84,6 +84,7 @@ private:
     void RebuildCollider(Collider2D& p_collider);
     void RemoveShapes(Collider2D& p_collider, size_t p_front, size_t p_back);
     void AppendShapes(Collider2D& p_collider, const std::vector<ColliderShape>& p_shapes);
+    void ReplaceShapes(Collider2D& p_collider, size_t p_first, const std::vector<ColliderShape>& p_shapes);
     void UpdateMaterial(Collider2D& p_collider);
     void EnsureBody(Rigidbody2D& p_body);
     void AddBody(Rigidbody2D& p_body);
