@@ -221,7 +221,7 @@ game::Briefing& AddBriefing(Engine& p_engine)
     std::array<GameObject*, 3> stars{};
     for (int k = 0; k < 3; ++k)
     {
-        ui::Image& star = AddImage(p_engine, inside, "Star" + std::to_string(k), "ui/star_full",
+        ui::Image& star = AddImage(p_engine, inside, "CardStar" + std::to_string(k), "ui/star_full",
                                    {(static_cast<float>(k) - 1.0f) * 120.0f, -412.0f});
         star.GetTransform().SetLocalScale({0.72f, 0.72f, 1.0f});
         stars[static_cast<std::size_t>(k)] = &star.GetGameObject();
