@@ -7,6 +7,7 @@
 #include "content/runners/RunnersContent.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/screens/ScreensContent.h"
+#include "content/social/SocialContent.h"
 #include "engine/core/Engine.h"
 #include "game/run/DataAssets.h"
 
@@ -20,6 +21,7 @@ void RegisterAll(engine::Engine& p_engine, const ContentOptions& p_options)
     RegisterRunnersContent(p_engine);
     RegisterDrawingContent(p_engine);
     RegisterSceneryContent(p_engine);
+    RegisterSocialContent(p_engine); // the results window builds its reward popup from it
     RegisterHudContent(p_engine);
     RegisterActionContent(p_engine);
     game::DataAssets::LoadLevelList(p_engine);

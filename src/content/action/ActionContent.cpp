@@ -1,6 +1,7 @@
 #include "content/action/ActionContent.h"
 
 #include "content/action/LevelTemplates.h"
+#include "content/hud/HudContent.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -25,6 +26,9 @@
 #include "game/screens/Popup.h"
 #include "game/screens/ScreenManager.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace content
 {
 
@@ -35,13 +39,17 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-// The camera shows 10 units above and below y 0: the floor strip at the bottom, the ceiling
-// just out of view at the top.
-constexpr float CAMERA_SIZE = 10.0f;
 const Vec2 REFERENCE{1920.0f, 1080.0f};
+const std::string DRAWING_SURFACE = "Drawing/WorldCanvas";
 
-// Chalk colours of the stroke cycle.
-const Color STROKE_COLOURS[] = {Color::Hex(0xFFFFFF), Color::Hex(0xFFE066), Color::Hex(0x8FE3FF)};
+// The component of type T on the root of an object made from a template.
+template <typename T> T& Component(GameObject& p_object)
+{
+    T* component = p_object.GetComponent<T>();
+    if (component == nullptr)
+        throw std::runtime_error("template \"" + p_object.GetName() + "\" lacks a component on its root");
+    return *component;
+}
 
 engine::SpritePtr UiSprite(engine::Engine& p_engine, const std::string& p_name)
 {
@@ -52,6 +60,7 @@ ui::RectTransform& UiChild(GameObject& p_parent, const std::string& p_name, Vec2
                            Vec2 p_size)
 {
     GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.SetLayer(p_parent.GetLayer());
     auto& rect = child.AddComponent<ui::RectTransform>();
     rect.SetAnchors(p_anchor, p_anchor);
     rect.SetPivot({0.5f, 0.5f});
@@ -80,78 +89,6 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
     });
 }
 
-engine::ParticleSystem& PenParticles(GameObject& p_parent, const std::string& p_name, Color p_colour)
-{
-    GameObject& holder = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 40.0f;
-    settings.startLifetime = {0.2f, 0.45f};
-    settings.startSpeed = {0.3f, 1.2f};
-    settings.startSize = {0.06f, 0.14f};
-    settings.startColor = p_colour;
-    settings.shapeAngle = 360.0f;
-    settings.gravityModifier = 0.2f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.endSizeMultiplier = 0.2f;
-    auto& particles = holder.AddComponent<engine::ParticleSystem>(settings);
-    particles.SetSortingLayerName("Effects");
-    return particles;
-}
-
-game::WorldCanvas& BuildDrawingSurface(engine::Engine& p_engine)
-{
-    GameObject& surface = p_engine.CreateObject("WorldCanvas");
-    auto& canvas = surface.AddComponent<game::WorldCanvas>();
-    GameObject& pen = p_engine.CreateObject("Pen", &surface.GetTransform());
-    canvas.m_particles = {PenParticles(pen, "PenDust", Color::Hex(0xF4F4F4))};
-    GameObject& in = p_engine.CreateObject("InParticles", &surface.GetTransform());
-    canvas.m_inParticleHolder = in.GetTransform();
-    for (size_t i = 0; i < std::size(STROKE_COLOURS); ++i)
-    {
-        Color colour = STROKE_COLOURS[i];
-        canvas.m_colorParticles.emplace_back(PenParticles(in, "Colour" + std::to_string(i), colour));
-        canvas.m_outParticleHolders.emplace_back(
-            p_engine.CreateObject("OutParticles" + std::to_string(i), &surface.GetTransform()).GetTransform());
-        canvas.m_colors.push_back(engine::Gradient(
-            {{Color::Lerp(colour, Color::White(), 0.4f), 0.0f}, {colour, 0.3f}, {colour, 1.0f}},
-            {{0.3f, 0.0f}, {0.95f, 0.2f}, {0.95f, 1.0f}}));
-    }
-    // Drawing starts once the run controller hands over the level.
-    canvas.SetEnabled(false);
-    return canvas;
-}
-
-game::MobGauge& BuildGauge(GameObject& p_canvas)
-{
-    ui::Image& frame = UiImage(p_canvas, "MobGauge", "gauge_frame", {0.5f, 1.0f}, {0.0f, -70.0f}, {760.0f, 64.0f});
-    GameObject& root = frame.GetGameObject();
-    ui::Image& released = UiImage(root, "Released", "gauge_bar_released", {0.5f, 0.5f}, {}, {720.0f, 36.0f});
-    released.SetType(ui::ImageType::Filled);
-    ui::Image& active = UiImage(root, "Active", "gauge_bar_active", {0.5f, 0.5f}, {}, {720.0f, 36.0f});
-    active.SetType(ui::ImageType::Filled);
-    ui::RectTransform& releasedMarker = *
-        UiImage(root, "ReleasedMarker", "gauge_marker_released", {0.0f, 0.5f}, {}, {28.0f, 48.0f})
-            .GetGameObject()
-            .GetComponent<ui::RectTransform>();
-    ui::RectTransform& activeMarker = *
-        UiImage(root, "ActiveMarker", "gauge_marker_active", {0.0f, 0.5f}, {}, {28.0f, 48.0f})
-            .GetGameObject()
-            .GetComponent<ui::RectTransform>();
-    GameObject& one = UiImage(root, "OneStar", "star_tick_off", {0.0f, 0.5f}, {0.0f, 40.0f}, {40.0f, 40.0f}).GetGameObject();
-    GameObject& two = UiImage(root, "TwoStar", "star_tick_off", {0.0f, 0.5f}, {0.0f, 40.0f}, {40.0f, 40.0f}).GetGameObject();
-    GameObject& three =
-        UiImage(root, "ThreeStar", "star_tick_off", {0.0f, 0.5f}, {0.0f, 40.0f}, {40.0f, 40.0f}).GetGameObject();
-    UiImage(root, "GoalIcon", "gauge_icon_goal", {1.0f, 0.5f}, {60.0f, 0.0f}, {64.0f, 64.0f});
-    auto& gauge = root.AddComponent<game::MobGauge>();
-    gauge.SetReleasedGauge(released);
-    gauge.SetActiveGauge(active);
-    gauge.SetReleasedEffect(releasedMarker);
-    gauge.SetActiveEffect(activeMarker);
-    gauge.SetStarTicks(one, two, three);
-    return gauge;
-}
-
 GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
 {
     ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, REFERENCE);
@@ -162,24 +99,6 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     ControllerButton(window, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -60.0f}, "ExitGame", p_manager);
     window.SetActive(false);
     return window;
-}
-
-game::Results& BuildResults(GameObject& p_canvas, game::GameManager& p_manager)
-{
-    GameObject& root = UiChild(p_canvas, "Results", {0.5f, 0.5f}, {}, REFERENCE).GetGameObject();
-    ui::Image& dim = UiImage(root, "Window", "dim", {0.5f, 0.5f}, {}, REFERENCE);
-    GameObject& window = dim.GetGameObject();
-    UiImage(window, "Label", "label_results", {0.5f, 0.5f}, {0.0f, 330.0f}, {520.0f, 120.0f});
-    ui::Image& character = UiImage(window, "Character", "dim", {0.5f, 0.5f}, {-420.0f, 0.0f}, {420.0f, 420.0f});
-    ui::Image& message = UiImage(window, "Message", "dim", {0.5f, 0.5f}, {220.0f, 120.0f}, {640.0f, 180.0f});
-    ControllerButton(window, "Retry", "button_retry", {0.5f, 0.5f}, {120.0f, -300.0f}, "Restart", p_manager);
-    ControllerButton(window, "Levels", "button_levels", {0.5f, 0.5f}, {340.0f, -300.0f}, "ExitGame", p_manager);
-    window.SetActive(false);
-    auto& results = root.AddComponent<game::Results>();
-    results.SetWindow(window);
-    results.SetCharacterImage(character);
-    results.SetCharacterMessage(message);
-    return results;
 }
 
 void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
@@ -195,10 +114,12 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(CAMERA_SIZE);
+    camera.SetOrthographicSize(ACTION_CAMERA_SIZE);
     camera.SetBackgroundColor(Color::Hex(0x2E4A3A));
+    // The hud's bursts and the bomb overlay live on "UI"; only the UI camera draws them.
     if (uiLayer >= 0)
         camera.SetCullingMask(~(1u << static_cast<unsigned>(uiLayer)));
+    // The run controller enables the follow once it has a target.
     auto& follow = cameraObject.AddComponent<game::CameraController>();
     follow.SetEnabled(false);
 
@@ -209,7 +130,9 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     if (uiLayer >= 0)
         uiCamera.SetCullingMask(1u << static_cast<unsigned>(uiLayer));
 
-    game::WorldCanvas& surface = BuildDrawingSurface(p_engine);
+    // The surface starts disabled; the run controller enables it by handing over the level.
+    GameObject& surfaceObject = p_engine.Instantiate(DRAWING_SURFACE);
+    auto& surface = Component<game::WorldCanvas>(surfaceObject);
 
     auto& crowd = p_engine.CreateObject("Stickmen").AddComponent<game::StickmenHandler>();
 
@@ -229,11 +152,12 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvas.SetWorldCamera(&uiCamera);
     canvas.SetReferenceResolution(REFERENCE);
     canvas.SetMatchWidthOrHeight(1.0f);
-    game::MobGauge& gauge = BuildGauge(canvasObject);
+    auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &canvasObject.GetTransform()));
     ControllerButton(canvasObject, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -100.0f}, "PauseGame",
                      manager);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
-    game::Results& results = BuildResults(canvasObject, manager);
+    // Its retry and leave buttons call the run controller themselves.
+    auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
 
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);

@@ -8,8 +8,12 @@ class Engine;
 namespace content
 {
 
-/// Registers scene 3 and the templates "Level/Template", "Level/Pod", "Level/Platform" and
-/// "Level/Bomb". The scene needs the runner, line and background templates registered too.
+/// Half the height of the main camera's view in world units: a little over the 10 units above
+/// and below y 0, so that the background's lower fringe stays in view.
+constexpr float ACTION_CAMERA_SIZE = 10.8f;
+
+/// Registers scene 3 and the templates "Level/Template", "Level/Pod", "Level/Platform". The
+/// scene needs the runner, bomb, drawing, hud and background templates registered too.
 void RegisterActionContent(engine::Engine& p_engine);
 
 } // namespace content

@@ -11,7 +11,6 @@
 #include "game/level/Pod.h"
 #include "game/runners/Floor.h"
 #include "game/runners/GoalPost.h"
-#include "game/runners/IdolBomb.h"
 
 #include <stdexcept>
 
@@ -29,7 +28,6 @@ constexpr float FRAME_TOP = CEILING_Y + 0.5f;
 constexpr float FRAME_HEIGHT = FRAME_TOP - FLOOR_TOP;
 constexpr float FRAME_CENTRE_Y = (FRAME_TOP + FLOOR_TOP) / 2.0f;
 constexpr float POD_TRIGGER_RADIUS = 0.4f;
-constexpr float BOMB_TRIGGER_RADIUS = 0.45f;
 constexpr float CELL = 1.5f;
 
 int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
@@ -162,15 +160,6 @@ void BuildPlatform(GameObject& p_root)
     p_root.AddComponent<engine::BoxCollider2D>().SetSize({CELL, CELL});
 }
 
-void BuildBomb(GameObject& p_root)
-{
-    AddSprite(p_root, "bomb_0", 10);
-    auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
-    trigger.SetRadius(BOMB_TRIGGER_RADIUS);
-    trigger.SetIsTrigger(true);
-    p_root.AddComponent<engine::Animator>().SetController("Anim/LevelBomb");
-    p_root.AddComponent<game::IdolBomb>();
-}
 } // namespace
 
 void RegisterLevelTemplates(engine::Engine& p_engine)
@@ -179,7 +168,6 @@ void RegisterLevelTemplates(engine::Engine& p_engine)
     resources.RegisterTemplate(LEVEL_TEMPLATE, BuildLevel);
     resources.RegisterTemplate(LEVEL_POD, BuildPod);
     resources.RegisterTemplate(LEVEL_PLATFORM, BuildPlatform);
-    resources.RegisterTemplate(LEVEL_BOMB, BuildBomb);
 }
 
 } // namespace content

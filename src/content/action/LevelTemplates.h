@@ -15,6 +15,7 @@ namespace content
 inline const std::string LEVEL_TEMPLATE = "Level/Template";
 inline const std::string LEVEL_POD = "Level/Pod";
 inline const std::string LEVEL_PLATFORM = "Level/Platform";
+/// The bomb is the runners content's (it carries the overlay that pauses the play field).
 inline const std::string LEVEL_BOMB = "Level/Bomb";
 
 /// World y of the level floor's top, where the lead runs (the floor sets itself up there).
@@ -22,7 +23,7 @@ constexpr float FLOOR_TOP = -9.5f;
 /// World y of the ceiling's centre: just above the top of the camera's view.
 constexpr float CEILING_Y = 11.0f;
 
-/// Registers "Level/Template", "Level/Pod", "Level/Platform" and "Level/Bomb". Sprites load when
+/// Registers "Level/Template", "Level/Pod" and "Level/Platform". Sprites load when
 /// a template is instantiated; the layers "Floor" and "Line" must be defined by then.
 void RegisterLevelTemplates(engine::Engine& p_engine);
 

@@ -1,12 +1,18 @@
 #include "content/drawing/DrawingContent.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/drawing/Line.h"
+#include "game/drawing/WorldCanvas.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace content
 {
@@ -17,15 +23,117 @@ namespace
 using engine::Color;
 using engine::GameObject;
 
-constexpr float LINE_WIDTH = 0.18f;
+constexpr float LINE_WIDTH = 0.3f;
+const std::string TAP_MARKER_CONTROLLER = "Anim/DrawingTapMarker";
 
 // Chalk: the colour fades in from the oldest (vanishing) end and carries a few paler streaks,
 // as a stick drags unevenly over the board.
 engine::Gradient Chalk(Color p_colour)
 {
-    Color pale = Color::Lerp(p_colour, Color::White(), 0.45f);
+    Color pale = Color::Lerp(p_colour, Color::White(), 0.3f);
     return engine::Gradient({{pale, 0.0f}, {p_colour, 0.2f}, {pale, 0.45f}, {p_colour, 0.6f}, {pale, 0.85f}, {p_colour, 1.0f}},
                             {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
+}
+
+// Particles fade out over their life.
+engine::Gradient FadeOut(float p_holdUntil)
+{
+    return engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
+                            {{1.0f, 0.0f}, {1.0f, p_holdUntil}, {0.0f, 1.0f}});
+}
+
+GameObject& Child(GameObject& p_parent, const std::string& p_name)
+{
+    return p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+}
+
+engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::ParticleSettings& p_settings, std::uint32_t p_seed)
+{
+    auto& particles = p_object.AddComponent<engine::ParticleSystem>(p_settings);
+    particles.SetSortingLayerName("Effects");
+    particles.SetRandomSeed(p_seed);
+    return particles;
+}
+
+// Fine chalk dust shaken off the stick while it moves: left behind in the world, drifting down.
+engine::ParticleSettings PenDust()
+{
+    engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 60.0f;
+    settings.startLifetime = {0.35f, 0.8f};
+    settings.startSpeed = {0.3f, 1.2f};
+    settings.startSize = {0.12f, 0.3f};
+    settings.startColor = Color::Hex(0xF4F1E8, 0.85f);
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 0.08f;
+    settings.gravityModifier = 0.12f;
+    settings.simulationSpace = engine::ParticleSimulationSpace::World;
+    settings.colorOverLifetime = FadeOut(0.4f);
+    settings.endSizeMultiplier = 0.4f;
+    settings.maxParticles = 120;
+    return settings;
+}
+
+// A ring of dust knocked off where the stick first touches the board.
+engine::ParticleSettings TapPuff()
+{
+    engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.looping = false;
+    settings.duration = 0.4f;
+    settings.rateOverTime = 0.0f;
+    settings.bursts = {{0.0f, 12, 1, 0.01f}};
+    settings.startLifetime = {0.25f, 0.45f};
+    settings.startSpeed = {2.0f, 4.0f};
+    settings.startSize = {0.15f, 0.32f};
+    settings.startColor = Color::Hex(0xFFFFFF, 0.8f);
+    settings.shapeAngle = 360.0f;
+    settings.simulationSpace = engine::ParticleSimulationSpace::World;
+    settings.colorOverLifetime = FadeOut(0.3f);
+    settings.endSizeMultiplier = 0.3f;
+    settings.maxParticles = 24;
+    return settings;
+}
+
+// Specks of the stroke's own colour, a little livelier than the dust.
+engine::ParticleSettings ColourSpecks(Color p_colour)
+{
+    engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 30.0f;
+    settings.startLifetime = {0.3f, 0.6f};
+    settings.startSpeed = {0.6f, 2.0f};
+    settings.startSize = {0.12f, 0.24f};
+    settings.startColor = p_colour;
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 0.05f;
+    settings.gravityModifier = 0.25f;
+    settings.simulationSpace = engine::ParticleSimulationSpace::World;
+    settings.colorOverLifetime = FadeOut(0.5f);
+    settings.endSizeMultiplier = 0.3f;
+    settings.maxParticles = 60;
+    return settings;
+}
+
+// The puff where a line crumbles away: it plays at the oldest point while the line shrinks.
+engine::ParticleSettings CrumblePuff(Color p_colour)
+{
+    engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 35.0f;
+    settings.startLifetime = {0.35f, 0.8f};
+    settings.startSpeed = {0.3f, 1.0f};
+    settings.startSize = {0.18f, 0.4f};
+    settings.startColor = Color::Lerp(p_colour, Color::White(), 0.3f);
+    settings.shapeAngle = 140.0f;
+    settings.shapeRadius = 0.12f;
+    settings.gravityModifier = 0.3f;
+    settings.simulationSpace = engine::ParticleSimulationSpace::World;
+    settings.colorOverLifetime = FadeOut(0.35f);
+    settings.endSizeMultiplier = 1.6f;
+    settings.maxParticles = 90;
+    return settings;
 }
 
 void BuildLine(GameObject& p_root)
@@ -45,17 +153,63 @@ void BuildLine(GameObject& p_root)
     p_root.AddComponent<game::Line>();
 }
 
+void BuildWorldCanvas(GameObject& p_root)
+{
+    engine::Engine& engine = p_root.GetEngine();
+    auto& canvas = p_root.AddComponent<game::WorldCanvas>();
+
+    GameObject& marker = Child(p_root, "TapMarker");
+    auto& ring = marker.AddComponent<engine::SpriteRenderer>(
+        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/tap_effect_0"));
+    ring.SetSortingLayerName("Effects");
+    ring.SetColor(Color::Hex(0xFFFFFF, 0.0f));
+    auto& tap = marker.AddComponent<engine::Animator>();
+    tap.SetController(TAP_MARKER_CONTROLLER);
+    canvas.m_tapAnim = &tap;
+
+    GameObject& in = Child(p_root, "InParticles");
+    canvas.m_inParticleHolder = &in.GetTransform();
+
+    // The pen follows the finger; its dust comes first, the tap puff second (both play for
+    // every stroke), and the current colour's specks play beside them.
+    GameObject& pen = Child(p_root, "Pen");
+    canvas.m_particles.emplace_back(&AddParticles(Child(pen, "PenDust"), PenDust(), 11u));
+    canvas.m_particles.emplace_back(&AddParticles(Child(in, "TapPuff"), TapPuff(), 12u));
+
+    std::vector<Color> colours = ChalkColours();
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        std::string index = std::to_string(i);
+        auto seed = static_cast<std::uint32_t>(20 + i);
+        canvas.m_colorParticles.emplace_back(&AddParticles(Child(pen, "Colour" + index), ColourSpecks(colours[i]), seed));
+        GameObject& out = Child(p_root, "OutParticles" + index);
+        AddParticles(Child(out, "Crumble"), CrumblePuff(colours[i]), seed + 10u);
+        canvas.m_outParticleHolders.emplace_back(&out.GetTransform());
+        canvas.m_colors.push_back(Chalk(colours[i]));
+    }
+    canvas.SetEnabled(false);
+}
+
 } // namespace
+
+std::vector<Color> ChalkColours()
+{
+    // Saturated enough to read on the pale daytime skies and the sandy ground alike.
+    return {Color::Hex(0xFF7A59), Color::Hex(0x3BA7E0), Color::Hex(0x8E6CEF), Color::Hex(0x3CC48F)};
+}
 
 std::vector<engine::Gradient> ChalkGradients()
 {
-    return {Chalk(Color::Hex(0xFFFFFF)), Chalk(Color::Hex(0xFFE066)), Chalk(Color::Hex(0x7FD6FF)),
-            Chalk(Color::Hex(0xFF9EC7))};
+    std::vector<engine::Gradient> gradients;
+    for (Color colour : ChalkColours())
+        gradients.push_back(Chalk(colour));
+    return gradients;
 }
 
 void RegisterDrawingContent(engine::Engine& p_engine)
 {
     p_engine.GetResources().RegisterTemplate("Drawing/Line", BuildLine);
+    p_engine.GetResources().RegisterTemplate("Drawing/WorldCanvas", BuildWorldCanvas);
 }
 
 } // namespace content

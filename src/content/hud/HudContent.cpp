@@ -1,5 +1,6 @@
 #include "content/hud/HudContent.h"
 
+#include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,6 +14,7 @@
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
 #include "game/screens/Popup.h"
+#include "game/social/RewardPopup.h"
 
 #include <stdexcept>
 
@@ -292,15 +294,8 @@ void BuildResults(GameObject& p_root)
             manager->Restart();
     });
 
-    // Reward popup: the title on the ribbon, the picture in the middle, OK at the bottom.
-    game::Popup& reward = PopupRoot(p_root, "RewardPopup");
-    GameObject& rewardFrame = *FindPath(reward.GetGameObject(), "Frame");
-    Place(rewardFrame, {0.0f, 0.0f}, {1200.0f, 900.0f});
-    rewardFrame.AddComponent<Image>(Sprite(p_root.GetEngine(), "popup_reward")).SetRaycastTarget(false);
-    Image& title = AddImage(rewardFrame, "Title", "reward_title_normal", {0.0f, 398.0f});
-    Image& thumbnail = AddImage(rewardFrame, "Thumbnail", "", {0.0f, 10.0f}, {800.0f, 600.0f});
-    thumbnail.SetPreserveAspect(true);
-    AddCloseButton(reward, rewardFrame, {0.0f, -372.0f});
+    // The reward popup with its share button and share-result message.
+    game::RewardPopup& reward = AddRewardPopup(p_root);
 
     game::Popup& newLevels = PopupRoot(p_root, "NewLevelsPopup");
     GameObject& newLevelsFrame = *FindPath(newLevels.GetGameObject(), "Frame");
@@ -313,7 +308,7 @@ void BuildResults(GameObject& p_root)
     results.SetTotalNumDisplay(total);
     results.SetCharacterImage(character);
     results.SetCharacterMessage(message);
-    results.SetRewardPopup(reward, title, thumbnail);
+    results.SetRewardPopup(reward);
     results.SetNewLevelsPopup(newLevels);
     window.SetActive(false);
 }

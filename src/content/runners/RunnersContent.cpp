@@ -9,7 +9,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/GameTypes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/UiParticleGraphic.h"
+#include "game/runners/BombEffect.h"
 #include "game/runners/Distraction.h"
+#include "game/runners/IdolBomb.h"
 #include "game/runners/Ramp.h"
 #include "game/runners/Stickman.h"
 
@@ -117,6 +123,132 @@ void BuildRamp(GameObject& p_root)
     p_root.AddComponent<game::Ramp>();
 }
 
+// The bomb: a lit fuse flickering on the level grid; the first runner to touch it sets it off.
+constexpr float BOMB_TRIGGER_RADIUS = 0.45f;
+
+void BuildBomb(GameObject& p_root)
+{
+    engine::Engine& engine = p_root.GetEngine();
+    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
+        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/bomb_0"));
+    renderer.SetSortingLayerName("Level");
+    renderer.SetSortingOrder(10);
+    auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
+    trigger.SetRadius(BOMB_TRIGGER_RADIUS);
+    trigger.SetIsTrigger(true);
+    p_root.AddComponent<engine::Animator>().SetController("Anim/IdolBomb");
+    p_root.AddComponent<game::IdolBomb>().m_effectTemplate = "Level/BombEffect";
+}
+
+// The overlay, in 1920x1080 reference units on the screen's canvas: a dimmer, the picture that
+// swells, trembles and bursts, a white flash, sparkles while it swells and the burst itself.
+constexpr Vec2 PICTURE_SIZE{700.0f, 700.0f};
+
+GameObject& UiChild(GameObject& p_parent, const std::string& p_name, Vec2 p_size, bool p_stretch)
+{
+    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.SetLayer(engine::Layers::UI);
+    auto& rect = child.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors(p_stretch ? Vec2{0.0f, 0.0f} : Vec2{0.5f, 0.5f}, p_stretch ? Vec2{1.0f, 1.0f} : Vec2{0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.SetSizeDelta(p_size);
+    return child;
+}
+
+engine::ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_size,
+                           bool p_stretch, engine::Color p_colour)
+{
+    GameObject& child = UiChild(p_parent, p_name, p_size, p_stretch);
+    engine::SpritePtr sprite;
+    if (!p_sprite.empty())
+        sprite = child.GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/" + p_sprite);
+    auto& image = child.AddComponent<engine::ui::Image>(sprite);
+    image.SetColor(p_colour);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+engine::Gradient Fade(float p_holdUntil)
+{
+    return engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
+                            {{1.0f, 0.0f}, {1.0f, p_holdUntil}, {0.0f, 1.0f}});
+}
+
+engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_name, const engine::ParticleSettings& p_settings,
+                                    std::uint32_t p_seed)
+{
+    GameObject& child = UiChild(p_parent, p_name, PICTURE_SIZE, false);
+    auto& particles = child.AddComponent<engine::ParticleSystem>(p_settings);
+    particles.SetRandomSeed(p_seed);
+    child.AddComponent<game::UiParticleGraphic>();
+    return particles;
+}
+
+void BuildBombEffect(GameObject& p_root)
+{
+    engine::Engine& engine = p_root.GetEngine();
+    p_root.SetLayer(engine::Layers::UI);
+    auto& rect = p_root.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+
+    // The dimmer's colour as a plain rectangle (its animation only sets the alpha): a stretched
+    // 64 px sprite would add nothing but texture sampling over the whole screen.
+    UiImage(p_root, "Dim", "", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f)).SetRaycastTarget(true);
+
+    engine::ParticleSettings idle;
+    idle.rateOverTime = 28.0f;
+    idle.startLifetime = {0.5f, 1.0f};
+    idle.startSpeed = {40.0f, 140.0f}; // UI units per second
+    idle.startSize = {10.0f, 26.0f};
+    idle.startColor = engine::Color::Hex(0xFFF3B0);
+    idle.shapeAngle = 360.0f;
+    idle.shapeRadius = 300.0f;
+    idle.colorOverLifetime = Fade(0.5f);
+    idle.endSizeMultiplier = 0.2f;
+    idle.playOnAwake = false;
+    auto& idleParticles = UiParticles(p_root, "IdleParticles", idle, 31u);
+
+    engine::ui::Image& picture = UiImage(p_root, "Picture", "", PICTURE_SIZE, false, engine::Color::White());
+    picture.SetPreserveAspect(true);
+
+    UiImage(p_root, "Flash", "", {0.0f, 0.0f}, true, engine::Color::Hex(0xFFFDF0, 0.0f));
+
+    engine::ParticleSettings dust;
+    dust.looping = false;
+    dust.playOnAwake = false;
+    dust.duration = 1.0f;
+    dust.rateOverTime = 0.0f;
+    dust.bursts = {{0.0f, 70, 1, 0.01f}};
+    dust.startLifetime = {0.5f, 0.9f};
+    dust.startSpeed = {500.0f, 1500.0f};
+    dust.startSize = {30.0f, 80.0f};
+    dust.startColor = engine::Color::Hex(0xF6F1E4);
+    dust.shapeAngle = 360.0f;
+    dust.shapeRadius = 120.0f;
+    dust.gravityModifier = 60.0f;
+    dust.colorOverLifetime = Fade(0.4f);
+    dust.endSizeMultiplier = 1.8f;
+    dust.maxParticles = 80;
+    engine::ParticleSettings sparks = dust;
+    sparks.bursts = {{0.0f, 26, 1, 0.01f}};
+    sparks.startSpeed = {700.0f, 1700.0f};
+    sparks.startSize = {28.0f, 48.0f};
+    sparks.startColor = engine::Color::White();
+    sparks.endSizeMultiplier = 0.5f;
+    sparks.maxParticles = 30;
+    auto& burstDust = UiParticles(p_root, "BurstDust", dust, 32u);
+    auto& burstSparks = UiParticles(p_root, "BurstSparks", sparks, 33u);
+    burstSparks.SetSprite(engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/star_small_full"));
+
+    auto& effect = p_root.AddComponent<game::BombEffect>();
+    effect.m_bombImage = &picture;
+    effect.m_idleParticles = &idleParticles;
+    effect.m_burstParticles = {&burstDust, &burstSparks};
+    p_root.AddComponent<engine::Animator>().SetController("Anim/BombEffect");
+}
+
 } // namespace
 
 void RegisterRunnersContent(engine::Engine& p_engine)
@@ -136,6 +268,8 @@ void RegisterRunnersContent(engine::Engine& p_engine)
         BuildRunner(p_root, "released", "Anim/RunnerReleased", "Stickmen", true);
     });
     resources.RegisterTemplate("Level/Ramp", BuildRamp);
+    resources.RegisterTemplate("Level/Bomb", BuildBomb);
+    resources.RegisterTemplate("Level/BombEffect", BuildBombEffect);
 }
 
 } // namespace content

@@ -9,7 +9,7 @@ namespace content
 {
 
 /// "Runners/<Name>" (each character's lead runner), "Runners/Released", "Distractions/<Name>",
-/// "Level/Ramp".
+/// "Level/Ramp", "Level/Bomb" and "Level/BombEffect" (the bomb's overlay, put under "Canvas").
 void RegisterRunnersContent(engine::Engine& p_engine);
 
 } // namespace content

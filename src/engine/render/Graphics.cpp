@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -26,6 +28,57 @@ SDL_Color ToSdl(Color p_color)
 // Vector art is rasterised in quarter-octave steps so that a sprite drawn at slowly changing
 // sizes does not rasterise again every frame.
 constexpr int STEPS_PER_OCTAVE = 4;
+
+// SDL's software renderer maps texels onto a triangle with 32-bit products of a texel
+// coordinate and eight times the triangle's area in pixels; past 2^31 they wrap, and a big
+// panel comes out as two mismatched, garbled triangles or reads outside its texture. Textured
+// triangles are split until texture side times area stays well below that (a quarter of it,
+// for the coordinates SDL truncates).
+constexpr double SOFTWARE_TEXEL_AREA_LIMIT = 67108864.0; // 2^26
+constexpr int MAX_SPLIT_DEPTH = 8;
+
+double TriangleArea(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c)
+{
+    double cross = (static_cast<double>(p_b.position.x) - p_a.position.x) * (static_cast<double>(p_c.position.y) - p_a.position.y) -
+                   (static_cast<double>(p_b.position.y) - p_a.position.y) * (static_cast<double>(p_c.position.x) - p_a.position.x);
+    return std::fabs(cross) * 0.5;
+}
+
+// Symmetric in its arguments, so an edge shared by two triangles splits at the same point.
+SDL_Vertex Midpoint(const SDL_Vertex& p_a, const SDL_Vertex& p_b)
+{
+    auto mid = [](Uint8 p_x, Uint8 p_y) { return static_cast<Uint8>((p_x + p_y + 1) / 2); };
+    return SDL_Vertex{{(p_a.position.x + p_b.position.x) * 0.5f, (p_a.position.y + p_b.position.y) * 0.5f},
+                      {mid(p_a.color.r, p_b.color.r), mid(p_a.color.g, p_b.color.g), mid(p_a.color.b, p_b.color.b),
+                       mid(p_a.color.a, p_b.color.a)},
+                      {(p_a.tex_coord.x + p_b.tex_coord.x) * 0.5f, (p_a.tex_coord.y + p_b.tex_coord.y) * 0.5f}};
+}
+
+// A smaller copy of p_image that fits p_maxSide on both sides, keeping its aspect.
+Image Downscale(const Image& p_image, int p_maxSide)
+{
+    float factor = static_cast<float>(p_maxSide) / static_cast<float>(std::max(p_image.width, p_image.height));
+    int width = std::clamp(static_cast<int>(p_image.width * factor), 1, p_maxSide);
+    int height = std::clamp(static_cast<int>(p_image.height * factor), 1, p_maxSide);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p_image.rgba.data()), p_image.width,
+                                                             p_image.height, 32, p_image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool stretched = source != nullptr && target != nullptr && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
+    Image result;
+    if (stretched)
+    {
+        result = Image(width, height);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(result.At(0, row), static_cast<const std::uint8_t*>(target->pixels) + static_cast<size_t>(row) * target->pitch,
+                        static_cast<size_t>(width) * 4);
+    }
+    std::string error = SDL_GetError();
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(target);
+    if (!stretched)
+        throw std::runtime_error("cannot shrink to the renderer's texture size: " + error);
+    return result;
+}
 } // namespace
 
 Graphics::Graphics(SDL_Renderer* p_renderer) : m_renderer(p_renderer)
@@ -33,6 +86,15 @@ Graphics::Graphics(SDL_Renderer* p_renderer) : m_renderer(p_renderer)
     if (m_renderer == nullptr)
         throw std::invalid_argument("Graphics needs a renderer");
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+    {
+        m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            m_maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
+        else
+            m_maxTextureSize = std::max(info.max_texture_width, info.max_texture_height);
+    }
     BeginFrame();
 }
 
@@ -75,11 +137,21 @@ void Graphics::FillRect(Rect p_rect, Color p_color)
 
 SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_actualScale)
 {
+    CachedTexture* entry = UploadEntry(p_texture, p_scale);
+    if (entry == nullptr)
+        return nullptr;
+    p_actualScale = entry->scaleX;
+    return entry->handle;
+}
+
+Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p_scale)
+{
     int step = 0;
     float scale = 1.0f;
     if (p_texture.IsVector())
     {
-        float limit = static_cast<float>(MAX_RASTER_SIZE) / static_cast<float>(std::max(p_texture.Width(), p_texture.Height()));
+        int rasterLimit = m_maxTextureSize > 0 ? std::min(MAX_RASTER_SIZE, m_maxTextureSize) : MAX_RASTER_SIZE;
+        float limit = static_cast<float>(rasterLimit) / static_cast<float>(std::max(p_texture.Width(), p_texture.Height()));
         float wanted = std::clamp(std::isfinite(p_scale) && p_scale > 0.0f ? p_scale : 1.0f, 1.0f / 64.0f, limit);
         step = static_cast<int>(std::ceil(std::log2(wanted) * STEPS_PER_OCTAVE - 1e-4f));
         scale = std::min(std::exp2(static_cast<float>(step) / STEPS_PER_OCTAVE), limit);
@@ -88,13 +160,16 @@ SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_
     if (auto it = m_textures.find(key); it != m_textures.end() && !it->second.owner.expired())
     {
         it->second.lastUsed = m_frame;
-        p_actualScale = it->second.scale;
-        return it->second.handle;
+        return &it->second;
     }
     Image pixels;
     try
     {
         pixels = p_texture.Rasterise(scale);
+        // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
+        // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
+        if (m_maxTextureSize > 0 && (pixels.width > m_maxTextureSize || pixels.height > m_maxTextureSize))
+            pixels = Downscale(pixels, m_maxTextureSize);
     }
     catch (const std::exception& error)
     {
@@ -116,10 +191,10 @@ SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_
         SDL_DestroyTexture(entry.handle); // a stale entry of a texture id that died
     entry.handle = handle;
     entry.owner = p_texture.weak_from_this();
-    entry.scale = static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width());
+    entry.scaleX = static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width());
+    entry.scaleY = static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height());
     entry.lastUsed = m_frame;
-    p_actualScale = entry.scale;
-    return handle;
+    return &entry;
 }
 
 void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
@@ -127,12 +202,11 @@ void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest,
     if (p_source.width <= 0.0f || p_source.height <= 0.0f || p_dest.width <= 0.0f || p_dest.height <= 0.0f)
         return;
     float wanted = std::max(p_dest.width / p_source.width, p_dest.height / p_source.height);
-    float scale = 1.0f;
-    SDL_Texture* handle = Upload(p_texture, wanted, scale);
-    if (handle == nullptr)
+    CachedTexture* entry = UploadEntry(p_texture, wanted);
+    if (entry == nullptr)
         return;
-    float scaleY = p_texture.IsVector() ? scale : 1.0f;
-    float scaleX = p_texture.IsVector() ? scale : 1.0f;
+    SDL_Texture* handle = entry->handle;
+    float scaleX = entry->scaleX, scaleY = entry->scaleY;
     float top = static_cast<float>(p_texture.Height()) - p_source.YMax();
     SDL_Rect source{static_cast<int>(std::floor(p_source.x * scaleX + 1e-3f)), static_cast<int>(std::floor(top * scaleY + 1e-3f)), 0, 0};
     source.w = std::max(1, static_cast<int>(std::lround(p_source.XMax() * scaleX)) - source.x);
@@ -174,10 +248,10 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
     SDL_Texture* handle = nullptr;
     if (p_texture != nullptr)
     {
-        float scale = 1.0f;
-        handle = Upload(*p_texture, p_pixelsPerTexel, scale);
-        if (handle == nullptr)
+        CachedTexture* entry = UploadEntry(*p_texture, p_pixelsPerTexel);
+        if (entry == nullptr)
             return;
+        handle = entry->handle;
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
     }
@@ -188,15 +262,68 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
         const Vertex& v = p_vertices[i];
         m_vertexScratch[i] = SDL_Vertex{{v.position.x, height - v.position.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}};
     }
+    const SDL_Vertex* vertices = m_vertexScratch.data();
+    int vertexCount = static_cast<int>(m_vertexScratch.size());
+    const int* indices = p_indices.data();
+    int indexCount = static_cast<int>(p_indices.size() - p_indices.size() % 3);
+    if (handle != nullptr && m_software)
+    {
+        int textureWidth = 0, textureHeight = 0;
+        SDL_QueryTexture(handle, nullptr, nullptr, &textureWidth, &textureHeight);
+        float reach = 1.0f;
+        for (const SDL_Vertex& v : m_vertexScratch)
+            reach = std::max({reach, std::fabs(v.tex_coord.x), std::fabs(v.tex_coord.y)});
+        double texels = static_cast<double>(std::max(textureWidth, textureHeight)) * reach;
+        double largest = 0.0;
+        for (int i = 0; i < indexCount; i += 3)
+        {
+            if (indices[i] < 0 || indices[i + 1] < 0 || indices[i + 2] < 0 || indices[i] >= vertexCount ||
+                indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount)
+                return; // SDL refuses the whole call then too
+            largest = std::max(largest, TriangleArea(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]));
+        }
+        // One depth for the whole batch: triangles sharing an edge split it at the same points.
+        int depth = 0;
+        for (double area = largest; area * texels > SOFTWARE_TEXEL_AREA_LIMIT && depth < MAX_SPLIT_DEPTH; area /= 4.0)
+            ++depth;
+        if (depth > 0)
+        {
+            m_splitVertices.clear();
+            for (int i = 0; i < indexCount; i += 3)
+                AppendSplitTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], depth);
+            m_splitIndices.resize(m_splitVertices.size());
+            for (size_t i = 0; i < m_splitIndices.size(); ++i)
+                m_splitIndices[i] = static_cast<int>(i);
+            vertices = m_splitVertices.data();
+            vertexCount = static_cast<int>(m_splitVertices.size());
+            indices = m_splitIndices.data();
+            indexCount = static_cast<int>(m_splitIndices.size());
+        }
+    }
     // Opaque untextured geometry needs no blending; SDL's software triangles are much cheaper then.
     bool opaque = handle == nullptr && std::all_of(m_vertexScratch.begin(), m_vertexScratch.end(),
                                                    [](const SDL_Vertex& v) { return v.color.a == 255; });
     if (opaque)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(m_renderer, handle, m_vertexScratch.data(), static_cast<int>(m_vertexScratch.size()),
-                       p_indices.data(), static_cast<int>(p_indices.size() - p_indices.size() % 3));
+    SDL_RenderGeometry(m_renderer, handle, vertices, vertexCount, indices, indexCount);
     if (opaque)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth)
+{
+    if (p_depth <= 0)
+    {
+        m_splitVertices.push_back(p_a);
+        m_splitVertices.push_back(p_b);
+        m_splitVertices.push_back(p_c);
+        return;
+    }
+    SDL_Vertex ab = Midpoint(p_a, p_b), bc = Midpoint(p_b, p_c), ca = Midpoint(p_c, p_a);
+    AppendSplitTriangle(p_a, ab, ca, p_depth - 1);
+    AppendSplitTriangle(ab, p_b, bc, p_depth - 1);
+    AppendSplitTriangle(ca, bc, p_c, p_depth - 1);
+    AppendSplitTriangle(ab, bc, ca, p_depth - 1);
 }
 
 void Graphics::SetClipRect(std::optional<Rect> p_rect)

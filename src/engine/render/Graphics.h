@@ -90,25 +90,37 @@ public:
     void EvictTextures(long p_maxIdleFrames);
     size_t CachedTextureCount() const { return m_textures.size(); }
     /// The GPU copy of p_texture rasterised for about p_scale target pixels per nominal pixel.
-    /// p_actualScale receives the scale it was rasterised at. nullptr if it cannot be made.
+    /// p_actualScale receives the horizontal scale it was rasterised at (below 1 for a bitmap
+    /// larger than the renderer's maximum texture size). nullptr if it cannot be made.
     SDL_Texture* Upload(const Texture& p_texture, float p_scale, float& p_actualScale);
+    /// The renderer's largest texture side in pixels (0: no limit).
+    int MaxTextureSize() const { return m_maxTextureSize; }
 
 private:
     struct CachedTexture
     {
         SDL_Texture* handle = nullptr;
         std::weak_ptr<const Texture> owner;
-        float scale = 1.0f;
+        float scaleX = 1.0f; // uploaded pixels per nominal pixel
+        float scaleY = 1.0f;
         long lastUsed = 0;
     };
 
+    CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
+    /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
+    void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
+
     SDL_Renderer* m_renderer;
+    bool m_software = false;
+    int m_maxTextureSize = 0;
     int m_width = 0;
     int m_height = 0;
     long m_frame = 0;
     std::optional<Rect> m_clip;
     std::unordered_map<std::uint64_t, CachedTexture> m_textures;
     std::vector<SDL_Vertex> m_vertexScratch;
+    std::vector<SDL_Vertex> m_splitVertices;
+    std::vector<int> m_splitIndices;
 };
 
 } // namespace engine

@@ -159,6 +159,19 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
     }
     long drawn = 0;
     float pixelsX = spriteRect.width / tile.x, pixelsY = spriteRect.height / tile.y;
+    // Each tile drawn on its own would be rounded to pixels on its own, leaving 1-pixel seams at
+    // fractional edges. Unrotated, every tile edge is snapped to whole target pixels, and
+    // neighbours share the snapped edge; rotated, the tiles form one geometry whose neighbouring
+    // corners are the same points.
+    bool rotated = std::fmod(rotation, 360.0f) != 0.0f;
+    // Turned by whole quarter turns the tiles are upright again, and the software renderer then
+    // draws each of them as a rectangle of its own: their corners are snapped to pixels too.
+    bool quarterTurns = std::fmod(rotation, 90.0f) == 0.0f;
+    const Texture& texture = *m_sprite->GetTexture();
+    float textureWidth = static_cast<float>(texture.Width()), textureHeight = static_cast<float>(texture.Height());
+    Vec2 axisX = Vec2{unitX, 0.0f}.Rotated(rotation), axisY = Vec2{0.0f, unitY}.Rotated(rotation);
+    m_tileVertices.clear();
+    m_tileIndices.clear();
     for (long row = firstRow; row <= lastRow; ++row)
     {
         float ty0 = std::max(startY + row * tile.y, y0);
@@ -172,12 +185,44 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
             if (tx1 <= tx0)
                 continue;
             float tileX = startX + column * tile.x, tileY = startY + row * tile.y;
-            float rx = (tx0 - tileX) * pixelsX, rw = (tx1 - tx0) * pixelsX;
-            float ry = (ty0 - tileY) * pixelsY, rh = (ty1 - ty0) * pixelsY;
-            drawPiece(tx0, ty0, tx1 - tx0, ty1 - ty0, {rx, ry, rw, rh});
+            float rx0 = (tx0 - tileX) * pixelsX, rx1 = (tx1 - tileX) * pixelsX;
+            float ry0 = (ty0 - tileY) * pixelsY, ry1 = (ty1 - tileY) * pixelsY;
             ++drawn;
+            // Mirrored, the tile's edges swap sides of the pivot.
+            float ex0 = flipX ? -tx1 : tx0, ex1 = flipX ? -tx0 : tx1;
+            float ey0 = flipY ? -ty1 : ty0, ey1 = flipY ? -ty0 : ty1;
+            if (!rotated)
+            {
+                float left = std::round(pivotPoint.x + ex0 * unitX), right = std::round(pivotPoint.x + ex1 * unitX);
+                float bottom = std::round(pivotPoint.y + ey0 * unitY), top = std::round(pivotPoint.y + ey1 * unitY);
+                if (right <= left || top <= bottom)
+                    continue; // thinner than half a pixel: its neighbours cover it
+                options.pivot = {0.5f, 0.5f};
+                graphics.DrawSpriteRegion(*m_sprite, {rx0, ry0, rx1 - rx0, ry1 - ry0}, {left, bottom, right - left, top - bottom},
+                                          options);
+                continue;
+            }
+            int first = static_cast<int>(m_tileVertices.size());
+            auto corner = [&](float p_ex, float p_ey, float p_rx, float p_ry) {
+                Vec2 position = pivotPoint + axisX * p_ex + axisY * p_ey;
+                if (quarterTurns)
+                    position = {std::round(position.x), std::round(position.y)};
+                Vec2 uv{(spriteRect.x + p_rx) / textureWidth, (spriteRect.y + p_ry) / textureHeight};
+                m_tileVertices.push_back(Vertex{position, m_color, uv});
+            };
+            // The texel at rx0 lies at ex0 unless mirrored, when it lies at ex1.
+            float ux0 = flipX ? rx1 : rx0, ux1 = flipX ? rx0 : rx1;
+            float uy0 = flipY ? ry1 : ry0, uy1 = flipY ? ry0 : ry1;
+            corner(ex0, ey0, ux0, uy0);
+            corner(ex0, ey1, ux0, uy1);
+            corner(ex1, ey1, ux1, uy1);
+            corner(ex1, ey0, ux1, uy0);
+            for (int index : {0, 1, 2, 0, 2, 3})
+                m_tileIndices.push_back(first + index);
         }
     }
+    if (!m_tileIndices.empty())
+        graphics.DrawGeometry(m_tileVertices, m_tileIndices, &texture, std::max(unitX / pixelsX, unitY / pixelsY));
 }
 
 } // namespace engine

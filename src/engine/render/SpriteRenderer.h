@@ -1,10 +1,12 @@
 #pragma once
 // Draws a sprite at its object's transform: simple (the sprite at its own size) or tiled (the
 // sprite repeated over a set size, centred on the pivot, cut at the edges).
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine
 {
@@ -55,6 +57,8 @@ private:
     bool m_flipY = false;
     SpriteDrawMode m_drawMode = SpriteDrawMode::Simple;
     std::optional<Vec2> m_size;
+    std::vector<Vertex> m_tileVertices; // rotated tiles, rebuilt every draw
+    std::vector<int> m_tileIndices;
 };
 
 } // namespace engine

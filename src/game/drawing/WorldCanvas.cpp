@@ -119,6 +119,8 @@ void WorldCanvas::OnBeginDrawing(engine::Vec2 p_touchPoint)
         m_tapAnim->GetTransform().SetPosition(at);
         m_tapAnim->SetTrigger("Start");
     }
+    // The pen starts where the finger is, not where the last stroke ended.
+    MovePen(world);
     for (auto& system : m_particles)
         if (system)
             system->Play();
@@ -160,10 +162,15 @@ void WorldCanvas::OnContinueDrawing(engine::Vec2 p_touchPoint)
     engine::Vec3 last = line->GetLastPoint();
     if (engine::Vec2::Distance(world, last.XY()) <= m_LineDistanceTreshold)
         return;
+    MovePen(world);
+    line->AddPoint({world.x, world.y, 0.0f});
+}
+
+void WorldCanvas::MovePen(engine::Vec2 p_world)
+{
     if (!m_particles.empty() && m_particles[0])
         if (engine::Transform* pen = m_particles[0]->GetTransform().Parent())
-            pen->SetPosition({world.x, world.y, 0.0f});
-    line->AddPoint({world.x, world.y, 0.0f});
+            pen->SetPosition({p_world.x, p_world.y, 0.0f});
 }
 
 void WorldCanvas::OnEndDrawing()

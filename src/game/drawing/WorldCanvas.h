@@ -84,6 +84,7 @@ private:
     engine::Vec2 ScreenToWorld(engine::Vec2 p_screen) const;
     void ReadTouch();
     void ReadMouse();
+    void MovePen(engine::Vec2 p_world);
     void CleanUp();
 
     CanvasState m_State = CanvasState::IDLE;

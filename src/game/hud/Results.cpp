@@ -38,13 +38,6 @@ Results::Results()
     RegisterOperation("PlayStarBurst", [this](const engine::OperationArgs& p_args) { PlayStarBurst(p_args.intValue); });
 }
 
-void Results::SetRewardPopup(Popup& p_popup, engine::ui::Image& p_title, engine::ui::Image& p_thumbnail)
-{
-    m_rewardPopup = p_popup;
-    m_rewardTitle = p_title;
-    m_rewardThumbnail = p_thumbnail;
-}
-
 void Results::Show(CharacterId p_character, int p_count, int p_totalCount, int p_numStars)
 {
     if (m_window)
@@ -135,24 +128,6 @@ void Results::PlayStarBurst(int p_index)
         particles->Play();
 }
 
-void Results::ShowReward(int p_rewardType)
-{
-    // The reward's title and picture come from the current character's game info.
-    const CharacterGameInfo* info = GameInfo();
-    if (info != nullptr && p_rewardType >= 0 && static_cast<size_t>(p_rewardType) < info->ResultRewards.size())
-    {
-        const ResultRewardInfo& reward = info->ResultRewards[static_cast<size_t>(p_rewardType)];
-        if (m_rewardTitle)
-        {
-            m_rewardTitle->SetSprite(reward.TextSprite);
-            m_rewardTitle->SetNativeSize();
-        }
-        if (m_rewardThumbnail)
-            m_rewardThumbnail->SetSprite(reward.ThumbnailSprite);
-    }
-    m_rewardPopup->Show();
-}
-
 std::function<void()> Results::Continue(State p_state)
 {
     // The popups may outlive this component by a frame when the screen goes away.
@@ -173,7 +148,7 @@ void Results::NextState(State p_state)
         if (character != CharacterId::None && save.CanUnlockNormalCG(character))
         {
             m_rewardPopup->OnHide = Continue(STATE_UNLOCK_SPECIAL);
-            ShowReward(0);
+            m_rewardPopup->Show(character, 0);
             save.SetCgUnlocked(SaveData::GetNormalCgIndex(character));
             save.Save();
             return;
@@ -185,7 +160,7 @@ void Results::NextState(State p_state)
         if (character != CharacterId::None && save.CanUnlockSpecialCG(character))
         {
             m_rewardPopup->OnHide = Continue(STATE_UNLOCK_LEVEL);
-            ShowReward(1);
+            m_rewardPopup->Show(character, 1);
             save.SetCgUnlocked(SaveData::GetSpecialCgIndex(character));
             save.Save();
             return;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
+#include "game/social/RewardPopup.h"
 #include "game/common/GameTypes.h"
 
 #include <cstdint>
@@ -54,9 +55,8 @@ public:
     void AddStarBurst(engine::GameObject& p_burst) { m_starBursts.emplace_back(p_burst); }
     void SetCharacterImage(engine::ui::Image& p_image) { m_characterImage = p_image; }
     void SetCharacterMessage(engine::ui::Image& p_image) { m_characterMessage = p_image; }
-    /// The popup that presents an unlocked reward image, with the images it shows the reward's
-    /// title and thumbnail in.
-    void SetRewardPopup(Popup& p_popup, engine::ui::Image& p_title, engine::ui::Image& p_thumbnail);
+    /// The popup that presents an unlocked reward image.
+    void SetRewardPopup(RewardPopup& p_popup) { m_rewardPopup = p_popup; }
     void SetNewLevelsPopup(Popup& p_popup) { m_newLevelsPopup = p_popup; }
 
     /// Opens the window for a finished run: p_count runners reached the goal of p_totalCount,
@@ -80,7 +80,6 @@ public:
     void Update() override;
 
 private:
-    void ShowReward(int p_rewardType);
     /// A popup hide callback that moves the sequence on to p_state.
     std::function<void()> Continue(State p_state);
 
@@ -91,9 +90,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_starBursts;
     engine::Ref<engine::ui::Image> m_characterImage;
     engine::Ref<engine::ui::Image> m_characterMessage;
-    engine::Ref<Popup> m_rewardPopup;
-    engine::Ref<engine::ui::Image> m_rewardTitle;
-    engine::Ref<engine::ui::Image> m_rewardThumbnail;
+    engine::Ref<RewardPopup> m_rewardPopup;
     engine::Ref<Popup> m_newLevelsPopup;
 
     State m_state = STATE_HIDDEN;

@@ -50,6 +50,9 @@ class LevelMapLoader : public engine::Component
     /// engine::ResourceError (missing resource) or engine::XmlMappingError (bad file).
     Stage LoadLevelInfo(int p_id) const;
 
+    /// Sets the level list directly (file id = position), in place of LoadLevels: for running a
+    /// level file that is not among the resources.
+    void SetXmlLevels(std::vector<TextResource> p_levels) { m_XmlLevels = std::move(p_levels); }
     /// The list LoadLevels built, or nullopt before it ran.
     const std::optional<std::vector<TextResource>>& XmlLevels() const { return m_XmlLevels; }
 

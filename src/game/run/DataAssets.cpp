@@ -96,12 +96,15 @@ json ParseFile(const engine::Resources& p_resources, const std::string& p_resour
     }
 }
 
-engine::SpritePtr LoadSprite(engine::Engine& p_engine, const Fields& p_fields, const std::string& p_field)
+engine::SpritePtr LoadSprite(engine::Engine& p_engine, const Fields& p_fields, const std::string& p_field,
+                             bool p_readable = false)
 {
     std::string path = p_fields.String(p_field);
     try
     {
-        return p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite(path);
+        engine::SpriteImport import;
+        import.readable = p_readable;
+        return p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite(path, import);
     }
     catch (const std::exception& error)
     {
@@ -223,7 +226,8 @@ void DataAssets::LoadCharacterInfos(engine::Engine& p_engine, const std::string&
         {
             Fields reward(fileName, fields.Path("resultRewards", r), rewards[r]);
             info->ResultRewards.push_back(
-                {LoadSprite(p_engine, reward, "textSprite"), LoadSprite(p_engine, reward, "thumbnailSprite")});
+                // Thumbnails keep their pixels: sharing cuts the picture out of them.
+                {LoadSprite(p_engine, reward, "textSprite"), LoadSprite(p_engine, reward, "thumbnailSprite", true)});
         }
         p_engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/" + name, info);
     }

@@ -67,6 +67,8 @@ public:
     /// Starts sharing p_content. Platform callbacks arrive on the main thread; the listener's
     /// onOutcome runs once per share and may start the next share.
     void Share(RewardShareContent p_content);
+    /// What PrepareImage and PrepareMessage work on until the next Share.
+    void SetContent(RewardShareContent p_content) { m_content = std::move(p_content); }
 
     /// Writes the PNG to the cache directory as "img" + local tick count + ".png" and returns
     /// its full path. Throws when there is no PNG data or the file cannot be written.

@@ -1,4 +1,5 @@
 // The action screen's level pieces and level files, built from the real assets.
+#include "content/Content.h"
 #include "content/action/ActionContent.h"
 #include "content/action/ActionLevel.h"
 #include "content/action/LevelTemplates.h"
@@ -7,6 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "game/common/GameTypes.h"
+#include "game/drawing/WorldCanvas.h"
+#include "game/hud/MobGauge.h"
+#include "game/hud/Number.h"
+#include "game/hud/Results.h"
+#include "game/scenery/CameraController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
@@ -28,6 +36,7 @@ class ActionContentTest : public ::testing::Test
         layers.Define(9, "Floor");
         layers.Define(10, "PlayerCharacter");
         layers.Define(11, "Stickmen");
+        content::RegisterRunnersContent(engine);
         content::RegisterActionContent(engine);
     }
     engine::Engine engine;
@@ -73,7 +82,6 @@ TEST_F(ActionContentTest, ThePodIsATaggedTriggerWithItsPopAnimation)
 
 TEST_F(ActionContentTest, ToviasLevelsBuildWithTargetsTheirPodsCanReach)
 {
-    content::RegisterRunnersContent(engine);
     game::DataAssets::LoadCharacterInfos(engine);
     auto& global = engine.CreateObject("Global").AddComponent<game::Global>();
     global.SetEnabled(false);
@@ -114,4 +122,41 @@ TEST_F(ActionContentTest, LevelEntriesAreFoundByCharacterAndStage)
     EXPECT_EQ(game::Global::Instance(), &global);
     EXPECT_EQ(global.CurrentLevel(), 1);
     EXPECT_EQ(&content::PrepareActionLevel(engine, entry), &global) << "one context";
+}
+
+TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
+{
+    engine::Engine engine;
+    content::RegisterAll(engine);
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0")).SetEnabled(false);
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+
+    engine::GameObject* canvas = engine.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* gauge = canvas->GetComponentInChildren<game::MobGauge>();
+    ASSERT_NE(gauge, nullptr);
+    engine::Transform* goalNum = gauge->GetGameObject().GetTransform().Find("GoalNum");
+    ASSERT_NE(goalNum, nullptr) << "the hud's gauge, with its digit displays";
+    EXPECT_NE(goalNum->GetGameObject().GetComponent<game::Number>(), nullptr);
+    auto* results = canvas->GetComponentInChildren<game::Results>(true);
+    ASSERT_NE(results, nullptr);
+    EXPECT_NE(results->GetGameObject().GetTransform().Find("RewardPopup"), nullptr) << "the hud's results window";
+    EXPECT_NE(results->GetGameObject().GetComponent<engine::Animator>(), nullptr);
+
+    engine::GameObject* cameraObject = engine.Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    int ui = engine.GetLayers().NameToLayer("UI");
+    ASSERT_GE(ui, 0);
+    EXPECT_EQ(camera->CullingMask() & (1u << static_cast<unsigned>(ui)), 0u);
+    EXPECT_NE(camera->CullingMask() & (1u << 9u), 0u) << "the level's layers stay in view";
+    EXPECT_NEAR(camera->OrthographicSize(), 10.8f, 0.01f);
+    auto* follow = cameraObject->GetComponent<game::CameraController>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_FALSE(follow->IsEnabled()) << "the run controller enables it";
+    auto surfaces = engine.FindObjectsOfType<game::WorldCanvas>();
+    ASSERT_EQ(surfaces.size(), 1u);
+    EXPECT_FALSE(surfaces.front()->IsEnabled());
 }

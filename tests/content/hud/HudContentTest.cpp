@@ -1,4 +1,5 @@
 #include "content/hud/HudContent.h"
+#include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
@@ -42,6 +43,7 @@ protected:
         engine::RenderSystem& render = engine.GetSubsystem<engine::RenderSystem>();
         render.SetVirtualScreenSize(960, 540);
         render.SetEmptyColor(engine::Color{0.55f, 0.75f, 0.9f, 1.0f});
+        content::RegisterSocialContent(engine); // the results window holds the reward popup
         content::RegisterHudContent(engine);
         // The character data names the runner and distraction templates of other areas.
         for (int c = 0; c < CHARACTER_COUNT; ++c)

@@ -50,14 +50,14 @@ struct World
     {
         return *engine.Instantiate(p_template, Vec3{p_at.x, p_at.y, 0.0f}, 0.0f).GetComponent<Stickman>();
     }
-    void Line(float p_from, float p_to, float p_y)
+    void Line(float p_from, float p_to, float p_y, float p_spacing = 0.375f)
     {
         GameObject& line = engine.CreateObject("line");
         line.SetTag("Line");
         line.SetLayer(8);
         std::vector<Vec2> points;
         // Points 0.375 apart, as a stroke drawn with the default distance has them.
-        for (float x = p_from; x <= p_to; x += 0.375f)
+        for (float x = p_from; x <= p_to; x += p_spacing)
             points.push_back({x, p_y});
         line.AddComponent<EdgeCollider2D>().SetPoints(points);
     }
@@ -135,7 +135,9 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 TEST(RunnersContent, ALaunchedReleasedRunnerHopsVisiblyLandsAndKeepsRunning)
 {
     World world;
-    world.Line(-5.0f, 60.0f, 0.0f);
+    // One straight segment: at 16 units/s the inner vertices of a two-sided edge chain still
+    // kick runners into small hops (the physics has no ghost vertices for them yet).
+    world.Line(-5.0f, 60.0f, 0.0f, 65.0f);
     world.SolidFloor(-3.0f);
     Stickman& runner = world.Runner("Runners/Released", {0.0f, 1.5f});
     // A pod touched from its lower left: launched up and to the right.

@@ -151,6 +151,17 @@ TEST_F(SpriteScene, TiledSpriteRepeatsFromTheCentreAndIsCutAtTheEdges)
     frame = Frame();
     EXPECT_EQ(at(-3).g, 255);
     EXPECT_EQ(at(-6.5f).b, 255);
+    // Rotated tiles (drawn as one geometry) keep the same pattern, turned with the object.
+    renderer.GetTransform().SetRotation(180.0f);
+    frame = Frame();
+    EXPECT_EQ(at(-3).b, 255) << "mirrored and half a turn: blue on the left again";
+    EXPECT_EQ(at(-6.5f).g, 255);
+    renderer.SetFlipX(false);
+    renderer.GetTransform().SetRotation(30.0f);
+    frame = Frame();
+    Vec2 left = Vec2{-3.0f, 0.0f}.Rotated(30.0f), end = Vec2{6.5f, 0.0f}.Rotated(30.0f);
+    EXPECT_EQ(PixelAt(frame, static_cast<int>(100 + left.x * 10), static_cast<int>(50 + left.y * 10)).b, 255);
+    EXPECT_EQ(PixelAt(frame, static_cast<int>(100 + end.x * 10), static_cast<int>(50 + end.y * 10)).b, 255);
 }
 
 TEST_F(SpriteScene, RotationTurnsTheSpriteCounterClockwise)
@@ -237,4 +248,38 @@ TEST_F(SpriteScene, VectorArtIsRasterisedAtTheSizeItIsDrawn)
     EXPECT_GE(scale, 1.3f) << "never rasterised smaller than drawn";
     EXPECT_LT(scale, 1.3f * 1.19f) << "within a quarter octave";
     EXPECT_EQ(graphics.CachedTextureCount(), 3u);
+}
+
+TEST_F(SpriteScene, TilesMeetWithoutSeamsAtFractionalPixelEdges)
+{
+    // red_square at 30 px per unit: tiles of 3.33 units, 33.3 target pixels, placed off the
+    // pixel grid. Every pixel inside the tiled area must be red, whatever the rotation.
+    struct Case
+    {
+        const char* name;
+        float rotation;
+    };
+    const Case cases[] = {{"unrotated", 0.0f}, {"quarter turn", 90.0f}, {"30 degrees", 30.0f}};
+    SpriteRenderer& renderer = AddSprite("red_square", {0.37f, 0.21f, 0}, 30.0f);
+    renderer.SetDrawMode(SpriteDrawMode::Tiled);
+    renderer.SetSize({8.0f, 6.0f}); // tile edges 1.67 units either side of the centre
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renderer.GetTransform().SetRotation(c.rotation);
+        Image frame = Frame();
+        int gaps = 0;
+        // Lines across the area a quarter pixel apart, along both axes, a little inside it.
+        for (float t = -1.0f; t <= 1.0f; t += 0.00625f)
+            for (float across : {-0.9f, -0.5f, 0.0f, 0.3f, 0.9f})
+                for (Vec2 local : {Vec2{t * 3.8f, across * 2.8f}, Vec2{across * 3.8f, t * 2.8f}})
+                {
+                    Vec2 world = Vec2{0.37f, 0.21f} + local.Rotated(c.rotation);
+                    Rgb pixel = PixelAt(frame, static_cast<int>(std::floor(100 + world.x * 10)),
+                                        static_cast<int>(std::floor(50 + world.y * 10)));
+                    if (pixel.r != 255 || pixel.g != 0)
+                        ++gaps;
+                }
+        EXPECT_EQ(gaps, 0);
+    }
 }

@@ -14,6 +14,7 @@
 #include "game/progress/SaveDataSerializer.h"
 #include "game/run/Global.h"
 #include "game/screens/Popup.h"
+#include "game/social/RewardPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ protected:
         totalNum = &NumberObject("Total", *window);
         character = &engine.CreateObject("Character", &window->GetTransform()).AddComponent<engine::ui::Image>();
         message = &engine.CreateObject("Message", &window->GetTransform()).AddComponent<engine::ui::Image>();
-        rewardPopup = &PopupObject("RewardPopup", root);
+        rewardPopup = &PopupObject<RewardPopup>("RewardPopup", root);
         rewardTitle = &engine.CreateObject("Title", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
         rewardThumb = &engine.CreateObject("Thumb", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
         newLevelsPopup = &PopupObject("NewLevelsPopup", root);
@@ -106,7 +107,9 @@ protected:
         results->SetTotalNumDisplay(*totalNum);
         results->SetCharacterImage(*character);
         results->SetCharacterMessage(*message);
-        results->SetRewardPopup(*rewardPopup, *rewardTitle, *rewardThumb);
+        rewardPopup->SetRewardText(rewardTitle);
+        rewardPopup->SetThumbnail(rewardThumb);
+        results->SetRewardPopup(*rewardPopup);
         results->SetNewLevelsPopup(*newLevelsPopup);
         engine.Tick(FRAME);
     }
@@ -124,11 +127,11 @@ protected:
             engine.CreateObject("Digit", &object.GetTransform()).AddComponent<engine::ui::Image>();
         return object.AddComponent<Number>();
     }
-    Popup& PopupObject(const std::string& p_name, engine::GameObject& p_parent)
+    template <typename T = Popup> T& PopupObject(const std::string& p_name, engine::GameObject& p_parent)
     {
         engine::GameObject& object = engine.CreateObject(p_name, &p_parent.GetTransform());
         object.SetActive(false);
-        return object.AddComponent<Popup>();
+        return object.AddComponent<T>();
     }
     void SetStars(int p_first, int p_second, int p_third)
     {
@@ -170,7 +173,7 @@ protected:
     Number* totalNum = nullptr;
     engine::ui::Image* character = nullptr;
     engine::ui::Image* message = nullptr;
-    Popup* rewardPopup = nullptr;
+    RewardPopup* rewardPopup = nullptr;
     engine::ui::Image* rewardTitle = nullptr;
     engine::ui::Image* rewardThumb = nullptr;
     Popup* newLevelsPopup = nullptr;

@@ -1,0 +1,458 @@
+// chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
+// through the touch input a player uses; prints the run's outcome as one line of JSON.
+#include "app/Command.h"
+
+#include "content/Content.h"
+#include "content/action/ActionLevel.h"
+#include "engine/core/AppDirs.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/common/GameTypes.h"
+#include "game/level/Level.h"
+#include "game/level/LevelMapLoader.h"
+#include "game/level/StageSerializer.h"
+#include "game/run/DataAssets.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelInfoObject.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using app::CommandError;
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr double DEFAULT_MAX_SECONDS = 180.0;
+constexpr int SCREENSHOT_WIDTH = 1280;
+constexpr int SCREENSHOT_HEIGHT = 720;
+// Stroke and level files are small; this only keeps a wrong argument (a device, a huge file) out.
+constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
+
+const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
+                    "[--strokes FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR]";
+
+struct SimOptions
+{
+    std::optional<std::string> level;
+    std::optional<fs::path> levelFile;
+    std::optional<std::string> character;
+    std::optional<fs::path> strokes;
+    double maxSeconds = DEFAULT_MAX_SECONDS;
+    std::vector<double> screenshotsAt;
+    std::optional<fs::path> out;
+};
+
+double ParseSeconds(const std::string& p_option, const std::string& p_text)
+{
+    double value = 0.0;
+    auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+    if (error != std::errc{} || end != p_text.data() + p_text.size() || !std::isfinite(value) || value < 0.0)
+        throw CommandError{p_option + " needs a number of seconds, not \"" + p_text + "\""};
+    return value;
+}
+
+SimOptions ParseOptions(const std::vector<std::string>& p_args)
+{
+    SimOptions options;
+    for (size_t i = 0; i < p_args.size(); ++i)
+    {
+        const std::string& arg = p_args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= p_args.size())
+                throw CommandError{"option " + arg + " needs a value\n" + USAGE};
+            return p_args[++i];
+        };
+        if (arg == "--level")
+            options.level = value();
+        else if (arg == "--level-file")
+            options.levelFile = value();
+        else if (arg == "--character")
+            options.character = value();
+        else if (arg == "--strokes")
+            options.strokes = value();
+        else if (arg == "--max-seconds")
+            options.maxSeconds = ParseSeconds(arg, value());
+        else if (arg == "--screenshot-at")
+            options.screenshotsAt.push_back(ParseSeconds(arg, value()));
+        else if (arg == "--out")
+            options.out = value();
+        else
+            throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
+    }
+    if (options.level.has_value() == options.levelFile.has_value())
+        throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
+    if (options.levelFile && !options.character)
+        throw CommandError{"--level-file needs --character NAME"};
+    if (options.level && options.character)
+        throw CommandError{"--character goes with --level-file; --level names its character"};
+    if (!options.screenshotsAt.empty() && !options.out)
+        throw CommandError{"--screenshot-at needs --out DIR"};
+    if (options.maxSeconds <= 0.0)
+        throw CommandError{"--max-seconds must be more than 0"};
+    return options;
+}
+
+std::string ReadFile(const fs::path& p_file)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(p_file, error))
+        throw CommandError{p_file.string() + ": no such file"};
+    if (fs::file_size(p_file, error) > MAX_INPUT_BYTES)
+        throw CommandError{p_file.string() + ": larger than " + std::to_string(MAX_INPUT_BYTES) + " bytes"};
+    std::ifstream in(p_file, std::ios::binary);
+    if (!in)
+        throw CommandError{p_file.string() + ": cannot be opened"};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CommandError{p_file.string() + ": cannot be read"};
+    return text;
+}
+
+// The level text must read as a Level document before the run starts, so that a bad file is
+// reported as such and not as a failed start-up.
+void CheckLevelText(const std::string& p_text, const std::string& p_source)
+{
+    try
+    {
+        game::StageSerializer::Deserialize(p_text, p_source);
+    }
+    catch (const std::exception& error)
+    {
+        throw CommandError{error.what()};
+    }
+}
+
+// One scripted finger: down at the first point at time t, one point further every frame, up
+// after the last.
+struct Stroke
+{
+    double t = 0.0;
+    std::vector<engine::Vec2> points;
+    size_t next = 0; // the next point to send; 0 until the finger is down
+    bool done = false;
+};
+
+std::vector<Stroke> ReadStrokes(const fs::path& p_file)
+{
+    std::string source = p_file.string();
+    Json json;
+    try
+    {
+        json = Json::parse(ReadFile(p_file));
+    }
+    catch (const Json::parse_error& error)
+    {
+        throw CommandError{source + ": not JSON (" + error.what() + ")"};
+    }
+    auto fail = [&source](const std::string& p_where, const std::string& p_what) {
+        return CommandError{source + ": " + p_where + " " + p_what};
+    };
+    if (!json.is_array())
+        throw fail("the top level", "is not a list of strokes");
+    std::vector<Stroke> strokes;
+    for (size_t i = 0; i < json.size(); ++i)
+    {
+        const Json& entry = json[i];
+        std::string where = "stroke " + std::to_string(i);
+        if (!entry.is_object())
+            throw fail(where, "is not an object");
+        for (const auto& [key, value] : entry.items())
+            if (key != "t" && key != "points")
+                throw fail(where, "has an unknown key \"" + key + "\"");
+        if (!entry.contains("t") || !entry["t"].is_number() || !std::isfinite(entry["t"].get<double>()) ||
+            entry["t"].get<double>() < 0.0)
+            throw fail(where, "needs \"t\", a time in seconds from 0");
+        if (!entry.contains("points") || !entry["points"].is_array() || entry["points"].empty())
+            throw fail(where, "needs \"points\", a non-empty list of [x, y]");
+        Stroke stroke;
+        stroke.t = entry["t"].get<double>();
+        for (size_t p = 0; p < entry["points"].size(); ++p)
+        {
+            const Json& point = entry["points"][p];
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
+                !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
+                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units");
+            stroke.points.push_back({point[0].get<float>(), point[1].get<float>()});
+        }
+        strokes.push_back(std::move(stroke));
+    }
+    return strokes;
+}
+
+// A data directory of the sim's own, so that a run neither reads the player's save and tuning
+// settings (which would change the run) nor writes progress into them. An explicit --data-dir
+// (or CHALKDASH_DATA_DIR) is used as given.
+class SimDataDir
+{
+  public:
+    SimDataDir()
+    {
+        std::random_device seed;
+        fs::path base = fs::temp_directory_path();
+        for (int attempt = 0; attempt < 16 && m_dir.empty(); ++attempt)
+        {
+            fs::path candidate = base / ("chalkdash-sim-" + std::to_string(seed()));
+            if (fs::create_directory(candidate))
+                m_dir = candidate;
+        }
+        if (m_dir.empty())
+            throw CommandError{"cannot make a temporary data directory in " + base.string()};
+        // The default data directory follows XDG_DATA_HOME; pointed at the scratch directory,
+        // DataDir() lands in it exactly when nothing overrides the data directory.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        std::optional<std::string> savedXdg = xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
+        fs::path dataDir = engine::AppDirs::DataDir();
+        if (savedXdg)
+            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        if (dataDir.parent_path() == m_dir)
+            engine::AppDirs::SetOverride(dataDir);
+    }
+    ~SimDataDir()
+    {
+        std::error_code error;
+        fs::remove_all(m_dir, error);
+    }
+    SimDataDir(const SimDataDir&) = delete;
+    SimDataDir& operator=(const SimDataDir&) = delete;
+
+  private:
+    fs::path m_dir;
+};
+
+std::string Shortest(double p_value)
+{
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    return std::string(text, result.ptr);
+}
+
+// The value to milliseconds, as the double whose shortest text has at most three decimals.
+double Milliseconds(double p_value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.3f", p_value);
+    return std::strtod(text, nullptr);
+}
+
+const char* StateName(game::GameManager::GameState p_state)
+{
+    switch (p_state)
+    {
+    case game::GameManager::GameState::GAME_LOADING:
+        return "GAME_LOADING";
+    case game::GameManager::GameState::GAME_RUNNING:
+        return "GAME_RUNNING";
+    case game::GameManager::GameState::GAME_END:
+        return "GAME_END";
+    case game::GameManager::GameState::GAME_RESULTS:
+        return "GAME_RESULTS";
+    }
+    return "UNKNOWN";
+}
+
+int RunSim(const app::CommandLine& p_command)
+{
+    SimOptions options = ParseOptions(p_command.args);
+    std::vector<Stroke> strokes = options.strokes ? ReadStrokes(*options.strokes) : std::vector<Stroke>{};
+    std::string levelText;
+    if (options.levelFile)
+    {
+        levelText = ReadFile(*options.levelFile);
+        CheckLevelText(levelText, options.levelFile->string());
+    }
+    if (options.out)
+    {
+        std::error_code error;
+        fs::create_directories(*options.out, error);
+        if (error)
+            throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
+    }
+
+    SimDataDir dataDir;
+    // The platform services were made for the default data directory (the analytics log sits
+    // there); make them again for the sim's own.
+    engine::Platform::Install(engine::Platform::Desktop());
+    auto wallStart = std::chrono::steady_clock::now();
+    // Declared before the engine: the game context points at it until the engine is gone.
+    game::LevelInfoObject fileEntry;
+    engine::Engine engine;
+    // A fault in the game ends the sim with its message rather than a run that limps on.
+    engine.SetRethrowCallbackErrors(true);
+    // Without a target the screen has the screenshots' size too, so that a run with screenshots
+    // sees the same screen positions as one without.
+    auto& render = engine.GetSubsystem<engine::RenderSystem>();
+    render.SetVirtualScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+    content::RegisterAll(engine);
+
+    // The entry of the run: a registered one, or one made for the given file.
+    const game::LevelInfoObject* entry = nullptr;
+    std::string label;
+    if (options.level)
+    {
+        try
+        {
+            entry = &content::FindLevelEntry(engine, *options.level);
+        }
+        catch (const std::invalid_argument& error)
+        {
+            throw CommandError{error.what()};
+        }
+        std::string resource = "Levels/level" + std::to_string(entry->LevelFileId + 1);
+        std::optional<std::string> text = engine.GetResources().TryLoadText(resource);
+        if (!text)
+            throw CommandError{"level \"" + *options.level + "\": its level file " + resource + " does not exist"};
+        CheckLevelText(*text, resource);
+        label = *options.level;
+    }
+    else
+    {
+        auto character = game::ParseCharacter(*options.character);
+        if (!character || *character == game::CharacterId::None)
+            throw CommandError{"no character \"" + *options.character + "\""};
+        // The character's first entry lends its background and landmarks.
+        if (const game::LevelInfoObject* first = game::DataAssets::FindLevel(engine, *character, 0))
+            fileEntry = *first;
+        fileEntry.Name = "LevelInfo/" + options.levelFile->stem().string();
+        fileEntry.Character = *character;
+        fileEntry.LevelId = 0;
+        fileEntry.LevelFileId = 0;
+        fileEntry.Unlocks.clear();
+        entry = &fileEntry;
+        label = options.levelFile->string();
+    }
+
+    content::PrepareActionLevel(engine, *entry);
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    if (options.levelFile)
+    {
+        auto loaders = engine.FindObjectsOfType<game::LevelMapLoader>();
+        if (loaders.empty())
+            throw CommandError{"the action screen has no level loader"};
+        loaders.front()->SetXmlLevels({{options.levelFile->stem().string(), levelText}});
+    }
+
+    auto& input = engine.GetSubsystem<engine::Input>();
+    std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
+    std::string shotStem = label;
+    for (char& c : shotStem)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    const long maxFrames = static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    long frames = 0;
+    game::GameManager* manager = nullptr;
+    while (frames < maxFrames)
+    {
+        double now = static_cast<double>(frames) * FRAME_SECONDS;
+        // Screen positions through the camera the player sees this frame.
+        if (engine::Camera* camera = render.MainCamera())
+        {
+            for (size_t s = 0; s < strokes.size(); ++s)
+            {
+                Stroke& stroke = strokes[s];
+                if (stroke.done || now + 1e-9 < stroke.t)
+                    continue;
+                auto finger = static_cast<std::int64_t>(s + 1);
+                if (stroke.next >= stroke.points.size())
+                {
+                    engine::Vec3 at = camera->WorldToScreenPoint({stroke.points.back().x, stroke.points.back().y, 0.0f});
+                    input.InjectFingerUp(finger, at.XY());
+                    stroke.done = true;
+                    continue;
+                }
+                engine::Vec2 point = stroke.points[stroke.next];
+                engine::Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
+                if (stroke.next == 0)
+                    input.InjectFingerDown(finger, screen);
+                else
+                    input.InjectFingerMove(finger, screen);
+                ++stroke.next;
+            }
+        }
+        bool shotPending = false;
+        bool shotNow = false;
+        for (size_t i = 0; i < options.screenshotsAt.size(); ++i)
+        {
+            if (shotTaken[i])
+                continue;
+            if (now + 1e-9 >= options.screenshotsAt[i])
+            {
+                // Drawing in software is slow: the target exists only for the frames shown.
+                if (!render.HasTarget())
+                    render.CreateOffscreenTarget(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+                render.RequestScreenshot(*options.out / (shotStem + "_" + Shortest(options.screenshotsAt[i]) + "s.png"));
+                shotTaken[i] = true;
+                shotNow = true;
+            }
+            else
+                shotPending = true;
+        }
+        engine.Tick(FRAME_SECONDS);
+        ++frames;
+        if (shotNow)
+            render.DetachTarget();
+        manager = game::GameManager::Instance();
+        if (manager == nullptr)
+            throw CommandError{"the action screen has no run controller"};
+        if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
+            break;
+    }
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (manager == nullptr)
+        throw CommandError{"the run did not start"};
+
+    game::StickmenHandler* crowd = manager->Stickmen();
+    game::Stickman* lead = crowd != nullptr ? crowd->Lead() : nullptr;
+    game::Level* level = manager->GetLevel();
+    int score = manager->Score();
+    int stars = level != nullptr ? game::GameManager::CalculateStars(score, level->OneStarTarget, level->TwoStarTarget,
+                                                                      level->ThreeStarTarget)
+                                 : 0;
+    Json result{{"level", label},
+                {"state", StateName(manager->State())},
+                {"score", score},
+                {"stars", stars},
+                {"released", crowd != nullptr ? crowd->ReleasedStickmenCount() : 0},
+                {"active", crowd != nullptr ? crowd->ActiveStickmenCount() : 0},
+                {"goal_reach", manager->GoalReach()},
+                {"pods", manager->TotalPods()},
+                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
+                {"simulated_seconds", Milliseconds(static_cast<double>(frames) * FRAME_SECONDS)},
+                {"frames", frames},
+                {"wall_seconds", Milliseconds(wallSeconds)}};
+    std::cout << result.dump() << std::endl;
+    return 0;
+}
+
+app::CommandRegistration s_registration{
+    {"sim",
+     "sim (--level C:S | --level-file PATH --character NAME) [--strokes FILE] [--max-seconds S] "
+     "[--screenshot-at S]... [--out DIR]",
+     "run a level headless at 60 frames a second with scripted strokes, print the outcome as JSON",
+     RunSim}};
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "content/social/SocialContent.h"
+
+#include "content/screens/ScreenAnimators.h"
+#include "content/screens/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/AnimButton.h"
+#include "game/screens/PopupMultiMessage.h"
+#include "game/social/RewardPopup.h"
+
+#include <stdexcept>
+
+namespace content
+{
+
+namespace
+{
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+constexpr int UI_LAYER = 5;
+
+void Stretch(GameObject& p_object)
+{
+    auto* rect = p_object.GetComponent<ui::RectTransform>();
+    if (rect == nullptr)
+        rect = &p_object.AddComponent<ui::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+/// A hidden popup object under p_parent: canvas group, dimmer and the popup animator, which
+/// scales the child "Frame".
+GameObject& PopupObject(engine::Engine& p_engine, Transform& p_parent, const std::string& p_name)
+{
+    GameObject& object = AddStretched(p_engine, p_parent, p_name).GetGameObject();
+    object.AddComponent<ui::CanvasGroup>();
+    AddDimmer(p_engine, object.GetTransform());
+    return object;
+}
+
+engine::Animator& PopupAnimator(GameObject& p_object)
+{
+    auto& animator = p_object.AddComponent<engine::Animator>();
+    animator.SetController(PopupController());
+    animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+    return animator;
+}
+
+// The frame is 1200 x 900: the title on the ribbon (centre 46 px below the top), the picture
+// below it at 4:3, the two buttons side by side under the picture.
+constexpr Vec2 THUMBNAIL_SIZE{720.0f, 540.0f};
+constexpr float THUMBNAIL_Y = 70.0f;
+constexpr float BUTTONS_Y = -290.0f;
+
+game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transform& p_parent)
+{
+    GameObject& object = PopupObject(p_engine, p_parent, "ShareResultPopup");
+    // The small panel, enlarged so that the longest message fits inside its border.
+    ui::Image& frame = AddImage(p_engine, object.GetTransform(), "Frame", "ui/panel_small", {}, {0.5f, 0.5f},
+                                {910.0f, 598.0f});
+    frame.SetRaycastTarget(true);
+    ui::Image& message =
+        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 80.0f});
+
+    auto& popup = object.AddComponent<game::PopupMultiMessage>();
+    popup.SetMessageImage(&message);
+    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"),
+                             UiSprite(p_engine, "ui/share_msg_cancelled"),
+                             UiSprite(p_engine, "ui/share_msg_failed")});
+    popup.SetAnimator(&PopupAnimator(object));
+
+    game::AnimButton& ok =
+        AddAnimButton(p_engine, frame.GetTransform(), "OkButton", "ui/button_wide_ok", {0.0f, -150.0f});
+    BindClick(ok, object, "Hide");
+    object.SetActive(false);
+    return popup;
+}
+
+void BuildRewardPopup(GameObject& p_root)
+{
+    engine::Engine& engine = p_root.GetEngine();
+    p_root.SetLayer(UI_LAYER);
+    Stretch(p_root);
+
+    GameObject& object = PopupObject(engine, p_root.GetTransform(), "Popup");
+    ui::Image& frame = AddImage(engine, object.GetTransform(), "Frame", "ui/popup_reward", {});
+    frame.SetRaycastTarget(true);
+    Transform& inside = frame.GetTransform();
+    ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});
+    ui::Image& thumbnail =
+        AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
+    thumbnail.SetPreserveAspect(true);
+
+    game::AnimButton& share =
+        AddAnimButton(engine, inside, "ShareButton", "ui/button_wide_share", {-220.0f, BUTTONS_Y});
+    game::AnimButton& ok =
+        AddAnimButton(engine, inside, "OkButton", "ui/button_wide_ok", {220.0f, BUTTONS_Y});
+
+    auto& popup = object.AddComponent<game::RewardPopup>();
+    popup.SetRewardText(&title);
+    popup.SetThumbnail(&thumbnail);
+    popup.SetShareButton(&share);
+    popup.SetOkButton(&ok);
+    popup.SetAnimator(&PopupAnimator(object));
+    BindClick(share, object, "Share");
+    BindClick(ok, object, "Hide");
+    object.SetActive(false);
+
+    // A sibling drawn above: it stays up after a successful share has closed the reward popup.
+    popup.SetShareResultPopup(&BuildShareResultPopup(engine, p_root.GetTransform()));
+}
+
+} // namespace
+
+void RegisterSocialContent(engine::Engine& p_engine)
+{
+    p_engine.GetResources().RegisterTemplate(SOCIAL_REWARD_POPUP_TEMPLATE, BuildRewardPopup);
+}
+
+game::RewardPopup& AddRewardPopup(engine::GameObject& p_parent)
+{
+    GameObject& root =
+        p_parent.GetEngine().Instantiate(SOCIAL_REWARD_POPUP_TEMPLATE, &p_parent.GetTransform(), false);
+    auto* popup = root.GetComponentInChildren<game::RewardPopup>(true);
+    if (popup == nullptr)
+        throw std::logic_error(std::string(SOCIAL_REWARD_POPUP_TEMPLATE) + " has no reward popup");
+    return *popup;
+}
+
+} // namespace content

@@ -1,0 +1,218 @@
+// Runners, hazards and drawing on a real action screen: the run controller with the game's own
+// level, runner, bomb and drawing templates.
+#include "game/run/ActionRig.h"
+
+#include "content/ProjectSettings.h"
+#include "content/action/LevelTemplates.h"
+#include "content/drawing/DrawingContent.h"
+#include "content/runners/RunnersContent.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/drawing/Line.h"
+#include "game/runners/BombEffect.h"
+#include "game/runners/GoalPost.h"
+#include "game/runners/IdolBomb.h"
+
+#include <gtest/gtest.h>
+
+using game::GameManager;
+using game::Stickman;
+using State = GameManager::GameState;
+
+namespace
+{
+// A level file of the given objects ("type", x, y), start at (1, 1).
+std::string Level(int p_width, const std::vector<std::tuple<std::string, float, float>>& p_objects)
+{
+    std::string xml = "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"" + std::to_string(p_width) +
+                      "\" height=\"12\"><Objects><Object type=\"start\"><Position x=\"1\" y=\"1\"/></Object>";
+    for (const auto& [type, x, y] : p_objects)
+        xml += "<Object type=\"" + type + "\"><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+               "\"/></Object>";
+    return xml + "</Objects></Level>";
+}
+
+// The rig with the game's templates in place of its test ones, the drawing surface built from
+// its template, and the screen's UI canvas.
+struct Screen
+{
+    runtest::ActionRig rig;
+    game::WorldCanvas* surface = nullptr;
+    engine::GameObject* uiCanvas = nullptr;
+
+    explicit Screen(const std::string& p_levelXml) : rig(p_levelXml)
+    {
+        engine::Engine& engine = *rig.engine;
+        // The rig's scratch assets link only the art; the templates also need the animations.
+        std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
+        content::ApplyProjectSettings(engine);
+        content::RegisterLevelTemplates(engine);
+        content::RegisterRunnersContent(engine);
+        content::RegisterDrawingContent(engine);
+        auto info = std::make_shared<game::CharacterGameInfo>();
+        info->CharacterTemplate = "Runners/Tovia";
+        info->DistractionTemplate = "Distractions/Tovia";
+        engine.GetResources().RegisterAsset<game::CharacterGameInfo>("GameInfo/Tovia", info);
+        rig.loader->SetLevelTemplate(content::LEVEL_TEMPLATE);
+        rig.loader->SetPod(content::LEVEL_POD);
+        rig.loader->SetPlatform(content::LEVEL_PLATFORM);
+        rig.loader->SetIdolBomb("Level/Bomb");
+        rig.manager->SetStickmanTemplate("Runners/Released");
+
+        engine::GameObject& drawing = engine.Instantiate("Drawing/WorldCanvas");
+        surface = drawing.GetComponent<game::WorldCanvas>();
+        rig.manager->SetWorldCanvas(*surface);
+
+        uiCanvas = &engine.CreateObject("Canvas");
+        uiCanvas->SetLayer(engine::Layers::UI);
+        uiCanvas->AddComponent<engine::ui::Canvas>();
+    }
+    engine::Engine& Engine() { return *rig.engine; }
+    GameManager& Manager() { return *rig.manager; }
+    game::StickmenHandler& Crowd() { return *rig.stickmen; }
+    std::vector<game::Pod*> Pods() { return Manager().GetLevel()->GetGameObject().GetComponentsInChildren<game::Pod>(); }
+};
+} // namespace
+
+TEST(RunThrough, TheLeadRunsTheFloorToTheGoalAndAFallingReleasedRunnerDiesInTheDeathZone)
+{
+    Screen screen(Level(20, {{"pod", 8, 5}}));
+    screen.rig.Frames();
+    ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
+    Stickman& lead = *screen.Crowd().Lead();
+    engine::Transform* post = screen.Manager().GetLevel()->GetTransform().Find("Frame/GoalAnchor/GoalPost");
+    ASSERT_NE(post, nullptr);
+    ASSERT_NE(post->GetComponent<game::GoalPost>(), nullptr);
+
+    engine::Vec3 at = lead.GetTransform().Position();
+    Stickman& released = screen.Manager().SpawnStickman({at.x + 3.0f, at.y + 2.0f}, {0.0f, 1.0f});
+    engine::Ref<Stickman> watch(&released);
+    screen.rig.Frames(150);
+    EXPECT_FALSE(watch) << "released runners are not carried by the solid floor";
+    EXPECT_EQ(screen.Crowd().ReleasedStickmenCount(), 1);
+    EXPECT_EQ(screen.Crowd().ActiveStickmenCount(), 0);
+    EXPECT_TRUE(screen.Crowd().IsAllDead());
+    EXPECT_TRUE(lead.IsFloored()) << "the lead runs on the solid floor";
+    EXPECT_NEAR(lead.GetComponent<engine::Rigidbody2D>()->Velocity().x, 6.0f, 0.5f);
+
+    for (int i = 0; i < 600 && screen.Manager().State() != State::GAME_RESULTS; ++i)
+        screen.rig.Frames();
+    EXPECT_EQ(screen.Manager().State(), State::GAME_RESULTS) << "the lead reached the goal";
+    EXPECT_EQ(screen.Manager().GoalReach(), 1);
+    EXPECT_TRUE(lead.HasReachedGoal());
+    EXPECT_EQ(screen.Manager().Score(), 0);
+}
+
+TEST(RunThrough, TwoRunnersOnTheBombInOneStepStartOneOverlayThatPausesThenReleasesThePodsOnScreen)
+{
+    // Two pods on screen, one far beyond the camera's view.
+    Screen screen(Level(60, {{"bomb", 6, 3}, {"pod", 4, 5}, {"pod", 9, 5}, {"pod", 50, 5}}));
+    screen.rig.Frames();
+    Stickman& lead = *screen.Crowd().Lead();
+    auto bombs = screen.Engine().FindObjectsOfType<game::IdolBomb>();
+    ASSERT_EQ(bombs.size(), 1u);
+    engine::Ref<game::IdolBomb> bomb(bombs[0]);
+    EXPECT_NE(bomb->IdolCharacter(), game::CharacterId::Tovia);
+    engine::Vec3 at = bomb->GetTransform().Position();
+
+    Stickman& first = screen.Manager().SpawnStickman(at.XY(), {0.0f, 1.0f});
+    Stickman& second = screen.Manager().SpawnStickman(at.XY() + engine::Vec2{0.1f, 0.0f}, {0.0f, 1.0f});
+    screen.rig.Frames(2);
+    ASSERT_TRUE(bomb->IsCollided());
+    ASSERT_EQ(screen.uiCanvas->GetTransform().ChildCount(), 1u) << "one overlay";
+    engine::Ref<game::BombEffect> effect(
+        screen.uiCanvas->GetTransform().GetChild(0).GetGameObject().GetComponent<game::BombEffect>());
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(screen.Manager().IsOverlayEnabled());
+    EXPECT_TRUE(lead.IsPaused());
+    EXPECT_TRUE(first.IsPaused());
+    EXPECT_TRUE(second.IsPaused());
+    EXPECT_EQ(screen.Crowd().ReleasedStickmenCount(), 2);
+    engine::Vec3 leadAt = lead.GetTransform().Position();
+
+    // Frozen until the explosion, a little over a second in.
+    screen.rig.Frames(50);
+    EXPECT_TRUE(bomb);
+    EXPECT_EQ(lead.GetTransform().Position(), leadAt);
+    int frames = 0;
+    while (bomb && frames++ < 100)
+        screen.rig.Frames();
+    ASSERT_FALSE(bomb) << "the explosion removes the bomb";
+    EXPECT_GT(frames, 5);
+    EXPECT_FALSE(screen.Manager().IsOverlayEnabled());
+    EXPECT_FALSE(lead.IsPaused());
+    EXPECT_EQ(screen.Crowd().ReleasedStickmenCount(), 4) << "the two pods on screen released their runners";
+    std::vector<game::Pod*> pods = screen.Pods();
+    ASSERT_EQ(pods.size(), 3u);
+    int released = 0;
+    for (game::Pod* pod : pods)
+        released += pod->IsActive() ? 0 : 1;
+    EXPECT_EQ(released, 2);
+
+    EXPECT_TRUE(effect) << "the overlay fades out after the explosion";
+    screen.rig.Frames(60);
+    EXPECT_FALSE(effect) << "and removes itself at the end of its animation";
+    EXPECT_EQ(screen.uiCanvas->GetTransform().ChildCount(), 0u);
+}
+
+TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
+{
+    Screen screen(Level(20, {}));
+    game::ScreenManager::Instance()->StartLoadLevel();
+    engine::Input& input = screen.Engine().GetSubsystem<engine::Input>();
+    screen.rig.Frames();
+    ASSERT_EQ(screen.Manager().State(), State::GAME_LOADING);
+    ASSERT_TRUE(screen.surface->IsEnabled()) << "the level is already handed over";
+    input.InjectFingerDown(1, {600.0f, 400.0f});
+    screen.rig.Frames();
+    input.InjectFingerMove(1, {900.0f, 400.0f});
+    screen.rig.Frames();
+    EXPECT_EQ(screen.surface->State(), game::WorldCanvas::CanvasState::IDLE);
+    EXPECT_TRUE(screen.surface->Lines().empty());
+    input.InjectFingerUp(1, {900.0f, 400.0f});
+
+    game::ScreenManager::Instance()->EndLoadLevel();
+    screen.rig.Frames(2);
+    ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
+    input.InjectFingerDown(1, {600.0f, 400.0f});
+    screen.rig.Frames();
+    EXPECT_EQ(screen.surface->State(), game::WorldCanvas::CanvasState::DRAWING);
+    EXPECT_EQ(screen.surface->Lines().size(), 1u);
+}
+
+TEST(RunThrough, ATouchBeginningOverTheUiStartsNoStrokeAndOneBesideItDoes)
+{
+    Screen screen(Level(20, {}));
+    screen.Engine().CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    // A button-sized patch at the screen's left edge.
+    engine::GameObject& patch = screen.Engine().CreateObject("Patch", &screen.uiCanvas->GetTransform());
+    patch.SetLayer(engine::Layers::UI);
+    auto& rect = patch.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {0.25f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    patch.AddComponent<engine::ui::Image>();
+    screen.rig.Frames(2);
+    engine::Input& input = screen.Engine().GetSubsystem<engine::Input>();
+    engine::Vec2 screenSize = screen.Engine().GetSubsystem<engine::RenderSystem>().ScreenSize();
+
+    input.InjectFingerDown(1, {screenSize.x * 0.1f, screenSize.y * 0.5f});
+    screen.rig.Frames();
+    EXPECT_EQ(screen.surface->State(), game::WorldCanvas::CanvasState::IDLE);
+    input.InjectFingerMove(1, {screenSize.x * 0.6f, screenSize.y * 0.5f});
+    screen.rig.Frames();
+    EXPECT_TRUE(screen.surface->Lines().empty()) << "a touch that began over the UI never draws";
+    input.InjectFingerUp(1, {screenSize.x * 0.6f, screenSize.y * 0.5f});
+    screen.rig.Frames();
+
+    input.InjectFingerDown(1, {screenSize.x * 0.5f, screenSize.y * 0.5f});
+    screen.rig.Frames();
+    EXPECT_EQ(screen.surface->State(), game::WorldCanvas::CanvasState::DRAWING);
+    // Wandering over the UI does not end the stroke.
+    input.InjectFingerMove(1, {screenSize.x * 0.1f, screenSize.y * 0.5f});
+    screen.rig.Frames();
+    EXPECT_EQ(screen.surface->State(), game::WorldCanvas::CanvasState::DRAWING);
+    ASSERT_EQ(screen.surface->Lines().size(), 1u);
+    EXPECT_EQ(screen.surface->Lines()[0]->Points().size(), 5u);
+}

@@ -1,0 +1,118 @@
+#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+
+namespace
+{
+struct Rgb
+{
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& p_out, const Rgb& p_rgb)
+{
+    return p_out << "(" << p_rgb.r << ", " << p_rgb.g << ", " << p_rgb.b << ")";
+}
+
+Rgb PixelAt(const Image& p_image, int p_x, int p_y)
+{
+    Color c = p_image.GetPixel(p_x, p_y);
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255))};
+}
+
+// A textured quad as the UI draws one: corners bottom-left, top-left, top-right, bottom-right,
+// two triangles sharing the bottom-left to top-right diagonal.
+void DrawQuad(Graphics& p_graphics, const Texture& p_texture, Vec2 p_corners[4], Rect p_uv)
+{
+    const Vec2 uv[4] = {{p_uv.x, p_uv.y}, {p_uv.x, p_uv.YMax()}, {p_uv.XMax(), p_uv.YMax()}, {p_uv.XMax(), p_uv.y}};
+    std::vector<Vertex> vertices(4);
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = Vertex{p_corners[i], Color::White(), uv[i]};
+    float drawn = Vec2::Distance(p_corners[0], p_corners[3]);
+    float pixelsPerTexel = drawn / (std::fabs(p_uv.width) * static_cast<float>(p_texture.Width()));
+    p_graphics.DrawGeometry(vertices, {0, 1, 2, 0, 2, 3}, &p_texture, pixelsPerTexel);
+}
+
+constexpr Rgb BLUE{0, 0, 255};
+constexpr Rgb GREEN{0, 255, 0};
+} // namespace
+
+// The software renderer's textured triangles overflowed once texture size times triangle area
+// passed 32 bits: a big panel came out as two mismatched, wrapped triangles, or crashed.
+TEST(Graphics, LargeTexturedGeometryMapsItsTextureExactlyOnTheSoftwareRenderer)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;      // target
+        float rotation;         // degrees, about the target's centre
+        Rect uv;
+        Rgb left, right;        // colour at a quarter and three quarters across the quad
+    };
+    const Case cases[] = {
+        {"1280x720 panel", 1280, 720, 0.0f, {0, 0, 1, 1}, BLUE, GREEN},
+        {"1920x1080 panel", 1920, 1080, 0.0f, {0, 0, 1, 1}, BLUE, GREEN},
+        {"mirrored uv", 1920, 1080, 0.0f, {1, 0, -1, 1}, GREEN, BLUE},
+        {"right half only", 1920, 1080, 0.0f, {0.5f, 0, 0.5f, 1}, GREEN, GREEN},
+        {"rotated 180", 1280, 720, 180.0f, {0, 0, 1, 1}, GREEN, BLUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+        RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+        render.CreateOffscreenTarget(c.width, c.height);
+        auto halves = render.LoadTexture("halves"); // 100x50: blue left half, green right half
+        Graphics& graphics = *render.GetGraphics();
+        graphics.BeginFrame();
+        graphics.Clear(Color::Black());
+        // Nearly the whole target, at the halves' aspect wherever it fits.
+        float w = static_cast<float>(c.width) - 40.0f, h = static_cast<float>(c.height) - 40.0f;
+        Vec2 centre{c.width * 0.5f, c.height * 0.5f};
+        Vec2 corners[4] = {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}};
+        for (Vec2& corner : corners)
+            corner = centre + corner.Rotated(c.rotation);
+        DrawQuad(graphics, *halves, corners, c.uv);
+        Image frame = graphics.ReadPixels();
+        // Rows near the bottom, the middle and the top cross both triangles on either side of
+        // the diagonal.
+        for (float row : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+        {
+            int y = static_cast<int>(20 + row * h);
+            EXPECT_EQ(PixelAt(frame, static_cast<int>(20 + 0.25f * w), y), c.left) << "row " << row;
+            EXPECT_EQ(PixelAt(frame, static_cast<int>(20 + 0.05f * w), y), c.left) << "row " << row;
+            EXPECT_EQ(PixelAt(frame, static_cast<int>(20 + 0.75f * w), y), c.right) << "row " << row;
+            EXPECT_EQ(PixelAt(frame, static_cast<int>(20 + 0.95f * w), y), c.right) << "row " << row;
+        }
+        EXPECT_EQ(PixelAt(frame, 5, 5), (Rgb{0, 0, 0})) << "nothing drawn outside the quad";
+        EXPECT_EQ(PixelAt(frame, c.width - 5, c.height - 5), (Rgb{0, 0, 0}));
+    }
+}
+
+TEST(Graphics, UniformArtStretchedOverTheWholeScreenStaysUniform)
+{
+    // A 100x100 square stretched to 1920x1080: the raster is about 2000 px on a side.
+    Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+    RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(1920, 1080);
+    auto red = render.LoadTexture("red_square");
+    Graphics& graphics = *render.GetGraphics();
+    graphics.BeginFrame();
+    graphics.Clear(Color::Black());
+    Vec2 corners[4] = {{0, 0}, {0, 1080}, {1920, 1080}, {1920, 0}};
+    DrawQuad(graphics, *red, corners, {0, 0, 1, 1});
+    Image frame = graphics.ReadPixels();
+    int wrong = 0;
+    for (int y = 0; y < 1080; y += 7)
+        for (int x = 0; x < 1920; x += 7)
+            wrong += PixelAt(frame, x, y) == Rgb{255, 0, 0} ? 0 : 1;
+    EXPECT_EQ(wrong, 0);
+}

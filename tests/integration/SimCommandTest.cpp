@@ -1,0 +1,216 @@
+// chalkdash sim run as a user would, through the built binary: its errors, the outcome line,
+// a real level run to its results, repeatability, strokes reaching the game as touches, and
+// a run that leaves the player's own data directory alone.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace
+{
+struct Result
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Read(const fs::path& p_path)
+{
+    std::ifstream in(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A scratch directory per test process (ctest runs the cases side by side).
+fs::path Scratch()
+{
+    fs::path dir = fs::temp_directory_path() / ("chalkdash-simtest-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+// p_env: assignments put before the command ("HOME=/x").
+Result RunSim(const std::string& p_args, const std::string& p_env = "")
+{
+    fs::path out = Scratch() / "out";
+    fs::path err = Scratch() / "err";
+    std::string command = p_env + " '" + CHALKDASH_BINARY + "' sim " + p_args + " >'" + out.string() + "' 2>'" +
+                          err.string() + "'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+}
+
+fs::path Write(const std::string& p_name, const std::string& p_text)
+{
+    fs::path file = Scratch() / p_name;
+    std::ofstream(file, std::ios::binary) << p_text;
+    return file;
+}
+
+std::string Fixture(const std::string& p_path)
+{
+    return std::string(CHALKDASH_FIXTURES) + "/" + p_path;
+}
+
+Json Outcome(const Result& p_result)
+{
+    EXPECT_EQ(p_result.exitCode, 0) << p_result.err;
+    EXPECT_EQ(std::count(p_result.out.begin(), p_result.out.end(), '\n'), 1) << "one line: " << p_result.out;
+    return Json::parse(p_result.out);
+}
+
+class SimCommandTest : public ::testing::Test
+{
+  protected:
+    void TearDown() override { fs::remove_all(Scratch()); }
+};
+} // namespace
+
+TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
+{
+    fs::path badJson = Write("bad.json", "[{\"t\": 1, \"points\": [[0, 0]]");
+    fs::path notList = Write("obj.json", "{\"t\": 1}");
+    fs::path noPoints = Write("nopoints.json", "[{\"t\": 1, \"points\": []}]");
+    fs::path badPoint = Write("badpoint.json", "[{\"t\": 1, \"points\": [[0, \"x\"]]}]");
+    fs::path negative = Write("negative.json", "[{\"t\": -1, \"points\": [[0, 0]]}]");
+    fs::path notXml = Write("level.xml", "<Level id=\"1\"><Objects>");
+    struct Case
+    {
+        std::string args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"", "either --level or --level-file"},
+        {"--level Tovia:0 --level-file x.xml --character Tovia", "either --level or --level-file"},
+        {"--level Nobody:0", "no character \"Nobody\""},
+        {"--level Tovia:9", "no such level entry"},
+        {"--level Tovia", "CHARACTER:STAGE"},
+        {"--level-file " + Fixture("levels/full.xml"), "--level-file needs --character"},
+        {"--level-file " + Fixture("levels/full.xml") + " --character Nobody", "no character \"Nobody\""},
+        {"--level-file /nonexistent/level.xml --character Tovia", "/nonexistent/level.xml: no such file"},
+        {"--level-file " + notXml.string() + " --character Tovia", "level.xml"},
+        {"--level-file " + Fixture("levels/wrong-root.xml") + " --character Tovia", "wrong-root.xml"},
+        {"--level Tovia:0 --strokes /nonexistent/strokes.json", "/nonexistent/strokes.json: no such file"},
+        {"--level Tovia:0 --strokes " + badJson.string(), "not JSON"},
+        {"--level Tovia:0 --strokes " + notList.string(), "not a list of strokes"},
+        {"--level Tovia:0 --strokes " + noPoints.string(), "stroke 0 needs \"points\""},
+        {"--level Tovia:0 --strokes " + badPoint.string(), "stroke 0 point 0"},
+        {"--level Tovia:0 --strokes " + negative.string(), "stroke 0 needs \"t\""},
+        {"--level Tovia:0 --screenshot-at 1", "--screenshot-at needs --out"},
+        {"--level Tovia:0 --max-seconds soon", "--max-seconds needs a number"},
+        {"--level Tovia:0 --max-seconds 0", "--max-seconds must be more than 0"},
+        {"--level Tovia:0 --fast", "unknown argument \"--fast\""},
+        {"--level Tovia:0 --strokes", "needs a value"},
+    };
+    for (const Case& c : cases)
+    {
+        Result result = RunSim(c.args);
+        EXPECT_EQ(result.exitCode, 1) << c.args;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args << "\nstderr: " << result.err;
+        EXPECT_EQ(result.out, "") << c.args;
+    }
+}
+
+TEST_F(SimCommandTest, ToviasFirstLevelWithoutStrokesReachesTheResultsWithNoScore)
+{
+    Json outcome = Outcome(RunSim("--level Tovia:0"));
+    std::vector<std::string> keys;
+    for (auto it = outcome.begin(); it != outcome.end(); ++it)
+        keys.push_back(it.key());
+    std::vector<std::string> expected = {"level", "state", "score", "stars", "released", "active", "goal_reach",
+                                         "pods", "lead_reached_goal", "simulated_seconds", "frames", "wall_seconds"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected); // nlohmann::json keeps keys sorted
+    EXPECT_EQ(outcome["level"], "Tovia:0");
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["lead_reached_goal"], true);
+    EXPECT_EQ(outcome["pods"], 4);
+    EXPECT_EQ(outcome["released"], 4) << "the lead pops every pod on the track";
+    EXPECT_EQ(outcome["score"], 0) << "released runners fall through the track without a line";
+    EXPECT_EQ(outcome["stars"], 0);
+    EXPECT_EQ(outcome["goal_reach"], 1) << "the lead alone";
+    EXPECT_TRUE(outcome["frames"].is_number_integer());
+    EXPECT_NEAR(outcome["simulated_seconds"].get<double>(), outcome["frames"].get<double>() / 60.0, 0.001);
+    EXPECT_LT(outcome["simulated_seconds"].get<double>(), 180.0);
+    EXPECT_TRUE(outcome["wall_seconds"].is_number());
+}
+
+TEST_F(SimCommandTest, StrokesBecomeLinesThatCarryRunnersToTheGoal)
+{
+    // Each level's stroke file is a good player's run: three stars.
+    for (int stage = 0; stage < 3; ++stage)
+    {
+        std::string strokes = Fixture("strokes/tovia" + std::to_string(stage) + ".json");
+        Json outcome = Outcome(RunSim("--level Tovia:" + std::to_string(stage) + " --strokes " + strokes));
+        EXPECT_EQ(outcome["state"], "GAME_RESULTS") << stage;
+        EXPECT_EQ(outcome["stars"], 3) << stage << ": " << outcome.dump();
+        EXPECT_EQ(outcome["goal_reach"].get<int>(), outcome["score"].get<int>() + 1) << stage;
+    }
+}
+
+TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
+{
+    std::string args = "--level Tovia:2 --strokes " + Fixture("strokes/tovia2.json");
+    Json first = Outcome(RunSim(args));
+    Json second = Outcome(RunSim(args));
+    fs::path shots = Scratch() / "shots";
+    Json shot = Outcome(RunSim(args + " --screenshot-at 2 --screenshot-at 0.5 --out " + shots.string()));
+    for (Json* outcome : {&first, &second, &shot})
+        outcome->erase("wall_seconds");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, shot);
+    for (const char* name : {"Tovia_2_0.5s.png", "Tovia_2_2s.png"})
+    {
+        std::string png = Read(shots / name);
+        ASSERT_GT(png.size(), 8u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST_F(SimCommandTest, ALevelFileWithoutPodsEndsWhenTheLeadArrives)
+{
+    Json outcome = Outcome(RunSim("--level-file " + Fixture("levels/empty-objects.xml") + " --character Bellun"));
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["pods"], 0);
+    EXPECT_EQ(outcome["score"], 0);
+    EXPECT_EQ(outcome["lead_reached_goal"], true);
+    EXPECT_EQ(outcome["level"], Fixture("levels/empty-objects.xml"));
+}
+
+TEST_F(SimCommandTest, MaxSecondsStopsARunBeforeItsResults)
+{
+    Json outcome = Outcome(RunSim("--level Tovia:0 --max-seconds 1"));
+    EXPECT_EQ(outcome["state"], "GAME_RUNNING");
+    EXPECT_EQ(outcome["frames"], 60);
+    EXPECT_EQ(outcome["lead_reached_goal"], false);
+}
+
+TEST_F(SimCommandTest, WithoutADataDirectoryTheRunLeavesThePlayersOwnAlone)
+{
+    fs::path home = Scratch() / "home";
+    fs::create_directories(home);
+    Outcome(RunSim("--level Tovia:0 --max-seconds 1",
+                   "env -u CHALKDASH_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + home.string() + "'"));
+    fs::path own = home / ".local" / "share" / "chalkdash";
+    for (const char* file : {"data.dat", "analytics.log", "settings.cfg"})
+        EXPECT_FALSE(fs::exists(own / file)) << file;
+
+    // An explicit data directory is used as given: the run's progress is saved there.
+    fs::path data = Scratch() / "data";
+    Outcome(RunSim("--level Tovia:0 --max-seconds 1 --data-dir '" + data.string() + "'",
+                   "env -u CHALKDASH_DATA_DIR HOME='" + home.string() + "'"));
+    EXPECT_TRUE(fs::exists(data / "data.dat"));
+    EXPECT_TRUE(fs::exists(data / "analytics.log"));
+    for (const char* file : {"data.dat", "analytics.log"})
+        EXPECT_FALSE(fs::exists(own / file)) << file;
+}
