@@ -261,7 +261,7 @@ const std::vector<MapSpot>& LevelMapSpots()
 {
     // Three buttons per island: the first two along the path, the third a short detour above.
     static const std::vector<MapSpot> s_spots = {
-        {"Tovia_1", {315.0f, -566.0f}},    {"Tovia_2", {680.0f, -602.0f}},    {"Tovia_3", {505.0f, -373.0f}},
+        {"Tovia_1", {315.0f, -540.0f}},    {"Tovia_2", {680.0f, -602.0f}},    {"Tovia_3", {505.0f, -373.0f}},
         {"Bellun_1", {1085.0f, -470.0f}},  {"Bellun_2", {1465.0f, -512.0f}},  {"Bellun_3", {1305.0f, -301.0f}},
         {"Corvi_1", {1865.0f, -612.0f}},   {"Corvi_2", {2240.0f, -624.0f}},   {"Corvi_3", {2065.0f, -431.0f}},
         {"Dalwen_1", {2645.0f, -498.0f}},  {"Dalwen_2", {3020.0f, -552.0f}},  {"Dalwen_3", {2875.0f, -323.0f}},
