@@ -1,5 +1,7 @@
 #include "content/screens/ScreenAnimators.h"
 
+#include <string>
+
 namespace content
 {
 
@@ -190,6 +192,163 @@ ControllerPtr PulseController()
   }
 })",
                                              "PulseController");
+}
+
+} // namespace content
+
+namespace content
+{
+
+ControllerPtr LevelButtonController()
+{
+    return engine::AnimatorController::Parse(R"({
+  "parameters": [{"name": "IsSelected", "type": "bool"}],
+  "defaultState": "Normal",
+  "states": [
+    {"name": "Normal", "clip": "Normal"},
+    {"name": "Lift", "clip": "Lift"},
+    {"name": "Selected", "clip": "Selected", "loop": true},
+    {"name": "Drop", "clip": "Drop"}
+  ],
+  "transitions": [
+    {"from": "Normal", "to": "Lift", "conditions": [{"parameter": "IsSelected", "mode": "if"}]},
+    {"from": "Lift", "to": "Selected", "exitTime": 1.0},
+    {"from": "Lift", "to": "Drop", "conditions": [{"parameter": "IsSelected", "mode": "ifNot"}]},
+    {"from": "Selected", "to": "Drop", "conditions": [{"parameter": "IsSelected", "mode": "ifNot"}]},
+    {"from": "Drop", "to": "Normal", "exitTime": 1.0},
+    {"from": "Drop", "to": "Lift", "conditions": [{"parameter": "IsSelected", "mode": "if"}]}
+  ],
+  "clips": {
+    "Normal": {"length": 0.01, "curves": [
+      {"property": "localScale", "keys": [[0, [1, 1]]]},
+      {"path": "Pointer", "property": "active", "keys": [[0, false]]}]},
+    "Lift": {"length": 0.2, "curves": [
+      {"property": "localScale", "interpolation": "smooth", "keys": [[0, [1, 1]], [0.12, [1.2, 1.2]], [0.2, [1.12, 1.12]]]},
+      {"path": "Pointer", "property": "active", "keys": [[0, true]]},
+      {"path": "Pointer", "property": "anchoredPosition.y", "keys": [[0, 130]]}]},
+    "Selected": {"length": 1.0, "curves": [
+      {"property": "localScale", "interpolation": "smooth", "keys": [[0, [1.12, 1.12]], [0.5, [1.16, 1.16]], [1.0, [1.12, 1.12]]]},
+      {"path": "Pointer", "property": "active", "keys": [[0, true]]},
+      {"path": "Pointer", "property": "anchoredPosition.y", "interpolation": "smooth", "keys": [[0, 130], [0.5, 150], [1.0, 130]]}]},
+    "Drop": {"length": 0.15, "curves": [
+      {"property": "localScale", "interpolation": "smooth", "keys": [[0, [1.12, 1.12]], [0.15, [1, 1]]]},
+      {"path": "Pointer", "property": "active", "keys": [[0, false]]}]}
+  }
+})",
+                                             "LevelButtonController");
+}
+
+ControllerPtr NewBadgeController()
+{
+    return engine::AnimatorController::Parse(R"({
+  "parameters": [{"name": "StartTime", "type": "float"}, {"name": "IsSelected", "type": "bool"}],
+  "defaultState": "Pulse",
+  "states": [
+    {"name": "Pulse", "clip": "Pulse", "loop": true, "cycleOffsetParameter": "StartTime"},
+    {"name": "Calm", "clip": "Calm"}
+  ],
+  "transitions": [
+    {"from": "Pulse", "to": "Calm", "conditions": [{"parameter": "IsSelected", "mode": "if"}]},
+    {"from": "Calm", "to": "Pulse", "conditions": [{"parameter": "IsSelected", "mode": "ifNot"}]}
+  ],
+  "clips": {
+    "Pulse": {"length": 1.2, "curves": [
+      {"property": "localScale", "interpolation": "smooth", "keys": [[0, [1, 1]], [0.6, [1.15, 1.15]], [1.2, [1, 1]]]},
+      {"property": "localRotation", "interpolation": "smooth", "keys": [[0, -8], [0.6, -4], [1.2, -8]]}]},
+    "Calm": {"length": 0.2, "curves": [
+      {"property": "localScale", "keys": [[0, [1, 1]], [0.2, [0.9, 0.9]]]},
+      {"property": "localRotation", "keys": [[0, -8]]}]}
+  }
+})",
+                                             "NewBadgeController");
+}
+
+ControllerPtr EdgeArrowController(float p_nudgeX, float p_nudgeY)
+{
+    std::string json = R"({
+  "parameters": [{"name": "IsActive", "type": "bool"}, {"name": "CycleOffset", "type": "float"}],
+  "defaultState": "Off",
+  "states": [
+    {"name": "Off", "clip": "Off"},
+    {"name": "On", "clip": "On", "loop": true, "cycleOffsetParameter": "CycleOffset"}
+  ],
+  "transitions": [
+    {"from": "Off", "to": "On", "conditions": [{"parameter": "IsActive", "mode": "if"}]},
+    {"from": "On", "to": "Off", "conditions": [{"parameter": "IsActive", "mode": "ifNot"}]}
+  ],
+  "clips": {
+    "Off": {"length": 0.01, "curves": [{"path": "Image", "property": "active", "keys": [[0, false]]}]},
+    "On": {"length": 1.0, "curves": [
+      {"path": "Image", "property": "active", "keys": [[0, true]]},
+      {"path": "Image", "property": "anchoredPosition", "interpolation": "smooth", "keys": [[0, [0, 0]], [0.5, [NX, NY]], [1.0, [0, 0]]]},
+      {"path": "Image", "property": "color.a", "interpolation": "smooth", "keys": [[0, 1], [0.5, 0.6], [1.0, 1]]}]}
+  }
+})";
+    auto put = [&json](const std::string& p_key, float p_value) {
+        json.replace(json.find(p_key), p_key.size(), std::to_string(p_value));
+    };
+    put("NX", p_nudgeX);
+    put("NY", p_nudgeY);
+    return engine::AnimatorController::Parse(json, "EdgeArrowController");
+}
+
+ControllerPtr BriefingController()
+{
+    return engine::AnimatorController::Parse(R"({
+  "parameters": [{"name": "IsShowing", "type": "bool"}, {"name": "Side", "type": "int"}],
+  "defaultState": "Hidden",
+  "states": [
+    {"name": "Hidden", "clip": "Hidden"},
+    {"name": "ShowLeft", "clip": "ShowLeft"},
+    {"name": "ShowRight", "clip": "ShowRight"},
+    {"name": "HideLeft", "clip": "HideLeft"},
+    {"name": "HideRight", "clip": "HideRight"}
+  ],
+  "transitions": [
+    {"from": "Hidden", "to": "ShowLeft", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "less", "threshold": 0}]},
+    {"from": "Hidden", "to": "ShowRight", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "greater", "threshold": 0}]},
+    {"from": "ShowLeft", "to": "HideLeft", "conditions": [{"parameter": "IsShowing", "mode": "ifNot"}]},
+    {"from": "ShowLeft", "to": "ShowRight", "conditions": [{"parameter": "Side", "mode": "greater", "threshold": 0}]},
+    {"from": "ShowRight", "to": "HideRight", "conditions": [{"parameter": "IsShowing", "mode": "ifNot"}]},
+    {"from": "ShowRight", "to": "ShowLeft", "conditions": [{"parameter": "Side", "mode": "less", "threshold": 0}]},
+    {"from": "HideLeft", "to": "ShowLeft", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "less", "threshold": 0}]},
+    {"from": "HideLeft", "to": "ShowRight", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "greater", "threshold": 0}]},
+    {"from": "HideRight", "to": "ShowLeft", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "less", "threshold": 0}]},
+    {"from": "HideRight", "to": "ShowRight", "conditions": [{"parameter": "IsShowing", "mode": "if"}, {"parameter": "Side", "mode": "greater", "threshold": 0}]},
+    {"from": "HideLeft", "to": "Hidden", "exitTime": 1.0},
+    {"from": "HideRight", "to": "Hidden", "exitTime": 1.0}
+  ],
+  "clips": {
+    "Hidden": {"length": 0.01, "curves": [{"path": "Card", "property": "anchoredPosition.x", "keys": [[0, -1500]]}]},
+    "ShowLeft": {"length": 0.3, "curves": [
+      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -1500], [0.22, -500], [0.3, -520]]},
+      {"path": "Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, 8], [0.22, -2], [0.3, -1.5]]}]},
+    "ShowRight": {"length": 0.3, "curves": [
+      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 1500], [0.22, 500], [0.3, 520]]},
+      {"path": "Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, -8], [0.22, 2], [0.3, 1.5]]}]},
+    "HideLeft": {"length": 0.22, "curves": [
+      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -520], [0.22, -1500]]}],
+     "events": [{"time": 0.22, "function": "HideCanvas"}]},
+    "HideRight": {"length": 0.22, "curves": [
+      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 520], [0.22, 1500]]}],
+     "events": [{"time": 0.22, "function": "HideCanvas"}]}
+  }
+})",
+                                             "BriefingController");
+}
+
+ControllerPtr FullScreenController()
+{
+    return engine::AnimatorController::Parse(R"({
+  "states": [{"name": "Open", "clip": "Open"}],
+  "clips": {
+    "Open": {"length": 0.25, "curves": [
+      {"property": "canvasGroup.alpha", "keys": [[0, 0], [0.15, 1]]},
+      {"path": "Frame", "property": "localScale", "interpolation": "smooth",
+       "keys": [[0, [0.8, 0.8]], [0.18, [1.03, 1.03]], [0.25, [1, 1]]]}]}
+  }
+})",
+                                             "FullScreenController");
 }
 
 } // namespace content

@@ -27,5 +27,19 @@ ControllerPtr BannerController();
 ControllerPtr TapEffectController();
 /// A gentle endless pulse of the object's scale; float "Delay" offsets its start.
 ControllerPtr PulseController();
+/// Level buttons: bool "IsSelected" lifts the button (scale 1.12, a slow bob) and shows its
+/// child "Pointer", a bouncing arrow asking for the second tap.
+ControllerPtr LevelButtonController();
+/// The new-badge: an endless pulse whose start is offset by float "StartTime"; bool
+/// "IsSelected" calms it while its button is highlighted.
+ControllerPtr NewBadgeController();
+/// Map edge arrows: bool "IsActive" shows the child "Image" nudging by (p_nudgeX, p_nudgeY)
+/// and back; float "CycleOffset" offsets the start of that loop.
+ControllerPtr EdgeArrowController(float p_nudgeX, float p_nudgeY);
+/// The briefing card: bool "IsShowing" with int "Side" (-1 left, +1 right) slides the child
+/// "Card" in from that side; closing slides it out and ends with the event HideCanvas.
+ControllerPtr BriefingController();
+/// The gallery's full image: the child "Frame" pops in when the object is switched on.
+ControllerPtr FullScreenController();
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/screens/ScreensContent.h"
 
+#include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/TextHeightFitter.h"
 #include "content/screens/UiKit.h"
@@ -90,14 +91,6 @@ void BuildSplash(Engine& p_engine, const ScreensOptions&)
 }
 
 // ---- Title ------------------------------------------------------------------------------
-
-game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const std::string& p_name,
-                                    const std::string& p_sprite, Vec2 p_position, ScreenId p_target,
-                                    Vec2 p_anchor = {0.5f, 0.5f})
-{
-    game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
-    return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
-}
 
 game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
 {
@@ -383,6 +376,7 @@ void RegisterScreensContent(Engine& p_engine, ScreensOptions p_options)
 {
     if (p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo").empty())
         game::DataAssets::LoadLevelList(p_engine);
+    RegisterGalleryTemplates(p_engine);
     auto scene = [&p_engine, p_options](ScreenId p_id, const char* p_name,
                                         void (*p_build)(Engine&, const ScreensOptions&)) {
         p_engine.RegisterScene(static_cast<int>(p_id), p_name,
@@ -390,6 +384,8 @@ void RegisterScreensContent(Engine& p_engine, ScreensOptions p_options)
     };
     scene(ScreenId::SCREEN_SPLASH, "Splash", BuildSplash);
     scene(ScreenId::SCREEN_TITLE, "Title", BuildTitle);
+    scene(ScreenId::SCREEN_LEVELSELECT, "LevelSelect", BuildLevelSelect);
+    scene(ScreenId::SCREEN_COLLECTION, "Gallery", BuildGallery);
     scene(ScreenId::SCREEN_TUTORIAL, "Tutorial", BuildTutorial);
     scene(ScreenId::SCREEN_DEBUG, "Debug", BuildDebug);
 }

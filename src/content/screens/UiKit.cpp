@@ -99,6 +99,14 @@ game::AnimButton& AddAnimButton(Engine& p_engine, Transform& p_parent, const std
     return button;
 }
 
+game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const std::string& p_name,
+                                    const std::string& p_sprite, Vec2 p_position, game::ScreenId p_target,
+                                    Vec2 p_anchor)
+{
+    game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
+    return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
+}
+
 ui::Image& AddDimmer(Engine& p_engine, Transform& p_parent)
 {
     ui::RectTransform& rect = AddStretched(p_engine, p_parent, "Dim");

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/AnimButton.h"
+#include "game/screens/ScreenButton.h"
 
 #include <string>
 
@@ -38,6 +39,10 @@ engine::ui::Text& AddText(engine::Engine& p_engine, engine::Transform& p_parent,
 game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                 const std::string& p_sprite, engine::Vec2 p_position,
                                 engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// An animated button that changes the screen to p_target.
+game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                                    const std::string& p_sprite, engine::Vec2 p_position, game::ScreenId p_target,
+                                    engine::Vec2 p_anchor = {0.5f, 0.5f});
 /// A full-screen dimmer that catches the pointer (behind popups).
 engine::ui::Image& AddDimmer(engine::Engine& p_engine, engine::Transform& p_parent);
 

@@ -72,17 +72,15 @@ protected:
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
         content::RegisterScreensContent(engine);
-        // The screens other helpers build: a camera and the persistent objects are enough here.
-        for (game::ScreenId screen : {game::ScreenId::SCREEN_LEVELSELECT, game::ScreenId::SCREEN_ACTION,
-                                      game::ScreenId::SCREEN_COLLECTION})
-            engine.RegisterScene(static_cast<int>(screen), "Plain", [screen](engine::Engine& p_engine, engine::Scene&) {
-                    engine::GameObject& camera = p_engine.CreateObject("Main Camera");
-                    camera.SetTag("MainCamera");
-                    camera.AddComponent<engine::Camera>();
-                    if (screen == game::ScreenId::SCREEN_ACTION)
-                        p_engine.CreateObject("UI Camera").AddComponent<engine::Camera>().SetDepth(1.0f);
-                    content::AddPersistentObjects(p_engine, screen);
-                });
+        // The action screen belongs to the run: its cameras and the persistent objects are enough here.
+        engine.RegisterScene(static_cast<int>(game::ScreenId::SCREEN_ACTION), "Plain",
+                             [](engine::Engine& p_engine, engine::Scene&) {
+                                 engine::GameObject& camera = p_engine.CreateObject("Main Camera");
+                                 camera.SetTag("MainCamera");
+                                 camera.AddComponent<engine::Camera>();
+                                 p_engine.CreateObject("UI Camera").AddComponent<engine::Camera>().SetDepth(1.0f);
+                                 content::AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
+                             });
     }
     ~ScreensFixture() override
     {

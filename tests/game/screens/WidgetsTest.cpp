@@ -21,7 +21,7 @@ protected:
     WidgetsTest()
     {
         engine.GetSubsystem<engine::ui::UiSystem>().SetPointerSource([this] { return pointer; });
-        Start(ScreenId::SCREEN_LEVELSELECT); // a plain screen with the persistent objects
+        Start(ScreenId::SCREEN_LEVELSELECT); // any screen with the persistent objects
         canvas = &content::MakeCanvas(engine, "TestCanvas", 10);
     }
     game::PopupMultiMessage& MakePopup(int p_sprites)

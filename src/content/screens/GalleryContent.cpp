@@ -1,0 +1,159 @@
+// The gallery: the 24 reward images as thumbnails in a vertical scroll view, the unlocked count
+// out of the total, and the full-screen view over the grid.
+#include "content/hud/HudContent.h"
+#include "content/screens/MapScreens.h"
+#include "content/screens/ScreenAnimators.h"
+#include "content/screens/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/hud/Number.h"
+#include "game/screens/ButtonSE.h"
+#include "game/screens/Collection.h"
+#include "game/screens/CollectionThumbnail.h"
+
+#include <cctype>
+
+namespace content
+{
+
+using namespace engine;
+using game::ScreenId;
+
+namespace
+{
+constexpr int IMAGE_COUNT = 2 * game::CHARACTER_COUNT;
+constexpr int TOP_Y = -200;
+constexpr int INTERVAL_Y = -390;
+constexpr int LEFT_X = 250;
+constexpr int RIGHT_X = -250;
+constexpr float GRID_WIDTH = 1500.0f;
+
+std::string RewardPath(int p_index)
+{
+    std::string name(game::CharacterName(static_cast<game::CharacterId>(p_index / 2)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "rewards/" + name + (p_index % 2 == 0 ? "_1" : "_2");
+}
+
+// Locked look: the picture hidden under the locked frame; the new-banner waits on the corner.
+void BuildThumbnail(GameObject& p_root)
+{
+    Engine& engine = p_root.GetEngine();
+    p_root.SetLayer(5);
+    auto& rect = p_root.AddComponent<ui::RectTransform>();
+    rect.SetSizeDelta({440.0f, 350.0f});
+    auto& frame = p_root.AddComponent<ui::Image>(UiSprite(engine, "ui/thumbnail_frame"));
+    frame.SetRaycastTarget(true);
+    Transform& inside = p_root.GetTransform();
+    ui::Image& picture = AddImage(engine, inside, "Picture", "", {0.0f, 3.0f}, {0.5f, 0.5f}, {384.0f, 288.0f});
+    ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked", {});
+    ui::Image& banner = AddImage(engine, inside, "New", "ui/banner_new", {-128.0f, 150.0f});
+    banner.GetTransform().SetLocalRotation(8.0f);
+    banner.GetGameObject().SetActive(false);
+    auto& thumbnail = p_root.AddComponent<game::CollectionThumbnail>();
+    thumbnail.SetThumbnailImage(&picture);
+    thumbnail.SetLockImage(&lock.GetGameObject());
+    thumbnail.SetNewBanner(&banner.GetGameObject());
+}
+} // namespace
+
+void RegisterGalleryTemplates(Engine& p_engine)
+{
+    p_engine.GetResources().RegisterTemplate(THUMBNAIL_TEMPLATE, BuildThumbnail);
+}
+
+void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
+{
+    MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
+    AddPersistentObjects(p_engine, ScreenId::SCREEN_COLLECTION);
+    GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
+    Transform& root = canvas.GetTransform();
+
+    // Chalk paper behind everything, at the tile's own size.
+    ui::RectTransform& paper = AddStretched(p_engine, root, "Paper");
+    for (float y = -1.5f; y <= 1.5f; y += 1.0f)
+        for (float x = -2.0f; x <= 2.0f; x += 1.0f)
+            AddImage(p_engine, paper.GetTransform(), "Tile", "levelselect/map_tile", {x * 512.0f, y * 512.0f});
+
+    // The grid in a vertical scroll view under the header.
+    ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
+    viewport.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    viewport.SetSizeDelta({GRID_WIDTH + 40.0f, -190.0f});
+    viewport.SetAnchoredPosition({0.0f, -95.0f});
+    viewport.GetGameObject().AddComponent<ui::RectMask>();
+    auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
+    catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
+    int rows = (IMAGE_COUNT + 2) / 3;
+    float height = static_cast<float>(-TOP_Y - (rows - 1) * INTERVAL_Y) + 175.0f + 40.0f;
+    ui::RectTransform& holder = AddRect(p_engine, viewport.GetTransform(), "Grid", {}, {GRID_WIDTH, height}, {0.5f, 1.0f});
+    holder.SetPivot({0.5f, 1.0f});
+    holder.SetAnchoredPosition({0.0f, 0.0f});
+    auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll.SetContent(&holder);
+    scroll.SetHorizontal(false);
+    scroll.SetScrollSensitivity(90.0f);
+
+    // Header: title, count, back button.
+    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_gallery", {0.0f, -85.0f}, {0.5f, 1.0f});
+    title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    game::ScreenButton& back =
+        AddScreenButton(p_engine, root, "Back", "ui/button_back", {100.0f, -100.0f}, ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
+    back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    ui::RectTransform& count = AddRect(p_engine, root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
+    NumberStyle digits;
+    digits.digitHeight = 72.0f;
+    digits.spacing = 46;
+    game::Number& unlocked = AddNumber(count.GetGameObject(), "Unlocked", -60.0f, 0.0f, digits);
+    AddImage(p_engine, count.GetTransform(), "Slash", "ui/digit_slash", {0.0f, 0.0f}, {0.5f, 0.5f}, {54.0f, 72.0f});
+    digits.alignment = 0; // left
+    game::Number& total = AddNumber(count.GetGameObject(), "Total", 60.0f, 0.0f, digits);
+
+    // The full image over the grid; a tap anywhere or the close button closes it.
+    ui::RectTransform& full = AddStretched(p_engine, root, "FullScreen");
+    GameObject& fullObject = full.GetGameObject();
+    fullObject.AddComponent<ui::CanvasGroup>();
+    ui::Image& dim = AddDimmer(p_engine, full.GetTransform());
+    auto& dimButton = dim.GetGameObject().AddComponent<ui::Button>();
+    dimButton.SetTransition(ui::SelectableTransition::None);
+    // A frame of plain colour: the wide frame sprite is beyond what the renderer draws cleanly.
+    ui::Image& frame = AddImage(p_engine, full.GetTransform(), "Frame", "", {}, {0.5f, 0.5f}, {1004.0f, 764.0f});
+    frame.SetColor(palette::INK);
+    frame.SetRaycastTarget(true);
+    frame.GetTransform().SetLocalScale({1.1f, 1.1f, 1.0f});
+    ui::Image& border = AddImage(p_engine, frame.GetTransform(), "Border", "", {}, {0.5f, 0.5f}, {992.0f, 752.0f});
+    border.SetColor(Color::Hex(0xFFD36B));
+    ui::Image& image = AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {960.0f, 720.0f});
+    image.SetPreserveAspect(true);
+    ui::Image& close = AddImage(p_engine, frame.GetTransform(), "Close", "ui/button_close", {490.0f, 370.0f});
+    close.SetRaycastTarget(true);
+    close.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
+    auto& fullAnimator = fullObject.AddComponent<Animator>();
+    fullAnimator.SetController(FullScreenController());
+    fullAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    fullObject.SetActive(false);
+    AddDebugButton(p_engine, root, p_options);
+
+    auto& collection = canvas.AddComponent<game::Collection>();
+    collection.SetThumbnailTemplate(THUMBNAIL_TEMPLATE);
+    collection.SetCollectionHolder(&holder);
+    collection.SetDisplays(&unlocked, &total);
+    collection.SetGrid(TOP_Y, INTERVAL_Y, LEFT_X, RIGHT_X);
+    collection.SetFullScreen(&fullObject, &image);
+    std::vector<game::Collection::CollectionSet> sets;
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+    {
+        SpritePtr sprite = UiSprite(p_engine, RewardPath(i));
+        sets.push_back({sprite, sprite}); // one drawing serves both sizes
+    }
+    collection.SetSets(std::move(sets));
+    BindClick(dimButton, canvas, "CloseFullscreen");
+    BindClick(closeButton, canvas, "CloseFullscreen");
+}
+
+} // namespace content

@@ -1,0 +1,349 @@
+// The level select: a chalk-paper map with one island per character, a dotted path along the
+// unlock order and one button per level entry, in a scroll view; the briefing card on its own
+// canvas above it.
+#include "content/hud/HudContent.h"
+#include "content/screens/MapScreens.h"
+#include "content/screens/ScreenAnimators.h"
+#include "content/screens/UiKit.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/hud/Number.h"
+#include "game/level/LevelMapLoader.h"
+#include "game/run/LevelInfoObject.h"
+#include "game/screens/Briefing.h"
+#include "game/screens/ButtonSE.h"
+#include "game/screens/LevelListItem.h"
+#include "game/screens/LevelSelect.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+
+namespace content
+{
+
+using namespace engine;
+using game::ScreenId;
+
+namespace
+{
+constexpr Vec2 MAP_SIZE{3400.0f, 2200.0f};
+constexpr float TILE = 512.0f;
+constexpr float BUTTON_SIZE = 128.0f;
+constexpr float DOT_SPACING = 46.0f;
+constexpr float DOT_CLEARANCE = 96.0f; // no dots under a button
+
+// One island per character, in CharacterId order; the path snakes right, left, right.
+constexpr Vec2 ISLANDS[game::CHARACTER_COUNT] = {
+    {520.0f, -520.0f},   {1300.0f, -430.0f},  {2080.0f, -560.0f},  {2860.0f, -470.0f},
+    {2820.0f, -1120.0f}, {2060.0f, -1040.0f}, {1300.0f, -1150.0f}, {540.0f, -1060.0f},
+    {560.0f, -1680.0f},  {1320.0f, -1620.0f}, {2100.0f, -1720.0f}, {2860.0f, -1640.0f}};
+
+std::string Lower(std::string_view p_text)
+{
+    std::string lower(p_text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// A rect placed in page coordinates (anchored at the page's top-left corner).
+ui::RectTransform& Place(ui::RectTransform& p_rect)
+{
+    p_rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    return p_rect;
+}
+
+void AddTiles(Engine& p_engine, Transform& p_page)
+{
+    ui::RectTransform& tiles = AddStretched(p_engine, p_page, "Tiles");
+    for (float y = 0.0f; y < MAP_SIZE.y; y += TILE)
+        for (float x = 0.0f; x < MAP_SIZE.x; x += TILE)
+        {
+            ui::Image& tile = AddImage(p_engine, tiles.GetTransform(), "Tile", "levelselect/map_tile",
+                                       {x + 0.5f * TILE, -y - 0.5f * TILE}, {0.0f, 1.0f});
+            tile.GetRectTransform().SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        }
+}
+
+void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const game::LevelInfoObject*>& p_levels)
+{
+    std::map<int, game::BackgroundId> themes;
+    for (const game::LevelInfoObject* level : p_levels)
+        themes.emplace(static_cast<int>(level->Character), level->Background);
+    ui::RectTransform& islands = AddStretched(p_engine, p_page, "Islands");
+    for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+    {
+        auto theme = themes.find(c);
+        std::string name = Lower(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
+        ui::Image& island = AddImage(p_engine, islands.GetTransform(), std::string(game::CharacterName(
+                                         static_cast<game::CharacterId>(c))),
+                                     "levelselect/island_" + name, ISLANDS[c], {0.0f, 1.0f});
+        Place(island.GetRectTransform());
+    }
+}
+
+// Dots from one button to the next along a gentle curve, clear of both buttons.
+void AddPathDots(Engine& p_engine, Transform& p_path, Vec2 p_from, Vec2 p_to, float p_bend)
+{
+    Vec2 delta = p_to - p_from;
+    float length = delta.Length();
+    if (length <= 2.0f * DOT_CLEARANCE)
+        return;
+    Vec2 normal{-delta.y / length, delta.x / length};
+    Vec2 control = (p_from + p_to) * 0.5f + normal * (p_bend * length);
+    auto at = [&](float t) {
+        float u = 1.0f - t;
+        return p_from * (u * u) + control * (2.0f * u * t) + p_to * (t * t);
+    };
+    // Walk the curve finely and drop a dot every DOT_SPACING of arc length.
+    Vec2 previous = p_from;
+    float travelled = 0.0f;
+    float next = DOT_CLEARANCE;
+    const int steps = 200;
+    for (int i = 1; i <= steps; ++i)
+    {
+        Vec2 point = at(static_cast<float>(i) / steps);
+        travelled += Vec2::Distance(point, previous);
+        previous = point;
+        if (travelled < next)
+            continue;
+        if (Vec2::Distance(point, p_to) < DOT_CLEARANCE)
+            break;
+        ui::Image& dot = AddImage(p_engine, p_path, "Dot", "levelselect/path_dot", point, {0.0f, 1.0f});
+        Place(dot.GetRectTransform());
+        dot.GetTransform().SetLocalScale({0.6f, 0.6f, 1.0f});
+        next += DOT_SPACING;
+    }
+}
+
+void AddPath(Engine& p_engine, Transform& p_page, const std::map<std::string, Vec2>& p_spots,
+             const std::vector<const game::LevelInfoObject*>& p_levels)
+{
+    ui::RectTransform& path = AddStretched(p_engine, p_page, "Path");
+    float bend = 0.12f;
+    for (const game::LevelInfoObject* level : p_levels)
+    {
+        auto from = p_spots.find(level->Name);
+        if (from == p_spots.end())
+            continue;
+        for (const game::LevelInfoObject* unlock : level->Unlocks)
+        {
+            auto to = p_spots.find(unlock->Name);
+            if (to == p_spots.end())
+                continue;
+            AddPathDots(p_engine, path.GetTransform(), from->second, to->second, bend);
+            bend = -bend; // alternate, so the path wiggles rather than curls
+        }
+    }
+}
+
+game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const game::LevelInfoObject& p_level,
+                                    Vec2 p_position)
+{
+    ui::Image& image = AddImage(p_engine, p_holder, "Level_" + p_level.Name, "ui/level_button_locked", p_position,
+                                {0.0f, 1.0f}, {BUTTON_SIZE, BUTTON_SIZE});
+    Place(image.GetRectTransform());
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(true);
+    GameObject& object = image.GetGameObject();
+    auto& button = object.AddComponent<ui::Button>();
+    button.SetTransition(ui::SelectableTransition::None); // the animator gives the feedback
+    Transform& inside = object.GetTransform();
+
+    // A bouncing arrow over a highlighted button: tap again to open.
+    ui::Image& pointer = AddImage(p_engine, inside, "Pointer", "ui/arrow_down", {0.0f, 130.0f});
+    pointer.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    pointer.GetGameObject().SetActive(false);
+
+    ui::Image& row = AddImage(p_engine, inside, "Stars", "ui/star_row_bg", {0.0f, -86.0f});
+    row.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    std::array<ui::Image*, 3> filled{};
+    for (int k = 0; k < 3; ++k)
+    {
+        Vec2 at{(static_cast<float>(k) - 1.0f) * 50.0f, 0.0f};
+        AddImage(p_engine, row.GetTransform(), "Empty" + std::to_string(k), "ui/star_small_empty", at);
+        filled[static_cast<std::size_t>(k)] =
+            &AddImage(p_engine, row.GetTransform(), "Star" + std::to_string(k), "ui/star_small_full", at);
+    }
+    row.GetGameObject().SetActive(false);
+
+    ui::Image& badge = AddImage(p_engine, inside, "New", "ui/badge_new", {58.0f, 58.0f});
+    badge.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    auto& badgeAnimator = badge.GetGameObject().AddComponent<Animator>();
+    badgeAnimator.SetController(NewBadgeController());
+    badge.GetGameObject().SetActive(false);
+
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(LevelButtonController());
+    auto& item = object.AddComponent<game::LevelListItem>();
+    item.SetLevelInfo(&p_level);
+    item.SetAnimator(&animator);
+    item.SetFilledStars(filled);
+    item.SetNewBadge(&badge.GetGameObject(), &badgeAnimator);
+    return item;
+}
+
+// An arrow at a screen edge, nudging outwards (p_direction) while more map lies there.
+Animator& AddEdgeArrow(Engine& p_engine, Transform& p_parent, const std::string& p_sprite, Vec2 p_position,
+                       Vec2 p_anchor, Vec2 p_direction)
+{
+    ui::RectTransform& rect = AddRect(p_engine, p_parent, "Arrow_" + p_sprite, p_position, {106.0f, 96.0f}, p_anchor);
+    AddImage(p_engine, rect.GetTransform(), "Image", "ui/arrow_" + p_sprite, {}).GetGameObject().SetActive(false);
+    auto& animator = rect.GetGameObject().AddComponent<Animator>();
+    animator.SetController(EdgeArrowController(14.0f * p_direction.x, 14.0f * p_direction.y));
+    return animator;
+}
+
+game::Briefing& AddBriefing(Engine& p_engine)
+{
+    GameObject& canvas = MakeCanvas(p_engine, "Briefing", 10);
+    Transform& root = canvas.GetTransform();
+    ui::Image& card = AddImage(p_engine, root, "Card", "ui/briefing_card", {-1500.0f, 40.0f});
+    card.SetRaycastTarget(true); // taps on the card do not reach the map
+    card.GetTransform().SetLocalScale({0.88f, 0.88f, 1.0f});
+    Transform& inside = card.GetTransform();
+
+    // The picture circle is about 460 px across; the pictures are 520 px.
+    ui::RectTransform& picture = AddRect(p_engine, inside, "Picture", {0.0f, 160.0f}, {520.0f, 520.0f});
+    picture.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
+    ui::Image& character = AddImage(p_engine, picture.GetTransform(), "Character", "characters/tovia_happy", {});
+
+    NumberStyle digits;
+    digits.digitHeight = 64.0f;
+    digits.spacing = 42;
+    game::Number& goal = AddNumber(card.GetGameObject(), "Goal", 205.0f, -212.0f, digits);
+    game::Number& total = AddNumber(card.GetGameObject(), "Total", 205.0f, -312.0f, digits);
+
+    std::array<GameObject*, 3> stars{};
+    for (int k = 0; k < 3; ++k)
+    {
+        ui::Image& star = AddImage(p_engine, inside, "CardStar" + std::to_string(k), "ui/star_full",
+                                   {(static_cast<float>(k) - 1.0f) * 120.0f, -412.0f});
+        star.GetTransform().SetLocalScale({0.72f, 0.72f, 1.0f});
+        stars[static_cast<std::size_t>(k)] = &star.GetGameObject();
+    }
+
+    auto& briefing = canvas.AddComponent<game::Briefing>();
+    auto& animator = canvas.AddComponent<Animator>();
+    animator.SetController(BriefingController());
+    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    briefing.SetCanvas(&canvas);
+    briefing.SetAnimator(&animator);
+    briefing.SetBackground(&character);
+    std::vector<SpritePtr> pictures;
+    for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+        pictures.push_back(UiSprite(
+            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
+    briefing.SetBackgroundSprites(std::move(pictures));
+    briefing.SetDisplays(&goal, &total);
+    briefing.SetStars(stars);
+
+    AddScreenButton(p_engine, inside, "Start", "ui/button_wide_start", {0.0f, -545.0f}, ScreenId::SCREEN_ACTION);
+    game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {350.0f, 460.0f});
+    close.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    BindClick(close, canvas, "Hide");
+    canvas.SetActive(false);
+    return briefing;
+}
+} // namespace
+
+Vec2 LevelMapSize()
+{
+    return MAP_SIZE;
+}
+
+const std::vector<MapSpot>& LevelMapSpots()
+{
+    // Three buttons per island: the first two along the path, the third a short detour above.
+    static const std::vector<MapSpot> s_spots = {
+        {"Tovia_1", {315.0f, -540.0f}},    {"Tovia_2", {680.0f, -602.0f}},    {"Tovia_3", {505.0f, -373.0f}},
+        {"Bellun_1", {1085.0f, -470.0f}},  {"Bellun_2", {1465.0f, -512.0f}},  {"Bellun_3", {1305.0f, -301.0f}},
+        {"Corvi_1", {1865.0f, -612.0f}},   {"Corvi_2", {2240.0f, -624.0f}},   {"Corvi_3", {2065.0f, -431.0f}},
+        {"Dalwen_1", {2645.0f, -498.0f}},  {"Dalwen_2", {3020.0f, -552.0f}},  {"Dalwen_3", {2875.0f, -323.0f}},
+        {"Fio_1", {3005.0f, -1166.0f}},    {"Fio_2", {2670.0f, -1178.0f}},    {"Fio_3", {2805.0f, -973.0f}},
+        {"Gilla_1", {2265.0f, -1074.0f}},  {"Gilla_2", {1885.0f, -1116.0f}},  {"Gilla_3", {2045.0f, -893.0f}},
+        {"Hanvi_1", {1515.0f, -1196.0f}},  {"Hanvi_2", {1135.0f, -1214.0f}},  {"Hanvi_3", {1290.0f, -1003.0f}},
+        {"Iolet_1", {725.0f, -1088.0f}},   {"Iolet_2", {375.0f, -1118.0f}},   {"Iolet_3", {555.0f, -931.0f}},
+        {"Nivri_1", {345.0f, -1708.0f}},   {"Nivri_2", {725.0f, -1756.0f}},   {"Nivri_3", {555.0f, -1557.0f}},
+        {"Orlu_1", {1125.0f, -1672.0f}},   {"Orlu_2", {1485.0f, -1702.0f}},   {"Orlu_3", {1325.0f, -1491.0f}},
+        {"Pelwin_1", {1900.0f, -1748.0f}}, {"Pelwin_2", {2260.0f, -1790.0f}}, {"Pelwin_3", {2100.0f, -1573.0f}},
+        {"Quesse_1", {2660.0f, -1680.0f}}, {"Quesse_2", {3015.0f, -1716.0f}}, {"Quesse_3", {2875.0f, -1511.0f}},
+    };
+    return s_spots;
+}
+
+void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
+{
+    MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
+    AddPersistentObjects(p_engine, ScreenId::SCREEN_LEVELSELECT);
+    GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
+    Transform& root = canvas.GetTransform();
+
+    std::vector<const game::LevelInfoObject*> levels = p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
+    std::map<std::string, Vec2> spots;
+    for (const MapSpot& spot : LevelMapSpots())
+        spots.emplace(spot.level, spot.position);
+
+    // The scroll view: the whole screen shows the map; drag or wheel to move it.
+    ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
+    viewport.GetGameObject().AddComponent<ui::RectMask>();
+    auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
+    catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
+    ui::RectTransform& page = AddRect(p_engine, viewport.GetTransform(), "Map", {}, MAP_SIZE, {0.0f, 1.0f});
+    page.SetPivot({0.0f, 1.0f});
+    page.SetAnchoredPosition({0.0f, 0.0f});
+    auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll.SetContent(&page);
+    scroll.SetScrollSensitivity(90.0f);
+
+    AddTiles(p_engine, page.GetTransform());
+    AddIslands(p_engine, page.GetTransform(), levels);
+    AddPath(p_engine, page.GetTransform(), spots, levels);
+    ui::RectTransform& holder = AddStretched(p_engine, page.GetTransform(), "Buttons");
+    for (const game::LevelInfoObject* level : levels)
+    {
+        auto spot = spots.find(level->Name);
+        if (spot == spots.end())
+            continue; // an entry the map has no place for yet
+        AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second);
+    }
+
+    // Fixed over the map: title, back button and the edge arrows.
+    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_select_level", {0.0f, -80.0f}, {0.5f, 1.0f});
+    title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    game::ScreenButton& back =
+        AddScreenButton(p_engine, root, "Back", "ui/button_back", {100.0f, -100.0f}, ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
+    back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    Animator& left = AddEdgeArrow(p_engine, root, "left", {70.0f, 0.0f}, {0.0f, 0.5f}, {-1.0f, 0.0f});
+    Animator& right = AddEdgeArrow(p_engine, root, "right", {-70.0f, 0.0f}, {1.0f, 0.5f}, {1.0f, 0.0f});
+    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -190.0f}, {0.5f, 1.0f}, {0.0f, 1.0f});
+    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 70.0f}, {0.5f, 0.0f}, {0.0f, -1.0f});
+
+    game::Briefing& briefing = AddBriefing(p_engine);
+    AddDebugButton(p_engine, root, p_options);
+
+    // Last, so that every button has read its level entry when the screen starts.
+    GameObject& screen = p_engine.CreateObject("LevelSelect");
+    auto& loader = screen.AddComponent<game::LevelMapLoader>();
+    auto& select = screen.AddComponent<game::LevelSelect>();
+    select.SetBriefing(&briefing);
+    select.SetLevelLoader(&loader);
+    select.SetViewport(&viewport);
+    select.SetScrollPage(&page);
+    select.SetArrows(&left, &bottom, &right, &top);
+    select.SetButtonHolder(&holder);
+    std::vector<SpritePtr> icons;
+    for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+        icons.push_back(UiSprite(
+            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
+    select.SetCharacterIcons(std::move(icons));
+    select.SetSelectSE(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/level_select"));
+}
+
+} // namespace content

@@ -1,0 +1,141 @@
+// The whole loop with every scene and template of the game registered: title, level select,
+// briefing, a run to its results, and back to the map centred on the played level with the
+// new level open.
+#include "content/Content.h"
+#include "engine/core/AppDirs.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ScriptedShareSheet.h"
+#include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/progress/SaveData.h"
+#include "game/run/GameManager.h"
+#include "game/run/Global.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+#include "game/screens/LevelListItem.h"
+#include "game/screens/LevelSelect.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/ScreensTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+using game::ScreenId;
+
+class GameLoopTest : public ::testing::Test
+{
+protected:
+    GameLoopTest()
+    {
+        m_dir = std::filesystem::temp_directory_path() / "chalkdash-game-loop";
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        engine::AppDirs::SetOverride(m_dir);
+        engine::PlatformServices services;
+        services.urlOpener = std::make_shared<screens_test::RecordingUrlOpener>();
+        services.analytics = screens_test::SharedAnalytics();
+        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
+        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
+        engine::Platform::Install(services);
+        game::SaveData::Instance().ResetData();
+        engine.SetRethrowCallbackErrors(true);
+        engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
+        content::RegisterAll(engine);
+    }
+    ~GameLoopTest() override
+    {
+        engine::Platform::Reset();
+        engine::AppDirs::SetOverride(std::nullopt);
+        std::filesystem::remove_all(m_dir);
+    }
+    void Frame(int p_count = 1)
+    {
+        for (int i = 0; i < p_count; ++i)
+            engine.Tick(screens_test::FRAME);
+    }
+    void Seconds(double p_seconds) { Frame(static_cast<int>(p_seconds / screens_test::FRAME + 0.5)); }
+    void Settle()
+    {
+        for (int i = 0; i < 200 && game::ScreenManager::Instance()->IsLoading(); ++i)
+            Frame();
+    }
+    void Click(const std::string& p_name)
+    {
+        engine::GameObject* object = engine.Find(p_name);
+        ASSERT_NE(object, nullptr) << p_name;
+        object->GetComponent<engine::ui::Button>()->OnClick().Invoke();
+    }
+    engine::Vec2 Page() { return engine.Find("Map")->GetComponent<engine::ui::RectTransform>()->AnchoredPosition(); }
+    engine::Vec2 ItemPosition(const std::string& p_level)
+    {
+        return engine.Find("Level_" + p_level)->GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
+    }
+    game::LevelListItem& Item(const std::string& p_level)
+    {
+        return *engine.Find("Level_" + p_level)->GetComponent<game::LevelListItem>();
+    }
+
+    engine::Engine engine;
+
+private:
+    std::filesystem::path m_dir;
+};
+
+TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
+{
+    game::SaveData::Instance().SetSeenTutorial();
+    game::SaveData::Instance().Save();
+    engine.LoadScene(static_cast<int>(ScreenId::SCREEN_TITLE));
+    engine.ProcessSceneChanges();
+    Frame();
+    Seconds(0.5);
+    game::ScreenManager::Instance()->LoadNextLevel(ScreenId::SCREEN_LEVELSELECT); // the play button
+    Settle();
+    ASSERT_EQ(engine.ActiveScene().Index(), static_cast<int>(ScreenId::SCREEN_LEVELSELECT));
+    ASSERT_TRUE(Item("Tovia_1").GetButton()->IsInteractable());
+    EXPECT_FALSE(Item("Tovia_2").GetButton()->IsInteractable());
+
+    Item("Tovia_1").Select();
+    Item("Tovia_1").Select();
+    Seconds(0.4);
+    ASSERT_TRUE(engine.FindObjectsOfType<game::LevelSelect>().front()->GetBriefing()->IsShowing());
+    Click("Start");
+    Seconds(0.3);
+    Settle();
+    ASSERT_EQ(engine.ActiveScene().Index(), static_cast<int>(ScreenId::SCREEN_ACTION));
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_1");
+    Seconds(0.5);
+
+    // The lead reaches the goal at once: a run with nobody else at the goal.
+    game::GameManager* run = game::GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    game::StickmenHandler* crowd = engine.FindObjectsOfType<game::StickmenHandler>().front();
+    ASSERT_NE(crowd->Lead(), nullptr);
+    run->onGoal(crowd->Lead());
+    Seconds(6.0);
+    EXPECT_TRUE(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 1).IsUnlocked)
+        << "the results opened the next level";
+    run->ExitGame(); // the results window's leave button
+    Seconds(0.3);
+    Settle();
+
+    ASSERT_EQ(engine.ActiveScene().Index(), static_cast<int>(ScreenId::SCREEN_LEVELSELECT));
+    EXPECT_TRUE(Item("Tovia_2").GetButton()->IsInteractable()) << "the unlock shows on the map";
+    EXPECT_TRUE(Item("Tovia_2").IsNew());
+    EXPECT_FALSE(Item("Tovia_1").IsNew()) << "played";
+    engine::Vec2 item = ItemPosition("Tovia_1");
+    // Centred on the played level, as far as the map's edge allows.
+    EXPECT_NEAR(Page().y, -540.0f - item.y, 1.0f);
+    EXPECT_EQ(engine.CallbackErrorCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+// The level select on its real map: unlocks and button looks from the save, centring, scroll
+// limits and edge arrows, the two-tap select, the card's side and contents, the back key.
+#include "ScreensTestSupport.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/run/DataAssets.h"
+#include "game/screens/Briefing.h"
+#include "game/screens/LevelListItem.h"
+#include "game/screens/LevelSelect.h"
+
+using namespace screens_test;
+using game::CharacterId;
+using game::ScreenId;
+
+namespace
+{
+
+class LevelSelectTest : public ScreensFixture
+{
+protected:
+    /// Writes the progress so far; the game context loads the file when the screen starts.
+    void StartWith(const std::function<void(game::SaveData&)>& p_progress)
+    {
+        game::SaveData& save = game::SaveData::Instance();
+        p_progress(save);
+        save.Save();
+        Start(ScreenId::SCREEN_LEVELSELECT);
+    }
+    game::LevelSelect& Select() { return *engine.FindObjectsOfType<game::LevelSelect>().front(); }
+    game::Briefing& Card() { return *Select().GetBriefing(); }
+    engine::Animator& CardAnimator() { return *Card().GetGameObject().GetComponent<engine::Animator>(); }
+    game::LevelListItem& Item(const std::string& p_level)
+    {
+        engine::GameObject* object = engine.Find("Level_" + p_level);
+        EXPECT_NE(object, nullptr) << p_level;
+        return *object->GetComponent<game::LevelListItem>();
+    }
+    engine::ui::RectTransform& Page() { return *engine.Find("Map")->GetComponent<engine::ui::RectTransform>(); }
+    engine::Vec2 ItemPosition(const std::string& p_level)
+    {
+        return Item(p_level).GetGameObject().GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
+    }
+    /// The page position that puts p_level's button in the middle of the 1920 x 1080 view.
+    engine::Vec2 CentredOn(const std::string& p_level)
+    {
+        engine::Vec2 item = ItemPosition(p_level);
+        return {960.0f - item.x, -540.0f - item.y};
+    }
+    /// Taps a button where it is on screen now (screen origin bottom-left).
+    void TapItem(const std::string& p_level)
+    {
+        engine::Vec2 page = Page().AnchoredPosition();
+        engine::Vec2 item = ItemPosition(p_level);
+        Tap({page.x + item.x, 1080.0f + page.y + item.y});
+    }
+    bool StarOn(const std::string& p_level, int p_star)
+    {
+        engine::GameObject* star = engine.Find("Level_" + p_level);
+        engine::Transform& row = star->GetTransform().GetChild(1); // Pointer, Stars, New
+        for (size_t i = 0; i < row.ChildCount(); ++i)
+            if (row.GetChild(i).GetGameObject().GetName() == "Star" + std::to_string(p_star))
+                return row.GetChild(i).GetGameObject().ActiveInHierarchy();
+        ADD_FAILURE() << "no star " << p_star;
+        return false;
+    }
+    bool BadgeOn(const std::string& p_level)
+    {
+        return engine.Find("Level_" + p_level)->GetTransform().GetChild(2).GetGameObject().ActiveSelf();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 200 && Screens().IsLoading(); ++i)
+            Frame();
+    }
+    void Visit(ScreenId p_screen)
+    {
+        Screens().LoadNextLevel(p_screen);
+        Settle();
+    }
+};
+
+TEST_F(LevelSelectTest, FirstVisitMakesOnlyTheStartingLevelPlayableWithoutSavingTheUnlock)
+{
+    Start(ScreenId::SCREEN_LEVELSELECT);
+    game::LevelListItem& first = Item("Tovia_1");
+    EXPECT_TRUE(first.GetButton()->IsInteractable());
+    EXPECT_TRUE(BadgeOn("Tovia_1"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(StarOn("Tovia_1", k)) << k;
+    EXPECT_EQ(first.GetImage()->GetSprite()->Name(), engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/characters/tovia_icon")->Name());
+    for (const char* locked : {"Tovia_2", "Tovia_3", "Bellun_1", "Quesse_3"})
+    {
+        EXPECT_FALSE(Item(locked).GetButton()->IsInteractable()) << locked;
+        EXPECT_FALSE(engine.Find(std::string("Level_") + locked)->GetTransform().GetChild(1).GetGameObject().ActiveSelf());
+    }
+    EXPECT_TRUE(game::SaveData::Instance().GetStageState(CharacterId::Tovia, 0).IsUnlocked);
+    game::SaveData onDisk(DataDir() / game::SaveData::SAVE_FILENAME);
+    onDisk.Load();
+    EXPECT_FALSE(onDisk.GetStageState(CharacterId::Tovia, 0).IsUnlocked) << "the unlock waits for the next save";
+    EXPECT_EQ(Select().SelectedLevelItem(), nullptr);
+    EXPECT_FALSE(Card().GetGameObject().ActiveSelf());
+}
+
+TEST_F(LevelSelectTest, ButtonsShowTheStarsAndBadgeOfTheirStage)
+{
+    StartWith([](game::SaveData& p_save) {
+        for (int level = 0; level < 3; ++level)
+            p_save.UnlockStage(CharacterId::Tovia, level);
+        p_save.SetStageInfo(CharacterId::Tovia, 0, 12, 2);
+        p_save.SetStagePlayed(CharacterId::Tovia, 0);
+        p_save.SetStageInfo(CharacterId::Tovia, 1, 30, 3);
+        p_save.SetStagePlayed(CharacterId::Tovia, 1);
+    });
+    struct Case
+    {
+        const char* level;
+        bool stars[3];
+        bool badge;
+    };
+    for (const Case& c : {Case{"Tovia_1", {true, true, false}, false}, Case{"Tovia_2", {true, true, true}, false},
+                          Case{"Tovia_3", {false, false, false}, true}})
+    {
+        EXPECT_TRUE(Item(c.level).GetButton()->IsInteractable()) << c.level;
+        EXPECT_EQ(BadgeOn(c.level), c.badge) << c.level;
+        EXPECT_EQ(Item(c.level).IsNew(), c.badge) << c.level;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(StarOn(c.level, k), c.stars[k]) << c.level << " star " << k;
+    }
+    EXPECT_FALSE(Item("Bellun_1").GetButton()->IsInteractable());
+}
+
+TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLevelTakesTheHighlight)
+{
+    StartWith([](game::SaveData& p_save) {
+        p_save.UnlockStage(CharacterId::Tovia, 1);
+        p_save.SetStageInfo(CharacterId::Tovia, 1, 7, 1);
+    });
+    Seconds(1.0); // the page settles inside its limits
+    TapItem("Tovia_2");
+    engine::Animator& animator = *Item("Tovia_2").GetGameObject().GetComponent<engine::Animator>();
+    EXPECT_TRUE(animator.GetBool("IsSelected")) << "the first tap highlights";
+    EXPECT_FALSE(Card().IsShowing());
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+
+    TapItem("Tovia_2");
+    ASSERT_TRUE(Card().IsShowing()) << "the second tap opens the card";
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), Item("Tovia_2").LevelInfo());
+    EXPECT_EQ(Select().SelectedLevelItem(), &Item("Tovia_2"));
+    Frame();
+    EXPECT_EQ(Card().GoalDisplay()->Value, 7);
+    int pods = engine.FindObjectsOfType<game::LevelMapLoader>().front()->LoadLevelInfo(1).getTotalObjects("pod");
+    EXPECT_GT(pods, 0);
+    EXPECT_EQ(Card().TotalDisplay()->Value, pods);
+    Seconds(0.5);
+    EXPECT_NE(engine.Find("CardStar0"), nullptr);
+    EXPECT_EQ(engine.Find("CardStar1"), nullptr) << "one star earned";
+    EXPECT_EQ(engine.Find("CardStar2"), nullptr);
+
+    // Another level: the card follows it and the first button loses its highlight.
+    TapItem("Tovia_1");
+    TapItem("Tovia_1");
+    EXPECT_FALSE(animator.GetBool("IsSelected"));
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), Item("Tovia_1").LevelInfo());
+    EXPECT_EQ(Card().GoalDisplay()->Value, 0);
+}
+
+TEST_F(LevelSelectTest, TheCardOpensOnTheSideAwayFromTheButton)
+{
+    StartWith([](game::SaveData& p_save) { p_save.UnlockStage(CharacterId::Tovia, 1); });
+    game::LevelListItem& item = Item("Tovia_2");
+    float middle = 960.0f - ItemPosition("Tovia_2").x; // page x that puts the button mid-screen
+    struct Case
+    {
+        float pageX;
+        int side;
+    };
+    for (const Case& c : {Case{middle, 1}, Case{middle + 1.0f, -1}, Case{middle - 300.0f, 1}})
+    {
+        Page().SetAnchoredPosition({c.pageX, 0.0f});
+        Select().SelectLevel(item, 5);
+        EXPECT_EQ(CardAnimator().GetInteger("Side"), c.side) << c.pageX;
+    }
+}
+
+TEST_F(LevelSelectTest, ThePageCentresOnThePlayedLevelAndOnTheStartingLevelOnceTheCardClosed)
+{
+    // Levels in the middle of the map, where a centred page lies inside the scroll limits.
+    const game::LevelInfoObject* corvi = game::DataAssets::FindLevel(engine, CharacterId::Corvi, 0);
+    const game::LevelInfoObject* gilla = game::DataAssets::FindLevel(engine, CharacterId::Gilla, 1);
+    ASSERT_TRUE(corvi != nullptr && gilla != nullptr);
+    Start(ScreenId::SCREEN_TITLE);
+    game::Global::Instance()->SetStartingLevel(corvi);
+    Visit(ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Corvi_1").x);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Corvi_1").y);
+
+    Select().SelectLevel(Item("Gilla_2"), 4);
+    Visit(ScreenId::SCREEN_ACTION); // the run keeps the chosen level
+    Visit(ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Gilla_2").x);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Gilla_2").y);
+
+    Select().SelectLevel(Item("Gilla_2"), 4);
+    Card().Hide();
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    Visit(ScreenId::SCREEN_TITLE);
+    Visit(ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Corvi_1").x);
+    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Corvi_1").y);
+}
+
+TEST_F(LevelSelectTest, ACentredPageBeyondTheMapEdgeSettlesInsideIt)
+{
+    Start(ScreenId::SCREEN_LEVELSELECT); // the starting level sits near the left edge
+    Seconds(2.0);
+    EXPECT_NEAR(Page().AnchoredPosition().x, 0.0f, 1.0f);
+    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Tovia_1").y, 0.01f) << "inside the limits: kept";
+}
+
+TEST_F(LevelSelectTest, ScrollLimitsAndEdgeArrowsSharingOnePulsePhase)
+{
+    Start(ScreenId::SCREEN_LEVELSELECT);
+    game::LevelSelect& select = Select();
+    engine::Vec2 map = Page().Size();
+    EXPECT_FLOAT_EQ(select.MapLeft(), -0.5f);
+    EXPECT_FLOAT_EQ(select.MapTop(), 0.5f);
+    EXPECT_FLOAT_EQ(select.MapRight(), 1920.0f - map.x + 0.5f);
+    EXPECT_FLOAT_EQ(select.MapBottom(), map.y - 1080.0f - 0.5f);
+
+    auto arrow = [this](const char* p_name) -> engine::Animator& {
+        return *engine.Find(std::string("Arrow_") + p_name)->GetComponent<engine::Animator>();
+    };
+    engine::ui::ScrollRect* scroll = engine.Find("Viewport")->GetComponent<engine::ui::ScrollRect>();
+    scroll->SetEnabled(false); // hold the page where the test puts it
+    Page().SetAnchoredPosition({0.0f, 0.0f});
+    Frame();
+    EXPECT_FALSE(arrow("left").GetBool("IsActive")) << "at the left limit";
+    EXPECT_FALSE(arrow("up").GetBool("IsActive")) << "at the top limit";
+    EXPECT_TRUE(arrow("right").GetBool("IsActive"));
+    EXPECT_TRUE(arrow("down").GetBool("IsActive"));
+
+    arrow("right").SetFloat("CycleOffset", 0.37f);
+    Page().SetAnchoredPosition({-10.0f, 0.0f});
+    Frame();
+    EXPECT_TRUE(arrow("left").GetBool("IsActive"));
+    EXPECT_FLOAT_EQ(arrow("left").GetFloat("CycleOffset"), 0.37f) << "the right arrow's phase";
+
+    // At the far corner: right and bottom go off, the others stay on.
+    Page().SetAnchoredPosition({select.MapRight() - 0.5f, select.MapBottom() + 0.5f});
+    Frame();
+    EXPECT_FALSE(arrow("right").GetBool("IsActive"));
+    EXPECT_FALSE(arrow("down").GetBool("IsActive"));
+    EXPECT_TRUE(arrow("left").GetBool("IsActive"));
+    EXPECT_TRUE(arrow("up").GetBool("IsActive"));
+    EXPECT_FLOAT_EQ(arrow("up").GetFloat("CycleOffset"), 0.37f);
+}
+
+TEST_F(LevelSelectTest, BackKeyClosesTheCardThenLeavesForTheTitle)
+{
+    Start(ScreenId::SCREEN_LEVELSELECT);
+    Select().SelectLevel(Item("Tovia_1"), 4);
+    Seconds(0.5);
+    BackKey();
+    EXPECT_FALSE(CardAnimator().GetBool("IsShowing"));
+    EXPECT_FALSE(Screens().IsLoading()) << "the screen stays";
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    // Still closing: the back key closes it again and stays.
+    ASSERT_TRUE(Card().IsShowing());
+    BackKey();
+    EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_LEVELSELECT);
+    Seconds(0.5);
+    EXPECT_FALSE(Card().IsShowing());
+    EXPECT_FALSE(Card().GetGameObject().ActiveSelf());
+
+    // Reopened while closing: the card ends up open.
+    Select().SelectLevel(Item("Tovia_1"), 4);
+    Seconds(0.5);
+    Card().Hide();
+    Frame(3);
+    Select().SelectLevel(Item("Tovia_1"), 4);
+    Seconds(0.6);
+    EXPECT_TRUE(Card().IsShowing());
+    EXPECT_TRUE(Card().GetGameObject().ActiveSelf());
+    Card().Hide();
+    Seconds(0.5);
+
+    BackKey();
+    EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_TITLE);
+}
+
+TEST_F(LevelSelectTest, TheStartButtonLeadsToTheActionScreenWithTheChosenLevel)
+{
+    Start(ScreenId::SCREEN_LEVELSELECT);
+    Seconds(1.0);
+    TapItem("Tovia_1");
+    TapItem("Tovia_1");
+    Seconds(0.5);
+    engine::GameObject* start = engine.Find("Start");
+    ASSERT_NE(start, nullptr);
+    start->GetComponent<engine::ui::Button>()->OnClick().Invoke();
+    Settle();
+    EXPECT_EQ(ShownScene(), static_cast<int>(ScreenId::SCREEN_ACTION));
+    ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_1");
+}
+
+} // namespace
