@@ -331,38 +331,34 @@ GameObject& Engine::Build(const std::string& p_name, const TemplateBuilder& p_bu
 
 GameObject& Engine::Instantiate(const std::string& p_template, Transform* p_parent, bool p_worldPositionStays)
 {
-    const TemplateBuilder& builder = m_resources->GetTemplate(p_template);
-    std::string name = p_template.substr(p_template.find_last_of('/') + 1);
-    BeginConstruction();
-    try
-    {
-        GameObject& root = NewObject(p_parent != nullptr ? p_parent->GetGameObject().GetScene() : *m_activeScene, name);
-        builder(root);
+    return InstantiateWith(p_template, p_parent, [&](GameObject& p_root) {
         if (p_parent != nullptr)
-            root.GetTransform().SetParent(p_parent, p_worldPositionStays);
-        EndConstruction();
-        return root;
-    }
-    catch (...)
-    {
-        EndConstruction();
-        throw;
-    }
+            p_root.GetTransform().SetParent(p_parent, p_worldPositionStays);
+    });
 }
 
 GameObject& Engine::Instantiate(const std::string& p_template, Vec3 p_position, float p_rotation, Transform* p_parent)
 {
+    return InstantiateWith(p_template, p_parent, [&](GameObject& p_root) {
+        if (p_parent != nullptr)
+            p_root.GetTransform().SetParent(p_parent, true);
+        p_root.GetTransform().SetPosition(p_position);
+        p_root.GetTransform().SetRotation(p_rotation);
+    });
+}
+
+GameObject& Engine::InstantiateWith(const std::string& p_template, Transform* p_parent,
+                                    const std::function<void(GameObject&)>& p_place)
+{
     const TemplateBuilder& builder = m_resources->GetTemplate(p_template);
     std::string name = p_template.substr(p_template.find_last_of('/') + 1);
+    // Placed before EndConstruction, so Awake already sees the final parent and position.
     BeginConstruction();
     try
     {
         GameObject& root = NewObject(p_parent != nullptr ? p_parent->GetGameObject().GetScene() : *m_activeScene, name);
         builder(root);
-        if (p_parent != nullptr)
-            root.GetTransform().SetParent(p_parent, true);
-        root.GetTransform().SetPosition(p_position);
-        root.GetTransform().SetRotation(p_rotation);
+        p_place(root);
         EndConstruction();
         return root;
     }

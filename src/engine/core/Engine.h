@@ -193,6 +193,8 @@ private:
     bool Constructing() const { return m_constructionDepth > 0; }
 
     GameObject& NewObject(Scene& p_scene, const std::string& p_name);
+    GameObject& InstantiateWith(const std::string& p_template, Transform* p_parent,
+                                const std::function<void(GameObject&)>& p_place);
     void MarkForDestroy(GameObject& p_object);
     void FlushDestroys();
     void DestroyNow(GameObject& p_object);
