@@ -195,7 +195,8 @@ void BuildBombEffect(GameObject& p_root)
 
     // The dimmer's colour as a plain rectangle (its animation only sets the alpha): a stretched
     // 64 px sprite would add nothing but texture sampling over the whole screen.
-    UiImage(p_root, "Dim", "", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f)).SetRaycastTarget(true);
+    engine::ui::Image& dim = UiImage(p_root, "Dim", "", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f));
+    dim.SetRaycastTarget(true);
 
     engine::ParticleSettings idle;
     idle.rateOverTime = 28.0f;
@@ -246,6 +247,7 @@ void BuildBombEffect(GameObject& p_root)
     effect.m_bombImage = &picture;
     effect.m_idleParticles = &idleParticles;
     effect.m_burstParticles = {&burstDust, &burstSparks};
+    effect.SetInputBlocker(&dim);
     p_root.AddComponent<engine::Animator>().SetController("Anim/BombEffect");
 }
 

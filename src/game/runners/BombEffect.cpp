@@ -33,8 +33,12 @@ void BombEffect::PlayBurstParticles()
             system->Play();
 }
 
+void BombEffect::SetInputBlocker(engine::ui::Image* p_blocker) { m_inputBlocker = p_blocker; }
+
 void BombEffect::OnExplodeEvent()
 {
+    if (m_inputBlocker)
+        m_inputBlocker->SetRaycastTarget(false);
     if (m_OnExploded)
         m_OnExploded();
 }

@@ -32,6 +32,9 @@ public:
     void SetOnExploded(std::function<void()> p_callback) { m_OnExploded = std::move(p_callback); }
 
     void SetBombImage(engine::SpritePtr p_sprite);
+    /// The full-screen image that swallows touches while the play field is frozen; it lets them
+    /// through again at the explosion, when play resumes under the fading overlay.
+    void SetInputBlocker(engine::ui::Image* p_blocker);
     void PlayBurstParticles();
     void OnExplodeEvent();
     /// Removes the overlay.
@@ -43,6 +46,7 @@ public:
 
 private:
     std::function<void()> m_OnExploded;
+    engine::Ref<engine::ui::Image> m_inputBlocker;
 };
 
 } // namespace game
