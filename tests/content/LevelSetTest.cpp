@@ -1,8 +1,7 @@
 // The shipped level set: every entry of the level list names a level file that the game's loader
 // reads and builds, with one start on the floor and star targets its pods can reach.
-#include "content/action/ActionContent.h"
+#include "content/action/ActionWorld.h"
 #include "content/action/LevelTemplates.h"
-#include "content/runners/RunnersContent.h"
 #include "engine/core/Engine.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
@@ -23,13 +22,7 @@ class LevelSetTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        engine::Layers& layers = engine.GetLayers();
-        layers.Define(8, "Line");
-        layers.Define(9, "Floor");
-        layers.Define(10, "PlayerCharacter");
-        layers.Define(11, "Stickmen");
-        content::RegisterRunnersContent(engine);
-        content::RegisterActionContent(engine);
+        actiontest::PrepareActionWorld(engine);
         list = game::DataAssets::LoadLevelList(engine);
         game::DataAssets::LoadCharacterInfos(engine);
         // Disabled: the builder only needs the chosen entry, not the context's start-up.

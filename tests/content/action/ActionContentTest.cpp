@@ -1,9 +1,8 @@
 // The action screen's level pieces and level files, built from the real assets.
 #include "content/Content.h"
-#include "content/action/ActionContent.h"
+#include "content/action/ActionWorld.h"
 #include "content/action/ActionLevel.h"
 #include "content/action/LevelTemplates.h"
-#include "content/runners/RunnersContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -31,13 +30,7 @@ class ActionContentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        engine::Layers& layers = engine.GetLayers();
-        layers.Define(8, "Line");
-        layers.Define(9, "Floor");
-        layers.Define(10, "PlayerCharacter");
-        layers.Define(11, "Stickmen");
-        content::RegisterRunnersContent(engine);
-        content::RegisterActionContent(engine);
+        actiontest::PrepareActionWorld(engine);
     }
     engine::Engine engine;
 };

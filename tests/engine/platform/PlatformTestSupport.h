@@ -1,65 +1,21 @@
 #pragma once
 // Helpers for the platform tests: a scratch directory, captured log lines and a stand-in
 // opener program that records the arguments it was started with.
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace platformtest
 {
 
-class ScratchDir
-{
-public:
-    explicit ScratchDir(const std::string& p_name)
-        : m_path(std::filesystem::temp_directory_path() / (p_name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-/// Captures log lines while alive; lines may come from worker threads.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        engine::Log::SetSink(
-            [this](engine::LogLevel p_level, const std::string& p_line)
-            {
-                std::lock_guard lock(m_mutex);
-                m_lines.push_back({p_level, p_line});
-            });
-    }
-    ~LogCapture() { engine::Log::SetSink(nullptr); }
-    std::vector<std::string> Lines(engine::LogLevel p_level) const
-    {
-        std::lock_guard lock(m_mutex);
-        std::vector<std::string> result;
-        for (const auto& [level, line] : m_lines)
-            if (level == p_level)
-                result.push_back(line);
-        return result;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> m_lines;
-};
+using testsupport::LogCapture;
+using testsupport::ScratchDir;
 
 /// Writes an executable script that stores its arguments, one per line, in p_dir/opened.txt.
 inline std::filesystem::path WriteRecordingOpener(const std::filesystem::path& p_dir)
