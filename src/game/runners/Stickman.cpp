@@ -64,6 +64,11 @@ void Stickman::FixedUpdate()
 {
     if (IsHidden() || m_isPaused || !m_Rigidbody)
         return;
+    if (GetTransform().Position().y < KILL_HEIGHT)
+    {
+        DieInCrowd();
+        return;
+    }
     engine::Rigidbody2D& body = *m_Rigidbody;
 
     GroundCheck();
@@ -304,14 +309,17 @@ void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
     else if (other.CompareTag("Collider"))
         m_State = State::Bumping;
     else if (other.CompareTag("Start") && other.GetComponent<Floor>() == nullptr)
-    {
-        engine::Transform* parent = GetTransform().Parent();
-        StickmenHandler* crowd = parent != nullptr ? parent->GetGameObject().GetComponent<StickmenHandler>() : nullptr;
-        if (crowd != nullptr)
-            crowd->SetDead(*this);
-        else
-            engine::Log::Warning("runner '" + GetGameObject().GetName() + "' hit a deadly object outside a crowd");
-    }
+        DieInCrowd();
+}
+
+void Stickman::DieInCrowd()
+{
+    engine::Transform* parent = GetTransform().Parent();
+    StickmenHandler* crowd = parent != nullptr ? parent->GetGameObject().GetComponent<StickmenHandler>() : nullptr;
+    if (crowd != nullptr)
+        crowd->SetDead(*this);
+    else
+        engine::Log::Warning("runner '" + GetGameObject().GetName() + "' died outside a crowd");
 }
 
 void Stickman::OnCollisionExit2D(engine::Collision2D& p_collision)

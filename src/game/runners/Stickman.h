@@ -83,8 +83,13 @@ public:
     static constexpr float TURN_FOLLOW_ANGLE = 30.0f;
     static constexpr float IMMUNITY_TIME = 2.0f;
     static constexpr float GROUND_CHECK_MARGIN = 0.05f;
+    /// Far below the death zone (y -12.5 to -10.5): a runner flung past the zone's ends would
+    /// otherwise fall for ever, stay counted alive, and keep the run from ever ending.
+    static constexpr float KILL_HEIGHT = -30.0f;
 
 private:
+    /// Asks the crowd this runner belongs to to remove it.
+    void DieInCrowd();
     bool IsHidden() const;
     void FetchBody();
 

@@ -187,3 +187,16 @@ TEST(StickmenLineup, OnlyRunnersStraddlingTheRearEdgeAreNudged)
         EXPECT_NEAR(at.y, c.after.y, 2e-3f) << c.pivot.x;
     }
 }
+
+TEST(StickmenHandler, ARunnerFallingPastTheDeathZoneStillDies)
+{
+    // No floor and no death zone under this runner: it would fall for ever and keep the run open.
+    Crowd crowd;
+    Ref<Stickman> lost = crowd.Release(400.0f);
+    crowd.Expect(1, 1, 1, "released");
+    int steps = crowd.world.StepUntil([&] { return !lost; }, 400);
+    EXPECT_FALSE(lost) << "removed once it is far below the level";
+    EXPECT_LT(steps, 400);
+    crowd.Expect(1, 0, 0, "after the fall");
+    EXPECT_TRUE(crowd.handler.IsAllDead());
+}
