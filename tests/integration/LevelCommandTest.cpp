@@ -1,4 +1,6 @@
 // The level command run as a user would, through the built binary.
+#include "support/RunChalkdash.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,32 +15,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct Result
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read(const fs::path& p_path)
-{
-    std::ifstream in(p_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Result = testsupport::CommandResult;
+using testsupport::ReadFile;
 
 Result RunLevelDump(const std::string& p_file)
 {
-    // Per-process names: ctest runs the cases of this file side by side.
-    std::string stem = "chalkdash-levelcmd-" + std::to_string(::getpid());
-    fs::path out = fs::temp_directory_path() / (stem + ".out");
-    fs::path err = fs::temp_directory_path() / (stem + ".err");
-    std::string command = std::string("'") + CHALKDASH_BINARY + "' level dump '" + p_file + "' >'" +
-                          out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return result;
+    return testsupport::RunChalkdash("level dump '" + p_file + "'");
 }
 
 std::string Level(const char* p_name)

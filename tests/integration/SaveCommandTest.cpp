@@ -1,4 +1,6 @@
 // The save command run as a user would, through the built binary.
+#include "support/RunChalkdash.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,18 +13,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct Result
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read(const fs::path& p_path)
-{
-    std::ifstream in(p_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Result = testsupport::CommandResult;
+using testsupport::ReadFile;
 
 class SaveCommandTest : public ::testing::Test
 {
@@ -39,13 +31,7 @@ class SaveCommandTest : public ::testing::Test
 
     Result Run(const std::string& p_args, const std::string& p_stdin = "")
     {
-        std::ofstream(m_dir / "in.txt", std::ios::binary) << p_stdin;
-        std::string command = std::string("'") + CHALKDASH_BINARY + "' --data-dir '" + m_dir.string() + "' " +
-                              p_args + " <'" + (m_dir / "in.txt").string() + "' >'" +
-                              (m_dir / "out.txt").string() + "' 2>'" + (m_dir / "err.txt").string() + "'";
-        int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(m_dir / "out.txt"),
-                Read(m_dir / "err.txt")};
+        return testsupport::RunChalkdash("--data-dir '" + m_dir.string() + "' " + p_args, p_stdin);
     }
 
     static std::string Fixture(const char* p_name)
@@ -75,18 +61,19 @@ TEST_F(SaveCommandTest, DumpPrintsTheRecordAndWriteTurnsItBackIntoTheSameBytes)
     fs::path written = m_dir / "copy.dat";
     Result write = Run("save write '" + written.string() + "'", dump.out);
     ASSERT_EQ(write.exitCode, 0) << write.err;
-    EXPECT_EQ(Read(written), Read(Fixture("sample.dat")));
+    EXPECT_EQ(ReadFile(written), ReadFile(Fixture("sample.dat")));
 
     Result reset = Run("save reset '" + written.string() + "'");
     ASSERT_EQ(reset.exitCode, 0) << reset.err;
-    EXPECT_EQ(Read(written), Read(Fixture("reset.dat")));
+    EXPECT_EQ(ReadFile(written), ReadFile(Fixture("reset.dat")));
 }
 
 TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
 {
+    std::ofstream(m_dir / "plain-file") << "not a directory";
     std::string truncated = (m_dir / "short.dat").string();
-    std::ofstream(truncated, std::ios::binary) << Read(Fixture("sample.dat")).substr(0, 600);
-    std::string reset = Read(Fixture("reset.dat"));
+    std::ofstream(truncated, std::ios::binary) << ReadFile(Fixture("sample.dat")).substr(0, 600);
+    std::string reset = ReadFile(Fixture("reset.dat"));
     std::string valid = Run("save dump '" + Fixture("reset.dat") + "'").out;
     std::string target = (m_dir / "target.dat").string();
     std::ofstream(target, std::ios::binary) << reset;
@@ -129,8 +116,8 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
          }(),
          "chalkdash: standard input: CgStatus has 23 entries, expected 24"},
         // A regular file where the directory should be: the write fails and says where.
-        {"save write '" + (m_dir / "in.txt" / "data.dat").string() + "'", valid,
-         "chalkdash: " + (m_dir / "in.txt" / "data.dat").string() + ": cannot create the directory"},
+        {"save write '" + (m_dir / "plain-file" / "data.dat").string() + "'", valid,
+         "chalkdash: " + (m_dir / "plain-file" / "data.dat").string() + ": cannot create the directory"},
         {"save shred '" + target + "'", "", "chalkdash: save: unknown action \"shred\""},
         {"save dump", "", "chalkdash: usage: chalkdash save dump|write|reset FILE"},
     };
@@ -142,5 +129,5 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
         EXPECT_TRUE(result.out.empty()) << c.args;
     }
     // Rejected input never touched the file.
-    EXPECT_EQ(Read(target), reset);
+    EXPECT_EQ(ReadFile(target), reset);
 }

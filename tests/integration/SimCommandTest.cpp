@@ -1,6 +1,8 @@
 // chalkdash sim run as a user would, through the built binary: its errors, the outcome line,
 // a real level run to its results, repeatability, strokes reaching the game as touches, and
 // a run that leaves the player's own data directory alone.
+#include "support/RunChalkdash.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,18 +20,8 @@ using Json = nlohmann::json;
 
 namespace
 {
-struct Result
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read(const fs::path& p_path)
-{
-    std::ifstream in(p_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Result = testsupport::CommandResult;
+using testsupport::ReadFile;
 
 // A scratch directory per test process (ctest runs the cases side by side).
 fs::path Scratch()
@@ -42,12 +34,7 @@ fs::path Scratch()
 // p_env: assignments put before the command ("HOME=/x").
 Result RunSim(const std::string& p_args, const std::string& p_env = "")
 {
-    fs::path out = Scratch() / "out";
-    fs::path err = Scratch() / "err";
-    std::string command = p_env + " '" + CHALKDASH_BINARY + "' sim " + p_args + " >'" + out.string() + "' 2>'" +
-                          err.string() + "'";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    return testsupport::RunChalkdash("sim " + p_args, "", p_env);
 }
 
 fs::path Write(const std::string& p_name, const std::string& p_text)
@@ -171,7 +158,7 @@ TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
     EXPECT_EQ(first, shot);
     for (const char* name : {"Tovia_2_0.5s.png", "Tovia_2_2s.png"})
     {
-        std::string png = Read(shots / name);
+        std::string png = ReadFile(shots / name);
         ASSERT_GT(png.size(), 8u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
     }

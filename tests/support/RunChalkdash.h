@@ -1,0 +1,45 @@
+#pragma once
+// Runs the built chalkdash binary as a user would, capturing its exit code and output.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport
+{
+
+struct CommandResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadFile(const std::filesystem::path& p_path)
+{
+    std::ifstream in(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// `chalkdash <p_args>` with p_stdin on standard input. p_env: assignments put before the
+/// command ("HOME=/x"). Output goes through per-process files, as ctest runs cases side by side.
+inline CommandResult RunChalkdash(const std::string& p_args, const std::string& p_stdin = "",
+                                  const std::string& p_env = "")
+{
+    std::filesystem::path stem =
+        std::filesystem::temp_directory_path() / ("chalkdash-run-" + std::to_string(::getpid()));
+    std::filesystem::path in = stem.string() + ".in", out = stem.string() + ".out", err = stem.string() + ".err";
+    std::ofstream(in, std::ios::binary) << p_stdin;
+    std::string command = p_env + " '" + CHALKDASH_BINARY + "' " + p_args + " <'" + in.string() + "' >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    CommandResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    for (const auto& file : {in, out, err})
+        std::filesystem::remove(file);
+    return result;
+}
+
+} // namespace testsupport
