@@ -12,6 +12,9 @@ struct GameOptions
 {
     std::optional<std::filesystem::path> dataDir;
     bool fullscreen = false;
+    /// Window size in pixels (--window WxH); the desktop default is 1280x720.
+    int windowWidth = 1280;
+    int windowHeight = 720;
     bool debug = false;
     bool help = false;
     /// Open this screen first instead of the splash ("action", "title", ...).

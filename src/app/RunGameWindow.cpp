@@ -45,6 +45,8 @@ int RunGameWindow(const GameOptions& p_options)
 {
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
+    settings.width = p_options.windowWidth;
+    settings.height = p_options.windowHeight;
     engine::Window window(settings); // outlives the engine, whose textures it holds
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
