@@ -25,6 +25,7 @@
 #include "game/scenery/CameraController.h"
 #include "game/screens/Popup.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SoundManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -76,14 +77,21 @@ ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::s
     return rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_parent.GetEngine(), p_sprite));
 }
 
-// A button that calls a named operation of the run controller.
+// A button that calls a named operation of the run controller and sounds p_sound (a clip's
+// resource path) through the sound manager's "PlaySE", like a button bound to it in an editor.
 void ControllerButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_anchor,
-                      Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager)
+                      Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager,
+                      const std::string& p_sound)
 {
     ui::Image& image = UiImage(p_parent, p_name, p_sprite, p_anchor, p_position, {160.0f, 160.0f});
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     engine::Ref<game::GameManager> manager(&p_manager);
-    button.OnClick().AddListener([manager, p_operation] {
+    engine::OperationArgs sound;
+    sound.stringValue = p_sound;
+    button.OnClick().AddListener([manager, p_operation, sound] {
+        // The sound manager outlives screens; it may be absent when the screen runs on its own.
+        if (game::SoundManager* sounds = game::SoundManager::Instance())
+            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
     });
@@ -94,9 +102,12 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, REFERENCE);
     GameObject& window = dim.GetGameObject();
     UiImage(window, "Label", "label_paused", {0.5f, 0.5f}, {0.0f, 200.0f}, {520.0f, 120.0f});
-    ControllerButton(window, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -60.0f}, "UnPauseGame", p_manager);
-    ControllerButton(window, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -60.0f}, "Restart", p_manager);
-    ControllerButton(window, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -60.0f}, "ExitGame", p_manager);
+    ControllerButton(window, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -60.0f}, "UnPauseGame", p_manager,
+                     "audio/se/popup_close");
+    ControllerButton(window, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -60.0f}, "Restart", p_manager,
+                     "audio/se/tap");
+    ControllerButton(window, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -60.0f}, "ExitGame", p_manager,
+                     "audio/se/back");
     window.SetActive(false);
     return window;
 }
@@ -154,7 +165,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvas.SetMatchWidthOrHeight(1.0f);
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &canvasObject.GetTransform()));
     ControllerButton(canvasObject, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -100.0f}, "PauseGame",
-                     manager);
+                     manager, "audio/se/popup_open");
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
     auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
 #include "game/hud/Results.h"
@@ -125,6 +126,27 @@ GameObject* FindPath(GameObject& p_root, const std::string& p_path)
 
 constexpr Vec2 BAR_SIZE{792.0f, 52.0f};
 
+engine::ParticleSettings TickSparkSettings()
+{
+    engine::ParticleSettings settings;
+    settings.duration = 0.5f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 0.0f;
+    settings.bursts = {engine::ParticleBurst{0.0f, 12, 1, 0.01f}};
+    settings.startLifetime = {0.35f, 0.6f};
+    settings.startSpeed = {140.0f, 300.0f}; // UI units per second
+    settings.startSize = {12.0f, 22.0f};
+    settings.gravityModifier = 40.0f;
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 10.0f;
+    settings.endSizeMultiplier = 0.3f;
+    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
+                                                  {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
+    settings.maxParticles = 16;
+    return settings;
+}
+
 GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
     GameObject& tick = Child(p_gauge, p_name);
@@ -132,6 +154,14 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
     AddStretchedImage(tick, "Off", "star_tick_off");
     Image& on = AddStretchedImage(tick, "On", "star_tick_on");
     on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    // A small shower of stars as the tick lights up; the pop animation plays it through the
+    // ParticlePlayer's "Play" at the height of its swell.
+    GameObject& sparks = Child(tick, "Sparks");
+    Place(sparks, {0.0f, 0.0f}, {72.0f, 72.0f});
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(TickSparkSettings());
+    particles.SetSprite(Sprite(p_gauge.GetEngine(), "star_small_full"));
+    sparks.AddComponent<game::UiParticleGraphic>();
+    tick.AddComponent<game::ParticlePlayer>().m_particles = {&particles};
     tick.AddComponent<engine::Animator>().SetController("Anim/HudStarTick");
     return tick;
 }

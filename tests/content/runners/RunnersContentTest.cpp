@@ -12,6 +12,7 @@
 #include "game/run/GameSettings.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
+#include "game/runners/StickmenLineup.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,8 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
         for (const char* parameter : {"IsGrounded", "Distracted", "Start", "Spawned"})
             EXPECT_TRUE(animator->HasParameter(parameter)) << name << " " << parameter;
         EXPECT_EQ(root.GetComponent<SpriteRenderer>()->SortingLayerName(), "Stickmen");
+        // The line-up rides with the lead (the crowd gathers behind it), never on a released runner.
+        EXPECT_EQ(root.GetComponent<game::StickmenLineup>() != nullptr, std::string(name) != "Released") << name;
         if (std::string(name) != "Released")
         {
             GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);
