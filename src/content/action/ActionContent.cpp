@@ -1,5 +1,6 @@
 #include "content/action/ActionContent.h"
 
+#include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
 #include "engine/core/Engine.h"
@@ -148,7 +149,9 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& crowd = p_engine.CreateObject("Stickmen").AddComponent<game::StickmenHandler>();
 
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
-    loader.SetLevelTemplate(LEVEL_TEMPLATE);
+    // The chosen entry's own template when it has pieces of its own (ramps, spikes).
+    game::Global* global = game::Global::Instance();
+    loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
     loader.SetIdolBomb(LEVEL_BOMB);
@@ -184,6 +187,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 void RegisterActionContent(engine::Engine& p_engine)
 {
     RegisterLevelTemplates(p_engine);
+    RegisterLevelPieces(p_engine);
     p_engine.RegisterScene(static_cast<int>(game::ScreenId::SCREEN_ACTION), "Action", BuildActionScene);
 }
 
