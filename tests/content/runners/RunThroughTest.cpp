@@ -217,6 +217,37 @@ TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
     EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
 }
 
+TEST(RunThrough, ABlockInTheWayBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
+{
+    // A block of two cells in the air (row 5: world y -2.25) and nothing under it.
+    Screen screen(Level(40, {{"platform", 12, 5}, {"platform", 12, 6}}));
+    screen.rig.Frames();
+    engine::Ref<Stickman> bumped(&screen.Manager().SpawnStickman({15.0f, -2.0f}, {1.0f, 0.0f}));
+    // Launched up from just under the ceiling (its underside at y 10.5).
+    engine::Ref<Stickman> flung(&screen.Manager().SpawnStickman({30.0f, 9.0f}, {0.0f, 1.0f}));
+    bool bumping = false;
+    float lastSeen = -100.0f;
+    float lowest = 100.0f;
+    for (int i = 0; i < 200 && (bumped || flung); ++i)
+    {
+        screen.rig.Frames();
+        if (bumped)
+        {
+            bumping = bumping || bumped->GetState() == Stickman::State::Bumping;
+            lowest = std::min(lowest, bumped->GetTransform().Position().y);
+            EXPECT_LT(bumped->GetTransform().Position().x, 12.0f * 1.5f) << "it never gets past the block";
+        }
+        if (flung)
+            lastSeen = flung->GetTransform().Position().y;
+    }
+    EXPECT_TRUE(bumping) << "the block is an obstacle";
+    EXPECT_FALSE(bumped) << "nothing held it: it fell";
+    EXPECT_LT(lowest, -9.5f) << "below the floor's top, into the death zone";
+    EXPECT_FALSE(flung) << "the ceiling killed it";
+    EXPECT_GT(lastSeen, 9.0f) << "up where it touched the ceiling, not after a fall";
+    EXPECT_EQ(screen.Crowd().ActiveStickmenCount(), 0);
+}
+
 TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
 {
     Screen screen(Level(20, {}));
