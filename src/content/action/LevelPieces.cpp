@@ -30,7 +30,7 @@ const std::string ENTRY_PREFIX = "LevelInfo/";
 
 // Half the height of each piece's art: a piece "on" a cell stands on the cell's top.
 constexpr float RAMP_HALF_HEIGHT = 0.3f;
-constexpr float SPIKES_HALF_HEIGHT = 0.25f;
+constexpr float SPIKES_HALF_HEIGHT = 0.35f;
 
 struct Piece
 {
@@ -51,8 +51,8 @@ void BuildSpikes(GameObject& p_root)
     renderer.SetSortingLayerName("Level");
     renderer.SetSortingOrder(9);
     auto& box = p_root.AddComponent<engine::BoxCollider2D>();
-    box.SetSize({1.3f, 0.4f});
-    box.SetOffset({0.0f, -0.05f});
+    box.SetSize({1.3f, 0.55f});
+    box.SetOffset({0.0f, -0.07f});
 }
 
 std::string EntryKey(const std::string& p_entryName)

@@ -205,7 +205,7 @@ TEST(RunThrough, ARampOnTheWayThrowsARunnerForwardFasterThanItCanRun)
 
 TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
 {
-    PieceOnARow world(content::LEVEL_SPIKES, 0.25f);
+    PieceOnARow world(content::LEVEL_SPIKES, 0.35f);
     float reached = 0.0f;
     for (int i = 0; i < 150 && world.runner; ++i)
     {
