@@ -83,6 +83,8 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
     body.SetMass(RUNNER_MASS);
     body.SetGravityScale(RUNNER_GRAVITY_SCALE);
     body.SetFreezeRotation(true); // the tilt is set every frame from the velocity
+    // Drawn between its last two steps: frames (60 a second) and steps (50) do not line up.
+    body.SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
     auto& capsule = p_root.AddComponent<engine::CapsuleCollider2D>();
     capsule.SetSize(CAPSULE_SIZE);
     capsule.SetOffset(CAPSULE_OFFSET);

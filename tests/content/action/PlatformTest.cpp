@@ -4,6 +4,7 @@
 #include "content/action/LevelTemplates.h"
 #include "content/ProjectSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/run/GameSettings.h"
 #include "game/runners/PlatformRow.h"
@@ -151,4 +152,32 @@ TEST(Platform, ARunnerThatFallsShortOfAHigherRowDropsThroughTheGapBeforeIt)
         ++frames;
     }
     EXPECT_LT(frames, 600) << "stuck at " << At(runner).x << ", " << At(runner).y;
+}
+
+TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
+{
+    // Players end a ramp on the side of a platform as often as on its top.
+    for (float below : {0.0f, 0.2f})
+    {
+        SCOPED_TRACE("the line meets the side " + std::to_string(below) + " below the top");
+        PlatformWorld world;
+        world.Row(0, 19, 0); // long enough to land on after a hop off the line's end
+        float face = -CELL * 0.5f;
+        float top = CELL * 0.5f;
+        engine::GameObject& line = world.engine.CreateObject("Line");
+        line.SetTag("Line");
+        line.SetLayer(world.engine.GetLayers().NameToLayer("Line"));
+        std::vector<Vec2> points;
+        for (float x = face - 12.0f; x < face + 0.01f; x += 0.375f)
+            points.push_back({x, top - below - (face - x) * 0.4f});
+        line.AddComponent<engine::EdgeCollider2D>().SetPoints(points);
+        Stickman& runner = world.Runner(points.front() + Vec2{0.5f, 0.85f});
+        bool onTop = false;
+        for (int frame = 0; frame < 240 && !onTop; ++frame)
+        {
+            world.Frame();
+            onTop = At(runner).y > top + 0.7f && At(runner).x > 1.0f * CELL && runner.IsGrounded();
+        }
+        EXPECT_TRUE(onTop) << "ended at " << At(runner).x << ", " << At(runner).y;
+    }
 }
