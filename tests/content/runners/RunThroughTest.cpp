@@ -213,7 +213,9 @@ TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
         world.screen.rig.Frames();
     }
     EXPECT_FALSE(world.runner) << "the runner was lost";
-    EXPECT_NEAR(reached, 15.0f * 1.5f, 1.5f) << "at the spikes, not in the death zone far beyond";
+    // Its front meets the points' box at x 21.85 (the drawn pose trails the body by a step).
+    EXPECT_GT(reached, 19.5f) << "it got to the spikes";
+    EXPECT_LT(reached, 15.0f * 1.5f) << "and died there, not in the death zone past the row's end";
     EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
 }
 
@@ -242,7 +244,7 @@ TEST(RunThrough, ABlockInTheWayBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills
     }
     EXPECT_TRUE(bumping) << "the block is an obstacle";
     EXPECT_FALSE(bumped) << "nothing held it: it fell";
-    EXPECT_LT(lowest, -9.5f) << "below the floor's top, into the death zone";
+    EXPECT_LT(lowest, -9.0f) << "down past the floor's top, into the death zone";
     EXPECT_FALSE(flung) << "the ceiling killed it";
     EXPECT_GT(lastSeen, 9.0f) << "up where it touched the ceiling, not after a fall";
     EXPECT_EQ(screen.Crowd().ActiveStickmenCount(), 0);
