@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/run/GameSettings.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/PlatformRow.h"
 #include "game/runners/Stickman.h"
 
@@ -26,11 +26,7 @@ struct PlatformWorld
     engine::GameObject* level = nullptr;
     PlatformWorld()
     {
-        using game::GameSettings;
-        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        runners_test::UseDefaultTuning();
         engine.SetRethrowCallbackErrors(true);
         content::ApplyProjectSettings(engine);
         content::RegisterRunnersContent(engine);

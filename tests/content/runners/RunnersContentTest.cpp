@@ -12,7 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "content/action/ActionContent.h"
-#include "game/run/GameSettings.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
@@ -34,11 +34,7 @@ struct World
     Engine engine;
     World()
     {
-        using game::GameSettings;
-        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        runners_test::UseDefaultTuning();
         engine.SetRethrowCallbackErrors(true);
         engine.GetLayers().Define(8, "Line");
         engine.GetLayers().Define(9, "Floor");
