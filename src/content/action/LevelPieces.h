@@ -2,6 +2,8 @@
 // Pieces that belong to one level entry rather than to its level file: ramps and spikes. Each
 // entry listed in the data asset "Data/level_pieces" gets a level template of its own, the
 // common level frame plus its pieces, so the level files keep the format every reader knows.
+// A piece names the row of platforms it stands on and its cell in that row, so it stays on a
+// platform when the level file is edited.
 #include <string>
 
 namespace engine
@@ -28,9 +30,8 @@ inline const std::string LEVEL_RAMP = "Level/Ramp";
 std::string LevelTemplateFor(const engine::Engine& p_engine, const game::LevelInfoObject* p_entry);
 
 /// Registers "Level/Spikes" and one level template per entry of "Data/level_pieces" (nothing
-/// when the asset is absent). Throws game::DataAssetError for a malformed asset. The templates
-/// read their level file's height when they are instantiated, so that the pieces share the
-/// file's grid.
+/// when the asset is absent). Throws game::DataAssetError for a malformed asset; the templates
+/// read their level file when they are instantiated and throw it for a row or cell it lacks.
 void RegisterLevelPieces(engine::Engine& p_engine);
 
 } // namespace content
