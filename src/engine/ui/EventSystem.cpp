@@ -64,10 +64,21 @@ EventSystem* EventSystem::Current(Engine& p_engine)
     return ui != nullptr ? ui->CurrentEventSystem() : nullptr;
 }
 
+void EventSystem::Awake()
+{
+    GetEngine().GetSubsystem<UiSystem>().AddEventSystem(*this);
+}
+
 void EventSystem::OnEnable()
 {
-    GetEngine().GetSubsystem<UiSystem>().SetCurrentEventSystem(this);
+    GetEngine().GetSubsystem<UiSystem>().PromoteEventSystem(*this);
     m_hasPosition = false;
+}
+
+void EventSystem::OnDestroy()
+{
+    if (auto* ui = GetEngine().FindSubsystem<UiSystem>())
+        ui->RemoveEventSystem(*this);
 }
 
 void EventSystem::OnDisable()

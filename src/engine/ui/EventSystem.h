@@ -2,7 +2,8 @@
 // The UI event dispatcher: each frame it finds the topmost raycast target under the pointer
 // and sends the pointer events (enter, exit, down, up, click, drag, scroll) to the handlers
 // above it (see PointerHandlers.h). Disabled, it delivers nothing and no UI control reacts.
-// One per scene is usual; the last one enabled is the current one.
+// Usually one lives for the whole process. With several, the one enabled last is current; when
+// it is destroyed, the one enabled before it takes over (see UiSystem::CurrentEventSystem).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
@@ -16,7 +17,7 @@ namespace engine::ui
 class EventSystem : public Component
 {
 public:
-    /// The last event system enabled in p_engine (it may be disabled now), or nullptr.
+    /// The current dispatcher of p_engine (it may be disabled now), or nullptr when none lives.
     static EventSystem* Current(Engine& p_engine);
 
     /// Whether the pointer was over a raycast target at the last processed frame
@@ -33,8 +34,13 @@ public:
     /// Handlers called from here may disable this event system; the frame is still finished.
     void Process(const PointerInput& p_input);
 
+    /// Forgets the press, drag and hover under way; a finger already down is not a new press.
+    void ResetPointer() { m_resetPending = true; }
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void DropStalePress();

@@ -121,17 +121,35 @@ Rect UiSystem::PixelRectFor(const Canvas& p_canvas) const
 
 EventSystem* UiSystem::CurrentEventSystem() const
 {
-    return m_current.Get();
+    for (auto it = m_eventSystems.rbegin(); it != m_eventSystems.rend(); ++it)
+        if (EventSystem* system = it->Get(); system != nullptr && !system->GetGameObject().IsDestroyPending())
+            return system;
+    return nullptr;
 }
 
-void UiSystem::SetCurrentEventSystem(EventSystem* p_system)
+void UiSystem::AddEventSystem(EventSystem& p_system)
 {
-    m_current = p_system;
+    for (const auto& ref : m_eventSystems)
+        if (ref.Get() == &p_system)
+            return;
+    // Not yet enabled: behind every enabled one, ahead of none.
+    m_eventSystems.emplace(m_eventSystems.begin(), &p_system);
+}
+
+void UiSystem::PromoteEventSystem(EventSystem& p_system)
+{
+    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
+    m_eventSystems.emplace_back(&p_system);
+}
+
+void UiSystem::RemoveEventSystem(EventSystem& p_system)
+{
+    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
 }
 
 bool UiSystem::IsPointerOverUi() const
 {
-    EventSystem* current = m_current.Get();
+    EventSystem* current = CurrentEventSystem();
     return current != nullptr && current->IsPointerOverGameObject();
 }
 
@@ -192,9 +210,15 @@ GameObject* UiSystem::Raycast(Vec2 p_screen) const
 void UiSystem::PollInput()
 {
     UpdateLayout(); // the pointer is matched against this frame's screen size
-    EventSystem* current = m_current.Get();
+    EventSystem* current = CurrentEventSystem();
     if (current == nullptr || !current->IsActiveAndEnabled())
         return;
+    // A dispatcher taking over (its predecessor went with its scene) starts afresh: a finger
+    // already down is not a new press for it.
+    if (m_hasProcessed && m_lastProcessed.Get() != current)
+        current->ResetPointer();
+    m_lastProcessed = current;
+    m_hasProcessed = true;
     current->Process(m_pointerSource ? m_pointerSource() : PointerFromInput());
 }
 
