@@ -145,7 +145,9 @@ void EventSystem::Process(const PointerInput& p_input)
     {
         m_resetPending = false;
         DropStalePress();
-        m_wasPressed = p_input.pressed; // a finger already down is not a new press
+        // A finger already down is not a new press.
+        m_wasPressed = m_takeOverPressed.value_or(p_input.pressed);
+        m_takeOverPressed.reset();
         m_hasPosition = false;
     }
     UiSystem& ui = GetEngine().GetSubsystem<UiSystem>();

@@ -9,6 +9,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine::ui
@@ -34,8 +35,14 @@ public:
     /// Handlers called from here may disable this event system; the frame is still finished.
     void Process(const PointerInput& p_input);
 
-    /// Forgets the press, drag and hover under way; a finger already down is not a new press.
-    void ResetPointer() { m_resetPending = true; }
+    /// Another dispatcher was current until now (the UiSystem calls this): forget this one's
+    /// own press, drag and hover, and take the pointer as the other one last saw it, so a
+    /// finger held across the change is not a new press.
+    void TakeOver(bool p_pointerWasPressed)
+    {
+        m_resetPending = true;
+        m_takeOverPressed = p_pointerWasPressed;
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -50,6 +57,7 @@ private:
     std::vector<Ref<GameObject>> m_hovered; // pointerEnter and its ancestors with enter/exit sent
     bool m_wasPressed = false;
     bool m_resetPending = false;
+    std::optional<bool> m_takeOverPressed;
     bool m_hasPosition = false;
     Vec2 m_lastPosition;
     float m_dragThreshold = 10.0f;

@@ -213,13 +213,15 @@ void UiSystem::PollInput()
     EventSystem* current = CurrentEventSystem();
     if (current == nullptr || !current->IsActiveAndEnabled())
         return;
-    // A dispatcher taking over (its predecessor went with its scene) starts afresh: a finger
-    // already down is not a new press for it.
+    // A dispatcher taking over (its predecessor went with its scene, or a newer one came)
+    // starts from the pointer as its predecessor left it.
     if (m_hasProcessed && m_lastProcessed.Get() != current)
-        current->ResetPointer();
+        current->TakeOver(m_lastPointerPressed);
     m_lastProcessed = current;
     m_hasProcessed = true;
-    current->Process(m_pointerSource ? m_pointerSource() : PointerFromInput());
+    PointerInput pointer = m_pointerSource ? m_pointerSource() : PointerFromInput();
+    m_lastPointerPressed = pointer.pressed;
+    current->Process(pointer);
 }
 
 void UiSystem::DrawCanvas(Canvas& p_canvas, Graphics& p_graphics)

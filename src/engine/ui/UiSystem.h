@@ -82,6 +82,7 @@ private:
     std::vector<Ref<EventSystem>> m_eventSystems; // least recently enabled first
     Ref<EventSystem> m_lastProcessed;
     bool m_hasProcessed = false;
+    bool m_lastPointerPressed = false; // as the last processed frame saw it
     std::optional<Vec2> m_screenSize;
     std::function<PointerInput()> m_pointerSource;
     FontCache m_fonts;
