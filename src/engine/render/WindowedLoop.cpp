@@ -29,6 +29,9 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
         p_engine.SendApplicationFocus(p_focused);
     };
     callbacks.onEvent = [&](const SDL_Event& p_event) { source.Handle(p_event); };
+    // A scene asked for before the loop is built now, so the very first frame shows it
+    // instead of an empty window.
+    p_engine.ProcessSceneChanges();
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

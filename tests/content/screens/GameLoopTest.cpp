@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedShareSheet.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -40,7 +41,7 @@ protected:
         std::filesystem::create_directories(m_dir);
         engine::AppDirs::SetOverride(m_dir);
         engine::PlatformServices services;
-        services.urlOpener = std::make_shared<screens_test::RecordingUrlOpener>();
+        services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
         services.analytics = screens_test::SharedAnalytics();
         services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
         services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();

@@ -9,6 +9,7 @@
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -32,17 +33,6 @@ namespace screens_test
 
 constexpr double FRAME = 1.0 / 60.0;
 
-/// Records the pages it is asked to open instead of starting a browser.
-class RecordingUrlOpener : public engine::UrlOpener
-{
-public:
-    bool Open(const std::string& p_url) override
-    {
-        opened.push_back(p_url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 /// The process-wide analytics wrapper is started once; every test shares its scripted client.
 inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
@@ -125,7 +115,7 @@ protected:
     game::SoundManager& Sound() { return *game::SoundManager::Instance(); }
     const std::filesystem::path& DataDir() const { return m_dir; }
 
-    std::shared_ptr<RecordingUrlOpener> urls = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<engine::ScriptedUrlOpener> urls = std::make_shared<engine::ScriptedUrlOpener>();
     engine::Engine engine;
 
 private:
