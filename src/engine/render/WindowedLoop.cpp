@@ -52,7 +52,7 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
             continue;
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        double frameSeconds = static_cast<double>(now - last) / frequency;
+        double frameSeconds = p_settings.fixedFrameSeconds.value_or(static_cast<double>(now - last) / frequency);
         last = now;
         p_engine.Tick(frameSeconds);
         ++frames;
@@ -60,7 +60,8 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
             render.WriteScreenshot(*p_settings.screenshotFile);
         p_window.Present();
 
-        if (!(p_window.HasVsync() && p_window.IsAccelerated()) && p_settings.frameRateLimit > 0)
+        if (!(p_window.HasVsync() && p_window.IsAccelerated()) && p_settings.frameRateLimit > 0 &&
+            !p_settings.fixedFrameSeconds)
         {
             double budget = 1.0 / p_settings.frameRateLimit;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;

@@ -20,6 +20,10 @@ struct WindowedLoopSettings
     std::optional<std::filesystem::path> screenshotFile;
     /// Without vsync, frames are spaced to this rate so a software window does not spin.
     int frameRateLimit = 60;
+    /// When set, every frame counts as this many seconds instead of the measured time, and
+    /// frames follow each other at once (no spacing): game time then runs as in headless runs,
+    /// as fast as the machine draws. For tests that play through the real window.
+    std::optional<double> fixedFrameSeconds;
 };
 
 /// Returns the number of frames run. p_window must outlive the call; the engine's render

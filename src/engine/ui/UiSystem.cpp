@@ -20,20 +20,6 @@ namespace engine::ui
 
 namespace
 {
-Rect ScreenBox(const Canvas& p_canvas, const RectTransform& p_rect)
-{
-    Vec3 corners[4];
-    p_rect.GetWorldCorners(corners);
-    Vec2 lo = p_canvas.WorldToScreen(corners[0]), hi = lo;
-    for (const Vec3& corner : corners)
-    {
-        Vec2 s = p_canvas.WorldToScreen(corner);
-        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Rect Intersect(Rect a, Rect b)
 {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -169,7 +155,7 @@ void UiSystem::Collect(GameObject& p_object, const Canvas& p_canvas, std::vector
         auto* rect = p_object.GetComponent<RectTransform>();
         if (mask->IsEnabled() && rect != nullptr)
         {
-            Rect box = ScreenBox(p_canvas, *rect);
+            Rect box = p_canvas.ScreenRectOf(*rect);
             p_clip = p_clipped ? Intersect(p_clip, box) : box;
             p_clipped = true;
         }
