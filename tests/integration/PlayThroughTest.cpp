@@ -56,6 +56,11 @@ struct Variant
     bool touch;
 };
 
+void PrintTo(const Variant& p_variant, std::ostream* p_out)
+{
+    *p_out << p_variant.name;
+}
+
 struct Stroke
 {
     double t;
@@ -104,6 +109,9 @@ protected:
         engine.SetRethrowCallbackErrors(true);
         content::RegisterAll(engine);
         engine.LoadScene(static_cast<int>(ScreenId::SCREEN_SPLASH));
+        engine::WindowedLoopSettings loop;
+        loop.fixedFrameSeconds = FRAME;
+        m_loop = std::make_unique<engine::WindowedLoop>(engine, *m_window, loop);
     }
     ~PlayThrough() override
     {
@@ -113,20 +121,17 @@ protected:
     // --- Running the real loop
     void Frames(long p_count)
     {
-        engine::WindowedLoopSettings loop;
-        loop.maxFrames = p_count;
-        loop.fixedFrameSeconds = FRAME;
-        engine::RunWindowed(engine, *m_window, loop);
+        for (long i = 0; i < p_count; ++i)
+            ASSERT_TRUE(m_loop->RunFrame());
     }
-    void Shot(const std::string& p_file)
+    /// The next frame as a PNG in the temporary directory, for a failure message; its path.
+    std::string Shot()
     {
-        engine::WindowedLoopSettings loop;
-        loop.maxFrames = 1;
-        loop.fixedFrameSeconds = FRAME;
-        loop.screenshotFile = p_file;
-        loop.screenshotFrame = 1;
-        engine::RunWindowed(engine, *m_window, loop);
-        fprintf(stderr, "shot %s at %.2f\n", p_file.c_str(), engine.GetTime().UnscaledTime());
+        std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("chalkdash-playthrough-" + std::string(GetParam().name) + ".png");
+        if (m_loop->RunFrame())
+            engine.GetSubsystem<engine::RenderSystem>().WriteScreenshot(file);
+        return file.string();
     }
     /// Runs frames until p_done holds; false after p_seconds of game time without it.
     bool RunUntil(const std::function<bool()>& p_done, double p_seconds)
@@ -156,12 +161,13 @@ protected:
         engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
         return {box.x + 0.5f * box.width, box.y + 0.5f * box.height};
     }
-    /// Whether a tap at p_name's centre would reach it: it is there, on the window, and the
-    /// topmost UI under that point is it or one of its children.
+    /// Whether a tap at p_name's centre would reach it: the UI takes input (no click animation
+    /// is playing), p_name is there, on the window, and the topmost UI under that point is it or
+    /// one of its children.
     bool Reachable(const std::string& p_name) const
     {
         engine::ui::RectTransform* rect = Rect(p_name);
-        if (rect == nullptr)
+        if (!UiTakesInput() || rect == nullptr)
             return false;
         Vec2 at = ScreenCentre(p_name);
         int width = 0, height = 0;
@@ -246,9 +252,8 @@ protected:
     /// Waits (a few seconds at most) until p_name can be tapped, then taps its centre.
     void Tap(const std::string& p_name)
     {
-        bool ok = RunUntil([&] { return Reachable(p_name); }, 5.0);
-        if (!ok) Shot("/tmp/pt_fail.png");
-        ASSERT_TRUE(ok) << p_name << " never became tappable";
+        if (!RunUntil([&] { return Reachable(p_name); }, 5.0))
+            FAIL() << p_name << " never became tappable; the window showed " << Shot();
         TapAt(ScreenCentre(p_name));
     }
     void PressBackKey()
@@ -302,7 +307,8 @@ protected:
             return screens != nullptr && !screens->IsLoading() && screens->CurrentScreen() == p_screen &&
                    engine.ActiveScene().Index() == static_cast<int>(p_screen);
         };
-        ASSERT_TRUE(RunUntil(settled, 4.0)) << "screen " << static_cast<int>(p_screen) << " not reached";
+        if (!RunUntil(settled, 4.0))
+            FAIL() << "screen " << static_cast<int>(p_screen) << " not reached; the window showed " << Shot();
         bool hasComponent = false;
         switch (p_screen)
         {
@@ -320,6 +326,12 @@ protected:
         EXPECT_TRUE(events->IsActiveAndEnabled());
     }
     bool Showing(const std::string& p_name) const { return engine.Find(p_name) != nullptr; }
+    /// No click animation holds the UI: the dispatcher is on.
+    bool UiTakesInput() const
+    {
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current(const_cast<engine::Engine&>(engine));
+        return events != nullptr && events->IsActiveAndEnabled();
+    }
 
     /// Chooses a level on the map (a first tap highlights, a second opens the card), starts
     /// it from the card and waits for the run to begin.
@@ -336,6 +348,7 @@ protected:
     // The window outlives the engine, whose textures it holds.
     std::unique_ptr<engine::Window> m_window;
     engine::Engine engine;
+    std::unique_ptr<engine::WindowedLoop> m_loop; // the frame loop a player's window runs
 
 private:
     bool m_buttonHeld = false;
@@ -362,8 +375,12 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(TapAt(ScreenCentre("Logo")));
     STEP(Tap("Play"));
     STEP(ExpectScreen(ScreenId::SCREEN_TUTORIAL));
-    for (int page = 0; page < 10 && !Reachable("LevelSelect"); ++page)
+    // Page by page to the last, where the way on appears.
+    for (int page = 0; page < 10 && Showing("Next"); ++page)
+    {
         STEP(Tap("Next"));
+        ASSERT_TRUE(RunUntil([&] { return UiTakesInput(); }, 2.0)) << "the page button's click never ended";
+    }
     STEP(Tap("LevelSelect"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
 

@@ -145,8 +145,8 @@ void EventSystem::Process(const PointerInput& p_input)
     {
         m_resetPending = false;
         DropStalePress();
-        // A finger already down is not a new press.
-        m_wasPressed = m_takeOverPressed.value_or(p_input.pressed);
+        // A finger already down is not a new press; one that touches down in this very frame is.
+        m_wasPressed = !p_input.began && m_takeOverPressed.value_or(p_input.pressed);
         m_takeOverPressed.reset();
         m_hasPosition = false;
     }

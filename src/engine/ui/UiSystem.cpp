@@ -45,6 +45,7 @@ PointerInput UiSystem::PointerFromInput() const
         pointer.position = touch.position;
         pointer.pressed = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
         pointer.canceled = touch.phase == TouchPhase::Canceled;
+        pointer.began = touch.phase == TouchPhase::Began;
     }
     else
     {

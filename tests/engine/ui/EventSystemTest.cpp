@@ -226,3 +226,46 @@ TEST(EventSystemInputTest, MouseStandingInForTouchClicksThroughTheInputModule)
     EXPECT_EQ(clicks, 1);
 }
 } // namespace
+
+namespace
+{
+TEST(EventSystemInputTest, APressBeginningAsTheDispatcherComesBackOnIsAClickOneHeldThroughIsNot)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    engine.GetSubsystem<UiSystem>().SetScreenSize(Vec2{1920, 1080});
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& events = engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& object = engine.CreateObject("Button", &canvas.GetTransform());
+    object.AddComponent<ui::Image>().GetRectTransform().SetSizeDelta({200, 100});
+    int clicks = 0;
+    object.AddComponent<Button>().OnClick().AddListener([&] { ++clicks; });
+    Input& input = engine.GetSubsystem<Input>();
+    auto tap = [&] {
+        input.InjectFingerDown(1, {960, 540});
+        engine.Tick(FRAME);
+        input.InjectFingerUp(1, {960, 540});
+        engine.Tick(FRAME);
+        engine.Tick(FRAME);
+    };
+
+    // Off for a click animation, back on at the end of a frame; the finger lands in the next.
+    events.SetEnabled(false);
+    engine.Tick(FRAME);
+    events.SetEnabled(true);
+    tap();
+    EXPECT_EQ(clicks, 1);
+
+    // Down while off, lifted once back on: no click.
+    events.SetEnabled(false);
+    input.InjectFingerDown(1, {960, 540});
+    engine.Tick(FRAME);
+    events.SetEnabled(true);
+    engine.Tick(FRAME);
+    input.InjectFingerUp(1, {960, 540});
+    engine.Tick(FRAME);
+    engine.Tick(FRAME);
+    EXPECT_EQ(clicks, 1);
+}
+} // namespace
