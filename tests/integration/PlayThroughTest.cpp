@@ -334,12 +334,19 @@ protected:
     }
 
     /// Chooses a level on the map (a first tap highlights, a second opens the card), starts
-    /// it from the card and waits for the run to begin.
-    void StartLevel(const std::string& p_level)
+    /// it from the card and waits for the run to begin. p_impatient: the back key is pressed
+    /// while START plays its click and again during the transition.
+    void StartLevel(const std::string& p_level, bool p_impatient = false)
     {
         Tap("Level_" + p_level);
         Tap("Level_" + p_level);
         Tap("Start");
+        if (p_impatient)
+        {
+            PressBackKey();
+            Frames(20);
+            PressBackKey();
+        }
         ExpectScreen(ScreenId::SCREEN_ACTION);
         ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
         EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, p_level);
@@ -399,8 +406,8 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(Tap("ExitButton"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
 
-    // The next level, left from the pause window.
-    STEP(StartLevel("Tovia_2"));
+    // The next level, started with the back key pressed on the way, left from the pause window.
+    STEP(StartLevel("Tovia_2", true));
     STEP(Tap("PauseButton"));
     STEP(Tap("Levels"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
