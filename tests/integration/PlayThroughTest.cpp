@@ -6,9 +6,6 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScriptedShareSheet.h"
-#include "engine/platform/ScriptedSocialClientKit.h"
-#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -87,12 +84,7 @@ class PlayThrough : public ::testing::TestWithParam<Variant>
 protected:
     PlayThrough()
     {
-        engine::PlatformServices services;
-        services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
-        services.analytics = screens_test::SharedAnalytics();
-        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-        engine::Platform::Install(services);
+        screens_test::InstallScriptedPlatform();
 
         // A fresh install, except for one picture already earned so the gallery has one to open.
         std::filesystem::remove(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);

@@ -41,6 +41,18 @@ inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
     return s_client;
 }
 
+/// Installs scripted stand-ins for every system service (p_urls records the pages opened).
+inline void InstallScriptedPlatform(std::shared_ptr<engine::ScriptedUrlOpener> p_urls =
+                                        std::make_shared<engine::ScriptedUrlOpener>())
+{
+    engine::PlatformServices services;
+    services.urlOpener = std::move(p_urls);
+    services.analytics = SharedAnalytics();
+    services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
+    services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
+    engine::Platform::Install(services);
+}
+
 class ScreensFixture : public ::testing::Test
 {
 protected:
@@ -51,12 +63,7 @@ protected:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         engine::AppDirs::SetOverride(m_dir);
-        engine::PlatformServices services;
-        services.urlOpener = urls;
-        services.analytics = SharedAnalytics();
-        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-        engine::Platform::Install(services);
+        InstallScriptedPlatform(urls);
         game::SaveData::Instance().ResetData();
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
