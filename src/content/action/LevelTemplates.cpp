@@ -180,8 +180,6 @@ void BuildPlatform(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
     AddSprite(p_root, "platform_single", 8);
-    // The block is an obstacle: a runner that runs into a side bumps off it rather than pushing on.
-    p_root.SetTag("Collider");
     auto& body = p_root.AddComponent<engine::BoxCollider2D>();
     // A hair below the surface, so that a runner on top stands on the surface alone.
     body.SetSize({CELL, CELL - 2.0f * PLATFORM_SKIN});

@@ -219,12 +219,12 @@ TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
     EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
 }
 
-TEST(RunThrough, ABlockInTheWayBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
+TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
 {
-    // A block of two cells in the air (row 5: world y -2.25) and nothing under it.
-    Screen screen(Level(40, {{"platform", 12, 5}, {"platform", 12, 6}}));
+    Screen screen(Level(40, {}));
     screen.rig.Frames();
-    engine::Ref<Stickman> bumped(&screen.Manager().SpawnStickman({15.0f, -2.0f}, {1.0f, 0.0f}));
+    // Launched left, in the air, at the wall behind the start (its face at x 0).
+    engine::Ref<Stickman> bumped(&screen.Manager().SpawnStickman({2.0f, 0.0f}, {-1.0f, 0.0f}));
     // Launched up from just under the ceiling (its underside at y 10.5).
     engine::Ref<Stickman> flung(&screen.Manager().SpawnStickman({30.0f, 9.0f}, {0.0f, 1.0f}));
     bool bumping = false;
@@ -237,12 +237,12 @@ TEST(RunThrough, ABlockInTheWayBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills
         {
             bumping = bumping || bumped->GetState() == Stickman::State::Bumping;
             lowest = std::min(lowest, bumped->GetTransform().Position().y);
-            EXPECT_LT(bumped->GetTransform().Position().x, 12.0f * 1.5f) << "it never gets past the block";
+            EXPECT_GT(bumped->GetTransform().Position().x, -0.5f) << "it never gets through the wall";
         }
         if (flung)
             lastSeen = flung->GetTransform().Position().y;
     }
-    EXPECT_TRUE(bumping) << "the block is an obstacle";
+    EXPECT_TRUE(bumping) << "the wall is an obstacle";
     EXPECT_FALSE(bumped) << "nothing held it: it fell";
     EXPECT_LT(lowest, -9.0f) << "down past the floor's top, into the death zone";
     EXPECT_FALSE(flung) << "the ceiling killed it";
