@@ -1,0 +1,133 @@
+#pragma once
+// The game's own action screen, headless, with a crowd: the level built from its file, runners
+// from the character's template on the game's layers, and chalk lines drawn through touch input
+// under the crowd. Benchmarks time what the game runs on it.
+#include "content/Content.h"
+#include "content/action/ActionLevel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/common/GameTypes.h"
+#include "game/run/GameManager.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+#include "game/scenery/Parallax.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+class ActionRun
+{
+public:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    /// p_runners runners around the lead once the run has begun; p_lines strokes drawn under them.
+    ActionRun(const std::string& p_level, int p_runners, int p_lines)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Saves and settings of the benchmark's own, never the player's.
+        static const std::string s_dataDir = (std::filesystem::temp_directory_path() / "chalkdash-bench").string();
+        setenv("CHALKDASH_DATA_DIR", s_dataDir.c_str(), 0);
+        static const bool s_installed = (engine::Platform::Install(engine::Platform::Desktop()), true);
+        (void)s_installed;
+        m_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
+        content::RegisterAll(m_engine);
+        content::PrepareActionLevel(m_engine, content::FindLevelEntry(m_engine, p_level));
+        m_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+        m_engine.ProcessSceneChanges();
+        for (int frame = 0; frame < 600 && !Running(); ++frame)
+            m_engine.Tick(FRAME);
+        if (!Running())
+            throw std::runtime_error("the run of " + p_level + " did not begin");
+        for (int line = 0; line < p_lines; ++line)
+            DrawLine(line);
+        engine::Vec3 lead = Manager().Stickmen()->Lead()->GetTransform().Position();
+        for (int i = 0; i < p_runners; ++i)
+            Manager().SpawnStickman({lead.x - 3.0f + 0.2f * static_cast<float>(i % 40), lead.y + 1.0f + 0.6f * static_cast<float>(i / 40)},
+                                    {0.3f, 1.0f});
+        for (int frame = 0; frame < 20; ++frame)
+            m_engine.Tick(FRAME);
+        if (const char* hide = std::getenv("BENCH_HIDE"))
+        {
+            std::vector<engine::Renderer*> renderers = m_engine.GetSubsystem<engine::RenderSystem>().Renderers();
+            for (engine::Renderer* renderer : renderers)
+                if (renderer->GetGameObject().GetName().rfind(hide, 0) == 0 || std::string(hide) == "ALL")
+                    renderer->SetEnabled(false);
+            if (std::string(hide) == "UI" || std::string(hide) == "ALL") m_engine.Find("Canvas")->SetActive(false);
+        }
+    }
+
+    engine::Engine& Engine() { return m_engine; }
+    game::GameManager& Manager() const
+    {
+        game::GameManager* manager = game::GameManager::Instance();
+        if (manager == nullptr)
+            throw std::runtime_error("no run controller");
+        return *manager;
+    }
+    bool Running() const
+    {
+        game::GameManager* manager = game::GameManager::Instance();
+        return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
+    }
+    int Alive() const { return Manager().Stickmen()->AliveStickmenCount(); }
+
+    /// Leaves only the background (the parallax layers and what they hold) to draw.
+    void BackgroundOnly()
+    {
+        for (game::Parallax* parallax : m_engine.FindObjectsOfType<game::Parallax>())
+            parallax->GetGameObject().SetTag("BenchKeep");
+        std::vector<engine::Renderer*> renderers = m_engine.GetSubsystem<engine::RenderSystem>().Renderers();
+        for (engine::Renderer* renderer : renderers)
+        {
+            bool keep = false;
+            for (engine::Transform* t = &renderer->GetTransform(); t != nullptr; t = t->Parent())
+                keep = keep || t->GetGameObject().CompareTag("BenchKeep");
+            if (const char* only = std::getenv("BENCH_ONLY"); only != nullptr && keep)
+                keep = renderer->GetGameObject().GetName() == only;
+            if (!keep)
+                renderer->SetEnabled(false);
+        }
+        if (engine::GameObject* canvas = m_engine.Find("Canvas"))
+            canvas->SetActive(false);
+    }
+
+private:
+    // A gently falling stroke across the view below the crowd, drawn one point a frame.
+    void DrawLine(int p_index)
+    {
+        auto& input = m_engine.GetSubsystem<engine::Input>();
+        engine::Camera* camera = m_engine.GetSubsystem<engine::RenderSystem>().MainCamera();
+        engine::Vec3 lead = Manager().Stickmen()->Lead()->GetTransform().Position();
+        std::int64_t finger = 1;
+        for (int i = 0; i <= 30; ++i)
+        {
+            engine::Vec3 world{lead.x - 2.0f + 0.4f * static_cast<float>(i) + 4.0f * static_cast<float>(p_index),
+                               lead.y - 1.5f - 0.02f * static_cast<float>(i), 0.0f};
+            engine::Vec2 screen = camera->WorldToScreenPoint(world).XY();
+            if (i == 0)
+                input.InjectFingerDown(finger, screen);
+            else if (i == 30)
+                input.InjectFingerUp(finger, screen);
+            else
+                input.InjectFingerMove(finger, screen);
+            m_engine.Tick(FRAME);
+        }
+    }
+
+    engine::Engine m_engine;
+};
+
+} // namespace bench
