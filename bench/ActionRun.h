@@ -17,6 +17,7 @@
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/Parallax.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -54,19 +55,17 @@ public:
         for (int line = 0; line < p_lines; ++line)
             DrawLine(line);
         engine::Vec3 lead = Manager().Stickmen()->Lead()->GetTransform().Position();
+        // Released runners die on the floor; the crowd stands on the lines.
+        int lines = std::max(p_lines, 1);
         for (int i = 0; i < p_runners; ++i)
-            Manager().SpawnStickman({lead.x - 3.0f + 0.2f * static_cast<float>(i % 40), lead.y + 1.0f + 0.6f * static_cast<float>(i / 40)},
-                                    {0.3f, 1.0f});
+        {
+            int line = i % lines, slot = i / lines;
+            Manager().SpawnStickman({lead.x + LINE_START + LINE_SPACING * static_cast<float>(line) + 0.1f * static_cast<float>(slot % 90),
+                                     lead.y + LINE_HEIGHT + 1.0f + 0.8f * static_cast<float>(slot / 90)},
+                                    {0.0f, 0.0f});
+        }
         for (int frame = 0; frame < 20; ++frame)
             m_engine.Tick(FRAME);
-        if (const char* hide = std::getenv("BENCH_HIDE"))
-        {
-            std::vector<engine::Renderer*> renderers = m_engine.GetSubsystem<engine::RenderSystem>().Renderers();
-            for (engine::Renderer* renderer : renderers)
-                if (renderer->GetGameObject().GetName().rfind(hide, 0) == 0 || std::string(hide) == "ALL")
-                    renderer->SetEnabled(false);
-            if (std::string(hide) == "UI" || std::string(hide) == "ALL") m_engine.Find("Canvas")->SetActive(false);
-        }
     }
 
     engine::Engine& Engine() { return m_engine; }
@@ -95,8 +94,6 @@ public:
             bool keep = false;
             for (engine::Transform* t = &renderer->GetTransform(); t != nullptr; t = t->Parent())
                 keep = keep || t->GetGameObject().CompareTag("BenchKeep");
-            if (const char* only = std::getenv("BENCH_ONLY"); only != nullptr && keep)
-                keep = renderer->GetGameObject().GetName() == only;
             if (!keep)
                 renderer->SetEnabled(false);
         }
@@ -105,7 +102,11 @@ public:
     }
 
 private:
-    // A gently falling stroke across the view below the crowd, drawn one point a frame.
+    static constexpr float LINE_START = 1.0f;   // ahead of the lead
+    static constexpr float LINE_SPACING = 12.0f;
+    static constexpr float LINE_HEIGHT = 1.5f;  // over the floor
+
+    // A long, nearly flat stroke ahead of the lead, drawn one point a frame.
     void DrawLine(int p_index)
     {
         auto& input = m_engine.GetSubsystem<engine::Input>();
@@ -114,8 +115,8 @@ private:
         std::int64_t finger = 1;
         for (int i = 0; i <= 30; ++i)
         {
-            engine::Vec3 world{lead.x - 2.0f + 0.4f * static_cast<float>(i) + 4.0f * static_cast<float>(p_index),
-                               lead.y - 1.5f - 0.02f * static_cast<float>(i), 0.0f};
+            engine::Vec3 world{lead.x + LINE_START - 0.5f + 0.4f * static_cast<float>(i) + LINE_SPACING * static_cast<float>(p_index),
+                               lead.y + LINE_HEIGHT - 0.01f * static_cast<float>(i), 0.0f};
             engine::Vec2 screen = camera->WorldToScreenPoint(world).XY();
             if (i == 0)
                 input.InjectFingerDown(finger, screen);

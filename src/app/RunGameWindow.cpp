@@ -38,6 +38,8 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     else if (p_options.level)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
+    // Loaded now rather than at the end of the first frame, so that frame shows the screen.
+    p_engine.ProcessSceneChanges();
 }
 } // namespace
 
@@ -52,6 +54,7 @@ int RunGameWindow(const GameOptions& p_options)
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop;
+    loop.maxFrames = p_options.frames;
     if (p_options.screenshot)
     {
         loop.screenshotFile = *p_options.screenshot;
