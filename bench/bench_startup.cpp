@@ -5,85 +5,29 @@
 //
 // "headless" runs use SDL's dummy video driver; "window" runs need an X display (DISPLAY), and
 // are skipped without one (scripts/bench provides one through Xvfb).
+#include "Process.h"
+
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace
 {
 namespace fs = std::filesystem;
 
+using bench::Run;
+using bench::Outcome;
 const std::string GAME = CHALKDASH_BINARY;
 const std::string SOURCE = fs::path(CHALKDASH_SOURCE_ASSETS).parent_path().string();
 std::string s_self; // this benchmark's own path, for the empty-window child
-
-struct Outcome
-{
-    double seconds = 0.0;
-    double peakMegabytes = 0.0;
-    std::string output;
-};
-
-// Runs p_args with SDL_VIDEODRIVER set as asked (empty: inherited) and waits for it.
-Outcome Run(const std::vector<std::string>& p_args, const std::string& p_videoDriver)
-{
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
-            environment.emplace_back(*e);
-    if (!p_videoDriver.empty())
-        environment.push_back("SDL_VIDEODRIVER=" + p_videoDriver);
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp, argv;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = p_args;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    fs::path out = fs::temp_directory_path() / ("chalkdash-bench-" + std::to_string(getpid()) + ".out");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Outcome outcome;
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    std::ifstream in(out);
-    outcome.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    fs::remove(out);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args[0] + " failed: " + outcome.output);
-    return outcome;
-}
 
 std::string DataDir()
 {
@@ -172,8 +116,7 @@ void BM_Sim(benchmark::State& p_state)
         p_state.SetIterationTime(outcome.seconds);
         wall += outcome.seconds;
         peak = std::max(peak, outcome.peakMegabytes);
-        auto at = outcome.output.find("\"simulated_seconds\":");
-        simulated = at == std::string::npos ? 0.0 : std::strtod(outcome.output.c_str() + at + 20, nullptr);
+        simulated = bench::JsonNumber(outcome.output, "simulated_seconds");
     }
     p_state.counters["peak_MB"] = peak;
     p_state.counters["simulated_s"] = simulated;
