@@ -60,11 +60,13 @@ public:
         for (int i = 0; i < p_runners; ++i)
         {
             int line = i % lines, slot = i / lines;
-            Manager().SpawnStickman({lead.x + LINE_START + LINE_SPACING * static_cast<float>(line) + 0.1f * static_cast<float>(slot % 90),
-                                     lead.y + LINE_HEIGHT + 1.0f + 0.8f * static_cast<float>(slot / 90)},
+            engine::Vec2 start = LineStart(line);
+            Manager().SpawnStickman({lead.x + start.x + 0.1f * static_cast<float>(slot % 90),
+                                     lead.y + start.y + 1.0f + 0.8f * static_cast<float>(slot / 90)},
                                     {0.0f, 0.0f});
         }
-        for (int frame = 0; frame < 20; ++frame)
+        // Landed on the lines before anything is timed.
+        for (int frame = 0; frame < SETTLE_FRAMES; ++frame)
             m_engine.Tick(FRAME);
     }
 
@@ -102,9 +104,12 @@ public:
     }
 
 private:
-    static constexpr float LINE_START = 1.0f;   // ahead of the lead
-    static constexpr float LINE_SPACING = 12.0f;
-    static constexpr float LINE_HEIGHT = 1.5f;  // over the floor
+    static constexpr int SETTLE_FRAMES = 45;
+    // Lines in rows of three across the view, the first ahead of the lead and over the floor.
+    static engine::Vec2 LineStart(int p_index)
+    {
+        return {1.0f + 12.0f * static_cast<float>(p_index % 3), 1.5f + 5.0f * static_cast<float>(p_index / 3)};
+    }
 
     // A long, nearly flat stroke ahead of the lead, drawn one point a frame.
     void DrawLine(int p_index)
@@ -115,8 +120,8 @@ private:
         std::int64_t finger = 1;
         for (int i = 0; i <= 30; ++i)
         {
-            engine::Vec3 world{lead.x + LINE_START - 0.5f + 0.4f * static_cast<float>(i) + LINE_SPACING * static_cast<float>(p_index),
-                               lead.y + LINE_HEIGHT - 0.01f * static_cast<float>(i), 0.0f};
+            engine::Vec2 start = LineStart(p_index);
+            engine::Vec3 world{lead.x + start.x - 0.5f + 0.4f * static_cast<float>(i), lead.y + start.y - 0.01f * static_cast<float>(i), 0.0f};
             engine::Vec2 screen = camera->WorldToScreenPoint(world).XY();
             if (i == 0)
                 input.InjectFingerDown(finger, screen);

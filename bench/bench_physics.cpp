@@ -164,7 +164,8 @@ struct RawCourse
 };
 
 // One frame of one fixed step (physics, the runners' state machines, their tilt) with
-// range(0) runners and range(1) drawn lines, on one core. The crowd is made once per run of
+// range(0) runners standing on range(1) drawn lines, on one core. 150 runners a line, twice and
+// four times over, show how the cost grows with the crowd and its lines. The crowd is made once per run of
 // the benchmark and thins as runners fall, so each run is a fixed number of steps.
 void BM_GameStep(benchmark::State& p_state)
 {
@@ -180,10 +181,9 @@ void BM_GameStep(benchmark::State& p_state)
 }
 BENCHMARK(BM_GameStep)
     ->ArgNames({"runners", "lines"})
-    ->Args({75, 2})
-    ->Args({150, 2})
+    ->Args({150, 1})
     ->Args({300, 2})
-    ->Args({600, 2})
+    ->Args({600, 4})
     ->Args({300, 6})
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
