@@ -28,6 +28,20 @@
 namespace bench
 {
 
+/// Drivers, data directory and content for a headless engine of the game.
+inline void PrepareGame(engine::Engine& p_engine)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Saves and settings of the benchmark's own, never the player's.
+    static const std::string s_dataDir = (std::filesystem::temp_directory_path() / "chalkdash-bench").string();
+    setenv("CHALKDASH_DATA_DIR", s_dataDir.c_str(), 0);
+    static const bool s_installed = (engine::Platform::Install(engine::Platform::Desktop()), true);
+    (void)s_installed;
+    p_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
+    content::RegisterAll(p_engine);
+}
+
 class ActionRun
 {
 public:
@@ -36,15 +50,7 @@ public:
     /// p_runners runners around the lead once the run has begun; p_lines strokes drawn under them.
     ActionRun(const std::string& p_level, int p_runners, int p_lines)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // Saves and settings of the benchmark's own, never the player's.
-        static const std::string s_dataDir = (std::filesystem::temp_directory_path() / "chalkdash-bench").string();
-        setenv("CHALKDASH_DATA_DIR", s_dataDir.c_str(), 0);
-        static const bool s_installed = (engine::Platform::Install(engine::Platform::Desktop()), true);
-        (void)s_installed;
-        m_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
-        content::RegisterAll(m_engine);
+        PrepareGame(m_engine);
         content::PrepareActionLevel(m_engine, content::FindLevelEntry(m_engine, p_level));
         m_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
         m_engine.ProcessSceneChanges();

@@ -58,6 +58,27 @@ BENCHMARK(BM_ActionFrame)
     ->Args({1920, 1080, 0})
     ->Unit(benchmark::kMillisecond);
 
+// A menu screen of the game drawn in software at 1280x720: range(0) is its screen number
+// (title, level select, gallery), shown once its opening transition is over.
+void BM_ScreenFrame(benchmark::State& p_state)
+{
+    Engine engine;
+    bench::PrepareGame(engine);
+    engine.LoadScene(static_cast<int>(p_state.range(0)));
+    engine.ProcessSceneChanges();
+    for (int frame = 0; frame < 120; ++frame)
+        engine.Tick(bench::ActionRun::FRAME);
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(1280, 720);
+    TimeFrames(p_state, render, "screen_" + std::to_string(p_state.range(0)));
+}
+BENCHMARK(BM_ScreenFrame)
+    ->ArgName("screen")
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_TITLE))
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT))
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_COLLECTION))
+    ->Unit(benchmark::kMillisecond);
+
 void BuildSample(Engine& p_engine, int p_sprites, int p_lines)
 {
     auto& render = p_engine.GetSubsystem<RenderSystem>();
