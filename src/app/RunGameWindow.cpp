@@ -38,8 +38,6 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     else if (p_options.level)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
-    // Loaded now rather than at the end of the first frame, so that frame shows the screen.
-    p_engine.ProcessSceneChanges();
 }
 } // namespace
 
