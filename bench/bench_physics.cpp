@@ -164,8 +164,9 @@ struct RawCourse
 };
 
 // One frame of one fixed step (physics, the runners' state machines, their tilt) with
-// range(0) runners standing on range(1) drawn lines, on one core. 150 runners a line, twice and
-// four times over, show how the cost grows with the crowd and its lines. The crowd is made once per run of
+// range(0) runners standing on range(1) drawn lines (a row across the view), on one core. 150
+// runners a line, twice and three times over, show how the cost grows with crowd and lines;
+// 300 runners on one, two and three lines how it grows with the lines alone. The crowd is made once per run of
 // the benchmark and thins as runners fall, so each run is a fixed number of steps.
 void BM_GameStep(benchmark::State& p_state)
 {
@@ -183,8 +184,9 @@ BENCHMARK(BM_GameStep)
     ->ArgNames({"runners", "lines"})
     ->Args({150, 1})
     ->Args({300, 2})
-    ->Args({600, 4})
-    ->Args({300, 6})
+    ->Args({450, 3})
+    ->Args({300, 1})
+    ->Args({300, 3})
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
