@@ -19,6 +19,8 @@ using game::Stickman;
 namespace
 {
 constexpr float CELL = 1.5f;
+// The runner template's feet, below its pivot.
+constexpr float FEET = 0.4f;
 
 struct PlatformWorld
 {
@@ -67,7 +69,7 @@ TEST(Platform, CellsSideBySideJoinIntoRowsAndARunnerNeverLeavesTheGroundAlongOne
     world.Cell(26, 2);         // above the gap, not part of any row below
     std::vector<game::PlatformRow*> cells = world.level->GetComponentsInChildren<game::PlatformRow>();
     // The runner starts standing on the row's first cell.
-    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + 0.82f});
+    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + FEET + 0.02f});
     world.Frame();
     std::map<int, int> rows;
     for (game::PlatformRow* cell : cells)
@@ -109,7 +111,8 @@ TEST(Platform, NoSideOrCornerOfABlockHoldsARunnerStill)
         {"falling past the top corner, drifting in", {-(0.75f + 0.43f) / CELL, 1.2f}, {0.2f, 0.0f}},
         {"falling past the top corner, close", {-(0.75f + 0.415f) / CELL, 1.2f}, {0.05f, 0.0f}},
         // Where a lead once hung: its side a hair from the face, level with the top.
-        {"beside the top corner", {-(0.75f + 0.415f) / CELL, 0.7643f}},
+        {"beside the top corner", {-(0.75f + 0.415f) / CELL, 0.5f}},
+        {"beside the top corner, a little lower", {-(0.75f + 0.405f) / CELL, 0.45f}},
     };
     for (const Case& c : cases)
     {
@@ -126,7 +129,7 @@ TEST(Platform, NoSideOrCornerOfABlockHoldsARunnerStill)
             {
                 world.Frame();
                 Vec2 at = At(runner);
-                settled = at.y < -CELL || (at.y > CELL * 0.5f && runner.IsGrounded() && at.x > 0.0f);
+                settled = at.y < -CELL || (at.y > CELL * 0.5f && runner.IsGrounded() && at.x > -CELL * 0.5f);
             }
             EXPECT_TRUE(settled) << "stuck at " << At(runner).x << ", " << At(runner).y;
         }
@@ -140,7 +143,7 @@ TEST(Platform, ARunnerThatFallsShortOfAHigherRowDropsThroughTheGapBeforeIt)
     PlatformWorld world;
     world.Row(0, 7, 0);
     world.Row(9, 12, 1);
-    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + 0.82f});
+    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + FEET + 0.02f});
     int frames = 0;
     while (At(runner).y > -2.0f * CELL && frames < 600)
     {
@@ -167,12 +170,12 @@ TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
         for (float x = face - 12.0f; x < face + 0.01f; x += 0.375f)
             points.push_back({x, top - below - (face - x) * 0.4f});
         line.AddComponent<engine::EdgeCollider2D>().SetPoints(points);
-        Stickman& runner = world.Runner(points.front() + Vec2{0.5f, 0.85f});
+        Stickman& runner = world.Runner(points.front() + Vec2{0.5f, FEET + 0.05f});
         bool onTop = false;
         for (int frame = 0; frame < 240 && !onTop; ++frame)
         {
             world.Frame();
-            onTop = At(runner).y > top + 0.7f && At(runner).x > 1.0f * CELL && runner.IsGrounded();
+            onTop = At(runner).y > top + FEET - 0.05f && At(runner).x > 1.0f * CELL && runner.IsGrounded();
         }
         EXPECT_TRUE(onTop) << "ended at " << At(runner).x << ", " << At(runner).y;
     }

@@ -168,7 +168,7 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 {
     World lineWorld;
     lineWorld.Line(-5.0f, 80.0f, 0.0f);
-    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
+    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
     onLine.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(lineWorld, onLine, 150), 16.0f, 0.3f);
     EXPECT_EQ(onLine.GetState(), State::RunningForward);
@@ -176,7 +176,7 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 
     World floorWorld;
     floorWorld.SolidFloor(0.0f);
-    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
+    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
     onFloor.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(floorWorld, onFloor, 150), 6.0f, 0.3f);
     EXPECT_EQ(onFloor.GetState(), State::RunningForward);
@@ -205,7 +205,7 @@ TEST(RunnersContent, ALaunchedReleasedRunnerHopsVisiblyLandsAndKeepsRunning)
     world.Step(100);
     EXPECT_EQ(runner.GetState(), State::RunningForward);
     EXPECT_GT(runner.GetTransform().Position().x, x + 15.0f);
-    EXPECT_NEAR(runner.GetTransform().Position().y, 0.8f, 0.1f);
+    EXPECT_NEAR(runner.GetTransform().Position().y, 0.4f, 0.1f);
 }
 
 TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
@@ -217,7 +217,7 @@ TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
     lead.StartMoving();
     released.StartMoving();
     world.Step(60);
-    EXPECT_NEAR(lead.GetTransform().Position().y, 0.8f, 0.05f);
+    EXPECT_NEAR(lead.GetTransform().Position().y, 0.4f, 0.05f);
     EXPECT_TRUE(lead.IsFloored());
     EXPECT_LT(released.GetTransform().Position().y, -5.0f);
 }
