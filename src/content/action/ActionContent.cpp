@@ -151,7 +151,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera(&uiCamera);
     canvas.SetReferenceResolution(REFERENCE);
-    canvas.SetMatchWidthOrHeight(1.0f);
+    canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layout fits every shape
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &canvasObject.GetTransform()));
     ControllerButton(canvasObject, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -100.0f}, "PauseGame",
                      manager);

@@ -24,7 +24,7 @@ GameObject& MakeCanvas(Engine& p_engine, const std::string& p_name, int p_sortin
     object.AddComponent<ui::RectTransform>();
     auto& canvas = object.AddComponent<ui::Canvas>();
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layouts fit every shape
     canvas.SetSortingOrder(p_sortingOrder);
     canvas.SetWorldCamera(Camera::Main(p_engine));
     return object;
