@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -24,7 +25,7 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash shots DIR [--shape NAME]... [--view NAME]...";
+const char* USAGE = "usage: chalkdash shots DIR [--shape NAME]... [--view NAME]... [--height PIXELS]";
 
 // The tour opens no web page, shares nothing and logs no events.
 class NoUrlOpener : public engine::UrlOpener
@@ -83,6 +84,7 @@ int RunShots(const app::CommandLine& p_command)
 {
     std::optional<fs::path> out;
     std::vector<std::string> shapeNames, viewNames;
+    int height = 0;
     const auto& args = p_command.args;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -95,6 +97,13 @@ int RunShots(const app::CommandLine& p_command)
             shapeNames.push_back(value());
         else if (args[i] == "--view")
             viewNames.push_back(value());
+        else if (args[i] == "--height")
+        {
+            std::string text = value();
+            height = std::atoi(text.c_str());
+            if (height < 240 || height > 4320 || std::to_string(height) != text)
+                throw CommandError{"--height takes a number of pixels from 240 to 4320, not \"" + text + "\""};
+        }
         else if (!out && !args[i].starts_with("--"))
             out = args[i];
         else
@@ -104,6 +113,12 @@ int RunShots(const app::CommandLine& p_command)
         throw CommandError{std::string("give the folder for the screenshots\n") + USAGE};
     auto shapes = Pick<content::TourShape>(content::TourShapes(), shapeNames, "shape",
                                            [](const content::TourShape& p_shape) { return p_shape.name; });
+    if (height > 0)
+        for (content::TourShape& shape : shapes)
+        {
+            shape.width = static_cast<int>(std::lround(static_cast<double>(shape.width) * height / shape.height));
+            shape.height = height;
+        }
     auto views = Pick<std::string>(content::TourViews(), viewNames, "view",
                                    [](const std::string& p_view) { return p_view; });
     std::error_code error;
@@ -149,7 +164,8 @@ int RunShots(const app::CommandLine& p_command)
 
 app::CommandRegistration s_registration{
     {"shots", "shots DIR [--shape NAME]... [--view NAME]...",
-     "screenshot every screen in every state at 4:3, 16:10, 16:9, 19.5:9 and 21:9, listing layout faults",
+     "screenshot every screen in every state at 4:3, 16:10, 16:9, 19.5:9 and 21:9 (720 pixels high unless "
+     "--height), listing the layout faults of each",
      RunShots}};
 
 } // namespace

@@ -219,7 +219,7 @@ const std::map<std::string, View>& Views()
         {"run",
          [](engine::Engine& p_engine) {
              StartRun(p_engine, "Tovia:0");
-             RunFor(p_engine, 7.0);
+             RunFor(p_engine, 3.0);
          }},
         {"pause",
          [](engine::Engine& p_engine) {
