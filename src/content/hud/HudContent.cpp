@@ -13,6 +13,7 @@
 #include "game/hud/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
 #include "game/social/RewardPopup.h"
 
@@ -302,10 +303,14 @@ void BuildResults(GameObject& p_root)
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
     // The run controller of the action screen restarts the level or leaves to the level select.
-    AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f}).OnClick().AddListener([] {
+    engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f});
+    exit.OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->ExitGame();
     });
+    // The window's way back: once the results are up, the back key leads to the level select
+    // too (the run's result is already stored), even while an unlock popup is open.
+    exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
     AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f}).OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->Restart();

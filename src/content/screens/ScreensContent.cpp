@@ -255,9 +255,12 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     }
     tutorial.SetPages(std::move(pictures), std::move(captions));
 
-    game::AnimButton& left = AddAnimButton(p_engine, root, "Previous", "ui/button_previous", {-700.0f, 10.0f});
+    // The page arrows breathe, one after the other.
+    game::AnimButton& left = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Previous", {-700.0f, 10.0f}, 0.0f),
+                                           "Previous", "ui/button_previous", {});
     BindClick(left, canvas, "PreviousPage");
-    game::AnimButton& right = AddAnimButton(p_engine, root, "Next", "ui/button_next", {700.0f, 10.0f});
+    game::AnimButton& right = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Next", {700.0f, 10.0f}, 1.0f), "Next",
+                                            "ui/button_next", {});
     BindClick(right, canvas, "NextPage");
     tutorial.SetPageButtons(&left.GetGameObject(), &right.GetGameObject());
 

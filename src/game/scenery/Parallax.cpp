@@ -159,7 +159,7 @@ void Parallax::FitView(const engine::Camera& p_camera)
     // The front layer rides under the camera: tiled, it is made as wide as the view (and a
     // little more), so that it reaches both screen edges whatever their distance.
     if (engine::SpriteRenderer* front = GetLayer(5); front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
-        SetWidth(*front, 2.0f * m_ViewWidth + FRONT_OVERLAP);
+        SetWidth(*front, 2.0f * (m_ViewWidth + FRONT_OVERLAP));
 }
 
 float Parallax::CameraViewWidth() const
