@@ -24,6 +24,7 @@ using namespace engine;
 namespace
 {
 constexpr int OVERLAY_SORTING_ORDER = 1000;
+constexpr float EDGE_OVERLAP = 6.0f;
 
 /// The entry the level list names as its start ("startingLevel" of Data/levels).
 const game::LevelInfoObject* StartingLevel(Engine& p_engine)
@@ -62,8 +63,10 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
     coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
     paper.GetGameObject().AddComponent<game::BackgroundScaler>().SetImage(&coverImage);
-    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {0.0f, 0.0f}, {1.0f, 0.5f},
-                               {160.0f, 0.0f});
+    // The edge reaches a little into the cover (its left side is the cover's colour): butted
+    // exactly, rounding left a light line between the two wherever the slide stood.
+    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {-EDGE_OVERLAP, 0.0f},
+                               {1.0f, 0.5f}, {160.0f, 0.0f});
     edge.GetRectTransform().SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     edge.GetRectTransform().SetPivot({0.0f, 0.5f});
     edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
