@@ -91,7 +91,8 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, {});
     dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     GameObject& window = dim.GetGameObject();
-    ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {}, {900.0f, 640.0f});
+    // A little low: clear of the gauge's markers above it on a 1080-high screen.
+    ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
     frame.SetRaycastTarget(true);
     GameObject& inside = frame.GetGameObject();
     ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager);

@@ -123,7 +123,8 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     scroll.SetContent(&content);
     scroll.SetHorizontal(false);
 
-    ui::Image& track = AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -30.0f}, {0.5f, 0.5f}, {24.0f, 720.0f});
+    // Its top stops short of the close button in the frame's corner.
+    ui::Image& track = AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -50.0f}, {0.5f, 0.5f}, {24.0f, 680.0f});
     track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.15f});
     track.SetRaycastTarget(true);
     ui::RectTransform& area = AddStretched(p_engine, track.GetTransform(), "Sliding Area");

@@ -99,6 +99,8 @@ void BuildRewardPopup(GameObject& p_root)
     frame.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});
+    // The longer title ("Special picture!", 652 wide) stays on the 620-wide ribbon.
+    title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
     ui::Image& thumbnail =
         AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
     thumbnail.SetPreserveAspect(true);
