@@ -20,6 +20,7 @@
 #include "game/run/DataAssets.h"
 #include "game/run/GameSettings.h"
 #include "game/run/LevelInfoObject.h"
+#include "game/scenery/Margins.h"
 #include "game/screens/AboutPopup.h"
 #include "game/screens/AppBanner.h"
 #include "game/screens/ButtonSE.h"
@@ -33,6 +34,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace content
 {
@@ -332,6 +334,14 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     auto& panel = canvas.AddComponent<game::DebugPanel>();
 
     std::vector<Tuning> values = TuningValues();
+    // The margin bars of the screen underneath follow their sliders at once.
+    for (Tuning& tuning : values)
+        if (std::string_view(tuning.name).starts_with("Margin"))
+            tuning.set = [set = tuning.set, &p_engine](float p_value) {
+                set(p_value);
+                for (game::Margins* margins : p_engine.FindObjectsOfType<game::Margins>())
+                    margins->Apply();
+            };
     float y = 262.0f;
     for (const Tuning& tuning : values)
     {

@@ -18,7 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/scenery/Margins.h"
+#include "game/screens/DebugPanel.h"
 #include "game/screens/ScreenManager.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +172,28 @@ TEST(ScreenFrame, TheMarginSettingsMoveTheControlsBetweenTheBars)
     float thick = aboutTop(100);
     std::filesystem::remove(engine::KeyValueStore::OpenDefault().File());
     EXPECT_NEAR(thin - thick, 100.0f, 0.5f) << "the about button hangs under the top bar";
+}
+
+// The debug panel's margin slider moves the bar of the screen underneath at once.
+TEST(ScreenFrame, TheDebugMarginSliderResizesTheBarUnderneath)
+{
+    TourEngine tour(1920, 1080);
+    content::PlayTourView(tour.engine, "title");
+    game::ScreenManager::Instance()->ShowDebug();
+    content::RunFor(tour.engine, 0.5);
+    std::vector<game::DebugPanel*> panels = tour.engine.FindObjectsOfType<game::DebugPanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    // The sliders follow the tuning list: MarginTop is the ninth.
+    ASSERT_GE(panels.front()->m_Sliders.size(), 10u);
+    engine::ui::Slider* marginTop = panels.front()->m_Sliders[8].Get();
+    ASSERT_NE(marginTop, nullptr);
+    marginTop->SetValue(80.0f);
+    content::RunFor(tour.engine, 1.0 / 60.0);
+    std::vector<game::Margins*> margins = tour.engine.FindObjectsOfType<game::Margins>();
+    ASSERT_EQ(margins.size(), 1u) << "the title's frame";
+    EXPECT_NEAR(margins.front()->MarginTop()->GetRectTransform().Size().y, 80.0f, 0.01f);
+    EXPECT_EQ(panels.front()->m_Values[8]->GetText(), "80");
+    game::ScreenManager::Instance()->HideDebug();
 }
 
 // The title's buttons breathe one after another: each idle holder starts its pulse at its own
