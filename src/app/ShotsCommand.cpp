@@ -11,6 +11,7 @@
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 using app::CommandError;
 
 const char* USAGE = "usage: chalkdash shots DIR [--shape NAME]... [--view NAME]... [--height PIXELS]";
-
-// The tour opens no web page, shares nothing and logs no events.
-class NoUrlOpener : public engine::UrlOpener
-{
-public:
-    bool Open(const std::string&) override { return true; }
-};
 
 // Saves and settings of the tour's own, removed afterwards: the player's are never touched.
 class ScratchDataDir
@@ -130,7 +124,8 @@ int RunShots(const app::CommandLine& p_command)
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ScratchDataDir data;
     engine::PlatformServices services;
-    services.urlOpener = std::make_shared<NoUrlOpener>();
+    // The tour opens no web page, shares nothing and logs no events.
+    services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
     services.analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
     services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
     services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();

@@ -220,7 +220,7 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     ui::RectTransform& area = AddStretched(p_engine, canvas.GetTransform(), "Area");
     area.GetGameObject().AddComponent<BetweenMargins>().SetBars(p_screenArea);
     ui::Image& card = AddImage(p_engine, area.GetTransform(), "Card", "ui/briefing_card",
-                               {-2400.0f, 0.5f * (FOOTER - HEADER)});
+                               {-1550.0f, 0.5f * (FOOTER - HEADER)});
     card.SetRaycastTarget(true); // taps on the card do not reach the map
     card.GetTransform().SetLocalScale({CARD_SCALE, CARD_SCALE, 1.0f});
     Transform& inside = card.GetTransform();

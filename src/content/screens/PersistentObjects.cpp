@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "game/run/Global.h"
 #include "game/scenery/BackgroundScaler.h"
 #include "game/run/LevelInfoObject.h"
@@ -52,9 +51,6 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     auto& manager = object.AddComponent<game::ScreenManager>();
     manager.SetCurrentScreen(p_screen);
     manager.SetCanvas(object.GetComponent<ui::Canvas>());
-    // One dispatcher for the whole process, so that scene changes never leave the UI without one.
-    if (ui::EventSystem::Current(p_engine) == nullptr)
-        object.AddComponent<ui::EventSystem>();
 
     // The transition: a chalk-paper cover with a wavy leading edge sliding across. The cover is
     // the canvas's own size, so it hides the screen whatever its shape; the picture fills it.
@@ -111,6 +107,7 @@ void AddPersistentObjects(Engine& p_engine, game::ScreenId p_screen)
     AddGlobal(p_engine);
     AddSoundManager(p_engine);
     AddScreenManager(p_engine, p_screen);
+    AddEventSystem(p_engine);
 }
 
 GameObject* AddDebugButton(Engine& p_engine, Transform& p_canvas, const ScreensOptions& p_options)

@@ -319,18 +319,18 @@ ControllerPtr BriefingController()
     {"from": "HideRight", "to": "Hidden", "exitTime": 1.0}
   ],
   "clips": {
-    "Hidden": {"length": 0.01, "curves": [{"path": "Area/Card", "property": "anchoredPosition.x", "keys": [[0, -2400]]}]},
+    "Hidden": {"length": 0.01, "curves": [{"path": "Area/Card", "property": "anchoredPosition.x", "keys": [[0, -1550]]}]},
     "ShowLeft": {"length": 0.3, "curves": [
-      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -2400], [0.22, -500], [0.3, -520]]},
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -1550], [0.22, -500], [0.3, -520]]},
       {"path": "Area/Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, 8], [0.22, -2], [0.3, -1.5]]}]},
     "ShowRight": {"length": 0.3, "curves": [
-      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 2400], [0.22, 500], [0.3, 520]]},
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 1550], [0.22, 500], [0.3, 520]]},
       {"path": "Area/Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, -8], [0.22, 2], [0.3, 1.5]]}]},
     "HideLeft": {"length": 0.22, "curves": [
-      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -520], [0.22, -2400]]}],
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -520], [0.22, -1550]]}],
      "events": [{"time": 0.22, "function": "HideCanvas"}]},
     "HideRight": {"length": 0.22, "curves": [
-      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 520], [0.22, 2400]]}],
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 520], [0.22, 1550]]}],
      "events": [{"time": 0.22, "function": "HideCanvas"}]}
   }
 })",

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/scenery/Margins.h"
 #include "game/scenery/ResolutionAdapter.h"
+#include "engine/ui/EventSystem.h"
 
 namespace content
 {
@@ -131,6 +132,15 @@ ui::RectTransform& AddScreenFrame(Engine& p_engine, Transform& p_canvas, Color p
     ui::RectTransform& area = AddStretched(p_engine, safe.GetTransform(), "Area");
     area.GetGameObject().AddComponent<BetweenMargins>().SetBars(&top.GetRectTransform(), &bottom.GetRectTransform());
     return area;
+}
+
+void AddEventSystem(Engine& p_engine)
+{
+    if (ui::EventSystem::Current(p_engine) != nullptr)
+        return;
+    GameObject& object = p_engine.CreateObject("EventSystem");
+    object.AddComponent<ui::EventSystem>();
+    p_engine.DontDestroyOnLoad(object);
 }
 
 ui::Image& AddDimmer(Engine& p_engine, Transform& p_parent)

@@ -47,6 +47,9 @@ game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform&
 /// and bottom margin bars in p_barColor (their heights are the tuning settings), and between
 /// them the area the screen's controls go in, which is returned.
 engine::ui::RectTransform& AddScreenFrame(engine::Engine& p_engine, engine::Transform& p_canvas, engine::Color p_barColor);
+/// The process's one UI event dispatcher, on its own object kept across scene loads; nothing
+/// when one lives already. Every scene calls this, so whichever loads first makes it.
+void AddEventSystem(engine::Engine& p_engine);
 /// A full-screen dimmer that catches the pointer (behind popups).
 engine::ui::Image& AddDimmer(engine::Engine& p_engine, engine::Transform& p_parent);
 

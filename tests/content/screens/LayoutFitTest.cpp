@@ -1,6 +1,8 @@
 // Every screen of the tour, in every state, at every phone shape: each control lies whole on the
 // screen, none overlaps another and nothing but a popup's dimmer covers one. The checker itself
 // is tried on a small canvas with one fault of each kind.
+#include "game/screens/ScreensTestSupport.h"
+
 #include "content/Content.h"
 #include "content/screens/UiKit.h"
 #include "content/tour/LayoutCheck.h"
@@ -9,10 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/ScriptedAnalyticsClient.h"
-#include "engine/platform/ScriptedShareSheet.h"
-#include "engine/platform/ScriptedSocialClientKit.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,29 +34,13 @@ namespace
 {
 using content::TourShape;
 
-class NoUrlOpener : public engine::UrlOpener
-{
-public:
-    bool Open(const std::string&) override { return true; }
-};
-
-void InstallScriptedPlatform()
-{
-    engine::PlatformServices services;
-    services.urlOpener = std::make_shared<NoUrlOpener>();
-    services.analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
-    services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-    services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-    engine::Platform::Install(services);
-}
-
 // An engine with all content, laid out for a screen of p_width x p_height pixels.
 class TourEngine
 {
 public:
     TourEngine(int p_width, int p_height)
     {
-        InstallScriptedPlatform();
+        screens_test::InstallScriptedPlatform();
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(p_width, p_height);
         content::RegisterAll(engine);
