@@ -19,6 +19,8 @@
 #include "game/screens/DebugPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "game/social/AnalyticsWrapper.h"
+#include "support/IsolatedDataDir.h"
+#include "support/SharedAnalytics.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +49,7 @@ public:
 /// The process-wide analytics wrapper is started once; every test shares its scripted client.
 inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
 {
-    static auto s_client = std::make_shared<engine::ScriptedAnalyticsClient>();
-    return s_client;
+    return testsupport::SharedAnalytics();
 }
 
 class ScreensFixture : public ::testing::Test
@@ -85,7 +86,7 @@ protected:
     ~ScreensFixture() override
     {
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(m_dir);
     }
 
