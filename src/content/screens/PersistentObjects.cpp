@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/progress/SaveNotice.h"
 #include "game/run/Global.h"
 #include "game/run/LevelInfoObject.h"
 #include "game/screens/DebugButton.h"
@@ -44,6 +45,19 @@ void AddGlobal(Engine& p_engine)
     global.SetStartingLevel(StartingLevel(p_engine));
 }
 
+// On the overlay canvas that survives scene loads, so one notice serves every screen. Placed
+// after the cover so that it stays readable during a screen change.
+void AddSaveNotice(Engine& p_engine, GameObject& p_canvas)
+{
+    ui::RectTransform& panel =
+        AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -36.0f}, {1000.0f, 52.0f}, {0.5f, 1.0f});
+    panel.GetGameObject().AddComponent<ui::Image>().SetColor({0.1f, 0.1f, 0.12f, 0.85f});
+    ui::Text& text = AddText(p_engine, panel.GetTransform(), "Message", "", {}, {980.0f, 48.0f}, 26.0f,
+                             {1.0f, 0.92f, 0.75f, 1.0f});
+    auto& notice = p_canvas.AddComponent<game::SaveNotice>();
+    notice.SetPanel(&panel.GetGameObject(), &text);
+}
+
 void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
 {
     GameObject& object = MakeCanvas(p_engine, "ScreenManager", OVERLAY_SORTING_ORDER);
@@ -75,6 +89,8 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     tapAnimator.SetController(TapEffectController());
     tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     manager.SetTapParticleHolder(&holder.GetGameObject());
+
+    AddSaveNotice(p_engine, object);
 }
 
 void AddSoundManager(Engine& p_engine)
