@@ -135,7 +135,7 @@ void CheckLevelText(const std::string& p_text, const std::string& p_source)
 {
     try
     {
-        game::StageSerializer::Deserialize(p_text, p_source);
+        game::StageSerializer::CheckPlayable(game::StageSerializer::Deserialize(p_text, p_source), p_source);
     }
     catch (const std::exception& error)
     {
