@@ -1,6 +1,7 @@
 // chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
+#include "app/NumberOption.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -63,13 +64,10 @@ struct SimOptions
     std::optional<fs::path> out;
 };
 
+// A day of play bounds every run, so frame counts stay far inside a long.
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
 {
-    double value = 0.0;
-    auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
-    if (error != std::errc{} || end != p_text.data() + p_text.size() || !std::isfinite(value) || value < 0.0)
-        throw CommandError{p_option + " needs a number of seconds, not \"" + p_text + "\""};
-    return value;
+    return app::NumberOption::Real(p_option, p_text, 0.0, 86400.0, "seconds");
 }
 
 SimOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -153,6 +151,14 @@ struct Stroke
     bool done = false;
 };
 
+// Far beyond any level, well inside a float: a point that stays a point once converted.
+constexpr double MAX_WORLD = 1e6;
+
+bool InRange(const Json& p_value, double p_min, double p_max)
+{
+    return p_value.is_number() && p_value.get<double>() >= p_min && p_value.get<double>() <= p_max;
+}
+
 std::vector<Stroke> ReadStrokes(const fs::path& p_file)
 {
     std::string source = p_file.string();
@@ -161,7 +167,7 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
     {
         json = Json::parse(ReadFile(p_file));
     }
-    catch (const Json::parse_error& error)
+    catch (const Json::exception& error) // a syntax fault, or a number beyond a double's range
     {
         throw CommandError{source + ": not JSON (" + error.what() + ")"};
     }
@@ -180,9 +186,8 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
         for (const auto& [key, value] : entry.items())
             if (key != "t" && key != "points")
                 throw fail(where, "has an unknown key \"" + key + "\"");
-        if (!entry.contains("t") || !entry["t"].is_number() || !std::isfinite(entry["t"].get<double>()) ||
-            entry["t"].get<double>() < 0.0)
-            throw fail(where, "needs \"t\", a time in seconds from 0");
+        if (!entry.contains("t") || !InRange(entry["t"], 0.0, 86400.0))
+            throw fail(where, "needs \"t\", a time in seconds from 0 to 86400");
         if (!entry.contains("points") || !entry["points"].is_array() || entry["points"].empty())
             throw fail(where, "needs \"points\", a non-empty list of [x, y]");
         Stroke stroke;
@@ -190,9 +195,9 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
         for (size_t p = 0; p < entry["points"].size(); ++p)
         {
             const Json& point = entry["points"][p];
-            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
-                !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
-                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units");
+            if (!point.is_array() || point.size() != 2 || !InRange(point[0], -MAX_WORLD, MAX_WORLD) ||
+                !InRange(point[1], -MAX_WORLD, MAX_WORLD))
+                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units (at most 1e6 from 0)");
             stroke.points.push_back({point[0].get<float>(), point[1].get<float>()});
         }
         strokes.push_back(std::move(stroke));
