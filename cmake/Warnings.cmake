@@ -9,4 +9,9 @@ function(chalkdash_target_options target)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(CHALKDASH_FUZZ)
+    # Coverage for libFuzzer in every library, so the sanitizer build serves the tests and the
+    # fuzz targets alike.
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()

@@ -2,6 +2,7 @@
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
 #include "app/NumberOption.h"
+#include "app/StrokeFile.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -151,57 +152,11 @@ struct Stroke
     bool done = false;
 };
 
-// Far beyond any level, well inside a float: a point that stays a point once converted.
-constexpr double MAX_WORLD = 1e6;
-
-bool InRange(const Json& p_value, double p_min, double p_max)
-{
-    return p_value.is_number() && p_value.get<double>() >= p_min && p_value.get<double>() <= p_max;
-}
-
 std::vector<Stroke> ReadStrokes(const fs::path& p_file)
 {
-    std::string source = p_file.string();
-    Json json;
-    try
-    {
-        json = Json::parse(ReadFile(p_file));
-    }
-    catch (const Json::exception& error) // a syntax fault, or a number beyond a double's range
-    {
-        throw CommandError{source + ": not JSON (" + error.what() + ")"};
-    }
-    auto fail = [&source](const std::string& p_where, const std::string& p_what) {
-        return CommandError{source + ": " + p_where + " " + p_what};
-    };
-    if (!json.is_array())
-        throw fail("the top level", "is not a list of strokes");
     std::vector<Stroke> strokes;
-    for (size_t i = 0; i < json.size(); ++i)
-    {
-        const Json& entry = json[i];
-        std::string where = "stroke " + std::to_string(i);
-        if (!entry.is_object())
-            throw fail(where, "is not an object");
-        for (const auto& [key, value] : entry.items())
-            if (key != "t" && key != "points")
-                throw fail(where, "has an unknown key \"" + key + "\"");
-        if (!entry.contains("t") || !InRange(entry["t"], 0.0, 86400.0))
-            throw fail(where, "needs \"t\", a time in seconds from 0 to 86400");
-        if (!entry.contains("points") || !entry["points"].is_array() || entry["points"].empty())
-            throw fail(where, "needs \"points\", a non-empty list of [x, y]");
-        Stroke stroke;
-        stroke.t = entry["t"].get<double>();
-        for (size_t p = 0; p < entry["points"].size(); ++p)
-        {
-            const Json& point = entry["points"][p];
-            if (!point.is_array() || point.size() != 2 || !InRange(point[0], -MAX_WORLD, MAX_WORLD) ||
-                !InRange(point[1], -MAX_WORLD, MAX_WORLD))
-                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units (at most 1e6 from 0)");
-            stroke.points.push_back({point[0].get<float>(), point[1].get<float>()});
-        }
-        strokes.push_back(std::move(stroke));
-    }
+    for (app::StrokeFile::Stroke& stroke : app::StrokeFile::Parse(ReadFile(p_file), p_file.string()))
+        strokes.push_back({stroke.t, std::move(stroke.points)});
     return strokes;
 }
 

@@ -55,7 +55,23 @@ KeyValueStore::KeyValueStore(std::filesystem::path p_file) : m_file(std::move(p_
         Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
         return;
     }
-    std::istringstream lines(text);
+    Parse(text);
+}
+
+KeyValueStore KeyValueStore::FromText(const std::string& p_text, std::filesystem::path p_file)
+{
+    KeyValueStore store;
+    store.m_file = std::move(p_file);
+    if (p_text.size() > MAX_FILE_BYTES)
+        Log::Warning(store.m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
+    else
+        store.Parse(p_text);
+    return store;
+}
+
+void KeyValueStore::Parse(const std::string& p_text)
+{
+    std::istringstream lines(p_text);
     std::string line;
     int lineNumber = 0, badLines = 0;
     while (std::getline(lines, line))

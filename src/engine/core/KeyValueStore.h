@@ -20,6 +20,8 @@ public:
     /// Reads p_file if it exists; a missing file is an empty store. Lines are "Key = value";
     /// blank lines and lines starting with '#' are ignored.
     explicit KeyValueStore(std::filesystem::path p_file);
+    /// A store read from p_text as if it were the file p_file (which is not read; Save writes it).
+    static KeyValueStore FromText(const std::string& p_text, std::filesystem::path p_file);
     /// The store in the data directory.
     static KeyValueStore OpenDefault();
 
@@ -40,6 +42,8 @@ public:
     const std::filesystem::path& File() const { return m_file; }
 
 private:
+    KeyValueStore() = default;
+    void Parse(const std::string& p_text);
     void ReportMalformed(const std::string& p_key, const std::string& p_value, const char* p_type) const;
 
     std::filesystem::path m_file;
