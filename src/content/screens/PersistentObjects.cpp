@@ -50,9 +50,9 @@ void AddGlobal(Engine& p_engine)
 void AddSaveNotice(Engine& p_engine, GameObject& p_canvas)
 {
     ui::RectTransform& panel =
-        AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -36.0f}, {1000.0f, 52.0f}, {0.5f, 1.0f});
+        AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -21.0f}, {940.0f, 42.0f}, {0.5f, 1.0f});
     panel.GetGameObject().AddComponent<ui::Image>().SetColor({0.1f, 0.1f, 0.12f, 0.85f});
-    ui::Text& text = AddText(p_engine, panel.GetTransform(), "Message", "", {}, {980.0f, 48.0f}, 26.0f,
+    ui::Text& text = AddText(p_engine, panel.GetTransform(), "Message", "", {}, {920.0f, 40.0f}, 24.0f,
                              {1.0f, 0.92f, 0.75f, 1.0f});
     auto& notice = p_canvas.AddComponent<game::SaveNotice>();
     notice.SetPanel(&panel.GetGameObject(), &text);
