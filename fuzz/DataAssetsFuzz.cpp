@@ -14,8 +14,10 @@ namespace
 {
 const std::filesystem::path& Root()
 {
-    static const std::filesystem::path s_root = [] {
-        auto root = std::filesystem::temp_directory_path() / ("chalkdash-fuzz-assets-" + std::to_string(::getpid()));
+    static const std::filesystem::path s_root = []
+    {
+        auto root =
+            std::filesystem::temp_directory_path() / ("chalkdash-fuzz-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Data" / "GameInfo");
         std::atexit([] { std::filesystem::remove_all(Root()); });
         return root;
@@ -31,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
         return 0;
     bool levelList = (p_data[0] & 1) == 0;
     std::filesystem::path file = Root() / "Data" / (levelList ? "levels.json" : "GameInfo/Tovia.json");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p_data + 1),
-                                                                   static_cast<std::streamsize>(p_size - 1));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(p_data + 1), static_cast<std::streamsize>(p_size - 1));
     engine::Engine engine(std::make_unique<engine::Resources>(Root()));
     for (const char* name : {"Runner", "Distraction"})
         engine.GetResources().RegisterTemplate(name, [](engine::GameObject&) {});

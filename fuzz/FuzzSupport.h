@@ -11,7 +11,8 @@ namespace fuzz
 
 inline void QuietLogs()
 {
-    static const bool s_quiet = [] {
+    static const bool s_quiet = []
+    {
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         return true;
     }();

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
 {
     try
     {
-        for (const app::StrokeFile::Stroke& stroke : app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json"))
+        for (const app::StrokeFile::Stroke& stroke :
+             app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json"))
         {
             if (!(stroke.t >= 0.0 && stroke.t <= app::StrokeFile::MAX_SECONDS) || stroke.points.empty())
                 std::abort();

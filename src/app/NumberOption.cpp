@@ -38,8 +38,8 @@ long NumberOption::Integer(const std::string& p_option, const std::string& p_tex
 double NumberOption::Real(const std::string& p_option, const std::string& p_text, double p_min, double p_max,
                           const std::string& p_unit)
 {
-    std::string what = "a number" + (p_unit.empty() ? "" : " of " + p_unit) + " from " + Shortest(p_min) + " to " +
-                       Shortest(p_max);
+    std::string what = "a number" + (p_unit.empty() ? "" : " of " + p_unit) + " from " + Shortest(p_min) +
+                       " to " + Shortest(p_max);
     double value = 0.0;
     const char* end = p_text.data() + p_text.size();
     // Fixed and scientific forms only: no "inf", "nan" or hexadecimal.
@@ -53,8 +53,9 @@ double NumberOption::Real(const std::string& p_option, const std::string& p_text
 std::pair<int, int> NumberOption::Size(const std::string& p_option, const std::string& p_text, int p_minWidth,
                                        int p_minHeight, int p_max)
 {
-    std::string what = "WIDTHxHEIGHT in pixels from " + std::to_string(p_minWidth) + "x" + std::to_string(p_minHeight) +
-                       " to " + std::to_string(p_max) + "x" + std::to_string(p_max) + " (e.g. 1280x720)";
+    std::string what = "WIDTHxHEIGHT in pixels from " + std::to_string(p_minWidth) + "x" +
+                       std::to_string(p_minHeight) + " to " + std::to_string(p_max) + "x" +
+                       std::to_string(p_max) + " (e.g. 1280x720)";
     const int mins[2] = {p_minWidth, p_minHeight};
     auto x = p_text.find('x');
     if (x == std::string::npos)

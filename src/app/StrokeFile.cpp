@@ -28,9 +28,8 @@ std::vector<StrokeFile::Stroke> StrokeFile::Parse(const std::string& p_text, con
     {
         throw CommandError{p_source + ": not JSON (" + error.what() + ")"};
     }
-    auto fail = [&p_source](const std::string& p_where, const std::string& p_what) {
-        return CommandError{p_source + ": " + p_where + " " + p_what};
-    };
+    auto fail = [&p_source](const std::string& p_where, const std::string& p_what)
+    { return CommandError{p_source + ": " + p_where + " " + p_what}; };
     if (!json.is_array())
         throw fail("the top level", "is not a list of strokes");
     std::vector<Stroke> strokes;
@@ -54,7 +53,8 @@ std::vector<StrokeFile::Stroke> StrokeFile::Parse(const std::string& p_text, con
             const Json& point = entry["points"][p];
             if (!point.is_array() || point.size() != 2 || !InRange(point[0], -MAX_WORLD, MAX_WORLD) ||
                 !InRange(point[1], -MAX_WORLD, MAX_WORLD))
-                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units (at most 1e6 from 0)");
+                throw fail(where + " point " + std::to_string(p),
+                           "is not [x, y] in world units (at most 1e6 from 0)");
             stroke.points.push_back({point[0].get<float>(), point[1].get<float>()});
         }
         strokes.push_back(std::move(stroke));

@@ -7,8 +7,10 @@
 TEST(NumericOptionsTest, BadNumbersAreRefusedByName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"--screenshot /tmp/unused.png --screenshot-frame 0", "option --screenshot-frame needs a whole number from 1"},
-        {"--screenshot /tmp/unused.png --screenshot-frame -5", "option --screenshot-frame needs a whole number"},
+        {"--screenshot /tmp/unused.png --screenshot-frame 0",
+         "option --screenshot-frame needs a whole number from 1"},
+        {"--screenshot /tmp/unused.png --screenshot-frame -5",
+         "option --screenshot-frame needs a whole number"},
         {"--screenshot /tmp/unused.png --screenshot-frame abc", "--screenshot-frame needs a whole number"},
         {"--screenshot /tmp/unused.png --screenshot-frame 12abc", "not \"12abc\""},
         {"--screenshot /tmp/unused.png --screenshot-frame 99999999999999999999", "--screenshot-frame"},
@@ -19,7 +21,8 @@ TEST(NumericOptionsTest, BadNumbersAreRefusedByName)
         {"sample --size 99999999999x3 --screenshot /tmp/unused.png", "option --size needs WIDTHxHEIGHT"},
         {"ui-sample --frames 0 --screenshot /tmp/unused.png", "option --frames needs a whole number from 1"},
         {"ui-sample --size 640x480x2 --screenshot /tmp/unused.png", "option --size"},
-        {"sim --level Tovia:0 --max-seconds 6e301", "option --max-seconds needs a number of seconds from 0 to 86400"},
+        {"sim --level Tovia:0 --max-seconds 6e301",
+         "option --max-seconds needs a number of seconds from 0 to 86400"},
         {"sim --level Tovia:0 --max-seconds nan", "option --max-seconds"},
         {"sim --level Tovia:0 --max-seconds 1e400", "option --max-seconds"},
         {"sim --level Tovia:0 --out /tmp --screenshot-at inf", "option --screenshot-at"},

@@ -4,9 +4,8 @@
 
 #include "engine/core/AppDirs.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace testsupport
@@ -18,7 +17,7 @@ std::filesystem::path s_dir;
 
 class IsolatedDataDir : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "chalkdash-test-XXXXXX").string();
@@ -38,6 +37,9 @@ public:
 const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new IsolatedDataDir);
 } // namespace
 
-const std::filesystem::path& ProcessDataDir() { return s_dir; }
+const std::filesystem::path& ProcessDataDir()
+{
+    return s_dir;
+}
 
 } // namespace testsupport

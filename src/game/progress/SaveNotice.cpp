@@ -14,7 +14,10 @@ void SaveNotice::SetPanel(engine::GameObject* p_panel, engine::ui::Text* p_text)
     m_text = p_text;
 }
 
-const SaveData& SaveNotice::Store() const { return m_store != nullptr ? *m_store : SaveData::Instance(); }
+const SaveData& SaveNotice::Store() const
+{
+    return m_store != nullptr ? *m_store : SaveData::Instance();
+}
 
 bool SaveNotice::IsShowing() const
 {

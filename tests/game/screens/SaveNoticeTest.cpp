@@ -1,9 +1,9 @@
 // The save notice on the overlay canvas that every screen shares: shown when the save file cannot
 // be read or progress cannot be saved, gone after a few seconds.
-#include "ScreensTestSupport.h"
-
-#include "engine/ui/Text.h"
 #include "game/progress/SaveNotice.h"
+
+#include "ScreensTestSupport.h"
+#include "engine/ui/Text.h"
 
 using namespace screens_test;
 using game::SaveData;
@@ -14,7 +14,7 @@ namespace
 
 class SaveNoticeTest : public ScreensFixture
 {
-protected:
+  protected:
     game::SaveNotice& Notice()
     {
         auto notices = engine.FindObjectsOfType<game::SaveNotice>();
