@@ -43,18 +43,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path p_file) : m_file(std::move(p_
     auto size = std::filesystem::file_size(m_file, error);
     if (!error && size > MAX_FILE_BYTES)
     {
-        Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
+        ReportTooLarge();
         return;
     }
     std::ifstream in(m_file, std::ios::binary);
-    std::string text(MAX_FILE_BYTES + 1, '\0');
+    std::string text(MAX_FILE_BYTES + 1, '\0'); // one byte more tells a file that grew meanwhile
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MAX_FILE_BYTES) // grew while we looked
-    {
-        Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
-        return;
-    }
     Parse(text);
 }
 
@@ -62,15 +57,22 @@ KeyValueStore KeyValueStore::FromText(const std::string& p_text, std::filesystem
 {
     KeyValueStore store;
     store.m_file = std::move(p_file);
-    if (p_text.size() > MAX_FILE_BYTES)
-        Log::Warning(store.m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
-    else
-        store.Parse(p_text);
+    store.Parse(p_text);
     return store;
+}
+
+void KeyValueStore::ReportTooLarge() const
+{
+    Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
 }
 
 void KeyValueStore::Parse(const std::string& p_text)
 {
+    if (p_text.size() > MAX_FILE_BYTES)
+    {
+        ReportTooLarge();
+        return;
+    }
     std::istringstream lines(p_text);
     std::string line;
     int lineNumber = 0, badLines = 0;

@@ -44,6 +44,7 @@ public:
 private:
     KeyValueStore() = default;
     void Parse(const std::string& p_text);
+    void ReportTooLarge() const;
     void ReportMalformed(const std::string& p_key, const std::string& p_value, const char* p_type) const;
 
     std::filesystem::path m_file;
