@@ -32,6 +32,8 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             screenshot = value();
         else if (arg == "--screenshot-frame" && rest.empty())
             screenshotFrame = NumberOption::Integer(arg, value(), 1, MAX_SCREENSHOT_FRAME);
+        else if (arg == "--frames" && rest.empty())
+            frames = NumberOption::Integer(arg, value(), 0, 999999999);
         else if (arg == "--screen")
             screen = value();
         else if (arg == "--level" && rest.empty())

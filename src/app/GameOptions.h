@@ -24,6 +24,8 @@ struct GameOptions
     long screenshotFrame = 180;
     /// An hour at 60 frames a second: far past any screen's settling, short of waiting for ever.
     static constexpr long MAX_SCREENSHOT_FRAME = 216000;
+    /// Close the window after this many frames (--frames N; 0: run until it is closed).
+    long frames = 0;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
     std::optional<std::string> level;
 

@@ -2,6 +2,7 @@
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
 #include "app/NumberOption.h"
+#include "app/SimTrace.h"
 #include "app/StrokeFile.h"
 
 #include "content/Content.h"
@@ -52,7 +53,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR]";
+                    "[--strokes FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -63,6 +64,7 @@ struct SimOptions
     double maxSeconds = DEFAULT_MAX_SECONDS;
     std::vector<double> screenshotsAt;
     std::optional<fs::path> out;
+    std::optional<fs::path> trace;
 };
 
 // A day of play bounds every run, so frame counts stay far inside a long.
@@ -96,6 +98,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.screenshotsAt.push_back(ParseSeconds(arg, value()));
         else if (arg == "--out")
             options.out = value();
+        else if (arg == "--trace")
+            options.trace = value();
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
@@ -218,22 +222,6 @@ double Milliseconds(double p_value)
     return std::strtod(text, nullptr);
 }
 
-const char* StateName(game::GameManager::GameState p_state)
-{
-    switch (p_state)
-    {
-    case game::GameManager::GameState::GAME_LOADING:
-        return "GAME_LOADING";
-    case game::GameManager::GameState::GAME_RUNNING:
-        return "GAME_RUNNING";
-    case game::GameManager::GameState::GAME_END:
-        return "GAME_END";
-    case game::GameManager::GameState::GAME_RESULTS:
-        return "GAME_RESULTS";
-    }
-    return "UNKNOWN";
-}
-
 int RunSim(const app::CommandLine& p_command)
 {
     SimOptions options = ParseOptions(p_command.args);
@@ -251,6 +239,10 @@ int RunSim(const app::CommandLine& p_command)
         if (error)
             throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
     }
+
+    std::optional<app::SimTrace> trace;
+    if (options.trace)
+        trace.emplace(*options.trace);
 
     SimDataDir dataDir;
     // The platform services were made for the default data directory (the analytics log sits
@@ -378,6 +370,8 @@ int RunSim(const app::CommandLine& p_command)
         manager = game::GameManager::Instance();
         if (manager == nullptr)
             throw CommandError{"the action screen has no run controller"};
+        if (trace)
+            trace->Frame(engine, *manager, frames, static_cast<double>(frames) * FRAME_SECONDS);
         if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
             break;
     }
@@ -393,7 +387,7 @@ int RunSim(const app::CommandLine& p_command)
                                                                       level->ThreeStarTarget)
                                  : 0;
     Json result{{"level", label},
-                {"state", StateName(manager->State())},
+                {"state", app::GameStateName(manager->State())},
                 {"score", score},
                 {"stars", stars},
                 {"released", crowd != nullptr ? crowd->ReleasedStickmenCount() : 0},
@@ -411,7 +405,7 @@ int RunSim(const app::CommandLine& p_command)
 app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME) [--strokes FILE] [--max-seconds S] "
-     "[--screenshot-at S]... [--out DIR]",
+     "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second with scripted strokes, print the outcome as JSON",
      RunSim}};
 

@@ -2,6 +2,7 @@
 // Runs the built chalkdash binary as a user would, capturing its exit code and output.
 #include "support/IsolatedDataDir.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,18 +28,22 @@ inline std::string ReadFile(const std::filesystem::path& p_path)
 }
 
 /// `chalkdash <p_args>` with p_stdin on standard input, its data directory the test process's own.
-/// p_env: assignments put before the command ("HOME=/x", "env -u CHALKDASH_DATA_DIR"). Output goes through per-process files, as ctest runs cases side by side.
+/// p_env: assignments put before the command ("HOME=/x", "env -u CHALKDASH_DATA_DIR"). Output
+/// goes through files of each call's own, as ctest runs cases side by side and a test may run
+/// several commands at once.
 inline CommandResult RunChalkdash(const std::string& p_args, const std::string& p_stdin = "",
                                   const std::string& p_env = "")
 {
-    std::filesystem::path stem =
-        std::filesystem::temp_directory_path() / ("chalkdash-run-" + std::to_string(::getpid()));
+    static std::atomic<int> s_calls{0};
+    std::filesystem::path stem = std::filesystem::temp_directory_path() /
+                                 ("chalkdash-run-" + std::to_string(::getpid()) + "-" + std::to_string(s_calls++));
     std::filesystem::path in = stem.string() + ".in", out = stem.string() + ".out", err = stem.string() + ".err";
     std::ofstream(in, std::ios::binary) << p_stdin;
     // The binary keeps its data where this test process does, unless p_env says otherwise: a run
     // without a data directory would make one in the player's home.
-    std::string command = "CHALKDASH_DATA_DIR='" + ProcessDataDir().string() + "' " + p_env + " '" + CHALKDASH_BINARY + "' " + p_args + " <'" + in.string() + "' >'" +
-                          out.string() + "' 2>'" + err.string() + "'";
+    std::string command = "CHALKDASH_DATA_DIR='" + ProcessDataDir().string() + "' " + p_env + " '" +
+                          CHALKDASH_BINARY + "' " + p_args + " <'" + in.string() + "' >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     CommandResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     for (const auto& file : {in, out, err})

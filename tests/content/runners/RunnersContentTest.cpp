@@ -8,14 +8,19 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
+#include "engine/render/Texture.h"
+#include "content/action/ActionContent.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 using namespace engine;
 using game::Stickman;
@@ -28,11 +33,7 @@ struct World
     Engine engine;
     World()
     {
-        using game::GameSettings;
-        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        runners_test::UseDefaultTuning();
         engine.SetRethrowCallbackErrors(true);
         engine.GetLayers().Define(8, "Line");
         engine.GetLayers().Define(9, "Floor");
@@ -98,11 +99,14 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
         ASSERT_TRUE(stickman->m_Bottom);
         EXPECT_NE(stickman->m_Bottom->GetComponent<CircleCollider2D>(), nullptr);
         EXPECT_NE(stickman->m_Bottom->GetGameObject().GetTag(), "Player") << "the tag is on the root only";
-        auto* animator = root.GetComponent<Animator>();
+        auto* animator = root.GetComponentInChildren<Animator>();
         ASSERT_NE(animator, nullptr);
         for (const char* parameter : {"IsGrounded", "Distracted", "Start", "Spawned"})
             EXPECT_TRUE(animator->HasParameter(parameter)) << name << " " << parameter;
-        EXPECT_EQ(root.GetComponent<SpriteRenderer>()->SortingLayerName(), "Stickmen");
+        auto* figure = root.GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->SortingLayerName(), "Stickmen");
+        EXPECT_EQ(&figure->GetGameObject(), &animator->GetGameObject()) << "the animator swaps this renderer's frames";
         if (std::string(name) != "Released")
         {
             GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);
@@ -111,6 +115,53 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
     }
     world.Step(); // every controller and frame loads
     EXPECT_EQ(world.engine.CallbackErrorCount(), 0);
+}
+
+TEST(RunnersContent, EveryFrameOfEveryRunnerIsAtLeast32PixelsTallAt1280x720)
+{
+    // What is drawn, not the frame around it: the opaque rows of every frame, at the figure's
+    // scale, through the action camera (its height holds 720 pixels).
+    World world;
+    const float pixelsPerUnit = 720.0f / (2.0f * content::ACTION_CAMERA_SIZE);
+    auto& render = world.engine.GetSubsystem<RenderSystem>();
+    std::filesystem::path folder = Resources::DefaultRoot() / "art/runners";
+    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",
+                             "Pelwin", "Quesse", "Released"})
+    {
+        GameObject& root = world.engine.Instantiate(std::string("Runners/") + name);
+        auto* figure = root.GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(figure, nullptr);
+        float scale = figure->GetTransform().LossyScale().y;
+        std::string prefix = std::string(name);
+        std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::tolower(c); });
+        int frames = 0;
+        for (const auto& file : std::filesystem::directory_iterator(folder))
+        {
+            std::string stem = file.path().stem().string();
+            if (stem.rfind(prefix + "_", 0) != 0)
+                continue;
+            ++frames;
+            SpriteImport import;
+            import.readable = true;
+            SpritePtr sprite = render.LoadSprite("art/runners/" + stem, import);
+            const Texture& texture = *sprite->GetTexture();
+            Image pixels = texture.ReadPixels(0, 0, texture.Width(), texture.Height());
+            int top = -1, bottom = -1;
+            for (int row = 0; row < pixels.height; ++row)
+                for (int x = 0; x < pixels.width; ++x)
+                    if (pixels.At(x, row)[3] > 127)
+                    {
+                        if (top < 0)
+                            top = row;
+                        bottom = row;
+                        break;
+                    }
+            ASSERT_GE(top, 0) << stem << " is empty";
+            float units = static_cast<float>(bottom - top + 1) / sprite->PixelsPerUnit() * scale;
+            EXPECT_GE(units * pixelsPerUnit, 32.0f) << stem;
+        }
+        EXPECT_GE(frames, 4) << name;
+    }
 }
 
 TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)

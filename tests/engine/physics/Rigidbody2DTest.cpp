@@ -263,3 +263,74 @@ TEST(Rigidbody2D, NonFiniteInputNeverReachesTheSimulation)
     EXPECT_NEAR(body.Position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(body.Position().y, 1.0f, 0.02f);
 }
+
+TEST(Rigidbody2D, ACapsuleBesideABoxCornerSlidesPastIt)
+{
+    // Without friction nothing may hold the capsule up beside the corner, wherever along its
+    // outline the corner touches: the middle's flat ends must never rest on it.
+    for (float dy : {-0.005f, 0.0f, 0.005f, 0.015f, 0.1f})
+        for (float gap : {-0.005f, 0.0f, 0.005f})
+        {
+            SCOPED_TRACE("dy " + std::to_string(dy) + " gap " + std::to_string(gap));
+            Engine engine;
+            GameObject& block = StaticBox(engine, "block", {0.0f, 0.0f}, {2.0f, 2.0f});
+            PhysicsMaterial2D slippery;
+            slippery.friction = 0.0f;
+            block.GetComponent<BoxCollider2D>()->SetSharedMaterial(slippery);
+            GameObject& runner = engine.CreateObject("runner");
+            // Its side gap from the box's left face; the lower end of its straight part dy
+            // above the box's top.
+            runner.GetTransform().SetPosition(Vec3{-1.0f - 0.4f - gap, 1.0f + dy + 0.2f, 0.0f});
+            runner.AddComponent<Rigidbody2D>().SetFreezeRotation(true);
+            auto& capsule = runner.AddComponent<CapsuleCollider2D>();
+            capsule.SetSize({0.8f, 1.2f});
+            capsule.SetSharedMaterial(slippery);
+            Step(engine, 50);
+            EXPECT_LT(runner.GetTransform().Position().y, 0.0f) << "it fell past the corner";
+        }
+}
+
+TEST(Rigidbody2D, AnInterpolatingBodyIsDrawnEvenlyAtSixtyFramesWhileStepsSeeTheSimulatedPose)
+{
+    // Steps come 50 a second, frames 60: drawn at its last step, a body moving at 6 units/s
+    // would stand still every sixth frame; drawn between its last two steps it moves 0.1 a frame.
+    struct StepProbe : Component
+    {
+        Rigidbody2D* body = nullptr;
+        std::vector<float> mismatches;
+        void FixedUpdate() override
+        {
+            float seen = GetTransform().Position().x;
+            if (seen != body->Position().x)
+                mismatches.push_back(seen - body->Position().x);
+        }
+    };
+    Engine engine;
+    engine.GetSubsystem<Physics2D>().SetGravity({0.0f, 0.0f});
+    GameObject& ball = Ball(engine, "ball", {0.0f, 0.0f});
+    Rigidbody2D& body = BodyOf(ball);
+    body.SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    body.SetVelocity({6.0f, 0.0f});
+    auto& probe = ball.AddComponent<StepProbe>();
+    probe.body = &body;
+    for (int frame = 0; frame < 3; ++frame) // from rest into the steady pace
+        engine.Tick(1.0 / 60.0);
+    float last = ball.GetTransform().Position().x;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        engine.Tick(1.0 / 60.0);
+        float x = ball.GetTransform().Position().x;
+        EXPECT_NEAR(x - last, 0.1f, 1e-4f) << "frame " << frame;
+        EXPECT_LE(x, body.Position().x) << "never ahead of the simulation";
+        EXPECT_GT(x, body.Position().x - 6.0f * 0.02f - 1e-4f) << "at most one step behind";
+        last = x;
+    }
+    EXPECT_TRUE(probe.mismatches.empty()) << "fixed steps see the simulated pose";
+
+    // Moved by code between frames: a teleport, drawn at once where code put it.
+    ball.GetTransform().SetPosition(Vec3{50.0f, 2.0f, 0.0f});
+    engine.Tick(1.0 / 60.0);
+    EXPECT_NEAR(body.Position().x, 50.0f, 0.2f);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 2.0f, 1e-4f);
+    EXPECT_GE(ball.GetTransform().Position().x, 50.0f - 1e-4f) << "no streak back from the old place";
+}
