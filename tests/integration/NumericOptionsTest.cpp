@@ -17,6 +17,7 @@ TEST(NumericOptionsTest, BadNumbersAreRefusedByName)
         {"--screenshot /tmp/unused.png --window 12x12abc", "option --window needs WIDTHxHEIGHT"},
         {"--screenshot /tmp/unused.png --window 1280x-720", "option --window needs WIDTHxHEIGHT"},
         {"--screenshot /tmp/unused.png --window 100x100", "from 320x240"},
+        {"--frames 5x", "option --frames needs a whole number from 0"},
         {"sample --frames 10x --screenshot /tmp/unused.png", "option --frames needs a whole number"},
         {"sample --size 99999999999x3 --screenshot /tmp/unused.png", "option --size needs WIDTHxHEIGHT"},
         {"ui-sample --frames 0 --screenshot /tmp/unused.png", "option --frames needs a whole number from 1"},
