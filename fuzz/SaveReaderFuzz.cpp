@@ -1,10 +1,5 @@
-// libFuzzer target for the save-file reader: any input must either decode or raise
-// SaveFormatError, and a decoded record must re-encode into a file that decodes to the same record.
-// Build (not part of the CMake build):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/SaveReaderFuzz.cpp \
-//     src/engine/serial/NrbfReader.cpp src/engine/serial/NrbfWriter.cpp \
-//     src/game/progress/SaveDataSerializer.cpp -o build/save_reader_fuzz
-//   build/save_reader_fuzz -max_len=4096 tests/fixtures/save
+// The save-file reader: any input either decodes or raises SaveFormatError, and a decoded record
+// re-encodes into a file that decodes to the same record.
 #include "game/progress/SaveDataSerializer.h"
 
 #include <cstdlib>

@@ -2,7 +2,9 @@
 
 #include "app/Command.h"
 
-#include <regex>
+#include "app/NumberOption.h"
+
+#include <tuple>
 
 namespace app
 {
@@ -23,31 +25,15 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
         else if (arg == "--fullscreen")
             fullscreen = true;
         else if (arg == "--window")
-        {
-            const std::string size = value();
-            static const std::regex s_size{R"(([0-9]{1,5})x([0-9]{1,5}))"};
-            std::smatch match;
-            if (!std::regex_match(size, match, s_size))
-                throw CommandError{"option --window takes WIDTHxHEIGHT in pixels, e.g. 1280x720, not \"" + size + "\""};
-            windowWidth = std::stoi(match[1]);
-            windowHeight = std::stoi(match[2]);
-            if (windowWidth < 320 || windowHeight < 240 || windowWidth > 16384 || windowHeight > 16384)
-                throw CommandError{"option --window: " + size + " is outside 320x240 to 16384x16384"};
-        }
+            std::tie(windowWidth, windowHeight) = NumberOption::Size(arg, value(), 320, 240, 16384);
         else if (arg == "--debug")
             debug = true;
         else if (arg == "--screenshot" && rest.empty())
             screenshot = value();
         else if (arg == "--screenshot-frame" && rest.empty())
-            screenshotFrame = std::stol(value());
+            screenshotFrame = NumberOption::Integer(arg, value(), 1, MAX_SCREENSHOT_FRAME);
         else if (arg == "--frames" && rest.empty())
-        {
-            const std::string count = value();
-            static const std::regex s_count{R"([0-9]{1,9})"};
-            if (!std::regex_match(count, s_count))
-                throw CommandError{"option --frames takes a number of frames, not \"" + count + "\""};
-            frames = std::stol(count);
-        }
+            frames = NumberOption::Integer(arg, value(), 0, 999999999);
         else if (arg == "--screen")
             screen = value();
         else if (arg == "--level" && rest.empty())

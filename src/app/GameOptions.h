@@ -22,6 +22,8 @@ struct GameOptions
     /// Write frame N of the window to this PNG, then close (checking what the window shows).
     std::optional<std::filesystem::path> screenshot;
     long screenshotFrame = 180;
+    /// An hour at 60 frames a second: far past any screen's settling, short of waiting for ever.
+    static constexpr long MAX_SCREENSHOT_FRAME = 216000;
     /// Close the window after this many frames (--frames N; 0: run until it is closed).
     long frames = 0;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).

@@ -18,11 +18,14 @@ using Json = nlohmann::ordered_json;
 // Level files are a few kilobytes; this only keeps a wrong argument (a device, a huge file) out.
 constexpr std::streamsize MAX_LEVEL_BYTES = 16 * 1024 * 1024;
 
-// The float as its shortest decimal text ("0.1", not 0.1f widened to 0.10000000149011612).
+// The float as its shortest decimal text ("0.1", not 0.1f widened to 0.10000000149011612);
+// JSON has no infinities or NaN, so those are the strings the level file itself may use.
 Json FloatJson(float p_value)
 {
-    if (!std::isfinite(p_value))
-        return nullptr;
+    if (std::isnan(p_value))
+        return "NaN";
+    if (std::isinf(p_value))
+        return p_value > 0 ? "Infinity" : "-Infinity";
     char text[32];
     auto result = std::to_chars(text, text + sizeof(text) - 1, p_value);
     *result.ptr = '\0';

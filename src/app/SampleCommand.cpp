@@ -2,6 +2,8 @@
 #include "app/SampleCommand.h"
 
 #include "app/Command.h"
+#include "app/GameOptions.h"
+#include "app/NumberOption.h"
 
 #include "engine/core/HeadlessLoop.h"
 #include "engine/core/Transform.h"
@@ -14,6 +16,7 @@
 #include "engine/render/WindowedLoop.h"
 
 #include <cmath>
+#include <tuple>
 #include <iostream>
 #include <string>
 
@@ -123,29 +126,11 @@ SampleOptions ParseSampleOptions(const CommandLine& p_line)
         if (args[i] == "--screenshot")
             options.screenshot = value();
         else if (args[i] == "--frames")
-        {
-            const std::string& text = value();
-            try
-            {
-                size_t used = 0;
-                options.frames = std::stol(text, &used);
-                if (used != text.size() || options.frames < 1)
-                    throw std::invalid_argument(text);
-            }
-            catch (const std::logic_error&)
-            {
-                throw CommandError{"sample: --frames needs a positive whole number, not \"" + text + "\""};
-            }
-        }
+            options.frames = NumberOption::Integer("--frames", value(), 1, GameOptions::MAX_SCREENSHOT_FRAME);
         else if (args[i] == "--art")
             options.art = value();
         else if (args[i] == "--size")
-        {
-            const std::string& text = value();
-            if (std::sscanf(text.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width < 1 ||
-                options.height < 1 || options.width > 8192 || options.height > 8192)
-                throw CommandError{"sample: --size wants WIDTHxHEIGHT, not \"" + text + "\""};
-        }
+            std::tie(options.width, options.height) = NumberOption::Size("--size", value(), 1, 1, 8192);
         else
             throw CommandError{"sample: unknown argument \"" + args[i] + "\""};
     }

@@ -150,6 +150,10 @@ int RunSave(const app::CommandLine& p_command)
         {
             throw app::CommandError{file + ": " + error.what()};
         }
+        catch (const std::system_error& error)
+        {
+            throw app::CommandError{error.what()};
+        }
         std::cout << ToJson(data).dump() << '\n';
         return 0;
     }

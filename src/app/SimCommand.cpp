@@ -1,7 +1,9 @@
 // chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
+#include "app/NumberOption.h"
 #include "app/SimTrace.h"
+#include "app/StrokeFile.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -65,13 +67,10 @@ struct SimOptions
     std::optional<fs::path> trace;
 };
 
+// A day of play bounds every run, so frame counts stay far inside a long.
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
 {
-    double value = 0.0;
-    auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
-    if (error != std::errc{} || end != p_text.data() + p_text.size() || !std::isfinite(value) || value < 0.0)
-        throw CommandError{p_option + " needs a number of seconds, not \"" + p_text + "\""};
-    return value;
+    return app::NumberOption::Real(p_option, p_text, 0.0, 86400.0, "seconds");
 }
 
 SimOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -139,7 +138,7 @@ void CheckLevelText(const std::string& p_text, const std::string& p_source)
 {
     try
     {
-        game::StageSerializer::Deserialize(p_text, p_source);
+        game::StageSerializer::CheckPlayable(game::StageSerializer::Deserialize(p_text, p_source), p_source);
     }
     catch (const std::exception& error)
     {
@@ -159,48 +158,9 @@ struct Stroke
 
 std::vector<Stroke> ReadStrokes(const fs::path& p_file)
 {
-    std::string source = p_file.string();
-    Json json;
-    try
-    {
-        json = Json::parse(ReadFile(p_file));
-    }
-    catch (const Json::parse_error& error)
-    {
-        throw CommandError{source + ": not JSON (" + error.what() + ")"};
-    }
-    auto fail = [&source](const std::string& p_where, const std::string& p_what) {
-        return CommandError{source + ": " + p_where + " " + p_what};
-    };
-    if (!json.is_array())
-        throw fail("the top level", "is not a list of strokes");
     std::vector<Stroke> strokes;
-    for (size_t i = 0; i < json.size(); ++i)
-    {
-        const Json& entry = json[i];
-        std::string where = "stroke " + std::to_string(i);
-        if (!entry.is_object())
-            throw fail(where, "is not an object");
-        for (const auto& [key, value] : entry.items())
-            if (key != "t" && key != "points")
-                throw fail(where, "has an unknown key \"" + key + "\"");
-        if (!entry.contains("t") || !entry["t"].is_number() || !std::isfinite(entry["t"].get<double>()) ||
-            entry["t"].get<double>() < 0.0)
-            throw fail(where, "needs \"t\", a time in seconds from 0");
-        if (!entry.contains("points") || !entry["points"].is_array() || entry["points"].empty())
-            throw fail(where, "needs \"points\", a non-empty list of [x, y]");
-        Stroke stroke;
-        stroke.t = entry["t"].get<double>();
-        for (size_t p = 0; p < entry["points"].size(); ++p)
-        {
-            const Json& point = entry["points"][p];
-            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
-                !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
-                throw fail(where + " point " + std::to_string(p), "is not [x, y] in world units");
-            stroke.points.push_back({point[0].get<float>(), point[1].get<float>()});
-        }
-        strokes.push_back(std::move(stroke));
-    }
+    for (app::StrokeFile::Stroke& stroke : app::StrokeFile::Parse(ReadFile(p_file), p_file.string()))
+        strokes.push_back({stroke.t, std::move(stroke.points)});
     return strokes;
 }
 

@@ -3,6 +3,8 @@
 // texts in Latin and Japanese, a filled bar and a scrolling list. Headless, a short script of
 // taps and a drag runs through the real input path before the screenshot is taken.
 #include "app/Command.h"
+#include "app/GameOptions.h"
+#include "app/NumberOption.h"
 
 #include "content/Fonts.h"
 #include "engine/anim/Animator.h"
@@ -32,6 +34,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 namespace app
 {
@@ -395,20 +398,9 @@ int RunUiSample(const CommandLine& p_line)
         if (args[i] == "--screenshot")
             screenshot = value();
         else if (args[i] == "--frames")
-        {
-            const std::string& text = value();
-            char* end = nullptr;
-            frames = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || frames < 1)
-                throw CommandError{"ui-sample: --frames needs a positive whole number, not \"" + text + "\""};
-        }
+            frames = NumberOption::Integer("--frames", value(), 1, GameOptions::MAX_SCREENSHOT_FRAME);
         else if (args[i] == "--size")
-        {
-            const std::string& text = value();
-            if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1 || width > 8192 ||
-                height > 8192)
-                throw CommandError{"ui-sample: --size wants WIDTHxHEIGHT, not \"" + text + "\""};
-        }
+            std::tie(width, height) = NumberOption::Size("--size", value(), 1, 1, 8192);
         else
             throw CommandError{"ui-sample: unknown argument \"" + args[i] + "\""};
     }

@@ -50,6 +50,15 @@ TEST(LevelCommandTest, DumpsEveryNodeWithNullForAbsentOnes)
     EXPECT_TRUE(nlohmann::json::parse(absent.out)["objects"].is_null());
 }
 
+TEST(LevelCommandTest, NumbersJsonCannotHoldAreWrittenAsTheirNames)
+{
+    Result result = RunLevelDump(Level("not-finite.xml"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, R"({"id":1,"oneStar":0,"twoStar":0,"threeStar":0,"width":"Infinity","height":"NaN",)"
+                          R"("objects":[{"type":"pod","position":{"x":"-Infinity","y":1.5},"children":null}]})"
+                          "\n");
+}
+
 TEST(LevelCommandTest, BadFilesNameTheFileAndTheFaultAndExitOne)
 {
     const std::pair<std::string, std::string> cases[] = {

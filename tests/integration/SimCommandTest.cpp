@@ -74,6 +74,9 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
     fs::path badPoint = Write("badpoint.json", "[{\"t\": 1, \"points\": [[0, \"x\"]]}]");
     fs::path negative = Write("negative.json", "[{\"t\": -1, \"points\": [[0, 0]]}]");
     fs::path notXml = Write("level.xml", "<Level id=\"1\"><Objects>");
+    fs::path tooWide = Write("wide.xml", "<Level width=\"1e20\"><Objects/></Level>");
+    fs::path beyondFloat = Write("float.json", "[{\"t\": 1, \"points\": [[1e39, 0]]}]");
+    fs::path beyondDouble = Write("double.json", "[{\"t\": 1e400, \"points\": [[0, 0]]}]");
     struct Case
     {
         std::string args;
@@ -96,6 +99,9 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --strokes " + noPoints.string(), "stroke 0 needs \"points\""},
         {"--level Tovia:0 --strokes " + badPoint.string(), "stroke 0 point 0"},
         {"--level Tovia:0 --strokes " + negative.string(), "stroke 0 needs \"t\""},
+        {"--level Tovia:0 --strokes " + beyondFloat.string(), "float.json: stroke 0 point 0 is not [x, y]"},
+        {"--level Tovia:0 --strokes " + beyondDouble.string(), "double.json: not JSON"},
+        {"--level-file " + tooWide.string() + " --character Tovia", "wide.xml: /Level: attribute \"width\" is 1e+20"},
         {"--level Tovia:0 --screenshot-at 1", "--screenshot-at needs --out"},
         {"--level Tovia:0 --max-seconds soon", "--max-seconds needs a number"},
         {"--level Tovia:0 --max-seconds 0", "--max-seconds must be more than 0"},

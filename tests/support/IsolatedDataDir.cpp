@@ -1,36 +1,45 @@
 // Every test process gets its own empty data directory, so tests that save progress, settings
 // or analytics never meet each other's files (ctest runs them in parallel) or the player's.
+#include "support/IsolatedDataDir.h"
+
 #include "engine/core/AppDirs.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+
+namespace testsupport
+{
 
 namespace
 {
+std::filesystem::path s_dir;
+
 class IsolatedDataDir : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "chalkdash-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a test data directory");
-        m_dir = pattern;
-        engine::AppDirs::SetOverride(m_dir);
+        s_dir = pattern;
+        engine::AppDirs::SetOverride(s_dir);
     }
     void TearDown() override
     {
-        engine::AppDirs::SetOverride(std::nullopt);
+        // The override stays: a late write lands in a temporary folder, never the player's.
         std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        std::filesystem::remove_all(s_dir, ignored);
     }
-
-private:
-    std::filesystem::path m_dir;
 };
 
 const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new IsolatedDataDir);
 } // namespace
+
+const std::filesystem::path& ProcessDataDir()
+{
+    return s_dir;
+}
+
+} // namespace testsupport

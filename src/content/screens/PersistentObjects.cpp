@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "game/progress/SaveNotice.h"
 #include "game/run/Global.h"
 #include "game/scenery/BackgroundScaler.h"
 #include "game/run/LevelInfoObject.h"
@@ -45,6 +46,19 @@ void AddGlobal(Engine& p_engine)
     global.SetStartingLevel(StartingLevel(p_engine));
 }
 
+// On the overlay canvas that survives scene loads, so one notice serves every screen. Placed
+// after the cover so that it stays readable during a screen change.
+void AddSaveNotice(Engine& p_engine, GameObject& p_canvas)
+{
+    ui::RectTransform& panel =
+        AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -21.0f}, {940.0f, 42.0f}, {0.5f, 1.0f});
+    panel.GetGameObject().AddComponent<ui::Image>().SetColor({0.1f, 0.1f, 0.12f, 0.85f});
+    ui::Text& text = AddText(p_engine, panel.GetTransform(), "Message", "", {}, {920.0f, 40.0f}, 24.0f,
+                             {1.0f, 0.92f, 0.75f, 1.0f});
+    auto& notice = p_canvas.AddComponent<game::SaveNotice>();
+    notice.SetPanel(&panel.GetGameObject(), &text);
+}
+
 void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
 {
     GameObject& object = MakeCanvas(p_engine, "ScreenManager", OVERLAY_SORTING_ORDER);
@@ -80,6 +94,8 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     tapAnimator.SetController(TapEffectController());
     tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     manager.SetTapParticleHolder(&holder.GetGameObject());
+
+    AddSaveNotice(p_engine, object);
 }
 
 void AddSoundManager(Engine& p_engine)

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/core/Resources.h"
+#include "engine/serial/JsonNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,11 +70,18 @@ CurveInterpolation ParseInterpolation(const std::string& p_clip, const std::stri
     Fail(p_clip, "unknown interpolation \"" + p_name + "\"");
 }
 
+float NumberOf(const std::string& p_clip, const Json& p_value, const std::string& p_what)
+{
+    if (auto value = JsonNumber::ToFloat(p_value))
+        return *value;
+    Fail(p_clip, p_what + " is not a number within the range of a float");
+}
+
 float KeyTime(const std::string& p_clip, const Json& p_key)
 {
     if (!p_key.is_array() || p_key.size() != 2 || !p_key[0].is_number())
         Fail(p_clip, "a key is [time, value]");
-    float time = p_key[0].get<float>();
+    float time = NumberOf(p_clip, p_key[0], "a key time");
     if (!(time >= 0.0f))
         Fail(p_clip, "key times are not negative");
     return time;
@@ -185,7 +193,7 @@ AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_n
                 {
                     std::vector<Keyframe> frames;
                     for (const Json& key : keys)
-                        frames.push_back({key[0].get<float>(), key[1][c].get<float>()});
+                        frames.push_back({KeyTime(p_name, key), NumberOf(p_name, key[1][c], "a value of \"" + property + "\"")});
                     clip.AddCurve(path, PropertyNames().at(vector->second[c]),
                                   AnimationCurve(std::move(frames), interpolation));
                 }
@@ -202,7 +210,7 @@ AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_n
                 if (key[1].is_boolean())
                     frames.push_back({time, key[1].get<bool>() ? 1.0f : 0.0f});
                 else if (key[1].is_number())
-                    frames.push_back({time, key[1].get<float>()});
+                    frames.push_back({time, NumberOf(p_name, key[1], "a value of \"" + property + "\"")});
                 else
                     Fail(p_name, "curve \"" + property + "\" takes numbers");
             }
@@ -211,10 +219,17 @@ AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_n
         for (const Json& entry : p_json.value("events", Json::array()))
         {
             AnimationEvent event;
-            event.time = entry.at("time").get<float>();
+            event.time = NumberOf(p_name, entry.at("time"), "an event time");
             event.function = entry.at("function").get<std::string>();
-            event.args.intValue = entry.value("int", 0);
-            event.args.floatValue = entry.value("float", 0.0f);
+            if (entry.contains("int"))
+            {
+                auto value = JsonNumber::ToInt(entry.at("int"));
+                if (!value)
+                    Fail(p_name, "an event's \"int\" is not a whole number within the range of an int");
+                event.args.intValue = *value;
+            }
+            if (entry.contains("float"))
+                event.args.floatValue = NumberOf(p_name, entry.at("float"), "an event's \"float\"");
             event.args.stringValue = entry.value("string", "");
             if (!(event.time >= 0.0f) || event.function.empty())
                 Fail(p_name, "an event needs a time of at least 0 and a function");
@@ -222,7 +237,7 @@ AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_n
         }
         if (p_json.contains("length"))
         {
-            float length = p_json.at("length").get<float>();
+            float length = NumberOf(p_name, p_json.at("length"), "the length");
             if (!(length >= 0.0f))
                 Fail(p_name, "length is not negative");
             // An event past the end would never fire; say so instead of dropping it.

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/core/Resources.h"
+#include "engine/serial/JsonNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,24 @@ bool ModeFits(ConditionMode p_mode, AnimatorParameterType p_type)
     if (p_type == AnimatorParameterType::Float)
         return p_mode == ConditionMode::Greater || p_mode == ConditionMode::Less;
     return flag == boolMode;
+}
+int IntOf(const std::string& p_name, const Json& p_value, const std::string& p_what)
+{
+    if (auto value = JsonNumber::ToInt(p_value))
+        return *value;
+    Fail(p_name, p_what + " is not a whole number within the range of an int");
+}
+
+float FloatOf(const std::string& p_name, const Json& p_value, const std::string& p_what)
+{
+    if (auto value = JsonNumber::ToFloat(p_value))
+        return *value;
+    Fail(p_name, p_what + " is not a number within the range of a float");
+}
+
+float FloatField(const std::string& p_name, const Json& p_entry, const char* p_key, float p_default)
+{
+    return p_entry.contains(p_key) ? FloatOf(p_name, p_entry.at(p_key), std::string("\"") + p_key + "\"") : p_default;
 }
 } // namespace
 
@@ -148,8 +167,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
                 {
                 case AnimatorParameterType::Bool:
                 case AnimatorParameterType::Trigger: parameter.defaultBool = value.get<bool>(); break;
-                case AnimatorParameterType::Int: parameter.defaultInt = value.get<int>(); break;
-                case AnimatorParameterType::Float: parameter.defaultFloat = value.get<float>(); break;
+                case AnimatorParameterType::Int: parameter.defaultInt = IntOf(p_name, value, "the default of " + parameter.name); break;
+                case AnimatorParameterType::Float:
+                    parameter.defaultFloat = FloatOf(p_name, value, "the default of " + parameter.name);
+                    break;
                 }
             }
             controller->AddParameter(std::move(parameter));
@@ -198,9 +219,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             state.name = entry.at("name").get<std::string>();
             if (entry.contains("clip"))
                 state.clip = clipNamed(entry.at("clip").get<std::string>());
-            state.speed = entry.value("speed", 1.0f);
+            state.speed = FloatField(p_name, entry, "speed", 1.0f);
             state.loop = entry.value("loop", false);
-            state.cycleOffset = entry.value("cycleOffset", 0.0f);
+            state.cycleOffset = FloatField(p_name, entry, "cycleOffset", 0.0f);
             state.speedParameter = parameterNamed(entry, "speedParameter");
             state.cycleOffsetParameter = parameterNamed(entry, "cycleOffsetParameter");
             controller->AddState(std::move(state));
@@ -232,11 +253,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
                 if (condition.parameter < 0)
                     Fail(p_name, "condition on undeclared parameter \"" + parameter + "\"");
                 condition.mode = ParseMode(p_name, item.at("mode").get<std::string>());
-                condition.threshold = item.value("threshold", 0.0f);
+                condition.threshold = FloatField(p_name, item, "threshold", 0.0f);
                 transition.conditions.push_back(condition);
             }
             if (entry.contains("exitTime"))
-                transition.exitTime = entry.at("exitTime").get<float>();
+                transition.exitTime = FloatOf(p_name, entry.at("exitTime"), "\"exitTime\"");
             transition.canTransitionToSelf = entry.value("canTransitionToSelf", false);
             controller->AddTransition(std::move(transition));
         }

@@ -1,7 +1,11 @@
 #include "engine/core/AppDirs.h"
 
 #include <cstdlib>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace engine
 {
@@ -18,28 +22,46 @@ std::optional<std::filesystem::path> Env(const char* p_name)
     return std::filesystem::path(value);
 }
 
+// XDG folders are ignored when relative, as the XDG rules ask.
+std::optional<std::filesystem::path> AbsoluteEnv(const char* p_name)
+{
+    auto value = Env(p_name);
+    if (value && value->is_absolute())
+        return value;
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> OverrideDir()
 {
     if (s_override)
         return s_override;
     return Env("CHALKDASH_DATA_DIR");
 }
-
-std::filesystem::path Home()
-{
-    if (auto home = Env("HOME"))
-        return *home;
-    return std::filesystem::temp_directory_path();
-}
 } // namespace
 
 void AppDirs::SetOverride(std::optional<std::filesystem::path> p_dir) { s_override = std::move(p_dir); }
+
+const std::optional<std::filesystem::path>& AppDirs::Override() { return s_override; }
+
+std::filesystem::path AppDirs::Home()
+{
+    if (auto home = AbsoluteEnv("HOME"))
+        return *home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    throw std::runtime_error("no home folder: HOME is not set and the account has none");
+}
 
 std::filesystem::path AppDirs::DataDir()
 {
     if (auto dir = OverrideDir())
         return Ensure(*dir);
-    if (auto xdg = Env("XDG_DATA_HOME"))
+    if (auto xdg = AbsoluteEnv("XDG_DATA_HOME"))
         return Ensure(*xdg / "chalkdash");
     return Ensure(Home() / ".local" / "share" / "chalkdash");
 }
@@ -48,7 +70,7 @@ std::filesystem::path AppDirs::CacheDir()
 {
     if (auto dir = OverrideDir())
         return Ensure(*dir / "cache");
-    if (auto xdg = Env("XDG_CACHE_HOME"))
+    if (auto xdg = AbsoluteEnv("XDG_CACHE_HOME"))
         return Ensure(*xdg / "chalkdash");
     return Ensure(Home() / ".cache" / "chalkdash");
 }
@@ -59,6 +81,11 @@ std::filesystem::path AppDirs::Ensure(const std::filesystem::path& p_dir)
     std::filesystem::create_directories(p_dir, error);
     if (error)
         throw std::runtime_error("cannot create directory " + p_dir.string() + ": " + error.message());
+    struct stat info{};
+    if (::stat(p_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw std::runtime_error(p_dir.string() + " is not a directory");
+    if (info.st_uid != ::geteuid())
+        throw std::runtime_error("directory " + p_dir.string() + " belongs to another user; not using it");
     return p_dir;
 }
 

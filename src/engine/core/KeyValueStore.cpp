@@ -2,8 +2,10 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/serial/AtomicFileWriter.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -14,6 +16,13 @@ namespace engine
 
 namespace
 {
+// A line as it goes into the log: short, whatever the file holds.
+std::string Brief(const std::string& p_text)
+{
+    constexpr std::size_t LIMIT = 60;
+    return p_text.size() <= LIMIT ? p_text : p_text.substr(0, LIMIT) + "...";
+}
+
 std::string Trim(const std::string& p_text)
 {
     const char* space = " \t\r\n";
@@ -27,10 +36,47 @@ std::string Trim(const std::string& p_text)
 
 KeyValueStore::KeyValueStore(std::filesystem::path p_file) : m_file(std::move(p_file))
 {
-    std::ifstream in(m_file);
+    std::error_code error;
+    if (!std::filesystem::exists(m_file, error))
+        return;
+    // A settings file is a few hundred bytes; a huge one is not read (or logged) at all.
+    auto size = std::filesystem::file_size(m_file, error);
+    if (!error && size > MAX_FILE_BYTES)
+    {
+        ReportTooLarge();
+        return;
+    }
+    std::ifstream in(m_file, std::ios::binary);
+    std::string text(MAX_FILE_BYTES + 1, '\0'); // one byte more tells a file that grew meanwhile
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    Parse(text);
+}
+
+KeyValueStore KeyValueStore::FromText(const std::string& p_text, std::filesystem::path p_file)
+{
+    KeyValueStore store;
+    store.m_file = std::move(p_file);
+    store.Parse(p_text);
+    return store;
+}
+
+void KeyValueStore::ReportTooLarge() const
+{
+    Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
+}
+
+void KeyValueStore::Parse(const std::string& p_text)
+{
+    if (p_text.size() > MAX_FILE_BYTES)
+    {
+        ReportTooLarge();
+        return;
+    }
+    std::istringstream lines(p_text);
     std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line))
+    int lineNumber = 0, badLines = 0;
+    while (std::getline(lines, line))
     {
         ++lineNumber;
         std::string trimmed = Trim(line);
@@ -39,11 +85,14 @@ KeyValueStore::KeyValueStore(std::filesystem::path p_file) : m_file(std::move(p_
         auto eq = trimmed.find('=');
         if (eq == std::string::npos)
         {
-            Log::Warning(m_file.string(), ":", lineNumber, ": ignoring line without '=': ", trimmed);
+            if (++badLines <= MAX_REPORTED_LINES)
+                Log::Warning(m_file.string(), ":", lineNumber, ": ignoring line without '=': ", Brief(trimmed));
             continue;
         }
         m_values[Trim(trimmed.substr(0, eq))] = Trim(trimmed.substr(eq + 1));
     }
+    if (badLines > MAX_REPORTED_LINES)
+        Log::Warning(m_file.string(), ": ignored ", badLines - MAX_REPORTED_LINES, " more lines without '='");
 }
 
 KeyValueStore KeyValueStore::OpenDefault() { return KeyValueStore(AppDirs::DataDir() / FILENAME); }
@@ -52,7 +101,7 @@ bool KeyValueStore::HasKey(const std::string& p_key) const { return m_values.cou
 
 void KeyValueStore::ReportMalformed(const std::string& p_key, const std::string& p_value, const char* p_type) const
 {
-    Log::WarningOnce(m_file.string() + "#" + p_key, m_file.string(), ": value of ", p_key, " is not ", p_type, " (\"", p_value,
+    Log::WarningOnce(m_file.string() + "#" + p_key, m_file.string(), ": value of ", p_key, " is not ", p_type, " (\"", Brief(p_value),
                  "\"); using the default");
 }
 
@@ -64,9 +113,10 @@ float KeyValueStore::GetFloat(const std::string& p_key, float p_default) const
     const std::string& text = it->second;
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    // from_chars takes "inf" and "nan" too; a setting is always a finite number.
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
     {
-        ReportMalformed(p_key, text, "a number");
+        ReportMalformed(p_key, text, "a finite number");
         return p_default;
     }
     return value;
@@ -114,18 +164,10 @@ void KeyValueStore::DeleteKey(const std::string& p_key) { m_values.erase(p_key);
 
 void KeyValueStore::Save() const
 {
-    std::filesystem::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << "# Chalkdash settings: one \"Key = value\" per line.\n";
-        for (const auto& [key, value] : m_values)
-            out << key << " = " << value << '\n';
-        out.flush();
-        if (!out)
-            throw std::runtime_error("cannot write " + temp.string());
-    }
-    std::filesystem::rename(temp, m_file);
+    std::string text = "# Chalkdash settings: one \"Key = value\" per line.\n";
+    for (const auto& [key, value] : m_values)
+        text += key + " = " + value + '\n';
+    AtomicFileWriter::Write(m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace engine

@@ -81,7 +81,8 @@ std::string Resources::LoadText(const std::string& p_path) const
     throw ResourceError("resource not found: \"" + p_path + "\" (under " + m_root.string() + ")");
 }
 
-std::vector<std::string> Resources::ListFolder(const std::string& p_folder) const
+std::vector<std::string> Resources::ListFolder(const std::string& p_folder,
+                                              const std::vector<std::string>& p_extensions) const
 {
     std::vector<std::string> result;
     if (!SafeRelative(p_folder))
@@ -90,6 +91,9 @@ std::vector<std::string> Resources::ListFolder(const std::string& p_folder) cons
     for (const auto& entry : std::filesystem::directory_iterator(m_root / p_folder, error))
     {
         if (!entry.is_regular_file())
+            continue;
+        if (!p_extensions.empty() &&
+            std::find(p_extensions.begin(), p_extensions.end(), entry.path().extension().string()) == p_extensions.end())
             continue;
         std::string name = entry.path().stem().string();
         result.push_back(p_folder.empty() ? name : p_folder + "/" + name);

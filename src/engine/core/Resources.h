@@ -43,8 +43,10 @@ public:
     /// Text of "<root>/<p_path>.xml|.txt|.json" (or the exact file name). Throws ResourceError.
     std::string LoadText(const std::string& p_path) const;
     std::optional<std::string> TryLoadText(const std::string& p_path) const;
-    /// Resource paths (without extension) of every file directly in p_folder, sorted by name.
-    std::vector<std::string> ListFolder(const std::string& p_folder) const;
+    /// Resource paths (without extension) of every file directly in p_folder, sorted by name;
+    /// with p_extensions, only of files with one of them (".xml").
+    std::vector<std::string> ListFolder(const std::string& p_folder,
+                                        const std::vector<std::string>& p_extensions = {}) const;
 
     // Templates (prefabs): named functions that build a fresh object tree.
     void RegisterTemplate(const std::string& p_path, TemplateBuilder p_builder);

@@ -1,5 +1,6 @@
 #include "engine/platform/DesktopSocialClientKit.h"
 
+#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Url.h"
 
@@ -26,8 +27,16 @@ void DesktopSocialClientKit::Initialize()
     std::filesystem::path pictures = EnvPath("XDG_PICTURES_DIR");
     if (pictures.empty() || pictures.is_relative())
     {
-        std::filesystem::path home = EnvPath("HOME");
-        pictures = (home.empty() ? std::filesystem::temp_directory_path() : home) / "Pictures";
+        try
+        {
+            pictures = AppDirs::Home() / "Pictures";
+        }
+        catch (const std::runtime_error& error)
+        {
+            // Sharing then fails with its own message; nothing falls back to a shared folder.
+            Log::Warning("no pictures folder for shared images: ", error.what());
+            return;
+        }
     }
     m_picturesDir = pictures / "Chalkdash";
 }
@@ -83,9 +92,15 @@ void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::strin
     std::filesystem::path image = p_imageUri.substr(std::char_traits<char>::length(FILE_SCHEME));
     std::filesystem::path copy = m_picturesDir / image.filename();
     std::error_code error;
-    std::filesystem::create_directories(m_picturesDir, error);
-    if (!error)
-        std::filesystem::copy_file(image, copy, std::filesystem::copy_options::overwrite_existing, error);
+    try
+    {
+        AppDirs::Ensure(m_picturesDir);
+    }
+    catch (const std::runtime_error& refused)
+    {
+        return fail(refused.what());
+    }
+    std::filesystem::copy_file(image, copy, std::filesystem::copy_options::overwrite_existing, error);
     if (error)
         return fail("cannot copy " + image.string() + " to " + copy.string() + ": " + error.message());
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine
@@ -11,9 +11,14 @@ namespace engine
 
 namespace
 {
-[[noreturn]] void Fail(const std::string& p_step, const std::filesystem::path& p_path, int p_errno)
+constexpr const char* TEMP_MARK = ".tmp-";
+// Links pointing at links: more than this is a loop.
+constexpr int MAX_LINK_HOPS = 32;
+
+[[noreturn]] void Fail(const std::string& p_step, const std::filesystem::path& p_path, int p_errno,
+                       bool p_replaced = false)
 {
-    throw std::system_error(p_errno, std::generic_category(), "cannot " + p_step + " " + p_path.string());
+    throw AtomicWriteError(p_errno, "cannot " + p_step + " " + p_path.string(), p_replaced);
 }
 
 class FileHandle
@@ -40,16 +45,12 @@ class FileHandle
     int m_fd;
 };
 
-void WriteAndSync(const std::filesystem::path& p_temp, std::span<const std::uint8_t> p_bytes, bool& p_created)
+void WriteAll(int p_fd, const std::filesystem::path& p_temp, std::span<const std::uint8_t> p_bytes)
 {
-    FileHandle file(::open(p_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        Fail("create", p_temp, errno);
-    p_created = true;
     std::size_t written = 0;
     while (written < p_bytes.size())
     {
-        ssize_t count = ::write(file.Get(), p_bytes.data() + written, p_bytes.size() - written);
+        ssize_t count = ::write(p_fd, p_bytes.data() + written, p_bytes.size() - written);
         if (count < 0)
         {
             if (errno == EINTR)
@@ -58,23 +59,32 @@ void WriteAndSync(const std::filesystem::path& p_temp, std::span<const std::uint
         }
         written += static_cast<std::size_t>(count);
     }
-    if (::fsync(file.Get()) != 0)
-        Fail("flush", p_temp, errno);
-    if (file.Close() != 0)
-        Fail("close", p_temp, errno);
 }
 } // namespace
 
-std::filesystem::path AtomicFileWriter::TemporaryPath(const std::filesystem::path& p_path)
+std::filesystem::path AtomicFileWriter::Target(const std::filesystem::path& p_path)
 {
-    std::filesystem::path temp = p_path;
-    temp += ".tmp";
-    return temp;
+    std::filesystem::path path = p_path;
+    for (int hop = 0;; ++hop)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            return path;
+        if (hop == MAX_LINK_HOPS)
+            Fail("follow the links of", p_path, ELOOP);
+        std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error)
+            Fail("read the link", path, error.value());
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
 }
 
 void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<const std::uint8_t> p_bytes)
 {
-    std::filesystem::path directory = p_path.parent_path();
+    // A save that is a link (a save kept in a synced folder, say) stays a link: its target is
+    // what gets replaced.
+    const std::filesystem::path target = Target(p_path);
+    std::filesystem::path directory = target.parent_path();
     if (directory.empty())
         directory = ".";
     std::error_code error;
@@ -82,28 +92,40 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
     if (error)
         Fail("create the directory", directory, error.value());
 
-    std::filesystem::path temp = TemporaryPath(p_path);
-    bool created = false;
+    // A unique name made with O_EXCL: nothing planted at a guessable name is ever written through,
+    // and two writers never share a temporary.
+    std::string pattern = (directory / (target.filename().string() + TEMP_MARK + "XXXXXX")).string();
+    FileHandle file(::mkostemp(pattern.data(), O_CLOEXEC));
+    const std::filesystem::path temp = pattern;
+    if (file.Get() < 0)
+        Fail("create a temporary file beside", target, errno);
     try
     {
-        WriteAndSync(temp, p_bytes, created);
-        if (::rename(temp.c_str(), p_path.c_str()) != 0)
-            Fail("rename " + temp.string() + " over", p_path, errno);
+        // The new file keeps the permissions of the one it replaces; a new one is private.
+        struct stat old{};
+        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            ::fchmod(file.Get(), old.st_mode & 07777);
+        WriteAll(file.Get(), temp, p_bytes);
+        if (::fsync(file.Get()) != 0)
+            Fail("flush", temp, errno);
+        if (file.Close() != 0)
+            Fail("close", temp, errno);
+        if (::rename(temp.c_str(), target.c_str()) != 0)
+            Fail("rename " + temp.string() + " over", target, errno);
     }
     catch (...)
     {
-        // Only a file this call made; whatever else sits at that name is not ours to delete.
-        if (created)
-            std::filesystem::remove(temp, error);
+        ::unlink(temp.c_str());
         throw;
     }
 
-    // The rename is only durable once the directory entry is on disk too.
+    // The rename is only durable once the directory entry is on disk too; the new content is in
+    // place already, so a failure here says so.
     FileHandle dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0)
-        Fail("open the directory", directory, errno);
+        Fail("open the directory", directory, errno, true);
     if (::fsync(dir.Get()) != 0)
-        Fail("flush the directory", directory, errno);
+        Fail("flush the directory", directory, errno, true);
 }
 
 } // namespace engine

@@ -4,20 +4,37 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 
 namespace engine
 {
 
+/// A failed AtomicFileWriter::Write. Replaced() tells whether the new content reached the file's
+/// name before the failure (only the flush of the folder failed): the old content is gone then.
+class AtomicWriteError : public std::system_error
+{
+  public:
+    AtomicWriteError(int p_errno, const std::string& p_what, bool p_replaced)
+        : std::system_error(p_errno, std::generic_category(), p_what), m_replaced(p_replaced)
+    {
+    }
+    bool Replaced() const { return m_replaced; }
+
+  private:
+    bool m_replaced;
+};
+
 class AtomicFileWriter
 {
   public:
-    /// Writes p_bytes to "<p_path>.tmp" in the same directory (creating the directory if needed),
-    /// flushes it to disk, renames it over p_path and flushes the directory. Throws
-    /// std::system_error naming the path and the step on failure; p_path is then untouched and the
-    /// temporary file removed.
+    /// Writes p_bytes to a temporary file of a unique name, created exclusively in the same
+    /// directory (creating the directory if needed), flushes it to disk, renames it over p_path and
+    /// flushes the directory. When p_path is a symbolic link, the file it points to is replaced and
+    /// the link stays. Throws AtomicWriteError naming the path and the step on failure; unless
+    /// Replaced(), p_path is then untouched and the temporary file removed.
     static void Write(const std::filesystem::path& p_path, std::span<const std::uint8_t> p_bytes);
-    /// The temporary file Write uses for p_path.
-    static std::filesystem::path TemporaryPath(const std::filesystem::path& p_path);
+    /// The file Write replaces for p_path: p_path itself, or the end of its chain of links.
+    static std::filesystem::path Target(const std::filesystem::path& p_path);
 };
 
 } // namespace engine

@@ -174,8 +174,8 @@ class StreamReader
                 m_in.Fail("unexpected record type " + std::to_string(static_cast<int>(type)), start);
             }
         }
-        if (m_in.Remaining() != 0)
-            m_in.Fail(std::to_string(m_in.Remaining()) + " bytes after the end of the message");
+        // Whatever follows the end of the message is not part of it; the reference reader stops
+        // there too, so a good save with a tail still loads.
 
         auto root = m_objects.find(rootId);
         if (root == m_objects.end() || !std::holds_alternative<ParsedClass>(root->second))

@@ -14,7 +14,8 @@ class NrbfReader
 {
   public:
     /// Throws NrbfError (naming the byte offset) for anything but a well-formed stream of the
-    /// shape NrbfDocument describes; never reads outside p_bytes.
+    /// shape NrbfDocument describes; never reads outside p_bytes. Bytes after the message-end
+    /// record are ignored.
     static NrbfDocument Read(std::span<const std::uint8_t> p_bytes);
 };
 

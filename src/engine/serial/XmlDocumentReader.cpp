@@ -3,6 +3,9 @@
 #include "engine/serial/XmlMappingError.h"
 
 #include <cstring>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -11,10 +14,46 @@ XmlDocumentReader::XmlDocumentReader(std::string_view p_text, std::string p_sour
     : m_source(std::move(p_source))
 {
     pugi::xml_parse_result result =
-        m_document.load_buffer(p_text.data(), p_text.size(), pugi::parse_default | pugi::parse_declaration);
+        m_document.load_buffer(p_text.data(), p_text.size(),
+                               // As a fragment, text beside the root is kept, so it can be refused.
+                               pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment);
     if (!result)
         throw XmlMappingError(m_source + ": not well-formed XML at byte " + std::to_string(result.offset) +
                               ": " + result.description());
+    CheckWellFormed();
+}
+
+void XmlDocumentReader::CheckWellFormed() const
+{
+    // pugixml reads document fragments and keeps repeated attributes; a conforming XML reader
+    // refuses both, and so must we, or one file would mean different things to different tools.
+    int roots = 0;
+    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling())
+    {
+        if (node.type() == pugi::node_element && ++roots > 1)
+            throw XmlMappingError(m_source + ": not well-formed XML: a second root element <" +
+                                  std::string(node.name()) + ">");
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            if (std::string_view(node.value()).find_first_not_of(" \t\r\n") != std::string_view::npos)
+                throw XmlMappingError(m_source + ": not well-formed XML: text outside the root element");
+    }
+    // Depth first without recursion: a hostile file may nest far deeper than the stack allows.
+    std::vector<pugi::xml_node> pending{m_document.document_element()};
+    std::set<std::string_view> seen;
+    while (!pending.empty())
+    {
+        pugi::xml_node element = pending.back();
+        pending.pop_back();
+        seen.clear();
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+            if (!seen.insert(attribute.name()).second)
+                throw XmlMappingError(m_source + ": not well-formed XML: the attribute \"" +
+                                      std::string(attribute.name()) + "\" appears twice on <" +
+                                      std::string(element.name()) + ">");
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                pending.push_back(child);
+    }
 }
 
 XmlElementReader XmlDocumentReader::Root(const char* p_name) const

@@ -14,7 +14,7 @@ class XmlDocumentReader
 {
   public:
     /// p_source names the file in every error. Throws XmlMappingError when the text is not
-    /// well-formed XML.
+    /// well-formed XML (a second root element and a repeated attribute included).
     XmlDocumentReader(std::string_view p_text, std::string p_source);
     XmlDocumentReader(const XmlDocumentReader&) = delete;
     XmlDocumentReader& operator=(const XmlDocumentReader&) = delete;
@@ -24,6 +24,8 @@ class XmlDocumentReader
     XmlElementReader Root(const char* p_name) const;
 
   private:
+    void CheckWellFormed() const;
+
     pugi::xml_document m_document;
     std::string m_source;
 };

@@ -59,21 +59,24 @@ std::optional<XmlElementReader> XmlElementReader::Element(const char* p_name) co
 std::optional<std::vector<XmlElementReader>> XmlElementReader::ListItems(const char* p_wrapper,
                                                                          const char* p_item) const
 {
-    std::optional<std::vector<XmlElementReader>> items;
-    int wrapperIndex = 0;
+    // An array member: every wrapper read replaces the list, so the last one is what counts.
+    pugi::xml_node last;
+    int wrapperIndex = 0, lastIndex = 0;
     for (pugi::xml_node wrapper = m_node.child(p_wrapper); wrapper; wrapper = wrapper.next_sibling(p_wrapper))
     {
         ++wrapperIndex;
-        if (!items)
-            items.emplace();
-        std::string wrapperPath = m_path + "/" + p_wrapper;
-        if (wrapperIndex > 1)
-            wrapperPath += "[" + std::to_string(wrapperIndex) + "]";
-        int itemIndex = 0;
-        for (pugi::xml_node item = wrapper.child(p_item); item; item = item.next_sibling(p_item))
-            items->emplace_back(item, *m_source,
-                                wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
+        last = wrapper;
+        lastIndex = wrapperIndex;
     }
+    if (!last)
+        return std::nullopt;
+    std::string wrapperPath = m_path + "/" + p_wrapper;
+    if (lastIndex > 1)
+        wrapperPath += "[" + std::to_string(lastIndex) + "]";
+    std::vector<XmlElementReader> items;
+    int itemIndex = 0;
+    for (pugi::xml_node item = last.child(p_item); item; item = item.next_sibling(p_item))
+        items.emplace_back(item, *m_source, wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
     return items;
 }
 

@@ -31,9 +31,9 @@ class XmlElementReader
     /// The first child element named p_name, or nullopt. Later elements of that name are ignored,
     /// as the serializer reads a record member once.
     std::optional<XmlElementReader> Element(const char* p_name) const;
-    /// The items of a list member written as a wrapper element p_wrapper holding p_item elements:
-    /// nullopt when there is no wrapper; the items of every wrapper of that name, in document
-    /// order, otherwise (the serializer appends to the same list). Other children are ignored.
+    /// The items of an array member written as a wrapper element p_wrapper holding p_item
+    /// elements: nullopt when there is no wrapper; otherwise the items of the last wrapper of that
+    /// name, in document order (each wrapper read replaces the array). Other children are ignored.
     std::optional<std::vector<XmlElementReader>> ListItems(const char* p_wrapper, const char* p_item) const;
 
     /// Throws XmlMappingError naming the file and this element.

@@ -88,9 +88,10 @@ int LevelMapLoader::CompareKeys(std::string_view p_a, std::string_view p_b)
 void LevelMapLoader::LoadLevels()
 {
     std::vector<TextResource> levels;
-    for (const std::string& path : GetEngine().GetResources().ListFolder("Levels"))
+    // Only level files count: a stray ".DS_Store" or a note without an extension would shift
+    // every file id after it.
+    for (const std::string& path : GetEngine().GetResources().ListFolder("Levels", {".xml"}))
     {
-        // Only text resources count; any other file in the folder is not a level.
         auto text = GetEngine().GetResources().TryLoadText(path);
         if (!text)
             continue;
@@ -110,13 +111,17 @@ Stage LevelMapLoader::LoadLevelInfo(int p_id) const
             throw std::out_of_range("level file id " + std::to_string(p_id) + " is outside the level list (" +
                                     std::to_string(m_XmlLevels->size()) + " levels)");
         const TextResource& level = (*m_XmlLevels)[static_cast<std::size_t>(p_id)];
-        return StageSerializer::Deserialize(level.text, "Levels/" + level.name);
+        Stage stage = StageSerializer::Deserialize(level.text, "Levels/" + level.name);
+        StageSerializer::CheckPlayable(stage, "Levels/" + level.name);
+        return stage;
     }
     // The number wraps like the 32-bit addition it stands for, rather than overflowing.
     auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(p_id) + 1u);
     std::string path = "Levels/level" + std::to_string(number);
     std::string text = GetEngine().GetResources().LoadText(path);
-    return StageSerializer::Deserialize(text, path);
+    Stage stage = StageSerializer::Deserialize(text, path);
+    StageSerializer::CheckPlayable(stage, path);
+    return stage;
 }
 
 

@@ -42,12 +42,14 @@ class LevelMapLoader : public engine::Component
     void SetIdolBomb(std::string p_template) { m_IdolBomb = std::move(p_template); }
     const std::string& LevelTemplate() const { return m_LevelTemplate; }
 
-    /// Loads every text resource under "Levels/" through the engine's resources, sorted by
-    /// LevelOrderKey of its name (a stable sort), replacing any earlier list.
+    /// Loads every level file (".xml") under "Levels/" through the engine's resources, sorted by
+    /// LevelOrderKey of its name (a stable sort), replacing any earlier list. Other files there
+    /// are not levels and take no file id.
     void LoadLevels();
     /// The Stage of file id p_id: entry p_id of the list when LoadLevels has run, else the resource
     /// "Levels/level<p_id + 1>". Throws std::out_of_range (id outside the list),
-    /// engine::ResourceError (missing resource) or engine::XmlMappingError (bad file).
+    /// engine::ResourceError (missing resource) or engine::XmlMappingError (bad file, or numbers
+    /// the game cannot play: StageSerializer::CheckPlayable).
     Stage LoadLevelInfo(int p_id) const;
 
     /// Sets the level list directly (file id = position), in place of LoadLevels: for running a

@@ -1,6 +1,10 @@
 #include "game/level/StageSerializer.h"
 
 #include "engine/serial/XmlDocumentReader.h"
+#include "engine/serial/XmlMappingError.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace game
 {
@@ -32,7 +36,45 @@ std::optional<std::vector<Object>> ReadObjects(const engine::XmlElementReader& p
     }
     return objects;
 }
+void CheckNumber(const std::string& p_source, const std::string& p_path, const char* p_attribute, float p_value,
+                 float p_min, float p_max)
+{
+    if (std::isfinite(p_value) && p_value >= p_min && p_value <= p_max)
+        return;
+    char value[32];
+    std::snprintf(value, sizeof(value), "%g", static_cast<double>(p_value));
+    char range[64];
+    std::snprintf(range, sizeof(range), "%g to %g", static_cast<double>(p_min), static_cast<double>(p_max));
+    throw engine::XmlMappingError(p_source + ": " + p_path + ": attribute \"" + p_attribute + "\" is " + value +
+                                  ", outside the " + range + " cells the game can play");
+}
+
+void CheckObjects(const std::vector<Object>& p_objects, const std::string& p_source, const std::string& p_path,
+                  const char* p_wrapper)
+{
+    for (std::size_t i = 0; i < p_objects.size(); ++i)
+    {
+        const Object& object = p_objects[i];
+        std::string path = p_path + "/" + p_wrapper + "/Object[" + std::to_string(i + 1) + "]";
+        if (object.position)
+        {
+            const float max = StageSerializer::MAX_CELLS;
+            CheckNumber(p_source, path + "/Position", "x", object.position->x, -max, max);
+            CheckNumber(p_source, path + "/Position", "y", object.position->y, -max, max);
+        }
+        if (object.children)
+            CheckObjects(*object.children, p_source, path, "Children");
+    }
+}
 } // namespace
+
+void StageSerializer::CheckPlayable(const Stage& p_stage, const std::string& p_source)
+{
+    CheckNumber(p_source, "/Level", "width", p_stage.width, 0.0f, MAX_CELLS);
+    CheckNumber(p_source, "/Level", "height", p_stage.height, 0.0f, MAX_CELLS);
+    if (p_stage.objects)
+        CheckObjects(*p_stage.objects, p_source, "/Level", "Objects");
+}
 
 Stage StageSerializer::Deserialize(std::string_view p_text, const std::string& p_source)
 {

@@ -14,6 +14,14 @@ class StageSerializer
     /// p_source names the file in errors. Throws engine::XmlMappingError when the text is not a
     /// Level document of this format.
     static Stage Deserialize(std::string_view p_text, const std::string& p_source);
+
+    /// How far a level may reach, in grid cells, in width, height and any position: Box2D works
+    /// in floats and is only steady within a few thousand units of the origin.
+    static constexpr float MAX_CELLS = 4096.0f;
+    /// Throws engine::XmlMappingError naming p_source, the element and the attribute when a number
+    /// of p_stage is not finite or out of the range the game can simulate: width and height 0 to
+    /// MAX_CELLS, positions (children's too) within MAX_CELLS of the start.
+    static void CheckPlayable(const Stage& p_stage, const std::string& p_source);
 };
 
 } // namespace game

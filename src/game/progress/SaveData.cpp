@@ -3,7 +3,11 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/serial/AtomicFileWriter.h"
+#include "engine/serial/FileMover.h"
 #include "game/progress/SaveDataSerializer.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace game
 {
@@ -36,11 +40,27 @@ void SaveData::ResetData()
 
 void SaveData::Load()
 {
-    std::filesystem::path path = FilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error)
+    m_writesHeld = false;
+    ResetData();
+    std::filesystem::path path;
+    try
     {
-        ResetData();
+        path = FilePath();
+    }
+    catch (const std::exception& error)
+    {
+        HoldWrites(error.what());
+        return;
+    }
+    std::error_code error;
+    bool present = std::filesystem::exists(path, error);
+    if (error)
+    {
+        HoldWrites("cannot look at " + path.string() + ": " + error.message());
+        return;
+    }
+    if (!present)
+    {
         Save();
         return;
     }
@@ -48,52 +68,93 @@ void SaveData::Load()
     {
         m_saveData = SaveDataSerializer::ReadFile(path);
     }
+    catch (const std::system_error& fault)
+    {
+        // Not read is not damaged: the file may hold good progress once the fault is gone.
+        HoldWrites(fault.what());
+    }
     catch (const SaveFormatError& fault)
     {
-        KeepDamagedFile(path, fault.what());
-        ResetData();
-        Save();
+        if (KeepDamagedFile(path, fault.what()))
+            Save();
     }
 }
 
-void SaveData::KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault)
+void SaveData::HoldWrites(const std::string& p_why)
 {
-    // Never replace an earlier damaged file: each one may still hold progress worth recovering.
-    std::filesystem::path kept = p_path;
-    kept += ".damaged";
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(kept, error) && n <= 100; ++n)
+    m_writesHeld = true;
+    engine::Log::Error("save file not read (", p_why, "); playing from a fresh start without saving over it");
+    Raise(MSG_UNREADABLE);
+}
+
+void SaveData::Raise(const char* p_message)
+{
+    m_problem.Message = p_message;
+    ++m_problem.Serial;
+}
+
+bool SaveData::KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault)
+{
+    // The damaged bytes are what gets kept: through a link, that is the link's target.
+    std::filesystem::path damaged;
+    try
     {
-        kept = p_path;
-        kept += ".damaged." + std::to_string(n);
+        damaged = engine::AtomicFileWriter::Target(p_path);
     }
-    std::filesystem::rename(p_path, kept, error);
-    if (error)
+    catch (const std::exception& error)
     {
-        std::error_code copyError;
-        std::filesystem::copy_file(p_path, kept, std::filesystem::copy_options::overwrite_existing,
-                                   copyError);
-        if (copyError)
+        HoldWrites(std::string("it does not decode (") + p_fault + ") and " + error.what());
+        return false;
+    }
+    // Never replace an earlier damaged file: each one may still hold progress worth recovering.
+    for (long n = 1;; ++n)
+    {
+        std::filesystem::path kept = damaged;
+        kept += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        if (engine::FileMover::MoveNoReplace(damaged, kept))
         {
-            engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault,
-                               ") and cannot be kept aside (", copyError.message(),
-                               "); starting from a fresh save");
-            return;
+            engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault, "); kept it as ",
+                               kept.string(), " and started from a fresh save");
+            Raise(MSG_DAMAGED);
+            return true;
+        }
+        if (errno != EEXIST)
+        {
+            HoldWrites(std::string("it does not decode (") + p_fault + ") and cannot be moved to " + kept.string() +
+                       ": " + std::strerror(errno));
+            return false;
         }
     }
-    engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault, "); kept it as ",
-                       kept.string(), " and started from a fresh save");
 }
 
 void SaveData::Save()
 {
+    if (m_writesHeld)
+    {
+        engine::Log::WarningOnce("SaveData.WritesHeld", "progress not saved: the save file could not be read");
+        return;
+    }
+    std::filesystem::path path;
     try
     {
-        engine::AtomicFileWriter::Write(FilePath(), SaveDataSerializer::Serialize(m_saveData));
+        path = FilePath();
+        engine::AtomicFileWriter::Write(path, SaveDataSerializer::Serialize(m_saveData));
+    }
+    catch (const engine::AtomicWriteError& error)
+    {
+        if (error.Replaced())
+        {
+            // The new file is in place; only its durability across a power cut is in doubt.
+            engine::Log::Warning("progress saved to ", path.string(), ", but not yet safely on disk: ", error.what());
+            return;
+        }
+        engine::Log::Error("progress not saved, the previous save file is kept: ", error.what());
+        Raise(MSG_SAVE_FAILED);
     }
     catch (const std::exception& error)
     {
-        engine::Log::Error("progress not saved, the previous save file is kept: ", error.what());
+        engine::Log::Error("progress not saved: ", error.what());
+        Raise(MSG_SAVE_FAILED);
     }
 }
 

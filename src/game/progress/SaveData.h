@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace game
 {
@@ -56,10 +57,14 @@ class SaveData
     /// A store kept in p_filePath (tests, the command line).
     explicit SaveData(std::filesystem::path p_filePath);
 
-    /// Reads the file; with no file, resets and writes one. A file that does not decode is kept
-    /// beside it as "data.dat.damaged", logged, and replaced by the saved reset state.
+    /// Reads the file; with no file, resets and writes one. A file that was read and does not
+    /// decode is moved aside under a name not yet taken ("data.dat.damaged", then
+    /// "data.dat.damaged.2", ...), logged, and replaced by the saved reset state. A file that
+    /// cannot be read (or cannot be moved aside) is left as it is: the game runs on the reset
+    /// state and Save writes nothing until the next Load. Each of these raises a Problem.
     void Load();
-    /// Writes the whole record, atomically: on failure the previous file stays and the error is logged.
+    /// Writes the whole record, atomically; a save that is a link is written through to its
+    /// target. On failure the previous file stays, the error is logged and a Problem raised.
     void Save();
     /// The reset state, in memory only.
     void ResetData();
@@ -91,6 +96,21 @@ class SaveData
     void SetNormalCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetNormalCgIndex(p_characterId)); }
     void SetSpecialCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetSpecialCgIndex(p_characterId)); }
 
+    /// What went wrong with the save file, for the player: a short sentence.
+    struct Problem
+    {
+        std::string Message;
+        int Serial = 0; ///< counts problems raised by this store; 0 before the first one
+    };
+    /// The latest problem (Serial 0 when none): a notice shows it when the serial changes.
+    const Problem& LatestProblem() const { return m_problem; }
+    /// True while Save leaves the file alone (it could not be read or kept aside).
+    bool WritesHeld() const { return m_writesHeld; }
+
+    static constexpr const char* MSG_UNREADABLE = "The save file could not be read; progress will not be saved.";
+    static constexpr const char* MSG_DAMAGED = "The save file was damaged; a copy was kept and the game starts afresh.";
+    static constexpr const char* MSG_SAVE_FAILED = "Progress could not be saved.";
+
     const SaveDataFile& Data() const { return m_saveData; }
     /// Where Load and Save read and write.
     std::filesystem::path FilePath() const;
@@ -101,10 +121,14 @@ class SaveData
     CgInfo& Cg(int p_index) { return m_saveData.CgStatus.at(static_cast<std::size_t>(p_index)); }
     const CgInfo& Cg(int p_index) const { return m_saveData.CgStatus.at(static_cast<std::size_t>(p_index)); }
     bool AllStagesReach(CharacterId p_characterId, int p_stars) const;
-    void KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault);
+    bool KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault);
+    void HoldWrites(const std::string& p_why);
+    void Raise(const char* p_message);
 
     std::optional<std::filesystem::path> m_filePath;
     SaveDataFile m_saveData;
+    bool m_writesHeld = false;
+    Problem m_problem;
 };
 
 } // namespace game

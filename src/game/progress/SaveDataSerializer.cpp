@@ -5,9 +5,10 @@
 #include "engine/serial/NrbfWriter.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace game
 {
@@ -179,16 +180,33 @@ SaveData::SaveDataFile SaveDataSerializer::Deserialize(std::span<const std::uint
 
 SaveData::SaveDataFile SaveDataSerializer::ReadFile(const std::filesystem::path& p_path)
 {
-    std::ifstream in(p_path, std::ios::binary);
-    if (!in)
-        throw SaveFormatError(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    auto fail = [&](const char* p_step)
+    { throw std::system_error(errno, std::generic_category(), "cannot " + std::string(p_step) + " " + p_path.string()); };
+    int fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail("open");
     std::vector<std::uint8_t> bytes(MAX_FILE_BYTES + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        throw SaveFormatError("cannot be read");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MAX_FILE_BYTES)
+    std::size_t size = 0;
+    while (size < bytes.size())
+    {
+        ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+        {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            fail("read");
+        }
+        if (count == 0)
+            break;
+        size += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    if (size > MAX_FILE_BYTES)
         throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not a save file");
+    bytes.resize(size);
     return Deserialize(bytes);
 }
 

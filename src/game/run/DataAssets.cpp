@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/JsonNumber.h"
 
 #include <map>
 #include <memory>
@@ -50,16 +51,18 @@ public:
     int Int(const std::string& p_field) const
     {
         const json& value = Required(p_field);
-        if (!value.is_number_integer())
-            Fail(p_field, "is not an integer");
-        return value.get<int>();
+        auto number = engine::JsonNumber::ToInt(value);
+        if (!value.is_number_integer() || !number)
+            Fail(p_field, "is not an integer within the range of an int");
+        return *number;
     }
     float Float(const std::string& p_field) const
     {
         const json& value = Required(p_field);
-        if (!value.is_number())
-            Fail(p_field, "is not a number");
-        return value.get<float>();
+        auto number = engine::JsonNumber::ToFloat(value);
+        if (!number)
+            Fail(p_field, "is not a number within the range of a float");
+        return *number;
     }
     const json& Array(const std::string& p_field) const
     {
@@ -165,9 +168,11 @@ LevelList DataAssets::LoadLevelList(engine::Engine& p_engine, const std::string&
                 if (!type)
                     mark.Fail("type", "\"" + mark.String("type") + "\" is not a landmark");
                 const json& position = mark.Array("position");
-                if (position.size() != 2 || !position[0].is_number() || !position[1].is_number())
-                    mark.Fail("position", "must be [x, y]");
-                landmarks.push_back({*type, mark.Int("layer"), {position[0].get<float>(), position[1].get<float>()}});
+                auto x = position.size() == 2 ? engine::JsonNumber::ToFloat(position[0]) : std::nullopt;
+                auto y = position.size() == 2 ? engine::JsonNumber::ToFloat(position[1]) : std::nullopt;
+                if (!x || !y)
+                    mark.Fail("position", "must be [x, y], numbers within the range of a float");
+                landmarks.push_back({*type, mark.Int("layer"), {*x, *y}});
             }
             info->Landmarks = std::move(landmarks);
         }

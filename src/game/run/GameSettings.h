@@ -32,7 +32,10 @@ public:
     static inline int m_MarginBottom = 0;
     static inline float m_CamOffset = 0.0f;
 
-    /// Reads every key (absent: its default) from the store in the data directory.
+    /// Reads every key (absent, malformed or outside its range: its default) from the store in
+    /// the data directory. Ranges: Acceleration 0.1 to 100, MaxVelocity and MaxVelocityFloor 0.5
+    /// to 200, GravityRate 0.1 to 20, LineLifetime 0.1 to 60, LineDistance 0.05 to 20, RampForce 0
+    /// to 500, CamOffset -50 to 50, MarginTop and MarginBottom 0 to 1000.
     static void Load();
     /// The same from a given store (tests, tools).
     static void Load(const engine::KeyValueStore& p_store);

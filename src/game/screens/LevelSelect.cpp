@@ -78,6 +78,11 @@ void LevelSelect::Start()
             // An entry whose level file is not in the game stays locked instead of failing later.
             ++missingFiles;
         }
+        catch (const std::exception& error)
+        {
+            // So does one whose file cannot be played; the rest of the map still works.
+            engine::Log::Error("level button stays locked: ", error.what());
+        }
         SaveData::StageInfo state = save.GetStageState(item->Character(), item->Level());
         auto icon = static_cast<std::size_t>(item->Character());
         if (state.IsUnlocked && total)

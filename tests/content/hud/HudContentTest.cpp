@@ -16,6 +16,7 @@
 #include "game/run/DataAssets.h"
 #include "game/run/Global.h"
 #include "game/screens/Popup.h"
+#include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
     }
     ~HudContentFixture() override
     {
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(dataDir);
     }
     void Run(double p_seconds)

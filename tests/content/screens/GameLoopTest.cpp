@@ -18,6 +18,7 @@
 #include "game/screens/LevelSelect.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
+#include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
     ~GameLoopTest() override
     {
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(m_dir);
     }
     void Frame(int p_count = 1)

@@ -16,6 +16,7 @@
 #include "game/run/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
 #include "game/social/RewardPopup.h"
+#include "support/IsolatedDataDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,7 @@ class SocialContentFixture : public ::testing::Test
     }
     ~SocialContentFixture() override
     {
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(dataDir);
     }
 

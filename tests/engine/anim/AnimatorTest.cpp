@@ -266,6 +266,16 @@ TEST(AnimatorControllerTest, BadFilesAreRejectedWithTheirName)
         R"({"states": [{"name": "A", "speed": -1}]})",
         R"({"states": [{"name": "A"}, {"name": "A"}]})",
         R"(not json)",
+        // Numbers that do not fit the type they are read into.
+        R"({"parameters": [{"name": "N", "type": "int", "default": 1e30}], "states": [{"name": "A"}]})",
+        R"({"parameters": [{"name": "N", "type": "int", "default": 3000000000}], "states": [{"name": "A"}]})",
+        R"({"parameters": [{"name": "N", "type": "int", "default": 1.5}], "states": [{"name": "A"}]})",
+        R"({"parameters": [{"name": "F", "type": "float", "default": 1e300}], "states": [{"name": "A"}]})",
+        R"({"states": [{"name": "A", "speed": 1e300}]})",
+        R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": -1e300}]})",
+        R"({"states": [{"name": "A", "clip": "C"}], "clips": {"C": {"length": 1e39}}})",
+        R"({"states": [{"name": "A", "clip": "C"}], "clips": {"C": {"events": [{"time": 0, "function": "F", "int": 1e30}]}}})",
+        R"({"states": [{"name": "A", "clip": "C"}], "clips": {"C": {"curves": [{"property": "colour.a", "keys": [[0, 1e39]]}]}}})",
     };
     for (const char* json : cases)
     {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -37,5 +39,40 @@ TEST(KeyValueStore, DefaultsForAbsentAndMalformedValues)
     KeyValueStore reread(file);
     EXPECT_FLOAT_EQ(reread.GetFloat("CamOffset"), 6.0f);
     EXPECT_FLOAT_EQ(reread.GetFloat("Acceleration"), 2.5f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KeyValueStore, AHugeOrGarbledFileIsLoggedBriefly)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("kv-big-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel, const std::string& p_line) { lines.push_back(p_line); });
+
+    // A gigabyte (sparse, so nothing is written) is neither read nor logged.
+    auto huge = dir / "huge.cfg";
+    std::ofstream(huge) << "Acceleration = 3\n";
+    std::filesystem::resize_file(huge, std::uintmax_t(1) << 30);
+    KeyValueStore hugeStore(huge);
+    EXPECT_FALSE(hugeStore.HasKey("Acceleration"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(lines[0].size(), 200u);
+
+    // Many long lines without '=': a few shortened lines and a count.
+    lines.clear();
+    auto garbled = dir / "garbled.cfg";
+    {
+        std::ofstream out(garbled);
+        for (int i = 0; i < 10; ++i)
+            out << std::string(2000, 'x') << '\n';
+        out << "Acceleration = 3\n";
+    }
+    KeyValueStore garbledStore(garbled);
+    EXPECT_FLOAT_EQ(garbledStore.GetFloat("Acceleration"), 3.0f);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(KeyValueStore::MAX_REPORTED_LINES + 1));
+    for (const std::string& line : lines)
+        EXPECT_LT(line.size(), 200u) << line;
+    EXPECT_NE(lines.back().find("5 more lines"), std::string::npos) << lines.back();
+    Log::SetSink(nullptr);
     std::filesystem::remove_all(dir);
 }

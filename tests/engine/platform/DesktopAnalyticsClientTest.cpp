@@ -3,6 +3,7 @@
 #include "PlatformTestSupport.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
+#include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -92,5 +93,5 @@ TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromTheDataDirectory)
         store.Save();
         EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings()), AnalyticsStatus::Available) << "on by default";
     }
-    AppDirs::SetOverride(std::nullopt);
+    AppDirs::SetOverride(testsupport::ProcessDataDir());
 }

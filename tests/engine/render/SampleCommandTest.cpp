@@ -1,4 +1,5 @@
 #include "engine/render/Image.h"
+#include "support/RunChalkdash.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ namespace
 {
 int RunChalkdash(const std::string& p_args)
 {
-    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + CHALKDASH_BINARY + " " + p_args +
-                          " >/dev/null 2>&1";
-    return std::system(command.c_str());
+    return testsupport::RunChalkdash(p_args, "", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy").exitCode;
 }
 } // namespace
 

@@ -92,6 +92,11 @@ TEST(NrbfTest, ReadGivesBackWhatWasWritten)
     const NrbfArray& kids = *std::get<std::unique_ptr<NrbfArray>>(items.Elements[1].Members[1].Value);
     EXPECT_EQ(std::get<std::int32_t>(kids.Elements[1].Members[0].Value), 11);
     EXPECT_EQ(NrbfWriter::Write(read), bytes);
+
+    // The message ends at its end record, whatever follows it.
+    Bytes trailing = bytes;
+    trailing.insert(trailing.end(), {0x0B, 0xFF, 0x00});
+    EXPECT_EQ(NrbfWriter::Write(NrbfReader::Read(trailing)), bytes);
 }
 
 TEST(NrbfTest, WriterRejectsRecordsOfOneTypeWithDifferentMembers)
@@ -153,10 +158,6 @@ TEST(NrbfTest, HostileGraphsAndSizesAreRejected)
     EXPECT_NE(ReadError(Patch(bytes, {7, 3, 0, 0, 0, 0, 1, 0, 0, 0}, {7, 3, 0, 0, 0, 0, 2, 0, 0, 0}))
                   .find("rank 2"),
               std::string::npos);
-
-    Bytes trailing = bytes;
-    trailing.push_back(0);
-    EXPECT_NE(ReadError(trailing).find("after the end of the message"), std::string::npos);
 
     Bytes badFlag = bytes;
     // The root's Flag value byte follows its library id (2) at the end of its member list.

@@ -39,23 +39,45 @@ TEST(XmlElementReaderTest, AbsentNodesReadAsZeroOrNullAndNamesAreCaseSensitive)
     EXPECT_FALSE(root.ListItems("Items", "Item").has_value());
 }
 
-TEST(XmlElementReaderTest, ListsAppendAcrossWrappersAndSkipForeignItems)
+TEST(XmlElementReaderTest, TheLastWrapperOfAListWinsAndForeignItemsAreSkipped)
 {
-    XmlDocumentReader document(R"(<Root><Items><Item a="1"/><item a="9"/><Item a="2"/></Items><Items/>
-                                  <Items><Item a="3"/></Items></Root>)",
+    XmlDocumentReader document(R"(<Root><Items><Item a="1"/></Items><Items/>
+                                  <Items><Item a="2"/><item a="9"/><Item a="3"/></Items></Root>)",
                                "test.xml");
     auto items = document.Root("Root").ListItems("Items", "Item");
     ASSERT_TRUE(items.has_value());
-    ASSERT_EQ(items->size(), 3u);
-    EXPECT_EQ((*items)[0].IntAttribute("a"), 1);
-    EXPECT_EQ((*items)[1].IntAttribute("a"), 2);
-    EXPECT_EQ((*items)[2].IntAttribute("a"), 3);
-    EXPECT_EQ((*items)[2].Path(), "/Root/Items[3]/Item[1]");
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].IntAttribute("a"), 2);
+    EXPECT_EQ((*items)[1].IntAttribute("a"), 3);
+    EXPECT_EQ((*items)[1].Path(), "/Root/Items[3]/Item[2]");
 
-    XmlDocumentReader empty("<Root><Items/></Root>", "test.xml");
-    auto none = empty.Root("Root").ListItems("Items", "Item");
+    XmlDocumentReader emptyLast("<Root><Items><Item/></Items><Items/></Root>", "test.xml");
+    auto none = emptyLast.Root("Root").ListItems("Items", "Item");
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->empty());
+}
+
+TEST(XmlElementReaderTest, DocumentsAConformingReaderRefusesAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<Root a="1" a="2"/>)", R"(the attribute "a" appears twice on <Root>)"},
+        {R"(<Root><Deep><Deeper b="1" c="2" b="3"/></Deep></Root>)", R"(the attribute "b" appears twice on <Deeper>)"},
+        {"<Root/><Root/>", "a second root element <Root>"},
+        {"<Root/>trailing words", "text outside the root element"},
+    };
+    for (const auto& [text, fault] : cases)
+    {
+        try
+        {
+            XmlDocumentReader document(text, "test.xml");
+            ADD_FAILURE() << text << " was accepted";
+        }
+        catch (const engine::XmlMappingError& error)
+        {
+            EXPECT_EQ(std::string(error.what()), std::string("test.xml: not well-formed XML: ") + fault) << text;
+        }
+    }
+    EXPECT_NO_THROW(XmlDocumentReader("<?xml version=\"1.0\"?>\n<!-- note -->\n<Root a=\"1\" b=\"1\"/>\n", "test.xml"));
 }
 
 TEST(XmlElementReaderTest, ErrorsNameTheFileTheNodeAndTheValue)

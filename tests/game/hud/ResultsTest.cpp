@@ -15,6 +15,7 @@
 #include "game/run/Global.h"
 #include "game/screens/Popup.h"
 #include "game/social/RewardPopup.h"
+#include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ protected:
     }
     ~ResultsFixture() override
     {
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(dataDir);
     }
 

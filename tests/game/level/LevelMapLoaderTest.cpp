@@ -76,7 +76,12 @@ TEST_F(LevelMapLoaderTest, ListsLevelsInLevelOrderAndRebuildsTheSameList)
 {
     for (int n : {7, 12, 1, 10, 3, 11, 2, 9, 4, 8, 5, 6, 100, 101, 1000})
         AddLevel("level" + std::to_string(n) + ".xml", n);
+    // Files that are not level files take no file id, text or not.
     std::ofstream(m_root / "Levels" / "preview.png") << "not text";
+    std::ofstream(m_root / "Levels" / ".DS_Store") << "finder metadata";
+    std::ofstream(m_root / "Levels" / "README") << "notes";
+    std::ofstream(m_root / "Levels" / "level2.txt") << "notes on level 2";
+    std::ofstream(m_root / "Levels" / "level5.xml.orig") << "<Level id=\"55\"/>";
     engine::Engine engine(std::make_unique<engine::Resources>(m_root));
     auto& loader = engine.CreateObject("Loader").AddComponent<LevelMapLoader>();
     EXPECT_FALSE(loader.XmlLevels().has_value());
@@ -103,6 +108,7 @@ TEST_F(LevelMapLoaderTest, WithoutTheListAFileIdNamesTheResourceOfTheNextNumber)
     AddLevel("level1.xml", 101);
     AddLevel("level12.xml", 112);
     std::ofstream(m_root / "Levels" / "level3.xml") << "<Level width=\"wide\"/>";
+    std::ofstream(m_root / "Levels" / "level4.xml") << "<Level width=\"1e20\"/>";
     engine::Engine engine(std::make_unique<engine::Resources>(m_root));
     auto& loader = engine.CreateObject("Loader").AddComponent<LevelMapLoader>();
     EXPECT_EQ(loader.LoadLevelInfo(0).id, 101);
@@ -117,5 +123,15 @@ TEST_F(LevelMapLoaderTest, WithoutTheListAFileIdNamesTheResourceOfTheNextNumber)
     catch (const engine::XmlMappingError& error)
     {
         EXPECT_EQ(std::string(error.what()).rfind("Levels/level3: ", 0), 0u) << error.what();
+    }
+    // A number the game cannot simulate is refused here, before it reaches the physics.
+    try
+    {
+        loader.LoadLevelInfo(3);
+        ADD_FAILURE() << "a width of 1e20 should not load";
+    }
+    catch (const engine::XmlMappingError& error)
+    {
+        EXPECT_EQ(std::string(error.what()).rfind("Levels/level4: /Level: attribute \"width\"", 0), 0u) << error.what();
     }
 }

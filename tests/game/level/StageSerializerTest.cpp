@@ -81,15 +81,16 @@ TEST(StageSerializerTest, EmptyAndAbsentObjectsDiffer)
     EXPECT_EQ(absent.getSize(), engine::Vec2(10.0f, 0.0f));
 }
 
-TEST(StageSerializerTest, ARecordIsReadOnceAndListsGrowAcrossWrappers)
+TEST(StageSerializerTest, ARecordIsReadOnceAndTheLastObjectListWins)
 {
     Stage stage =
-        StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"><Position x="1"/><Position x="2"/>
-        </Object></Objects><Objects><Object type="b"/></Objects></Level>)",
+        StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"/></Objects><Objects>
+        <Object type="b"><Position x="1"/><Position x="2"/></Object><Object type="c"/></Objects></Level>)",
                                      "test");
     ASSERT_EQ(stage.objects->size(), 2u);
+    EXPECT_EQ((*stage.objects)[0].type, "b");
     EXPECT_EQ((*stage.objects)[0].position->x, 1.0f);
-    EXPECT_EQ((*stage.objects)[1].type, "b");
+    EXPECT_EQ((*stage.objects)[1].type, "c");
 }
 
 TEST(StageSerializerTest, BadFilesNameTheFileTheNodeAndTheValue)
@@ -122,6 +123,39 @@ TEST(StageSerializerTest, BadFilesNameTheFileTheNodeAndTheValue)
         EXPECT_EQ(ErrorOf(text), message) << text;
     EXPECT_NE(ErrorOf("<Level><Objects></Level>").find("Levels/level9: not well-formed XML"),
               std::string::npos);
+}
+
+TEST(StageSerializerTest, NumbersTheGameCannotPlayNameTheFileTheNodeAndTheAttribute)
+{
+    auto checkError = [](const std::string& p_text) -> std::string
+    {
+        try
+        {
+            StageSerializer::CheckPlayable(StageSerializer::Deserialize(p_text, "Levels/level9"), "Levels/level9");
+        }
+        catch (const engine::XmlMappingError& error)
+        {
+            return error.what();
+        }
+        return "(accepted)";
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<Level width="1e20" height="12"/>)", R"(Levels/level9: /Level: attribute "width" is 1e+20)"},
+        {R"(<Level width="-1"/>)", R"(Levels/level9: /Level: attribute "width" is -1)"},
+        {R"(<Level width="10" height="NaN"/>)", R"(Levels/level9: /Level: attribute "height" is nan)"},
+        {R"(<Level width="10"><Objects><Object type="pod"/><Object type="pod"><Position x="INF" y="1"/></Object></Objects></Level>)",
+         R"(Levels/level9: /Level/Objects/Object[2]/Position: attribute "x" is inf)"},
+        {R"(<Level width="10"><Objects><Object><Children><Object><Position y="-5000"/></Object></Children></Object></Objects></Level>)",
+         R"(Levels/level9: /Level/Objects/Object[1]/Children/Object[1]/Position: attribute "y" is -5000)"},
+    };
+    for (const auto& [text, start] : cases)
+    {
+        std::string error = checkError(text);
+        EXPECT_EQ(error.rfind(start, 0), 0u) << error;
+        EXPECT_NE(error.find("outside the"), std::string::npos) << error;
+    }
+    EXPECT_EQ(checkError(R"(<Level width="4096" height="0"><Objects><Object><Position x="-4096" y="4096"/></Object></Objects></Level>)"),
+              "(accepted)");
 }
 
 TEST(StageSerializerTest, HostileNestingIsAnErrorNotACrash)

@@ -2,12 +2,13 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
-#include "engine/serial/AtomicFileWriter.h"
 #include "game/progress/SaveDataSerializer.h"
+#include "support/IsolatedDataDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using game::CharacterId;
@@ -50,6 +51,14 @@ class SaveDataFileTest : public ::testing::Test
         fs::remove_all(m_dir);
     }
 
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void WriteFile(const fs::path& p_path, const std::string& p_text)
     {
         std::ofstream(p_path, std::ios::binary) << p_text;
@@ -160,6 +169,7 @@ TEST_F(SaveDataFileTest, FirstLaunchWritesTheResetState)
     EXPECT_EQ(save.Data(), SaveData::SaveDataFile{});
     EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
     EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(save.LatestProblem().Serial, 0);
 }
 
 TEST_F(SaveDataFileTest, LoadsAnExistingFileAndSavesItUnchanged)
@@ -172,7 +182,18 @@ TEST_F(SaveDataFileTest, LoadsAnExistingFileAndSavesItUnchanged)
     save.Save();
     save.Save();
     EXPECT_EQ(Read(m_file), FixtureText("sample.dat"));
-    EXPECT_FALSE(fs::exists(engine::AtomicFileWriter::TemporaryPath(m_file)));
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"}); // no temporary left behind
+}
+
+TEST_F(SaveDataFileTest, AGoodSaveWithBytesAfterItsEndLoads)
+{
+    WriteFile(m_file, FixtureText("sample.dat") + "trailing bytes of an older, longer file");
+    SaveData save(m_file);
+    save.Load();
+    EXPECT_TRUE(save.HasSeenTutorial());
+    EXPECT_EQ(save.GetStageState(CharacterId::Gilla, 1).Goal, 305419896);
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
 }
 
 TEST_F(SaveDataFileTest, ADamagedFileIsKeptAsideAndTheResetStateSaved)
@@ -187,6 +208,9 @@ TEST_F(SaveDataFileTest, ADamagedFileIsKeptAsideAndTheResetStateSaved)
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_NE(m_errors[0].find("data.dat.damaged"), std::string::npos) << m_errors[0];
     EXPECT_NE(m_errors[0].find("truncated"), std::string::npos) << m_errors[0];
+    EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_DAMAGED);
+    EXPECT_EQ(save.LatestProblem().Serial, 1);
+    EXPECT_FALSE(save.WritesHeld());
 
     // A second damaged file does not replace the first one kept.
     WriteFile(m_file, "garbage");
@@ -194,26 +218,102 @@ TEST_F(SaveDataFileTest, ADamagedFileIsKeptAsideAndTheResetStateSaved)
     EXPECT_EQ(Read(m_dir / "data.dat.damaged"), damaged);
     EXPECT_EQ(Read(m_dir / "data.dat.damaged.2"), "garbage");
     EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
+    EXPECT_EQ(save.LatestProblem().Serial, 2);
 }
 
-TEST_F(SaveDataFileTest, AFailedSaveKeepsThePreviousFileAndLogs)
+TEST_F(SaveDataFileTest, NoDamagedFileIsEverReplacedHoweverManyThereAre)
+{
+    WriteFile(m_dir / "data.dat.damaged", "kept 1");
+    for (int n = 2; n <= 100; ++n)
+        WriteFile(m_dir / ("data.dat.damaged." + std::to_string(n)), "kept " + std::to_string(n));
+    WriteFile(m_file, "damaged 101");
+    SaveData save(m_file);
+    save.Load();
+    EXPECT_EQ(Read(m_dir / "data.dat.damaged.100"), "kept 100");
+    EXPECT_EQ(Read(m_dir / "data.dat.damaged.101"), "damaged 101");
+    EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
+}
+
+TEST_F(SaveDataFileTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver)
+{
+    // Something at the save's name that exists but cannot be read as a file. (Permissions would
+    // do too, but not for root, who runs CI.)
+    fs::create_directories(m_file / "inside");
+    SaveData save(m_file);
+    save.SetSeenTutorial();
+    save.Load();
+    EXPECT_EQ(save.Data(), SaveData::SaveDataFile{});
+    EXPECT_TRUE(save.WritesHeld());
+    EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_UNREADABLE);
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_NE(m_errors[0].find(m_file.string()), std::string::npos) << m_errors[0];
+
+    save.UnlockStage(CharacterId::Tovia, 0);
+    save.Save();
+    EXPECT_TRUE(fs::is_directory(m_file / "inside"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"}); // nothing moved aside, nothing written
+    EXPECT_EQ(m_errors.size(), 1u);
+}
+
+TEST_F(SaveDataFileTest, AnUnreadableFileKeepsItsProgress)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    WriteFile(m_file, FixtureText("sample.dat"));
+    fs::permissions(m_file, fs::perms::none);
+    SaveData save(m_file);
+    save.Load();
+    save.Save();
+    fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(m_file), FixtureText("sample.dat"));
+    EXPECT_TRUE(save.WritesHeld());
+}
+
+TEST_F(SaveDataFileTest, AFailedSaveKeepsThePreviousFileLogsAndRaisesAProblem)
 {
     WriteFile(m_file, FixtureText("sample.dat"));
     SaveData save(m_file);
     save.Load();
     save.SetCgViewed(0);
-    // Block the temporary file: the save stops before it could reach the live file.
-    fs::create_directories(engine::AtomicFileWriter::TemporaryPath(m_file) / "blocker");
+    // The live file replaced by something a rename cannot replace.
+    fs::remove(m_file);
+    fs::create_directories(m_file / "inside");
     save.Save();
-    EXPECT_EQ(Read(m_file), FixtureText("sample.dat"));
+    EXPECT_TRUE(fs::is_directory(m_file / "inside"));
     ASSERT_EQ(m_errors.size(), 1u);
-    EXPECT_NE(m_errors[0].find("not saved"), std::string::npos) << m_errors[0];
+    EXPECT_NE(m_errors[0].find("not saved, the previous save file is kept"), std::string::npos) << m_errors[0];
+    EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_SAVE_FAILED);
+    EXPECT_EQ(save.LatestProblem().Serial, 1);
 
-    fs::remove_all(engine::AtomicFileWriter::TemporaryPath(m_file));
+    fs::remove_all(m_file);
     save.Save();
     SaveData reloaded(m_file);
     reloaded.Load();
     EXPECT_TRUE(reloaded.IsCgViewed(0));
+    EXPECT_EQ(save.LatestProblem().Serial, 1); // a good save raises nothing
+}
+
+TEST_F(SaveDataFileTest, ASaveThatIsALinkStaysALink)
+{
+    fs::create_directories(m_dir / "synced");
+    WriteFile(m_dir / "synced" / "progress.dat", FixtureText("sample.dat"));
+    fs::create_symlink(fs::path("synced") / "progress.dat", m_file);
+    SaveData save(m_file);
+    save.Load();
+    EXPECT_TRUE(save.HasSeenTutorial());
+    save.SetCgViewed(5);
+    save.Save();
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    SaveData reloaded(m_dir / "synced" / "progress.dat");
+    reloaded.Load();
+    EXPECT_TRUE(reloaded.IsCgViewed(5));
+
+    // Damage behind a link: the damaged target is kept aside and the link now leads to a fresh save.
+    WriteFile(m_dir / "synced" / "progress.dat", "garbage");
+    save.Load();
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(Read(m_dir / "synced" / "progress.dat.damaged"), "garbage");
+    EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
 }
 
 TEST_F(SaveDataFileTest, TheDefaultFileLivesInTheDataDirectory)
@@ -222,6 +322,6 @@ TEST_F(SaveDataFileTest, TheDefaultFileLivesInTheDataDirectory)
     SaveData save;
     EXPECT_EQ(save.FilePath(), m_file);
     save.Load();
-    engine::AppDirs::SetOverride(std::nullopt);
+    engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
     EXPECT_TRUE(fs::exists(m_file));
 }

@@ -38,6 +38,8 @@
 #include "game/scenery/CameraController.h"
 #include "game/screens/ScreenManager.h"
 #include "game/social/AnalyticsWrapper.h"
+#include "support/IsolatedDataDir.h"
+#include "support/SharedAnalytics.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,12 +52,9 @@ namespace runtest
 
 namespace fs = std::filesystem;
 
-/// One scripted analytics client for the whole test process: the wrapper binds to the client
-/// of its first Init and keeps it.
 inline std::shared_ptr<engine::ScriptedAnalyticsClient> Analytics()
 {
-    static auto client = std::make_shared<engine::ScriptedAnalyticsClient>();
-    return client;
+    return testsupport::SharedAnalytics();
 }
 
 inline int CountEvents(const std::string& p_name)
@@ -166,7 +165,7 @@ class ActionRig
     {
         engine.reset();
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         fs::remove_all(m_root);
     }
 

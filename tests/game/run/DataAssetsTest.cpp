@@ -47,6 +47,12 @@ TEST(DataAssets, FaultsNameTheFileAndTheField)
         {R"({"startingLevel": "A", "levels": [{"name": "A", "character": "Fio", "levelId": 3,
             "levelFileId": 0, "background": "Park"}]})",
          "levels[0].levelId: must be 0 to 2"},
+        {R"({"startingLevel": "A", "levels": [{"name": "A", "character": "Fio", "levelId": 0,
+            "levelFileId": 3000000000, "background": "Park"}]})",
+         "levels[0].levelFileId: is not an integer within the range of an int"},
+        {R"({"startingLevel": "A", "levels": [{"name": "A", "character": "Fio", "levelId": 0,
+            "levelFileId": 0, "background": "Park", "landmarks": [{"type": "Gardens", "layer": 0, "position": [1e39, 0]}]}]})",
+         "levels[0].landmarks[0].position: must be [x, y]"},
     };
     for (const auto& c : cases)
     {

@@ -6,10 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/level/LevelMapLoader.h"
 #include "game/run/DataAssets.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"
+
+#include <fstream>
 
 using namespace screens_test;
 using game::CharacterId;
@@ -341,4 +344,59 @@ TEST_F(LevelSelectTest, OnceStartIsPressedTheBackKeyAndMapTapsLeaveTheChosenLeve
     EXPECT_EQ(Screens().PreviousScreen(), ScreenId::SCREEN_LEVELSELECT) << "no second change was started";
 }
 
+} // namespace
+
+namespace
+{
+// The game's assets with a level folder that has gone wrong: level2 cannot be played, and files
+// that are not levels sit among the levels. Made before the engine reads CHALKDASH_ASSETS.
+class FaultyLevelFolder
+{
+protected:
+    FaultyLevelFolder()
+    {
+        namespace fs = std::filesystem;
+        fs::path real = CHALKDASH_SOURCE_ASSETS;
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Levels");
+        for (const auto& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "Levels")
+                fs::create_symlink(entry.path(), m_root / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(real / "Levels"))
+            if (entry.path().filename() != "level2.xml")
+                fs::create_symlink(entry.path(), m_root / "Levels" / entry.path().filename());
+        std::ofstream(m_root / "Levels" / "level2.xml") << R"(<Level width="1e20" height="12"><Objects/></Level>)";
+        std::ofstream(m_root / "Levels" / ".DS_Store") << "finder metadata";
+        std::ofstream(m_root / "Levels" / "README") << "level notes";
+        ::setenv("CHALKDASH_ASSETS", m_root.c_str(), 1);
+    }
+    ~FaultyLevelFolder()
+    {
+        ::unsetenv("CHALKDASH_ASSETS");
+        std::filesystem::remove_all(m_root);
+    }
+
+    std::filesystem::path m_root =
+        std::filesystem::temp_directory_path() / ("chalkdash-faulty-levels-" + std::to_string(::getpid()));
+};
+
+class FaultyLevelSelectTest : private FaultyLevelFolder, public LevelSelectTest
+{
+};
+
+TEST_F(FaultyLevelSelectTest, ALevelThatCannotBePlayedStaysLockedAndStrayFilesShiftNothing)
+{
+    StartWith([](game::SaveData& p_save) {
+        for (int level = 0; level < 3; ++level)
+            p_save.UnlockStage(CharacterId::Tovia, level);
+    });
+    EXPECT_TRUE(Item("Tovia_1").GetButton()->IsInteractable());
+    EXPECT_FALSE(Item("Tovia_2").GetButton()->IsInteractable());
+    EXPECT_TRUE(Item("Tovia_3").GetButton()->IsInteractable());
+    // File ids still name the right files: Tovia 3 is the third file, not a stray one.
+    auto loaders = engine.FindObjectsOfType<game::LevelMapLoader>();
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_EQ(loaders.front()->XmlLevels()->size(), 36u);
+    EXPECT_EQ(loaders.front()->LoadLevelInfo(2).id, 3);
+}
 } // namespace

@@ -20,6 +20,8 @@
 #include "game/screens/DebugPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "game/social/AnalyticsWrapper.h"
+#include "support/IsolatedDataDir.h"
+#include "support/SharedAnalytics.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +40,7 @@ constexpr double FRAME = 1.0 / 60.0;
 /// The process-wide analytics wrapper is started once; every test shares its scripted client.
 inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
 {
-    static auto s_client = std::make_shared<engine::ScriptedAnalyticsClient>();
-    return s_client;
+    return testsupport::SharedAnalytics();
 }
 
 /// Installs scripted stand-ins for every system service (p_urls records the pages opened).
@@ -84,7 +85,7 @@ protected:
     ~ScreensFixture() override
     {
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(std::nullopt);
+        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         std::filesystem::remove_all(m_dir);
     }
 

@@ -1,5 +1,7 @@
 #include "game/social/AnalyticsLogSummary.h"
 
+#include "support/RunChalkdash.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -18,22 +20,13 @@ const std::string SAMPLE = std::string(CHALKDASH_FIXTURES) + "/analytics/sample.
 struct RunResult
 {
     int exitCode = -1;
-    std::string out;
+    std::string out; ///< standard output and error together
 };
 
 RunResult RunChalkdash(const std::string& p_arguments)
 {
-    RunResult result;
-    std::string command = std::string(CHALKDASH_BINARY) + " " + p_arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        result.out += buffer.data();
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    testsupport::CommandResult result = testsupport::RunChalkdash(p_arguments);
+    return {result.exitCode, result.out + result.err};
 }
 } // namespace
 

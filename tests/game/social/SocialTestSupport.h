@@ -3,6 +3,7 @@
 #include "engine/core/AppDirs.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "support/IsolatedDataDir.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ class ScratchDataDir
 {
 public:
     explicit ScratchDataDir(const std::string& p_name) : m_dir(p_name) { engine::AppDirs::SetOverride(m_dir.Path()); }
-    ~ScratchDataDir() { engine::AppDirs::SetOverride(std::nullopt); } // before m_dir removes the folder
+    ~ScratchDataDir() { engine::AppDirs::SetOverride(testsupport::ProcessDataDir()); } // before m_dir removes the folder
     const std::filesystem::path& Path() const { return m_dir.Path(); }
 
 private:
