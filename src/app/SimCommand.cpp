@@ -1,6 +1,8 @@
 // chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
+#include "app/Replay.h"
+#include "app/TouchFeed.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -10,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/common/GameTypes.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
@@ -19,6 +22,7 @@
 #include "game/run/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
+#include "game/screens/ScreenManager.h"
 
 #include <cctype>
 #include <charconv>
@@ -50,7 +54,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR]";
+                    "[--strokes FILE | --autoplay | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR]";
 
 struct SimOptions
 {
@@ -58,6 +62,8 @@ struct SimOptions
     std::optional<fs::path> levelFile;
     std::optional<std::string> character;
     std::optional<fs::path> strokes;
+    bool autoplay = false;
+    std::optional<fs::path> replay;
     double maxSeconds = DEFAULT_MAX_SECONDS;
     std::vector<double> screenshotsAt;
     std::optional<fs::path> out;
@@ -91,6 +97,10 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.character = value();
         else if (arg == "--strokes")
             options.strokes = value();
+        else if (arg == "--autoplay")
+            options.autoplay = true;
+        else if (arg == "--replay")
+            options.replay = value();
         else if (arg == "--max-seconds")
             options.maxSeconds = ParseSeconds(arg, value());
         else if (arg == "--screenshot-at")
@@ -100,7 +110,11 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
-    if (options.level.has_value() == options.levelFile.has_value())
+    if ((options.strokes ? 1 : 0) + (options.autoplay ? 1 : 0) + (options.replay ? 1 : 0) > 1)
+        throw CommandError{"give one of --strokes, --autoplay and --replay"};
+    if (options.replay && (options.level || options.levelFile))
+        throw CommandError{"--replay names its own level"};
+    if (options.level.has_value() == options.levelFile.has_value() && !options.replay)
         throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
     if (options.levelFile && !options.character)
         throw CommandError{"--level-file needs --character NAME"};
@@ -278,6 +292,12 @@ int RunSim(const app::CommandLine& p_command)
 {
     SimOptions options = ParseOptions(p_command.args);
     std::vector<Stroke> strokes = options.strokes ? ReadStrokes(*options.strokes) : std::vector<Stroke>{};
+    std::optional<app::Replay> replay;
+    if (options.replay)
+    {
+        replay = app::Replay::Load(*options.replay);
+        options.level = replay->level;
+    }
     std::string levelText;
     if (options.levelFile)
     {
@@ -293,6 +313,8 @@ int RunSim(const app::CommandLine& p_command)
     }
 
     SimDataDir dataDir;
+    if (replay)
+        replay->ApplyTuning();
     // The platform services were made for the default data directory (the analytics log sits
     // there); make them again for the sim's own.
     engine::Platform::Install(engine::Platform::Desktop());
@@ -305,7 +327,8 @@ int RunSim(const app::CommandLine& p_command)
     // Without a target the screen has the screenshots' size too, so that a run with screenshots
     // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
-    render.SetVirtualScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+    render.SetVirtualScreenSize(replay ? replay->screenWidth : SCREENSHOT_WIDTH,
+                                replay ? replay->screenHeight : SCREENSHOT_HEIGHT);
     content::RegisterAll(engine);
 
     // The entry of the run: a registered one, or one made for the given file.
@@ -326,6 +349,8 @@ int RunSim(const app::CommandLine& p_command)
         if (!text)
             throw CommandError{"level \"" + *options.level + "\": its level file " + resource + " does not exist"};
         CheckLevelText(*text, resource);
+        if (replay)
+            replay->CheckLevel(*text);
         label = *options.level;
     }
     else
@@ -357,17 +382,40 @@ int RunSim(const app::CommandLine& p_command)
     }
 
     auto& input = engine.GetSubsystem<engine::Input>();
+    std::optional<game::AutoPlayer> autoPlayer;
+    if (options.autoplay)
+        autoPlayer.emplace();
+    if (replay)
+    {
+        // The run starts from the recorded clock, inside the recorded screen change.
+        engine.GetTime().SetClock(replay->clock);
+        if (replay->loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
+            game::ScreenManager::Instance()->StartLoadLevel();
+    }
     std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
     std::string shotStem = label;
     for (char& c : shotStem)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
-    const long maxFrames = static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    const long maxFrames = replay ? static_cast<long>(replay->frames.size())
+                                  : static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
     long frames = 0;
+    double now = 0.0;
     game::GameManager* manager = nullptr;
     while (frames < maxFrames)
     {
-        double now = static_cast<double>(frames) * FRAME_SECONDS;
+        double frameSeconds = FRAME_SECONDS;
+        if (replay)
+        {
+            const app::ReplayFrame& frame = replay->frames[static_cast<size_t>(frames)];
+            frameSeconds = frame.seconds;
+            if (frames == replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
+                game::ScreenManager::Instance()->EndLoadLevel();
+            for (const engine::InputEvent& event : frame.events)
+                input.Inject(event);
+        }
+        if (autoPlayer)
+            app::InjectTouches(input, autoPlayer->Update(engine, now));
         // Screen positions through the camera the player sees this frame.
         if (engine::Camera* camera = render.MainCamera())
         {
@@ -411,7 +459,8 @@ int RunSim(const app::CommandLine& p_command)
             else
                 shotPending = true;
         }
-        engine.Tick(FRAME_SECONDS);
+        engine.Tick(frameSeconds);
+        now += frameSeconds;
         ++frames;
         if (shotNow)
             render.DetachTarget();
@@ -441,18 +490,37 @@ int RunSim(const app::CommandLine& p_command)
                 {"goal_reach", manager->GoalReach()},
                 {"pods", manager->TotalPods()},
                 {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
-                {"simulated_seconds", Milliseconds(static_cast<double>(frames) * FRAME_SECONDS)},
+                {"simulated_seconds", Milliseconds(now)},
                 {"frames", frames},
                 {"wall_seconds", Milliseconds(wallSeconds)}};
+    if (autoPlayer)
+    {
+        game::AutoPlayer::Stats stats = autoPlayer->GetStats();
+        result["strokes"] = stats.strokes;
+        result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
+        result["shortest_warning_seconds"] =
+            std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
+        result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
+    }
+    if (replay)
+    {
+        result["recorded"] = replay->resultState.empty()
+                                 ? Json(nullptr)
+                                 : Json{{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}};
+        result["matches_recording"] = !replay->resultState.empty() && replay->resultState == StateName(manager->State()) &&
+                                      replay->resultScore == score && replay->resultStars == stars;
+    }
     std::cout << result.dump() << std::endl;
     return 0;
 }
 
 app::CommandRegistration s_registration{
     {"sim",
-     "sim (--level C:S | --level-file PATH --character NAME) [--strokes FILE] [--max-seconds S] "
+     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay] "
+     "[--max-seconds S] "
      "[--screenshot-at S]... [--out DIR]",
-     "run a level headless at 60 frames a second with scripted strokes, print the outcome as JSON",
+     "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "
+     "print the outcome as JSON",
      RunSim}};
 
 } // namespace

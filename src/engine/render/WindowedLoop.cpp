@@ -51,8 +51,12 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
         Uint64 now = SDL_GetPerformanceCounter();
         double frameSeconds = static_cast<double>(now - last) / frequency;
         last = now;
+        if (p_settings.beforeFrame)
+            frameSeconds = p_settings.beforeFrame(frameSeconds);
         p_engine.Tick(frameSeconds);
         ++frames;
+        if (p_settings.afterFrame)
+            p_settings.afterFrame();
         if (p_settings.screenshotFile && frames == std::max(p_settings.screenshotFrame, 1L))
             render.WriteScreenshot(*p_settings.screenshotFile);
         p_window.Present();

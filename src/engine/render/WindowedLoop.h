@@ -6,6 +6,7 @@
 #include "engine/render/Window.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine
@@ -20,6 +21,11 @@ struct WindowedLoopSettings
     std::optional<std::filesystem::path> screenshotFile;
     /// Without vsync, frames are spaced to this rate so a software window does not spin.
     int frameRateLimit = 60;
+    /// Called before each frame with the measured frame time; returns the time to run the frame
+    /// with (a replay runs its recorded times). Events of the frame are already queued.
+    std::function<double(double)> beforeFrame;
+    /// Called after each frame has run, before it is presented.
+    std::function<void()> afterFrame;
 };
 
 /// Returns the number of frames run. p_window must outlive the call; the engine's render

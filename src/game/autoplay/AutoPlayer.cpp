@@ -1,0 +1,367 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/WorldCanvas.h"
+#include "game/level/Level.h"
+#include "game/level/Pod.h"
+#include "game/run/GameManager.h"
+#include "game/runners/Distraction.h"
+#include "game/runners/Floor.h"
+#include "game/runners/IdolBomb.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+namespace
+{
+// Half the side of a level block.
+constexpr float HALF_CELL = 0.75f;
+// Height of a drawn line above the surface it lies on: runners land on it, not in the surface.
+constexpr float LINE_LIFT = 0.08f;
+// Runners pass under a block whose underside is at least this far above the floor.
+constexpr float HEADROOM = 1.3f;
+// A pod this far above a block's top is reached by running on the block.
+constexpr float POD_REACH = 2.5f;
+// Feet this far below a pod's centre touch it.
+constexpr float POD_FEET = 0.7f;
+// Rise per unit run of the path on its way up to a block or a pod, and back down.
+constexpr float SLOPE = 0.5f;
+// How far ahead of each runner the line must already lie, and with how much life to spare.
+constexpr float AHEAD = 8.0f;
+constexpr float SPARE_LIFE = 0.8f;
+// Slowest speed assumed for a runner when judging how long it needs a line.
+constexpr float SLOWEST = 5.0f;
+// Longest stroke: a finger that is busy far ahead cannot renew a line behind.
+constexpr float LONGEST_STROKE = 36.0f;
+// Past the goal the released runners are meant to fall, which ends the run.
+constexpr float PAST_GOAL = 2.5f;
+constexpr float REFERENCE_WIDTH = 1280.0f;
+
+int Key(float p_value)
+{
+    return static_cast<int>(std::lround(p_value * 4.0f));
+}
+} // namespace
+
+std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_now)
+{
+    double frame = m_lastFrame < 0.0 ? 1.0 / 60.0 : std::clamp(p_now - m_lastFrame, 0.0, 0.1);
+    m_lastFrame = p_now;
+    GameManager* manager = GameManager::Instance();
+    engine::Camera* camera = engine::Camera::Main(p_engine);
+    if (manager == nullptr || camera == nullptr)
+        return m_down ? Lift(nullptr) : std::vector<TouchAction>{};
+    Look(p_engine, *camera, p_now);
+
+    bool playing = manager->State() == GameManager::GameState::GAME_RUNNING ||
+                   manager->State() == GameManager::GameState::GAME_END;
+    if (!playing || manager->IsPaused() || manager->IsOverlayEnabled())
+        return m_down ? Lift(camera) : std::vector<TouchAction>{};
+    if (!m_runStart)
+        m_runStart = p_now;
+    Plan(p_now);
+
+    float screenWidth = camera->PixelRect().width;
+    float reach = std::min({KnownRight(p_now) - 0.3f, m_view.XMax() - 0.6f, m_goalX + PAST_GOAL + 0.5f});
+    if (m_down)
+    {
+        float end = std::min(reach, m_strokeStart + LONGEST_STROKE);
+        if (m_finger.x >= end)
+            return Lift(camera);
+        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(frame) * screenWidth / REFERENCE_WIDTH;
+        float step = pixels / std::max(camera->PixelsPerUnit(), 1e-3f);
+        float rise = (PathHeight(m_finger.x + 0.1f) - PathHeight(m_finger.x)) / 0.1f;
+        float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
+        engine::Vec2 next{x, PathHeight(x)};
+        engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
+        if (!camera->PixelRect().Contains(screen))
+            return Lift(camera);
+        m_finger = next;
+        m_fingerScreen = screen;
+        return {{TouchAction::Phase::Move, screen}};
+    }
+
+    if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
+        return {};
+    std::optional<float> need = FindNeed(p_engine);
+    if (!need)
+        return {};
+    float start = std::max(*need - 0.3f, m_view.x + 0.5f);
+    if (std::min(reach, start + LONGEST_STROKE) - start < 2.0f)
+        return {};
+    engine::Vec2 point{start, PathHeight(start)};
+    engine::Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
+    engine::Rect pixels = camera->PixelRect();
+    // The gauge and the pause button sit along the top: a touch there would not draw.
+    if (!pixels.Contains(screen) || screen.y > pixels.y + pixels.height * 0.8f)
+        return {};
+    m_down = true;
+    m_finger = point;
+    m_fingerScreen = screen;
+    m_strokeStart = start;
+    ++m_strokes;
+    return {{TouchAction::Phase::Down, screen}};
+}
+
+std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
+{
+    m_down = false;
+    m_liftedAt = m_lastFrame;
+    engine::Vec2 screen = m_fingerScreen;
+    if (p_camera != nullptr)
+        screen = p_camera->WorldToScreenPoint({m_finger.x, m_finger.y, 0.0f}).XY();
+    return {{TouchAction::Phase::Up, screen}};
+}
+
+void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
+{
+    m_view = p_camera.WorldViewRect();
+    GameManager* manager = GameManager::Instance();
+    if (Level* level = manager->GetLevel())
+    {
+        m_goalX = level->GoalX();
+        if (Floor* floor = level->m_Floor.Get())
+            if (engine::Transform* solid = floor->m_SolidFloor.Get())
+                m_floorTop = solid->Position().y + Floor::HEIGHT * 0.5f;
+    }
+
+    for (auto& [key, seen] : m_seen)
+        seen.present = false;
+    auto note = [&](Kind p_kind, engine::Vec2 p_position, bool p_active) {
+        auto key = std::make_tuple(static_cast<int>(p_kind), Key(p_position.x), Key(p_position.y));
+        auto it = m_seen.find(key);
+        if (it == m_seen.end())
+        {
+            // Only what the camera shows is seen; a place off screen is unknown until it appears.
+            if (!m_view.Contains(p_position))
+                return;
+            it = m_seen.emplace(key, Seen{p_kind, p_position, p_now}).first;
+        }
+        it->second.active = p_active;
+        it->second.present = true;
+    };
+    for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
+        note(Kind::Pod, pod->GetTransform().Position().XY(), pod->IsActive());
+    for (engine::BoxCollider2D* box : p_engine.FindObjectsOfType<engine::BoxCollider2D>())
+        if (box->GetGameObject().CompareTag("Line") && box->GetComponent<Line>() == nullptr && !box->IsTrigger())
+            note(Kind::Block, box->GetTransform().Position().XY(), true);
+    for (Distraction* distraction : p_engine.FindObjectsOfType<Distraction>())
+        note(Kind::Distraction, distraction->GetTransform().Position().XY(), true);
+    for (IdolBomb* bomb : p_engine.FindObjectsOfType<IdolBomb>())
+        note(Kind::Bomb, bomb->GetTransform().Position().XY(), !bomb->IsCollided());
+
+    m_runners.clear();
+    float front = -std::numeric_limits<float>::infinity();
+    auto add = [&](Stickman* p_runner) {
+        if (p_runner == nullptr || p_runner->GetState() == Stickman::State::Stopped)
+            return;
+        Runner runner{p_runner->GetTransform().Position().XY(), {}};
+        if (auto* body = p_runner->GetComponent<engine::Rigidbody2D>())
+            runner.velocity = body->Velocity();
+        m_runners.push_back(runner);
+        front = std::max(front, runner.position.x);
+    };
+    if (StickmenHandler* crowd = manager->Stickmen())
+    {
+        add(crowd->Lead());
+        for (Stickman* runner : crowd->Stickmen())
+            add(runner);
+    }
+    m_samples.push_back({p_now, m_view.XMax(), front});
+    if (m_runStart && static_cast<int>(m_runners.size()) > m_stats.busiestRunners)
+    {
+        m_stats.busiestRunners = static_cast<int>(m_runners.size());
+        m_stats.busiestSeconds = p_now - *m_runStart;
+    }
+}
+
+float AutoPlayer::KnownRight(double p_now) const
+{
+    float right = -std::numeric_limits<float>::infinity();
+    for (const Sample& sample : m_samples)
+    {
+        if (sample.time > p_now - m_settings.reactionSeconds + 1e-9)
+            break;
+        right = std::max(right, sample.viewRight);
+    }
+    return right;
+}
+
+void AutoPlayer::Plan(double p_now)
+{
+    auto known = [&](const Seen& p_seen) {
+        return p_seen.present && p_seen.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9;
+    };
+    std::vector<engine::Vec2> blocks;
+    std::vector<engine::Vec2> pods;
+    for (const auto& [key, seen] : m_seen)
+    {
+        if (!known(seen))
+            continue;
+        if (seen.kind == Kind::Block)
+            blocks.push_back(seen.position);
+        else if (seen.kind == Kind::Pod && seen.active)
+            pods.push_back(seen.position);
+    }
+    std::sort(blocks.begin(), blocks.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
+        return Key(p_a.y) != Key(p_b.y) ? p_a.y < p_b.y : p_a.x < p_b.x;
+    });
+
+    // Rows of touching blocks, each with its top and underside.
+    struct Row
+    {
+        float left, right, top, bottom;
+        bool used = false;
+    };
+    std::vector<Row> rows;
+    for (engine::Vec2 block : blocks)
+    {
+        if (!rows.empty() && Key(rows.back().top - HALF_CELL) == Key(block.y) &&
+            block.x - HALF_CELL - rows.back().right < 0.3f)
+        {
+            rows.back().right = block.x + HALF_CELL;
+            continue;
+        }
+        rows.push_back({block.x - HALF_CELL, block.x + HALF_CELL, block.y + HALF_CELL, block.y - HALF_CELL});
+    }
+
+    m_features.clear();
+    for (Row& row : rows)
+    {
+        bool low = row.bottom < m_floorTop + HEADROOM;
+        bool podOnTop = std::any_of(pods.begin(), pods.end(), [&](engine::Vec2 p_pod) {
+            return p_pod.x >= row.left - 0.3f && p_pod.x <= row.right + 0.3f && p_pod.y >= row.top &&
+                   p_pod.y <= row.top + POD_REACH;
+        });
+        if (low || podOnTop)
+        {
+            row.used = true;
+            m_features.push_back({row.left, row.right, row.top + LINE_LIFT, true});
+        }
+    }
+    for (engine::Vec2 pod : pods)
+    {
+        float feet = pod.y - POD_FEET;
+        if (feet > m_floorTop + LINE_LIFT + 0.3f)
+            m_features.push_back({pod.x - 0.2f, pod.x + 0.2f, feet, false});
+    }
+    // A row the path would run into is climbed too, so runners never meet a block's side.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Row& row : rows)
+        {
+            if (row.used)
+                continue;
+            float highest = std::max({PathHeight(row.left), PathHeight(row.right), PathHeight((row.left + row.right) * 0.5f)});
+            if (highest > row.bottom - 1.0f && highest < row.top + 0.5f)
+            {
+                row.used = true;
+                m_features.push_back({row.left, row.right, row.top + LINE_LIFT, true});
+            }
+        }
+}
+
+float AutoPlayer::PathHeight(float p_x) const
+{
+    float height = m_floorTop + LINE_LIFT;
+    for (const Feature& feature : m_features)
+    {
+        float distance = p_x < feature.left ? feature.left - p_x : p_x > feature.right ? p_x - feature.right : 0.0f;
+        height = std::max(height, feature.top - SLOPE * distance);
+    }
+    return height;
+}
+
+bool AutoPlayer::OnSolid(float p_x) const
+{
+    float height = PathHeight(p_x);
+    return std::any_of(m_features.begin(), m_features.end(), [&](const Feature& p_feature) {
+        return p_feature.solid && p_x >= p_feature.left + 0.2f && p_x <= p_feature.right - 0.2f &&
+               std::abs(height - p_feature.top) < 0.05f;
+    });
+}
+
+float AutoPlayer::LineLife(engine::Engine& p_engine, float p_x) const
+{
+    if (OnSolid(p_x))
+        return std::numeric_limits<float>::infinity();
+    float height = PathHeight(p_x);
+    float best = 0.0f;
+    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
+        for (Line* line : canvas->Lines())
+        {
+            const auto& points = line->Points();
+            const auto& lives = line->LifeTimes();
+            // A point goes when any newer one expires: its life is the least of those after it.
+            float life = std::numeric_limits<float>::infinity();
+            for (size_t i = points.size(); i-- > 0;)
+            {
+                life = std::min(life, lives[i]);
+                if (std::abs(points[i].x - p_x) <= 0.7f && std::abs(points[i].y - height) < 1.0f)
+                    best = std::max(best, life);
+            }
+        }
+    return best;
+}
+
+std::optional<float> AutoPlayer::FindNeed(engine::Engine& p_engine) const
+{
+    std::optional<float> need;
+    for (const Runner& runner : m_runners)
+    {
+        // Beyond the goal the runners should fall; far below the floor nothing can catch them.
+        if (runner.position.x > m_goalX + 1.0f || runner.position.y < m_floorTop - 1.5f)
+            continue;
+        float speed = std::max(runner.velocity.x, SLOWEST);
+        for (float ahead = -0.5f; ahead <= AHEAD; ahead += 0.5f)
+        {
+            float x = runner.position.x + ahead;
+            if (x > m_goalX + PAST_GOAL || (need && x >= *need))
+                break;
+            float wanted = std::max(ahead, 0.0f) / speed + SPARE_LIFE;
+            if (LineLife(p_engine, x) < wanted)
+            {
+                need = x;
+                break;
+            }
+        }
+    }
+    return need;
+}
+
+AutoPlayer::Stats AutoPlayer::GetStats() const
+{
+    Stats stats = m_stats;
+    stats.strokes = m_strokes;
+    if (!m_runStart)
+        return stats;
+    double firstReach = std::numeric_limits<double>::infinity();
+    for (const auto& [key, seen] : m_seen)
+    {
+        if (seen.kind != Kind::Pod && seen.kind != Kind::Block)
+            continue;
+        // A block is a place only when runners must climb it: it lies low on their way.
+        if (seen.kind == Kind::Block && seen.position.y - HALF_CELL >= m_floorTop + HEADROOM)
+            continue;
+        auto reached = std::find_if(m_samples.begin(), m_samples.end(), [&](const Sample& p_sample) {
+            return p_sample.time >= *m_runStart && p_sample.frontX >= seen.position.x - HALF_CELL;
+        });
+        if (reached == m_samples.end())
+            continue;
+        stats.shortestWarningSeconds = std::min(stats.shortestWarningSeconds, reached->time - seen.firstSeen);
+        firstReach = std::min(firstReach, reached->time);
+    }
+    if (std::isfinite(firstReach))
+        stats.runUpSeconds = firstReach - *m_runStart;
+    return stats;
+}
+
+} // namespace game
