@@ -4,6 +4,7 @@
 // input events. Played back headless it gives the same run, frame for frame.
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
+#include "game/run/GameManager.h"
 
 #include <filesystem>
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace app
 {
+
+/// The run controller's state as sims and replays print it ("GAME_RESULTS").
+const char* GameStateName(game::GameManager::GameState p_state);
 
 struct ReplayFrame
 {

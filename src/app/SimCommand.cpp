@@ -2,6 +2,7 @@
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
 #include "app/Replay.h"
+#include "app/ScratchDataDir.h"
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
@@ -214,49 +215,6 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
     return strokes;
 }
 
-// A data directory of the sim's own, so that a run neither reads the player's save and tuning
-// settings (which would change the run) nor writes progress into them. An explicit --data-dir
-// (or CHALKDASH_DATA_DIR) is used as given.
-class SimDataDir
-{
-  public:
-    SimDataDir()
-    {
-        std::random_device seed;
-        fs::path base = fs::temp_directory_path();
-        for (int attempt = 0; attempt < 16 && m_dir.empty(); ++attempt)
-        {
-            fs::path candidate = base / ("chalkdash-sim-" + std::to_string(seed()));
-            if (fs::create_directory(candidate))
-                m_dir = candidate;
-        }
-        if (m_dir.empty())
-            throw CommandError{"cannot make a temporary data directory in " + base.string()};
-        // The default data directory follows XDG_DATA_HOME; pointed at the scratch directory,
-        // DataDir() lands in it exactly when nothing overrides the data directory.
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        std::optional<std::string> savedXdg = xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
-        fs::path dataDir = engine::AppDirs::DataDir();
-        if (savedXdg)
-            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        if (dataDir.parent_path() == m_dir)
-            engine::AppDirs::SetOverride(dataDir);
-    }
-    ~SimDataDir()
-    {
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
-    SimDataDir(const SimDataDir&) = delete;
-    SimDataDir& operator=(const SimDataDir&) = delete;
-
-  private:
-    fs::path m_dir;
-};
-
 std::string Shortest(double p_value)
 {
     char text[32];
@@ -270,22 +228,6 @@ double Milliseconds(double p_value)
     char text[64];
     std::snprintf(text, sizeof(text), "%.3f", p_value);
     return std::strtod(text, nullptr);
-}
-
-const char* StateName(game::GameManager::GameState p_state)
-{
-    switch (p_state)
-    {
-    case game::GameManager::GameState::GAME_LOADING:
-        return "GAME_LOADING";
-    case game::GameManager::GameState::GAME_RUNNING:
-        return "GAME_RUNNING";
-    case game::GameManager::GameState::GAME_END:
-        return "GAME_END";
-    case game::GameManager::GameState::GAME_RESULTS:
-        return "GAME_RESULTS";
-    }
-    return "UNKNOWN";
 }
 
 int RunSim(const app::CommandLine& p_command)
@@ -312,7 +254,7 @@ int RunSim(const app::CommandLine& p_command)
             throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
     }
 
-    SimDataDir dataDir;
+    app::ScratchDataDir dataDir;
     if (replay)
         replay->ApplyTuning();
     // The platform services were made for the default data directory (the analytics log sits
@@ -482,7 +424,7 @@ int RunSim(const app::CommandLine& p_command)
                                                                       level->ThreeStarTarget)
                                  : 0;
     Json result{{"level", label},
-                {"state", StateName(manager->State())},
+                {"state", app::GameStateName(manager->State())},
                 {"score", score},
                 {"stars", stars},
                 {"released", crowd != nullptr ? crowd->ReleasedStickmenCount() : 0},
@@ -507,7 +449,7 @@ int RunSim(const app::CommandLine& p_command)
         result["recorded"] = replay->resultState.empty()
                                  ? Json(nullptr)
                                  : Json{{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}};
-        result["matches_recording"] = !replay->resultState.empty() && replay->resultState == StateName(manager->State()) &&
+        result["matches_recording"] = !replay->resultState.empty() && replay->resultState == app::GameStateName(manager->State()) &&
                                       replay->resultScore == score && replay->resultStars == stars;
     }
     std::cout << result.dump() << std::endl;

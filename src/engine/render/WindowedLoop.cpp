@@ -28,7 +28,10 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
             input.InjectCancelAll(); // no release will arrive for what is held now
         p_engine.SendApplicationFocus(p_focused);
     };
-    callbacks.onEvent = [&](const SDL_Event& p_event) { source.Handle(p_event); };
+    callbacks.onEvent = [&](const SDL_Event& p_event) {
+        if (!p_settings.takePlatformInput || p_settings.takePlatformInput())
+            source.Handle(p_event);
+    };
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

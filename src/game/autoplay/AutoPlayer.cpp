@@ -45,6 +45,8 @@ constexpr float LONGEST_STROKE = 36.0f;
 // Past the goal the released runners are meant to fall, which ends the run.
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
+// From a runner's position down to its feet.
+constexpr float FEET_BELOW = 0.45f;
 
 int Key(float p_value)
 {
@@ -79,9 +81,9 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
             return Lift(camera);
         float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(frame) * screenWidth / REFERENCE_WIDTH;
         float step = pixels / std::max(camera->PixelsPerUnit(), 1e-3f);
-        float rise = (PathHeight(m_finger.x + 0.1f) - PathHeight(m_finger.x)) / 0.1f;
+        float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
         float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
-        engine::Vec2 next{x, PathHeight(x)};
+        engine::Vec2 next{x, StrokeHeight(x)};
         engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
         if (!camera->PixelRect().Contains(screen))
             return Lift(camera);
@@ -92,13 +94,16 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
 
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
         return {};
-    std::optional<float> need = FindNeed(p_engine);
+    std::optional<Need> need = FindNeed(p_engine);
     if (!need)
         return {};
-    float start = std::max(*need - 0.3f, m_view.x + 0.5f);
+    float start = std::max(need->x - 0.3f, m_view.x + 0.5f);
     if (std::min(reach, start + LONGEST_STROKE) - start < 2.0f)
         return {};
-    engine::Vec2 point{start, PathHeight(start)};
+    // A runner below the path is picked up where it runs: the stroke climbs from its feet.
+    m_capX = start;
+    m_capY = std::max(std::min(PathHeight(start), need->feet + LINE_LIFT), m_floorTop + LINE_LIFT);
+    engine::Vec2 point{start, StrokeHeight(start)};
     engine::Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
     engine::Rect pixels = camera->PixelRect();
     // The gauge and the pause button sit along the top: a touch there would not draw.
@@ -269,6 +274,11 @@ void AutoPlayer::Plan(double p_now)
         }
 }
 
+float AutoPlayer::StrokeHeight(float p_x) const
+{
+    return std::min(PathHeight(p_x), m_capY + SLOPE * std::max(p_x - m_capX, 0.0f));
+}
+
 float AutoPlayer::PathHeight(float p_x) const
 {
     float height = m_floorTop + LINE_LIFT;
@@ -305,16 +315,16 @@ float AutoPlayer::LineLife(engine::Engine& p_engine, float p_x) const
             for (size_t i = points.size(); i-- > 0;)
             {
                 life = std::min(life, lives[i]);
-                if (std::abs(points[i].x - p_x) <= 0.7f && std::abs(points[i].y - height) < 1.0f)
+                if (std::abs(points[i].x - p_x) <= 0.7f && points[i].y < height + 1.0f && points[i].y > height - 4.0f)
                     best = std::max(best, life);
             }
         }
     return best;
 }
 
-std::optional<float> AutoPlayer::FindNeed(engine::Engine& p_engine) const
+std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) const
 {
-    std::optional<float> need;
+    std::optional<Need> need;
     for (const Runner& runner : m_runners)
     {
         // Beyond the goal the runners should fall; far below the floor nothing can catch them.
@@ -324,12 +334,12 @@ std::optional<float> AutoPlayer::FindNeed(engine::Engine& p_engine) const
         for (float ahead = -0.5f; ahead <= AHEAD; ahead += 0.5f)
         {
             float x = runner.position.x + ahead;
-            if (x > m_goalX + PAST_GOAL || (need && x >= *need))
+            if (x > m_goalX + PAST_GOAL || (need && x >= need->x))
                 break;
             float wanted = std::max(ahead, 0.0f) / speed + SPARE_LIFE;
             if (LineLife(p_engine, x) < wanted)
             {
-                need = x;
+                need = Need{x, runner.position.y - FEET_BELOW};
                 break;
             }
         }

@@ -90,6 +90,12 @@ private:
         engine::Vec2 position;
         engine::Vec2 velocity;
     };
+    /// Where a runner is about to run out of line, and the height of its feet.
+    struct Need
+    {
+        float x = 0.0f;
+        float feet = 0.0f;
+    };
     struct Sample
     {
         double time = 0.0;
@@ -100,9 +106,12 @@ private:
     void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now);
     void Plan(double p_now);
     float PathHeight(float p_x) const;
+    /// The path as the stroke in progress draws it: no steeper than a runner can climb from
+    /// where the stroke began.
+    float StrokeHeight(float p_x) const;
     bool OnSolid(float p_x) const;
     float LineLife(engine::Engine& p_engine, float p_x) const;
-    std::optional<float> FindNeed(engine::Engine& p_engine) const;
+    std::optional<Need> FindNeed(engine::Engine& p_engine) const;
     float KnownRight(double p_now) const;
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
 
@@ -121,6 +130,8 @@ private:
     engine::Vec2 m_finger;     // world point under the finger
     engine::Vec2 m_fingerScreen;
     float m_strokeStart = 0.0f;
+    float m_capX = 0.0f;
+    float m_capY = 0.0f;
     double m_liftedAt = -1.0;
     double m_lastFrame = -1.0;
     int m_strokes = 0;
