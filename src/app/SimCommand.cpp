@@ -443,6 +443,8 @@ int RunSim(const app::CommandLine& p_command)
         result["shortest_warning_seconds"] =
             std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
         result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
+        if (level != nullptr)
+            result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};
     }
     if (replay)
     {
