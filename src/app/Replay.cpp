@@ -77,18 +77,6 @@ double FiniteSeconds(const Json& p_json)
 }
 } // namespace
 
-const char* GameStateName(game::GameManager::GameState p_state)
-{
-    switch (p_state)
-    {
-    case game::GameManager::GameState::GAME_LOADING: return "GAME_LOADING";
-    case game::GameManager::GameState::GAME_RUNNING: return "GAME_RUNNING";
-    case game::GameManager::GameState::GAME_END: return "GAME_END";
-    case game::GameManager::GameState::GAME_RESULTS: return "GAME_RESULTS";
-    }
-    return "UNKNOWN";
-}
-
 std::string Replay::HashLevel(const std::string& p_text)
 {
     std::uint64_t hash = 14695981039346656037ull;

@@ -14,9 +14,6 @@
 namespace app
 {
 
-/// The run controller's state as sims and replays print it ("GAME_RESULTS").
-const char* GameStateName(game::GameManager::GameState p_state);
-
 struct ReplayFrame
 {
     double seconds = 0.0;

@@ -1,6 +1,7 @@
 #include "app/ReplayRecorder.h"
 
 #include "app/Command.h"
+#include "app/SimTrace.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "app/Replay.h"
 #include "app/ScratchDataDir.h"
+#include "app/SimTrace.h"
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
@@ -55,7 +56,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR]";
+                    "[--strokes FILE | --autoplay | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -68,6 +69,7 @@ struct SimOptions
     double maxSeconds = DEFAULT_MAX_SECONDS;
     std::vector<double> screenshotsAt;
     std::optional<fs::path> out;
+    std::optional<fs::path> trace;
 };
 
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
@@ -108,6 +110,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.screenshotsAt.push_back(ParseSeconds(arg, value()));
         else if (arg == "--out")
             options.out = value();
+        else if (arg == "--trace")
+            options.trace = value();
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
@@ -253,6 +257,10 @@ int RunSim(const app::CommandLine& p_command)
         if (error)
             throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
     }
+
+    std::optional<app::SimTrace> trace;
+    if (options.trace)
+        trace.emplace(*options.trace);
 
     app::ScratchDataDir dataDir;
     if (replay)
@@ -409,6 +417,8 @@ int RunSim(const app::CommandLine& p_command)
         manager = game::GameManager::Instance();
         if (manager == nullptr)
             throw CommandError{"the action screen has no run controller"};
+        if (trace)
+            trace->Frame(engine, *manager, frames, now);
         if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
             break;
     }
@@ -462,7 +472,7 @@ app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay] "
      "[--max-seconds S] "
-     "[--screenshot-at S]... [--out DIR]",
+     "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "
      "print the outcome as JSON",
      RunSim}};

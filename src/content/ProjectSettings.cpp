@@ -17,13 +17,16 @@ void ApplyProjectSettings(engine::Engine& p_engine)
 
     auto& physics = p_engine.GetSubsystem<engine::Physics2D>();
     physics.SetLayerCollision(LAYER_STICKMEN, LAYER_FLOOR, false);
-    // Released runners pass through the lead as they pass through each other.
+    // Released runners pass through the lead and through each other, feet included: runners
+    // that collided would queue, stack up at walls and stand on each other's heads.
     physics.SetLayerCollision(LAYER_STICKMEN, LAYER_PLAYER_CHARACTER, false);
+    physics.SetLayerCollision(LAYER_STICKMEN, LAYER_STICKMEN, false);
     for (int layer = 0; layer < engine::Layers::COUNT; ++layer)
         physics.SetLayerCollision(engine::Layers::UI, layer, false);
 
     p_engine.GetSubsystem<engine::RenderSystem>().SetSortingLayers(
-        {"Background", "Level", "Default", "Stickmen", "Line", "Effects", "Foreground"});
+        // Runners above the chalk, so their feet never vanish into a line.
+        {"Background", "Level", "Default", "Line", "Stickmen", "Effects", "Foreground"});
 }
 
 } // namespace content

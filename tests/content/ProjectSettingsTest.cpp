@@ -4,6 +4,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -34,4 +35,32 @@ TEST(ProjectSettings, ReleasedRunnersFallThroughTheSolidFloorAndTheLeadStandsOnI
         engine.Tick(0.02);
     EXPECT_NEAR(lead.Position().y, 0.8f, 0.05f) << "resting on the floor";
     EXPECT_LT(released.Position().y, -5.0f) << "fell through";
+}
+
+TEST(ProjectSettings, ReleasedRunnersPassThroughEachOtherAndAreDrawnAboveLines)
+{
+    Engine engine;
+    content::ApplyProjectSettings(engine);
+    GameObject& line = engine.CreateObject("Line");
+    line.SetLayer(content::LAYER_LINE);
+    line.AddComponent<BoxCollider2D>().SetSize({20.0f, 1.0f});
+    // Two released runners, one dropped onto the other: the upper one must end on the line, not
+    // on the lower runner's head.
+    auto drop = [&](float p_y) -> Transform& {
+        GameObject& body = engine.CreateObject("Released");
+        body.SetLayer(content::LAYER_STICKMEN);
+        body.GetTransform().SetPosition({0.0f, p_y, 0.0f});
+        body.AddComponent<Rigidbody2D>();
+        body.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+        return body.GetTransform();
+    };
+    Transform& lower = drop(0.8f);
+    Transform& upper = drop(2.0f);
+    for (int i = 0; i < 100; ++i)
+        engine.Tick(0.02);
+    EXPECT_NEAR(lower.Position().y, 0.8f, 0.05f);
+    EXPECT_NEAR(upper.Position().y, 0.8f, 0.05f) << "fell through the other runner onto the line";
+
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    EXPECT_LT(render.SortingLayerValue("Line"), render.SortingLayerValue("Stickmen"));
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,6 +12,7 @@
 #include "game/level/Pod.h"
 #include "game/runners/Floor.h"
 #include "game/runners/GoalPost.h"
+#include "game/runners/PlatformRow.h"
 
 #include <stdexcept>
 
@@ -29,6 +31,17 @@ constexpr float FRAME_HEIGHT = FRAME_TOP - FLOOR_TOP;
 constexpr float FRAME_CENTRE_Y = (FRAME_TOP + FLOOR_TOP) / 2.0f;
 constexpr float POD_TRIGGER_RADIUS = 0.4f;
 constexpr float CELL = 1.5f;
+constexpr float PLATFORM_SKIN = 0.01f;
+constexpr float SURFACE_INSET = 0.1f;
+
+// The frame, the ceiling and the platforms hold nothing by friction: a runner pressed against
+// them slides and falls instead of hanging there.
+engine::PhysicsMaterial2D Slippery()
+{
+    engine::PhysicsMaterial2D material;
+    material.friction = 0.0f;
+    return material;
+}
 
 int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
 {
@@ -70,7 +83,9 @@ void BuildFrame(GameObject& p_level)
     GameObject& start = Child(frame, "StartAnchor");
     GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
     AddTiled(wall, "wall_tile", {1.0f, FRAME_HEIGHT}, 5);
-    wall.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, FRAME_HEIGHT});
+    auto& wallBox = wall.AddComponent<engine::BoxCollider2D>();
+    wallBox.SetSize({1.0f, FRAME_HEIGHT});
+    wallBox.SetSharedMaterial(Slippery());
 
     GameObject& goal = Child(frame, "GoalAnchor");
     GameObject& pole = Child(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
@@ -108,9 +123,10 @@ void BuildLevel(GameObject& p_root)
     GameObject& ceiling = Child(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
     auto& box = ceiling.AddComponent<engine::BoxCollider2D>();
     box.SetSize({1.0f, 1.0f});
+    box.SetSharedMaterial(Slippery());
     level.m_Ceiling = &box;
-    // A file without a start lets the lead start in the first column, on the floor.
-    level.StartPosition = {CELL, FLOOR_TOP + 0.5f, 0.0f};
+    // A file without a start lets the lead start in the first column, feet just above the floor.
+    level.StartPosition = {CELL, FLOOR_TOP + 0.95f, 0.0f};
 }
 
 engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name, engine::Color p_colour, int p_count)
@@ -151,13 +167,33 @@ void BuildPod(GameObject& p_root)
                       AddBurst(p_root, "PopSparks", engine::Color::Hex(0x9BE7FF), 8)});
 }
 
-// A block of one grid cell that every runner can run on, like a drawn line that never fades.
+// A block of one grid cell. Only its top is ground (a surface like a drawn line that never
+// fades): a runner touching a side is not grounded, and without friction nothing holds it
+// there; it slides off and falls. Cells side by
+// side join into one row (PlatformRow), so a row has no seams to catch on.
 void BuildPlatform(GameObject& p_root)
 {
-    p_root.SetTag("Line");
-    p_root.SetLayer(LayerNamed(p_root.GetEngine(), "Line"));
+    engine::Engine& engine = p_root.GetEngine();
     AddSprite(p_root, "platform_single", 8);
-    p_root.AddComponent<engine::BoxCollider2D>().SetSize({CELL, CELL});
+    auto& body = p_root.AddComponent<engine::BoxCollider2D>();
+    // A hair below the surface, so that a runner on top stands on the surface alone.
+    body.SetSize({CELL, CELL - 2.0f * PLATFORM_SKIN});
+    body.SetOffset({0.0f, -PLATFORM_SKIN});
+    body.SetSharedMaterial(Slippery());
+
+    GameObject& top = Child(p_root, "Surface");
+    top.SetTag("Line");
+    top.SetLayer(LayerNamed(engine, "Line"));
+    auto& surface = top.AddComponent<engine::EdgeCollider2D>();
+    // The surface stops short of the block's sides: a runner beside the block touches only the
+    // slippery block. (An end of the surface level with a runner's side would carry it there.)
+    surface.SetPoints({{-CELL * 0.5f + SURFACE_INSET, CELL * 0.5f}, {CELL * 0.5f - SURFACE_INSET, CELL * 0.5f}});
+    surface.SetSharedMaterial(Slippery());
+
+    auto& row = p_root.AddComponent<game::PlatformRow>();
+    row.m_CellSize = CELL;
+    row.m_Body = &body;
+    row.m_Surface = &surface;
 }
 
 } // namespace

@@ -33,10 +33,15 @@ namespace
 using engine::GameObject;
 using engine::Vec2;
 
-// The run frames are 0.8 units square with the feet on the bottom edge, 0.4 below the pivot.
-constexpr Vec2 CAPSULE_SIZE{0.5f, 0.8f};
-constexpr float FOOT_RADIUS = 0.2f;
-constexpr float FEET_Y = -0.4f;
+// The run frames are 0.8 units square with the feet on the bottom edge. Drawn at twice that
+// size, the smallest figure is still 34 pixels tall at 1280x720 (33 pixels a unit), so a runner
+// reads at phone size; the pivot is the frame's centre, the feet 0.8 below it.
+constexpr float FIGURE_SCALE = 2.0f;
+constexpr float FEET_Y = -0.8f;
+// The body stops at the shoulders: a runner fits under a platform one free cell (1.5) above it.
+constexpr Vec2 CAPSULE_SIZE{0.8f, 1.2f};
+constexpr Vec2 CAPSULE_OFFSET{0.0f, FEET_Y + CAPSULE_SIZE.y * 0.5f};
+constexpr float FOOT_RADIUS = 0.3f;
 // Mass 1 makes the design's numbers read directly as speeds: a push of 2.25 adds 2.25 units/s
 // and a pod's launch force of 400 for one 0.02 s step adds 8 units/s (a visible hop).
 constexpr float RUNNER_MASS = 1.0f;
@@ -79,14 +84,19 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
     body.SetFreezeRotation(true); // the tilt is set every frame from the velocity
     auto& capsule = p_root.AddComponent<engine::CapsuleCollider2D>();
     capsule.SetSize(CAPSULE_SIZE);
+    capsule.SetOffset(CAPSULE_OFFSET);
     capsule.SetSharedMaterial(material);
 
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
+    // The figure on a child of its own, scaled up: the crowd resets the root's scale.
+    GameObject& figure = engine.CreateObject("Figure", &p_root.GetTransform());
+    figure.SetLayer(layer);
+    figure.GetTransform().SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, 1.0f});
+    auto& renderer = figure.AddComponent<engine::SpriteRenderer>(
         engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/runners/" + p_frames + "_idle"));
     renderer.SetSortingLayerName("Stickmen");
     if (p_released)
         renderer.SetColor(RELEASED_TINT);
-    p_root.AddComponent<engine::Animator>().SetController(p_controller);
+    figure.AddComponent<engine::Animator>().SetController(p_controller);
 
     GameObject& bottom = engine.CreateObject("Bottom", &p_root.GetTransform());
     bottom.SetLayer(layer);

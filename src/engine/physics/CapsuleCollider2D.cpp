@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider2D.h"
 
+#include <box2d/b2_common.h>
+
 #include <cmath>
 
 namespace engine
@@ -9,6 +11,8 @@ namespace
 {
 // Shorter straight parts are dropped: the capsule is then just a circle.
 constexpr float MIN_STRAIGHT = 0.01f;
+// How far the middle's sides (skin included) stay inside the round ends.
+constexpr float MIDDLE_INSET = 0.02f;
 } // namespace
 
 void CapsuleCollider2D::SetSize(Vec2 p_size)
@@ -49,7 +53,13 @@ void CapsuleCollider2D::BuildShapes(std::vector<ColliderShape>& p_out) const
             second = first;
             second.a = axis;
             middle.kind = ColliderShape::Kind::Box;
-            middle.b = vertical ? Vec2(radius, half) : Vec2(half, radius);
+            // Polygons carry a skin, and square corners: a middle as wide as the ends would reach
+            // the outline where an end meets it, and a box corner touching there could hold the
+            // capsule up on the middle's flat end. Kept just inside, only the round ends touch
+            // corners; it carries the mass of the full width.
+            float across = std::max(radius - MIDDLE_INSET - b2_polygonRadius, radius * 0.5f);
+            middle.b = vertical ? Vec2(across, half) : Vec2(half, across);
+            middle.densityScale = radius / across;
         }
     }
     p_out.push_back(first);

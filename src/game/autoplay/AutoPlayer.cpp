@@ -1,7 +1,6 @@
 #include "game/autoplay/AutoPlayer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/drawing/Line.h"
@@ -12,6 +11,7 @@
 #include "game/runners/Distraction.h"
 #include "game/runners/Floor.h"
 #include "game/runners/IdolBomb.h"
+#include "game/runners/PlatformRow.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -28,7 +28,7 @@ constexpr float HALF_CELL = 0.75f;
 // Height of a drawn line above the surface it lies on: runners land on it, not in the surface.
 constexpr float LINE_LIFT = 0.08f;
 // Runners pass under a block whose underside is at least this far above the floor.
-constexpr float HEADROOM = 1.3f;
+constexpr float HEADROOM = 1.6f;
 // A pod this far above a block's top is reached by running on the block.
 constexpr float POD_REACH = 2.5f;
 // Feet this far below a pod's centre touch it.
@@ -46,7 +46,10 @@ constexpr float LONGEST_STROKE = 36.0f;
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
 // From a runner's position down to its feet.
-constexpr float FEET_BELOW = 0.45f;
+constexpr float FEET_BELOW = 0.8f;
+// The finger stays this far behind the right edge of what it has seen: a block that comes on
+// screen there still leaves room to climb to it.
+constexpr float EDGE_ROOM = 12.0f;
 
 int Key(float p_value)
 {
@@ -73,10 +76,11 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
     Plan(p_now);
 
     float screenWidth = camera->PixelRect().width;
-    float reach = std::min({KnownRight(p_now) - 0.3f, m_view.XMax() - 0.6f, m_goalX + PAST_GOAL + 0.5f});
+    float seenRight = std::min(KnownRight(p_now) - 0.3f, m_view.XMax() - 0.6f);
+    float reach = std::min(seenRight - EDGE_ROOM, m_goalX + PAST_GOAL + 0.5f);
     if (m_down)
     {
-        float end = std::min(reach, m_strokeStart + LONGEST_STROKE);
+        float end = std::min(std::max(reach, m_reach), m_strokeStart + LONGEST_STROKE);
         if (m_finger.x >= end)
             return Lift(camera);
         float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(frame) * screenWidth / REFERENCE_WIDTH;
@@ -84,6 +88,11 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
         float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
         float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
         engine::Vec2 next{x, StrokeHeight(x)};
+        // The stroke climbs and falls from where the finger is: a place that comes on screen
+        // mid-stroke bends it, never into a wall.
+        next.y = std::clamp(next.y, m_finger.y - 2.0f * SLOPE * (x - m_finger.x), m_finger.y + SLOPE * (x - m_finger.x));
+        m_capX = next.x;
+        m_capY = next.y;
         engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
         if (!camera->PixelRect().Contains(screen))
             return Lift(camera);
@@ -98,8 +107,12 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
     if (!need)
         return {};
     float start = std::max(need->x - 0.3f, m_view.x + 0.5f);
+    // Close to the edge of what is seen the finger draws anyway rather than let a runner fall.
+    if (reach - start < 2.0f)
+        reach = std::min(seenRight, m_goalX + PAST_GOAL + 0.5f);
     if (std::min(reach, start + LONGEST_STROKE) - start < 2.0f)
         return {};
+    m_reach = reach;
     // A runner below the path is picked up where it runs: the stroke climbs from its feet.
     m_capX = start;
     m_capY = std::max(std::min(PathHeight(start), need->feet + LINE_LIFT), m_floorTop + LINE_LIFT);
@@ -156,9 +169,9 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
     };
     for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
         note(Kind::Pod, pod->GetTransform().Position().XY(), pod->IsActive());
-    for (engine::BoxCollider2D* box : p_engine.FindObjectsOfType<engine::BoxCollider2D>())
-        if (box->GetGameObject().CompareTag("Line") && box->GetComponent<Line>() == nullptr && !box->IsTrigger())
-            note(Kind::Block, box->GetTransform().Position().XY(), true);
+    // Every cell of a row keeps its own place, also once the row's head carries its body.
+    for (PlatformRow* cell : p_engine.FindObjectsOfType<PlatformRow>())
+        note(Kind::Block, cell->GetTransform().Position().XY(), true);
     for (Distraction* distraction : p_engine.FindObjectsOfType<Distraction>())
         note(Kind::Distraction, distraction->GetTransform().Position().XY(), true);
     for (IdolBomb* bomb : p_engine.FindObjectsOfType<IdolBomb>())

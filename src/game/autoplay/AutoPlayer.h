@@ -132,6 +132,7 @@ private:
     float m_strokeStart = 0.0f;
     float m_capX = 0.0f;
     float m_capY = 0.0f;
+    float m_reach = 0.0f; // how far the stroke in progress may go
     double m_liftedAt = -1.0;
     double m_lastFrame = -1.0;
     int m_strokes = 0;

@@ -67,8 +67,12 @@ TEST_F(ActionContentTest, ThePodIsATaggedTriggerWithItsPopAnimation)
     EXPECT_TRUE(animator->HasParameter("mPopped"));
 
     engine::GameObject& platform = engine.Instantiate(content::LEVEL_PLATFORM);
-    EXPECT_EQ(platform.GetTag(), "Line") << "every runner runs on a platform";
+    EXPECT_NE(platform.GetTag(), "Line") << "the block's sides are not ground";
     EXPECT_FALSE(platform.GetComponent<engine::Collider2D>()->IsTrigger());
+    engine::Transform* surface = platform.GetTransform().Find("Surface");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetGameObject().GetTag(), "Line") << "every runner runs on a platform's top";
+    EXPECT_FALSE(surface->GetComponent<engine::Collider2D>()->IsTrigger());
     engine::GameObject& bomb = engine.Instantiate(content::LEVEL_BOMB);
     EXPECT_TRUE(bomb.GetComponent<engine::Collider2D>()->IsTrigger());
 }

@@ -8,7 +8,10 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "content/action/ActionContent.h"
 #include "game/run/GameSettings.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 using namespace engine;
 using game::Stickman;
@@ -98,11 +103,14 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
         ASSERT_TRUE(stickman->m_Bottom);
         EXPECT_NE(stickman->m_Bottom->GetComponent<CircleCollider2D>(), nullptr);
         EXPECT_NE(stickman->m_Bottom->GetGameObject().GetTag(), "Player") << "the tag is on the root only";
-        auto* animator = root.GetComponent<Animator>();
+        auto* animator = root.GetComponentInChildren<Animator>();
         ASSERT_NE(animator, nullptr);
         for (const char* parameter : {"IsGrounded", "Distracted", "Start", "Spawned"})
             EXPECT_TRUE(animator->HasParameter(parameter)) << name << " " << parameter;
-        EXPECT_EQ(root.GetComponent<SpriteRenderer>()->SortingLayerName(), "Stickmen");
+        auto* figure = root.GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->SortingLayerName(), "Stickmen");
+        EXPECT_EQ(&figure->GetGameObject(), &animator->GetGameObject()) << "the animator swaps this renderer's frames";
         if (std::string(name) != "Released")
         {
             GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);
@@ -113,11 +121,58 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
     EXPECT_EQ(world.engine.CallbackErrorCount(), 0);
 }
 
+TEST(RunnersContent, EveryFrameOfEveryRunnerIsAtLeast32PixelsTallAt1280x720)
+{
+    // What is drawn, not the frame around it: the opaque rows of every frame, at the figure's
+    // scale, through the action camera (its height holds 720 pixels).
+    World world;
+    const float pixelsPerUnit = 720.0f / (2.0f * content::ACTION_CAMERA_SIZE);
+    auto& render = world.engine.GetSubsystem<RenderSystem>();
+    std::filesystem::path folder = Resources::DefaultRoot() / "art/runners";
+    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",
+                             "Pelwin", "Quesse", "Released"})
+    {
+        GameObject& root = world.engine.Instantiate(std::string("Runners/") + name);
+        auto* figure = root.GetComponentInChildren<SpriteRenderer>();
+        ASSERT_NE(figure, nullptr);
+        float scale = figure->GetTransform().LossyScale().y;
+        std::string prefix = std::string(name);
+        std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::tolower(c); });
+        int frames = 0;
+        for (const auto& file : std::filesystem::directory_iterator(folder))
+        {
+            std::string stem = file.path().stem().string();
+            if (stem.rfind(prefix + "_", 0) != 0)
+                continue;
+            ++frames;
+            SpriteImport import;
+            import.readable = true;
+            SpritePtr sprite = render.LoadSprite("art/runners/" + stem, import);
+            const Texture& texture = *sprite->GetTexture();
+            Image pixels = texture.ReadPixels(0, 0, texture.Width(), texture.Height());
+            int top = -1, bottom = -1;
+            for (int row = 0; row < pixels.height; ++row)
+                for (int x = 0; x < pixels.width; ++x)
+                    if (pixels.At(x, row)[3] > 127)
+                    {
+                        if (top < 0)
+                            top = row;
+                        bottom = row;
+                        break;
+                    }
+            ASSERT_GE(top, 0) << stem << " is empty";
+            float units = static_cast<float>(bottom - top + 1) / sprite->PixelsPerUnit() * scale;
+            EXPECT_GE(units * pixelsPerUnit, 32.0f) << stem;
+        }
+        EXPECT_GE(frames, 4) << name;
+    }
+}
+
 TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 {
     World lineWorld;
     lineWorld.Line(-5.0f, 80.0f, 0.0f);
-    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
+    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
     onLine.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(lineWorld, onLine, 150), 16.0f, 0.3f);
     EXPECT_EQ(onLine.GetState(), State::RunningForward);
@@ -125,7 +180,7 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 
     World floorWorld;
     floorWorld.SolidFloor(0.0f);
-    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
+    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
     onFloor.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(floorWorld, onFloor, 150), 6.0f, 0.3f);
     EXPECT_EQ(onFloor.GetState(), State::RunningForward);
@@ -154,7 +209,7 @@ TEST(RunnersContent, ALaunchedReleasedRunnerHopsVisiblyLandsAndKeepsRunning)
     world.Step(100);
     EXPECT_EQ(runner.GetState(), State::RunningForward);
     EXPECT_GT(runner.GetTransform().Position().x, x + 15.0f);
-    EXPECT_NEAR(runner.GetTransform().Position().y, 0.4f, 0.1f);
+    EXPECT_NEAR(runner.GetTransform().Position().y, 0.8f, 0.1f);
 }
 
 TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
@@ -166,7 +221,7 @@ TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
     lead.StartMoving();
     released.StartMoving();
     world.Step(60);
-    EXPECT_NEAR(lead.GetTransform().Position().y, 0.4f, 0.05f);
+    EXPECT_NEAR(lead.GetTransform().Position().y, 0.8f, 0.05f);
     EXPECT_TRUE(lead.IsFloored());
     EXPECT_LT(released.GetTransform().Position().y, -5.0f);
 }

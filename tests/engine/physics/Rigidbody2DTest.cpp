@@ -263,3 +263,29 @@ TEST(Rigidbody2D, NonFiniteInputNeverReachesTheSimulation)
     EXPECT_NEAR(body.Position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(body.Position().y, 1.0f, 0.02f);
 }
+
+TEST(Rigidbody2D, ACapsuleBesideABoxCornerSlidesPastIt)
+{
+    // Without friction nothing may hold the capsule up beside the corner, wherever along its
+    // outline the corner touches: the middle's flat ends must never rest on it.
+    for (float dy : {-0.005f, 0.0f, 0.005f, 0.015f, 0.1f})
+        for (float gap : {-0.005f, 0.0f, 0.005f})
+        {
+            SCOPED_TRACE("dy " + std::to_string(dy) + " gap " + std::to_string(gap));
+            Engine engine;
+            GameObject& block = StaticBox(engine, "block", {0.0f, 0.0f}, {2.0f, 2.0f});
+            PhysicsMaterial2D slippery;
+            slippery.friction = 0.0f;
+            block.GetComponent<BoxCollider2D>()->SetSharedMaterial(slippery);
+            GameObject& runner = engine.CreateObject("runner");
+            // Its side gap from the box's left face; the lower end of its straight part dy
+            // above the box's top.
+            runner.GetTransform().SetPosition(Vec3{-1.0f - 0.4f - gap, 1.0f + dy + 0.2f, 0.0f});
+            runner.AddComponent<Rigidbody2D>().SetFreezeRotation(true);
+            auto& capsule = runner.AddComponent<CapsuleCollider2D>();
+            capsule.SetSize({0.8f, 1.2f});
+            capsule.SetSharedMaterial(slippery);
+            Step(engine, 50);
+            EXPECT_LT(runner.GetTransform().Position().y, 0.0f) << "it fell past the corner";
+        }
+}

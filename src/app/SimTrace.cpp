@@ -1,0 +1,130 @@
+#include "app/SimTrace.h"
+
+#include "app/Command.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/run/GameManager.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace app
+{
+
+const char* GameStateName(game::GameManager::GameState p_state)
+{
+    using State = game::GameManager::GameState;
+    switch (p_state)
+    {
+    case State::GAME_LOADING:
+        return "GAME_LOADING";
+    case State::GAME_RUNNING:
+        return "GAME_RUNNING";
+    case State::GAME_END:
+        return "GAME_END";
+    case State::GAME_RESULTS:
+        return "GAME_RESULTS";
+    }
+    return "UNKNOWN";
+}
+
+namespace
+{
+
+const char* RunnerStateName(game::Stickman::State p_state)
+{
+    using State = game::Stickman::State;
+    switch (p_state)
+    {
+    case State::Stopped:
+        return "Stopped";
+    case State::Idle:
+        return "Idle";
+    case State::Spawned:
+        return "Spawned";
+    case State::Freefall:
+        return "Freefall";
+    case State::RunningForward:
+        return "RunningForward";
+    case State::Bumping:
+        return "Bumping";
+    case State::Landing:
+        return "Landing";
+    case State::Ramping:
+        return "Ramping";
+    case State::Distracted:
+        return "Distracted";
+    }
+    return "Unknown";
+}
+
+// Shortest text that reads back as the same float.
+void Put(std::ofstream& p_out, float p_value)
+{
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    p_out.write(text, result.ptr - text);
+}
+} // namespace
+
+SimTrace::SimTrace(const std::filesystem::path& p_file) : m_file(p_file), m_out(p_file, std::ios::binary)
+{
+    if (!m_out)
+        throw CommandError{p_file.string() + ": cannot be written"};
+    m_out << HEADER << '\n';
+}
+
+void SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time)
+{
+    game::StickmenHandler* crowd = p_manager.Stickmen();
+    if (crowd == nullptr)
+        return;
+    std::vector<std::pair<int, game::Stickman*>> runners;
+    if (game::Stickman* lead = crowd->Lead())
+        runners.emplace_back(0, lead);
+    for (game::Stickman* runner : crowd->Stickmen())
+    {
+        auto known = std::find_if(m_numbered.begin(), m_numbered.end(),
+                                  [runner](const engine::Ref<game::Stickman>& p_ref) { return p_ref.Get() == runner; });
+        if (known == m_numbered.end())
+        {
+            m_numbered.emplace_back(runner);
+            known = m_numbered.end() - 1;
+        }
+        runners.emplace_back(static_cast<int>(known - m_numbered.begin()) + 1, runner);
+    }
+    std::sort(runners.begin(), runners.end());
+
+    engine::Camera* camera = p_engine.GetSubsystem<engine::RenderSystem>().MainCamera();
+    float cameraX = camera != nullptr ? camera->GetTransform().Position().x : 0.0f;
+    const char* state = GameStateName(p_manager.State());
+    for (const auto& [number, runner] : runners)
+    {
+        auto* body = runner->GetComponent<engine::Rigidbody2D>();
+        engine::Vec2 position = body != nullptr ? body->Position() : runner->GetTransform().Position().XY();
+        engine::Vec2 velocity = body != nullptr ? body->Velocity() : engine::Vec2{};
+        engine::Vec3 drawn = runner->GetTransform().Position();
+        m_out << p_frame << ',';
+        char time[32];
+        std::snprintf(time, sizeof(time), "%.4f", p_time);
+        m_out << time << ',' << state << ',';
+        Put(m_out, cameraX);
+        m_out << ',' << number << ',';
+        for (float value : {position.x, position.y, drawn.x, drawn.y, velocity.x, velocity.y})
+        {
+            Put(m_out, value);
+            m_out << ',';
+        }
+        m_out << RunnerStateName(runner->GetState()) << ',' << (runner->IsGrounded() ? 1 : 0) << ','
+              << (runner->IsFloored() ? 1 : 0) << '\n';
+    }
+    if (!m_out)
+        throw CommandError{m_file.string() + ": cannot be written"};
+}
+
+} // namespace app

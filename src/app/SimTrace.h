@@ -1,0 +1,45 @@
+#pragma once
+// The per-frame trace of a simulated run: one CSV line per runner per frame, with its physics
+// pose, its drawn pose, its velocity, its movement state and its ground flags. Runner 0 is the
+// lead; released runners are numbered in the order they are released.
+#include "engine/core/Object.h"
+#include "game/run/GameManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace engine
+{
+class Engine;
+}
+
+namespace game
+{
+class Stickman;
+} // namespace game
+
+namespace app
+{
+
+/// The game state's name as the design writes it ("GAME_RUNNING").
+const char* GameStateName(game::GameManager::GameState p_state);
+
+class SimTrace
+{
+public:
+    static constexpr const char* HEADER =
+        "frame,time,state,camera_x,runner,x,y,drawn_x,drawn_y,vx,vy,runner_state,grounded,floored";
+
+    /// Opens p_file and writes the header; throws CommandError when it cannot be written.
+    explicit SimTrace(const std::filesystem::path& p_file);
+    /// Writes the lines of the frame just run.
+    void Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time);
+
+private:
+    std::filesystem::path m_file;
+    std::ofstream m_out;
+    std::vector<engine::Ref<game::Stickman>> m_numbered; // index + 1 is the runner's number
+};
+
+} // namespace app
