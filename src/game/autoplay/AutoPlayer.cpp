@@ -50,6 +50,8 @@ constexpr float FEET_BELOW = 0.8f;
 // The finger stays this far behind the right edge of what it has seen: a block that comes on
 // screen there still leaves room to climb to it.
 constexpr float EDGE_ROOM = 12.0f;
+// The lead runs on the floor until a place is this near; then the crowd goes up on lines.
+constexpr float LEAD_AHEAD = 10.0f;
 
 int Key(float p_value)
 {
@@ -179,10 +181,10 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
 
     m_runners.clear();
     float front = -std::numeric_limits<float>::infinity();
-    auto add = [&](Stickman* p_runner) {
+    auto add = [&](Stickman* p_runner, bool p_lead) {
         if (p_runner == nullptr || p_runner->GetState() == Stickman::State::Stopped)
             return;
-        Runner runner{p_runner->GetTransform().Position().XY(), {}};
+        Runner runner{p_runner->GetTransform().Position().XY(), {}, p_lead};
         if (auto* body = p_runner->GetComponent<engine::Rigidbody2D>())
             runner.velocity = body->Velocity();
         m_runners.push_back(runner);
@@ -190,9 +192,10 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
     };
     if (StickmenHandler* crowd = manager->Stickmen())
     {
-        add(crowd->Lead());
+        add(crowd->Lead(), true);
         for (Stickman* runner : crowd->Stickmen())
-            add(runner);
+            if (runner != crowd->Lead())
+                add(runner, false);
     }
     m_samples.push_back({p_now, m_view.XMax(), front});
     if (m_runStart && static_cast<int>(m_runners.size()) > m_stats.busiestRunners)
@@ -343,6 +346,9 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         // Beyond the goal the runners should fall; far below the floor nothing can catch them.
         if (runner.position.x > m_goalX + 1.0f || runner.position.y < m_floorTop - 1.5f)
             continue;
+        // The floor carries the lead: it needs a line only on its way up or near a place.
+        if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f && !PlaceAhead(runner.position.x))
+            continue;
         float speed = std::max(runner.velocity.x, SLOWEST);
         for (float ahead = -0.5f; ahead <= AHEAD; ahead += 0.5f)
         {
@@ -358,6 +364,18 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         }
     }
     return need;
+}
+
+bool AutoPlayer::PlaceAhead(float p_x) const
+{
+    for (const Feature& feature : m_features)
+        if (feature.right >= p_x && feature.left - p_x <= LEAD_AHEAD)
+            return true;
+    for (const auto& [key, seen] : m_seen)
+        if (seen.kind == Kind::Pod && seen.active && seen.present && seen.position.x >= p_x - 0.5f &&
+            seen.position.x - p_x <= LEAD_AHEAD)
+            return true;
+    return false;
 }
 
 AutoPlayer::Stats AutoPlayer::GetStats() const

@@ -89,6 +89,7 @@ private:
     {
         engine::Vec2 position;
         engine::Vec2 velocity;
+        bool lead = false;
     };
     /// Where a runner is about to run out of line, and the height of its feet.
     struct Need
@@ -113,6 +114,8 @@ private:
     float LineLife(engine::Engine& p_engine, float p_x) const;
     std::optional<Need> FindNeed(engine::Engine& p_engine) const;
     float KnownRight(double p_now) const;
+    /// A pod or a row to climb lies just ahead of p_x.
+    bool PlaceAhead(float p_x) const;
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
 
     Settings m_settings;
