@@ -16,6 +16,7 @@
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 namespace game
@@ -23,21 +24,32 @@ namespace game
 
 namespace
 {
+float Tune(const char* p_name, float p_value)
+{
+    const char* text = std::getenv(p_name);
+    return text != nullptr ? std::strtof(text, nullptr) : p_value;
+}
 // Half the side of a level block.
 constexpr float HALF_CELL = 0.75f;
 // Height of a drawn line above the surface it lies on: runners land on it, not in the surface.
-constexpr float LINE_LIFT = 0.08f;
+const float LINE_LIFT = Tune("AP_LINE_LIFT", 0.08f);
 // Runners pass under a block whose underside is at least this far above the floor.
-constexpr float HEADROOM = 1.6f;
+const float HEADROOM = Tune("AP_HEADROOM", 1.6f);
 // A pod this far above a block's top is reached by running on the block.
 constexpr float POD_REACH = 2.5f;
 // Feet this far below a pod's centre touch it.
-constexpr float POD_FEET = 0.7f;
+const float POD_FEET = Tune("AP_POD_FEET", 0.7f);
 // Rise per unit run of the path on its way up to a block or a pod, and back down.
-constexpr float SLOPE = 0.5f;
+const float SLOPE = Tune("AP_SLOPE", 0.5f);
+// Down from a place the path falls gently: at line speed a sharp bend throws runners off.
+// A stroke that is late for a place climbs steeper: going up, runners hold to the line.
+const float SLOPE_LATE = Tune("AP_SLOPE_LATE", 1.5f);
+const float SLOPE_DOWN = Tune("AP_SLOPE_DOWN", 1.0f);
+// Half the width of the stretch the path keeps level under a pod.
+const float POD_HALF = Tune("AP_POD_HALF", 0.2f);
 // How far ahead of each runner the line must already lie, and with how much life to spare.
-constexpr float AHEAD = 8.0f;
-constexpr float SPARE_LIFE = 0.8f;
+const float AHEAD = Tune("AP_AHEAD", 8.0f);
+const float SPARE_LIFE = Tune("AP_SPARE_LIFE", 0.8f);
 // Slowest speed assumed for a runner when judging how long it needs a line.
 constexpr float SLOWEST = 5.0f;
 // Longest stroke: a finger that is busy far ahead cannot renew a line behind.
@@ -46,12 +58,12 @@ constexpr float LONGEST_STROKE = 36.0f;
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
 // From a runner's position down to its feet.
-constexpr float FEET_BELOW = 0.8f;
+const float FEET_BELOW = Tune("AP_FEET_BELOW", 0.8f);
 // The finger stays this far behind the right edge of what it has seen: a block that comes on
 // screen there still leaves room to climb to it.
-constexpr float EDGE_ROOM = 12.0f;
+const float EDGE_ROOM = Tune("AP_EDGE_ROOM", 16.0f);
 // The lead runs on the floor until a place is this near; then the crowd goes up on lines.
-constexpr float LEAD_AHEAD = 10.0f;
+const float LEAD_AHEAD = Tune("AP_LEAD_AHEAD", 10.0f);
 
 int Key(float p_value)
 {
@@ -92,7 +104,7 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
         engine::Vec2 next{x, StrokeHeight(x)};
         // The stroke climbs and falls from where the finger is: a place that comes on screen
         // mid-stroke bends it, never into a wall.
-        next.y = std::clamp(next.y, m_finger.y - 2.0f * SLOPE * (x - m_finger.x), m_finger.y + SLOPE * (x - m_finger.x));
+        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
         m_capX = next.x;
         m_capY = next.y;
         engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
@@ -118,6 +130,9 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
     // A runner below the path is picked up where it runs: the stroke climbs from its feet.
     m_capX = start;
     m_capY = std::max(std::min(PathHeight(start), need->feet + LINE_LIFT), m_floorTop + LINE_LIFT);
+    // A line that ends just behind is carried on from its end, without a step.
+    if (std::optional<float> end = LineEnd(p_engine, start))
+        m_capY = std::max(*end, m_floorTop + LINE_LIFT);
     engine::Vec2 point{start, StrokeHeight(start)};
     engine::Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
     engine::Rect pixels = camera->PixelRect();
@@ -273,7 +288,7 @@ void AutoPlayer::Plan(double p_now)
     {
         float feet = pod.y - POD_FEET;
         if (feet > m_floorTop + LINE_LIFT + 0.3f)
-            m_features.push_back({pod.x - 0.2f, pod.x + 0.2f, feet, false});
+            m_features.push_back({pod.x - POD_HALF, pod.x + POD_HALF, feet, false});
     }
     // A row the path would run into is climbed too, so runners never meet a block's side.
     for (int pass = 0; pass < 2; ++pass)
@@ -292,7 +307,7 @@ void AutoPlayer::Plan(double p_now)
 
 float AutoPlayer::StrokeHeight(float p_x) const
 {
-    return std::min(PathHeight(p_x), m_capY + SLOPE * std::max(p_x - m_capX, 0.0f));
+    return std::min(PathHeight(p_x), m_capY + SLOPE_LATE * std::max(p_x - m_capX, 0.0f));
 }
 
 float AutoPlayer::PathHeight(float p_x) const
@@ -300,8 +315,8 @@ float AutoPlayer::PathHeight(float p_x) const
     float height = m_floorTop + LINE_LIFT;
     for (const Feature& feature : m_features)
     {
-        float distance = p_x < feature.left ? feature.left - p_x : p_x > feature.right ? p_x - feature.right : 0.0f;
-        height = std::max(height, feature.top - SLOPE * distance);
+        float rise = p_x < feature.left ? SLOPE * (feature.left - p_x) : p_x > feature.right ? SLOPE_DOWN * (p_x - feature.right) : 0.0f;
+        height = std::max(height, feature.top - rise);
     }
     return height;
 }
@@ -333,6 +348,31 @@ float AutoPlayer::LineLife(engine::Engine& p_engine, float p_x) const
                 life = std::min(life, lives[i]);
                 if (std::abs(points[i].x - p_x) <= 0.7f && points[i].y < height + 1.0f && points[i].y > height - 4.0f)
                     best = std::max(best, life);
+            }
+        }
+    return best;
+}
+
+std::optional<float> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
+{
+    float height = PathHeight(p_x);
+    std::optional<float> best;
+    float bestX = p_x - 1.5f;
+    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
+        for (Line* line : canvas->Lines())
+        {
+            const auto& points = line->Points();
+            const auto& lives = line->LifeTimes();
+            float life = std::numeric_limits<float>::infinity();
+            for (size_t i = points.size(); i-- > 0;)
+            {
+                life = std::min(life, lives[i]);
+                if (life > 0.1f && points[i].x >= bestX && points[i].x <= p_x + 0.3f && points[i].y < height + 1.0f &&
+                    points[i].y > height - 4.0f)
+                {
+                    bestX = points[i].x;
+                    best = points[i].y;
+                }
             }
         }
     return best;
