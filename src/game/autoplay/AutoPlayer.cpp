@@ -105,6 +105,9 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
         // The stroke climbs and falls from where the finger is: a place that comes on screen
         // mid-stroke bends it, never into a wall.
         next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
+        // A line into a block's side would stop the runners: the finger lifts before it.
+        if (Tune("AP_BLOCKLIFT", 0.0f) > 0.0f && InBlock(next))
+            return Lift(camera);
         m_capX = next.x;
         m_capY = next.y;
         engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
@@ -270,6 +273,9 @@ void AutoPlayer::Plan(double p_now)
         rows.push_back({block.x - HALF_CELL, block.x + HALF_CELL, block.y + HALF_CELL, block.y - HALF_CELL});
     }
 
+    m_blocks.clear();
+    for (const Row& row : rows)
+        m_blocks.push_back({row.left, row.bottom, row.right - row.left, row.top - row.bottom});
     m_features.clear();
     for (Row& row : rows)
     {
@@ -386,6 +392,9 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         // Beyond the goal the runners should fall; far below the floor nothing can catch them.
         if (runner.position.x > m_goalX + 1.0f || runner.position.y < m_floorTop - 1.5f)
             continue;
+        // A runner falling well below the path is lost: chasing it would draw through blocks.
+        if (Tune("AP_LOST", 1.5f) > 0.0f && runner.position.y - FEET_BELOW < PathHeight(runner.position.x) - Tune("AP_LOST", 1.5f))
+            continue;
         // The floor carries the lead: it needs a line only on its way up or near a place.
         if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f && !PlaceAhead(runner.position.x))
             continue;
@@ -404,6 +413,14 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         }
     }
     return need;
+}
+
+bool AutoPlayer::InBlock(engine::Vec2 p_point) const
+{
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const engine::Rect& p_block) {
+        return p_point.x > p_block.x - 0.2f && p_point.x < p_block.XMax() + 0.2f && p_point.y > p_block.y - 0.2f &&
+               p_point.y < p_block.y + p_block.height - 0.02f;
+    });
 }
 
 bool AutoPlayer::PlaceAhead(float p_x) const
