@@ -61,6 +61,7 @@ constexpr float REFERENCE_WIDTH = 1280.0f;
 const float FEET_BELOW = Tune("AP_FEET_BELOW", 0.8f);
 // The finger stays this far behind the right edge of what it has seen: a block that comes on
 // screen there still leaves room to climb to it.
+const float LEAD_CALM = Tune("AP_LEAD_CALM", 1.0f);
 const float EDGE_ROOM = Tune("AP_EDGE_ROOM", 16.0f);
 // The lead runs on the floor until a place is this near; then the crowd goes up on lines.
 const float LEAD_AHEAD = Tune("AP_LEAD_AHEAD", 10.0f);
@@ -387,6 +388,7 @@ std::optional<float> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) co
 std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) const
 {
     std::optional<Need> need;
+    float bestDue = 0.0f;
     for (const Runner& runner : m_runners)
     {
         // Beyond the goal the runners should fall; far below the floor nothing can catch them.
@@ -399,15 +401,24 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f && !PlaceAhead(runner.position.x))
             continue;
         float speed = std::max(runner.velocity.x, SLOWEST);
+        // A lead on the floor is not falling: the runners on lines come first.
+        float calm = runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f ? LEAD_CALM : 0.0f;
         for (float ahead = -0.5f; ahead <= AHEAD; ahead += 0.5f)
         {
             float x = runner.position.x + ahead;
-            if (x > m_goalX + PAST_GOAL || (need && x >= need->x))
+            if (x > m_goalX + PAST_GOAL)
                 break;
             float wanted = std::max(ahead, 0.0f) / speed + SPARE_LIFE;
-            if (LineLife(p_engine, x) < wanted)
+            float life = LineLife(p_engine, x);
+            if (life < wanted)
             {
-                need = Need{x, runner.position.y - FEET_BELOW};
+                // The runner that will run out of line soonest is served first.
+                float due = std::max(ahead, 0.0f) / speed + std::max(life, 0.0f) * 0.0f + calm;
+                if (!need || due < bestDue)
+                {
+                    need = Need{x, runner.position.y - FEET_BELOW};
+                    bestDue = due;
+                }
                 break;
             }
         }
