@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/AtomicFileWriter.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/common/GameTypes.h"
 #include "game/level/Level.h"
@@ -56,7 +57,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -70,7 +71,15 @@ struct SimOptions
     std::vector<double> screenshotsAt;
     std::optional<fs::path> out;
     std::optional<fs::path> trace;
+    std::optional<fs::path> writeStrokes;
 };
+
+std::string FloatText(float p_value)
+{
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), p_value);
+    return error == std::errc{} ? std::string(text, end) : std::string("0");
+}
 
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
 {
@@ -112,11 +121,15 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.out = value();
         else if (arg == "--trace")
             options.trace = value();
+        else if (arg == "--write-strokes")
+            options.writeStrokes = value();
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
     if ((options.strokes ? 1 : 0) + (options.autoplay ? 1 : 0) + (options.replay ? 1 : 0) > 1)
         throw CommandError{"give one of --strokes, --autoplay and --replay"};
+    if (options.writeStrokes && !options.autoplay)
+        throw CommandError{"--write-strokes goes with --autoplay"};
     if (options.replay && (options.level || options.levelFile))
         throw CommandError{"--replay names its own level"};
     if (options.level.has_value() == options.levelFile.has_value() && !options.replay)
@@ -335,6 +348,8 @@ int RunSim(const app::CommandLine& p_command)
     std::optional<game::AutoPlayer> autoPlayer;
     if (options.autoplay)
         autoPlayer.emplace();
+    // The automatic player's strokes in the stroke file form, one point a frame.
+    Json written = Json::array();
     if (replay)
     {
         // The run starts from the recorded clock, inside the recorded screen change.
@@ -365,7 +380,16 @@ int RunSim(const app::CommandLine& p_command)
                 input.Inject(event);
         }
         if (autoPlayer)
-            app::InjectTouches(input, autoPlayer->Update(engine, now));
+        {
+            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, now);
+            for (const game::TouchAction& touch : touches)
+                if (touch.phase == game::TouchAction::Phase::Down)
+                    written.push_back({{"t", std::max(now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
+            for (const game::TouchAction& touch : touches)
+                if (touch.phase != game::TouchAction::Phase::Up && !written.empty())
+                    written.back()["points"].push_back({FloatText(touch.world.x), FloatText(touch.world.y)});
+            app::InjectTouches(input, touches);
+        }
         // Screen positions through the camera the player sees this frame.
         if (engine::Camera* camera = render.MainCamera())
         {
@@ -456,6 +480,28 @@ int RunSim(const app::CommandLine& p_command)
         if (level != nullptr)
             result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};
     }
+    if (options.writeStrokes)
+    {
+        std::string text;
+        // The points are kept as the shortest text that reads back as the same float.
+        for (const Json& stroke : written)
+        {
+            std::string points;
+            for (const Json& point : stroke["points"])
+                points += (points.empty() ? "[" : ",[") + point[0].get<std::string>() + "," + point[1].get<std::string>() + "]";
+            text += (text.empty() ? "[\n" : ",\n") + std::string("{\"t\":") + Json(stroke["t"]).dump() + ",\"points\":[" + points + "]}";
+        }
+        text += text.empty() ? "[]\n" : "\n]\n";
+        try
+        {
+            engine::AtomicFileWriter::Write(*options.writeStrokes,
+                                            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        }
+        catch (const std::exception& error)
+        {
+            throw CommandError{options.writeStrokes->string() + ": the strokes cannot be written (" + error.what() + ")"};
+        }
+    }
     if (replay)
     {
         result["recorded"] = replay->resultState.empty()
@@ -470,7 +516,7 @@ int RunSim(const app::CommandLine& p_command)
 
 app::CommandRegistration s_registration{
     {"sim",
-     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay] "
+     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [--write-strokes FILE]] "
      "[--max-seconds S] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "

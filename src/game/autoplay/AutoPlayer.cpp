@@ -116,7 +116,7 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
             return Lift(camera);
         m_finger = next;
         m_fingerScreen = screen;
-        return {{TouchAction::Phase::Move, screen}};
+        return {{TouchAction::Phase::Move, screen, next}};
     }
 
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
@@ -148,7 +148,7 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
     m_fingerScreen = screen;
     m_strokeStart = start;
     ++m_strokes;
-    return {{TouchAction::Phase::Down, screen}};
+    return {{TouchAction::Phase::Down, screen, point}};
 }
 
 std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
@@ -158,7 +158,7 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
     engine::Vec2 screen = m_fingerScreen;
     if (p_camera != nullptr)
         screen = p_camera->WorldToScreenPoint({m_finger.x, m_finger.y, 0.0f}).XY();
-    return {{TouchAction::Phase::Up, screen}};
+    return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
 void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)

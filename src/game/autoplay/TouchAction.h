@@ -16,6 +16,8 @@ struct TouchAction
     };
     Phase phase = Phase::Move;
     engine::Vec2 screen;
+    /// The world point under the finger, for writing the move down as a stroke file.
+    engine::Vec2 world;
 };
 
 } // namespace game
