@@ -43,10 +43,19 @@ TEST_F(AutoplayReplayTest, AutoPlayerWinsAFirstLevelTheSameWayEveryTime)
     EXPECT_GE(outcome["strokes"].get<int>(), 1);
     EXPECT_EQ(outcome["targets"], Json::array({1, 2, 4}));
 
-    Json again = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay"));
+    // Writing its strokes down changes nothing, and they play back to the same run.
+    fs::path strokes = Scratch() / "strokes.json";
+    Json again = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --write-strokes '" + strokes.string() + "'"));
     outcome.erase("wall_seconds");
     again.erase("wall_seconds");
     EXPECT_EQ(outcome, again);
+    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() + "'"));
+    for (const char* key : {"state", "score", "stars", "released", "frames"})
+        EXPECT_EQ(played[key], outcome[key]) << key;
+
+    auto refused = testsupport::RunChalkdash("sim --level Tovia:0 --write-strokes '" + strokes.string() + "'");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("--write-strokes goes with --autoplay"), std::string::npos) << refused.err;
 }
 
 TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)

@@ -16,7 +16,6 @@
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 
 namespace game
@@ -24,32 +23,27 @@ namespace game
 
 namespace
 {
-float Tune(const char* p_name, float p_value)
-{
-    const char* text = std::getenv(p_name);
-    return text != nullptr ? std::strtof(text, nullptr) : p_value;
-}
 // Half the side of a level block.
 constexpr float HALF_CELL = 0.75f;
 // Height of a drawn line above the surface it lies on: runners land on it, not in the surface.
-const float LINE_LIFT = Tune("AP_LINE_LIFT", 0.08f);
+constexpr float LINE_LIFT = 0.08f;
 // Runners pass under a block whose underside is at least this far above the floor.
-const float HEADROOM = Tune("AP_HEADROOM", 1.6f);
+constexpr float HEADROOM = 1.6f;
 // A pod this far above a block's top is reached by running on the block.
 constexpr float POD_REACH = 2.5f;
 // Feet this far below a pod's centre touch it.
-const float POD_FEET = Tune("AP_POD_FEET", 0.7f);
-// Rise per unit run of the path on its way up to a block or a pod, and back down.
-const float SLOPE = Tune("AP_SLOPE", 0.5f);
-// Down from a place the path falls gently: at line speed a sharp bend throws runners off.
+constexpr float POD_FEET = 0.7f;
+// Rise per unit run of the path on its way up to a block or a pod.
+constexpr float SLOPE = 0.5f;
 // A stroke that is late for a place climbs steeper: going up, runners hold to the line.
-const float SLOPE_LATE = Tune("AP_SLOPE_LATE", 1.5f);
-const float SLOPE_DOWN = Tune("AP_SLOPE_DOWN", 1.0f);
+constexpr float SLOPE_LATE = 1.5f;
+// Fall per unit run beyond a place: runners that fly off the bend land on the line further on.
+constexpr float SLOPE_DOWN = 1.0f;
 // Half the width of the stretch the path keeps level under a pod.
-const float POD_HALF = Tune("AP_POD_HALF", 0.2f);
+constexpr float POD_HALF = 0.2f;
 // How far ahead of each runner the line must already lie, and with how much life to spare.
-const float AHEAD = Tune("AP_AHEAD", 8.0f);
-const float SPARE_LIFE = Tune("AP_SPARE_LIFE", 0.8f);
+constexpr float AHEAD = 8.0f;
+constexpr float SPARE_LIFE = 0.8f;
 // Slowest speed assumed for a runner when judging how long it needs a line.
 constexpr float SLOWEST = 5.0f;
 // Longest stroke: a finger that is busy far ahead cannot renew a line behind.
@@ -58,13 +52,16 @@ constexpr float LONGEST_STROKE = 36.0f;
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
 // From a runner's position down to its feet.
-const float FEET_BELOW = Tune("AP_FEET_BELOW", 0.8f);
+constexpr float FEET_BELOW = 0.8f;
+// Feet this far below the path: the runner has fallen and is let go.
+constexpr float LOST_BELOW = 1.5f;
+// Seconds of grace for a lead on the floor: it does not fall, the runners on lines come first.
+constexpr float LEAD_CALM = 1.0f;
 // The finger stays this far behind the right edge of what it has seen: a block that comes on
 // screen there still leaves room to climb to it.
-const float LEAD_CALM = Tune("AP_LEAD_CALM", 1.0f);
-const float EDGE_ROOM = Tune("AP_EDGE_ROOM", 16.0f);
+constexpr float EDGE_ROOM = 16.0f;
 // The lead runs on the floor until a place is this near; then the crowd goes up on lines.
-const float LEAD_AHEAD = Tune("AP_LEAD_AHEAD", 10.0f);
+constexpr float LEAD_AHEAD = 10.0f;
 
 int Key(float p_value)
 {
@@ -106,9 +103,6 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
         // The stroke climbs and falls from where the finger is: a place that comes on screen
         // mid-stroke bends it, never into a wall.
         next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
-        // A line into a block's side would stop the runners: the finger lifts before it.
-        if (Tune("AP_BLOCKLIFT", 0.0f) > 0.0f && InBlock(next))
-            return Lift(camera);
         m_capX = next.x;
         m_capY = next.y;
         engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
@@ -274,9 +268,6 @@ void AutoPlayer::Plan(double p_now)
         rows.push_back({block.x - HALF_CELL, block.x + HALF_CELL, block.y + HALF_CELL, block.y - HALF_CELL});
     }
 
-    m_blocks.clear();
-    for (const Row& row : rows)
-        m_blocks.push_back({row.left, row.bottom, row.right - row.left, row.top - row.bottom});
     m_features.clear();
     for (Row& row : rows)
     {
@@ -395,13 +386,12 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         if (runner.position.x > m_goalX + 1.0f || runner.position.y < m_floorTop - 1.5f)
             continue;
         // A runner falling well below the path is lost: chasing it would draw through blocks.
-        if (Tune("AP_LOST", 1.5f) > 0.0f && runner.position.y - FEET_BELOW < PathHeight(runner.position.x) - Tune("AP_LOST", 1.5f))
+        if (runner.position.y - FEET_BELOW < PathHeight(runner.position.x) - LOST_BELOW)
             continue;
         // The floor carries the lead: it needs a line only on its way up or near a place.
         if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f && !PlaceAhead(runner.position.x))
             continue;
         float speed = std::max(runner.velocity.x, SLOWEST);
-        // A lead on the floor is not falling: the runners on lines come first.
         float calm = runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f ? LEAD_CALM : 0.0f;
         for (float ahead = -0.5f; ahead <= AHEAD; ahead += 0.5f)
         {
@@ -413,7 +403,7 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
             if (life < wanted)
             {
                 // The runner that will run out of line soonest is served first.
-                float due = std::max(ahead, 0.0f) / speed + std::max(life, 0.0f) * 0.0f + calm;
+                float due = std::max(ahead, 0.0f) / speed + calm;
                 if (!need || due < bestDue)
                 {
                     need = Need{x, runner.position.y - FEET_BELOW};
@@ -424,14 +414,6 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         }
     }
     return need;
-}
-
-bool AutoPlayer::InBlock(engine::Vec2 p_point) const
-{
-    return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const engine::Rect& p_block) {
-        return p_point.x > p_block.x - 0.2f && p_point.x < p_block.XMax() + 0.2f && p_point.y > p_block.y - 0.2f &&
-               p_point.y < p_block.y + p_block.height - 0.02f;
-    });
 }
 
 bool AutoPlayer::PlaceAhead(float p_x) const

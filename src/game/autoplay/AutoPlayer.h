@@ -118,13 +118,11 @@ private:
     float KnownRight(double p_now) const;
     /// A pod or a row to climb lies just ahead of p_x.
     bool PlaceAhead(float p_x) const;
-    bool InBlock(engine::Vec2 p_point) const;
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
 
     Settings m_settings;
     std::map<std::tuple<int, int, int>, Seen> m_seen;
     std::vector<Feature> m_features;
-    std::vector<engine::Rect> m_blocks;
     std::vector<Runner> m_runners;
     std::vector<Sample> m_samples;
     std::optional<double> m_runStart;
