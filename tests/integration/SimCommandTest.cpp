@@ -9,7 +9,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +101,7 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --max-seconds 0", "--max-seconds must be more than 0"},
         {"--level Tovia:0 --fast", "unknown argument \"--fast\""},
         {"--level Tovia:0 --strokes", "needs a value"},
+        {"--level Tovia:0 --trace /nonexistent/dir/t.csv", "/nonexistent/dir/t.csv: cannot be written"},
     };
     for (const Case& c : cases)
     {
@@ -200,4 +204,100 @@ TEST_F(SimCommandTest, WithoutADataDirectoryTheRunLeavesThePlayersOwnAlone)
     EXPECT_TRUE(fs::exists(data / "analytics.log"));
     for (const char* file : {"data.dat", "analytics.log"})
         EXPECT_FALSE(fs::exists(own / file)) << file;
+}
+
+namespace
+{
+struct TraceRow
+{
+    long frame;
+    std::string state;
+    int runner;
+    double x, drawnX, vx;
+    std::string runnerState;
+    std::string grounded, floored;
+};
+
+std::vector<TraceRow> ReadTrace(const fs::path& p_file, std::string& p_header)
+{
+    std::istringstream in(ReadFile(p_file));
+    std::getline(in, p_header);
+    std::vector<TraceRow> rows;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        EXPECT_EQ(cells.size(), 14u) << line;
+        if (cells.size() != 14u)
+            continue;
+        rows.push_back({std::stol(cells[0]), cells[2], std::stoi(cells[4]), std::stod(cells[5]), std::stod(cells[7]),
+                        std::stod(cells[9]), cells[11], cells[12], cells[13]});
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(SimCommandTest, TheTraceHasALinePerRunnerPerFrameNumberedInReleaseOrder)
+{
+    fs::path file = Scratch() / "trace.csv";
+    Json outcome =
+        Outcome(RunSim("--level Tovia:0 --strokes " + Fixture("strokes/tovia0.json") + " --trace " + file.string()));
+    std::string header;
+    std::vector<TraceRow> rows = ReadTrace(file, header);
+    EXPECT_EQ(header, "frame,time,state,camera_x,runner,x,y,drawn_x,drawn_y,vx,vy,runner_state,grounded,floored");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().frame, outcome["frames"].get<long>());
+    const std::set<std::string> states = {"GAME_LOADING", "GAME_RUNNING", "GAME_END", "GAME_RESULTS"};
+    const std::set<std::string> moves = {"Stopped", "Idle", "Spawned", "Freefall", "RunningForward",
+                                         "Bumping", "Landing", "Ramping", "Distracted"};
+    std::map<int, long> firstSeen;
+    long frame = 0;
+    int leadLines = 0;
+    for (const TraceRow& row : rows)
+    {
+        EXPECT_GE(row.frame, frame) << "frames in order";
+        frame = row.frame;
+        EXPECT_TRUE(states.count(row.state)) << row.state;
+        EXPECT_TRUE(moves.count(row.runnerState)) << row.runnerState;
+        EXPECT_TRUE(row.grounded == "0" || row.grounded == "1");
+        EXPECT_TRUE(row.floored == "0" || row.floored == "1");
+        leadLines += row.runner == 0 ? 1 : 0;
+        firstSeen.emplace(row.runner, row.frame);
+    }
+    EXPECT_EQ(leadLines, outcome["frames"].get<int>()) << "the lead on every frame";
+    EXPECT_EQ(static_cast<int>(firstSeen.size()), outcome["released"].get<int>() + 1);
+    long previous = 0;
+    for (const auto& [number, seen] : firstSeen)
+    {
+        EXPECT_GE(seen, previous) << "runner " << number << " released after the one before";
+        previous = seen;
+    }
+}
+
+TEST_F(SimCommandTest, AtSteadySpeedTheLeadIsDrawnTheSameDistanceFurtherEveryFrame)
+{
+    // Steps come 50 a second and frames 60; drawn at the last step the lead would stand still
+    // one frame in six.
+    fs::path file = Scratch() / "steady.csv";
+    Outcome(RunSim("--level Tovia:0 --max-seconds 3 --trace " + file.string()));
+    std::string header;
+    std::vector<TraceRow> lead;
+    for (const TraceRow& row : ReadTrace(file, header))
+        if (row.runner == 0)
+            lead.push_back(row);
+    ASSERT_GT(lead.size(), 150u);
+    int checked = 0, stillSteps = 0;
+    for (size_t i = 90; i + 1 < 150; ++i)
+    {
+        // On the floor at its top speed of 6 units/s: 0.1 a frame.
+        ASSERT_NEAR(lead[i].vx, 6.0, 0.2) << "frame " << lead[i].frame;
+        EXPECT_NEAR(lead[i + 1].drawnX - lead[i].drawnX, 0.1, 0.01) << "frame " << lead[i].frame;
+        stillSteps += lead[i + 1].x == lead[i].x ? 1 : 0;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 59);
+    EXPECT_GE(stillSteps, 9) << "the simulated pose itself still moves in steps";
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built chalkdash binary as a user would, capturing its exit code and output.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +26,14 @@ inline std::string ReadFile(const std::filesystem::path& p_path)
 }
 
 /// `chalkdash <p_args>` with p_stdin on standard input. p_env: assignments put before the
-/// command ("HOME=/x"). Output goes through per-process files, as ctest runs cases side by side.
+/// command ("HOME=/x"). Output goes through files of each call's own, as ctest runs cases side
+/// by side and a test may run several commands at once.
 inline CommandResult RunChalkdash(const std::string& p_args, const std::string& p_stdin = "",
                                   const std::string& p_env = "")
 {
-    std::filesystem::path stem =
-        std::filesystem::temp_directory_path() / ("chalkdash-run-" + std::to_string(::getpid()));
+    static std::atomic<int> s_calls{0};
+    std::filesystem::path stem = std::filesystem::temp_directory_path() /
+                                 ("chalkdash-run-" + std::to_string(::getpid()) + "-" + std::to_string(s_calls++));
     std::filesystem::path in = stem.string() + ".in", out = stem.string() + ".out", err = stem.string() + ".err";
     std::ofstream(in, std::ios::binary) << p_stdin;
     std::string command = p_env + " '" + CHALKDASH_BINARY + "' " + p_args + " <'" + in.string() + "' >'" +

@@ -126,7 +126,7 @@ void BuildLevel(GameObject& p_root)
     box.SetSharedMaterial(Slippery());
     level.m_Ceiling = &box;
     // A file without a start lets the lead start in the first column, feet just above the floor.
-    level.StartPosition = {CELL, FLOOR_TOP + 0.95f, 0.0f};
+    level.StartPosition = {CELL, FLOOR_TOP + 0.5f, 0.0f};
 }
 
 engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name, engine::Color p_colour, int p_count)

@@ -35,12 +35,15 @@ using engine::Vec2;
 
 // The run frames are 0.8 units square with the feet on the bottom edge. Drawn at twice that
 // size, the smallest figure is still 34 pixels tall at 1280x720 (33 pixels a unit), so a runner
-// reads at phone size; the pivot is the frame's centre, the feet 0.8 below it.
+// reads at phone size.
 constexpr float FIGURE_SCALE = 2.0f;
-constexpr float FEET_Y = -0.8f;
-// The body stops at the shoulders: a runner fits under a platform one free cell (1.5) above it.
-constexpr Vec2 CAPSULE_SIZE{0.8f, 1.2f};
-constexpr Vec2 CAPSULE_OFFSET{0.0f, FEET_Y + CAPSULE_SIZE.y * 0.5f};
+// The body is round, a capsule as tall as it is wide, centred on the pivot: the runner is tilted
+// along its path every frame, and a round body turns without sweeping into what it touches (a
+// long one swung its ends into platform corners and stopped dead). The feet are its bottom; the
+// figure stands on them, its frame's centre 0.4 above the pivot.
+constexpr Vec2 CAPSULE_SIZE{0.8f, 0.8f};
+constexpr float FEET_Y = -CAPSULE_SIZE.y * 0.5f;
+constexpr float FIGURE_Y = FEET_Y + 0.4f * FIGURE_SCALE;
 constexpr float FOOT_RADIUS = 0.3f;
 // Mass 1 makes the design's numbers read directly as speeds: a push of 2.25 adds 2.25 units/s
 // and a pod's launch force of 400 for one 0.02 s step adds 8 units/s (a visible hop).
@@ -82,14 +85,16 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
     body.SetMass(RUNNER_MASS);
     body.SetGravityScale(RUNNER_GRAVITY_SCALE);
     body.SetFreezeRotation(true); // the tilt is set every frame from the velocity
+    // Drawn between its last two steps: frames (60 a second) and steps (50) do not line up.
+    body.SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
     auto& capsule = p_root.AddComponent<engine::CapsuleCollider2D>();
     capsule.SetSize(CAPSULE_SIZE);
-    capsule.SetOffset(CAPSULE_OFFSET);
     capsule.SetSharedMaterial(material);
 
     // The figure on a child of its own, scaled up: the crowd resets the root's scale.
     GameObject& figure = engine.CreateObject("Figure", &p_root.GetTransform());
     figure.SetLayer(layer);
+    figure.GetTransform().SetLocalPosition({0.0f, FIGURE_Y, 0.0f});
     figure.GetTransform().SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, 1.0f});
     auto& renderer = figure.AddComponent<engine::SpriteRenderer>(
         engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/runners/" + p_frames + "_idle"));

@@ -98,6 +98,8 @@ void Engine::RunFixedSteps()
         m_time.m_fixedAccumulator -= Time::FIXED_STEP;
         m_time.m_fixedTime += Time::FIXED_STEP;
         m_time.m_inFixedStep = true;
+        for (auto& subsystem : m_subsystems)
+            Guard("physics step", [&] { subsystem->BeginFixedStep(); });
         ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         for (auto& subsystem : m_subsystems)
             Guard("physics step", [&] { subsystem->FixedStep(Time::FIXED_STEP); });
@@ -109,6 +111,9 @@ void Engine::RunFixedSteps()
     }
     if (m_time.m_fixedAccumulator < 0.0)
         m_time.m_fixedAccumulator = 0.0;
+    double alpha = std::clamp(m_time.m_fixedAccumulator / Time::FIXED_STEP, 0.0, 1.0);
+    for (auto& subsystem : m_subsystems)
+        Guard("physics step", [&] { subsystem->EndFixedSteps(alpha); });
 }
 
 template <typename F> void Engine::ForEachLive(const char* p_what, F&& p_call)

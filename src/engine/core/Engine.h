@@ -3,8 +3,8 @@
 // One Engine per game process (tests make as many as they like; nothing here is global).
 //
 // Frame order (Tick): input poll; fixed steps (FixedUpdate of every component, the physics
-// step, its buffered trigger/contact events, deferred destroys); Start of components created
-// since; Update; coroutines; animators; LateUpdate; render; deferred destroys; pending scene
+// step, its buffered trigger/contact events, deferred destroys); interpolating bodies drawn
+// between their last two steps; Start of components created since; Update; coroutines; animators; LateUpdate; render; deferred destroys; pending scene
 // loads and unloads. Start also runs before the fixed steps, so a component always gets Start
 // before its first FixedUpdate or Update.
 #include "engine/core/GameObject.h"

@@ -794,6 +794,94 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
         }
     }
 
+    // ------------------------------------------------------------ interpolation
+
+    static bool Interpolates(const Rigidbody2D& p_body, const b2Body& p_b2)
+    {
+        return p_body.Interpolation() == RigidbodyInterpolation2D::Interpolate && p_b2.GetType() != b2_staticBody;
+    }
+
+    // The transform and its colliders as in sync with what was just written.
+    static void MarkWritten(Rigidbody2D& p_rigidbody, RigidbodyState& p_state)
+    {
+        const Transform& transform = p_rigidbody.GetTransform();
+        p_state.writtenPosition = transform.Position();
+        p_state.writtenRotation = transform.Rotation();
+        p_state.syncedVersion = transform.Version();
+        for (Collider2D* collider : p_state.attached)
+            StateOf(*collider).syncedVersion = collider->GetTransform().Version();
+    }
+
+    void RestoreSimulatedPoses()
+    {
+        for (Rigidbody2D* rigidbody : bodies)
+        {
+            RigidbodyState& state = StateOf(*rigidbody);
+            if (!state.drawn)
+                continue;
+            state.drawn = false;
+            Transform& transform = rigidbody->GetTransform();
+            Vec3 position = transform.Position();
+            float rotation = transform.Rotation();
+            // What code set since the drawn pose was written stays, and teleports the body.
+            bool keepPosition = position != state.drawnPosition;
+            bool keepRotation = rotation != state.drawnRotation;
+            const b2Vec2& simulated = state.body->GetPosition();
+            float simulatedRotation = state.body->GetAngle() * RAD2DEG;
+            if (!keepPosition)
+                transform.SetPosition({simulated.x, simulated.y, position.z});
+            if (!keepRotation)
+                transform.SetRotation(simulatedRotation);
+            MarkWritten(*rigidbody, state);
+            if (keepPosition)
+                state.writtenPosition = {simulated.x, simulated.y, position.z};
+            if (keepRotation)
+                state.writtenRotation = simulatedRotation;
+            if (keepPosition || keepRotation)
+                state.syncedVersion = 0;
+        }
+    }
+
+    void RecordPreviousPoses()
+    {
+        for (Rigidbody2D* rigidbody : bodies)
+        {
+            RigidbodyState& state = StateOf(*rigidbody);
+            state.previousPosition = state.body->GetPosition();
+            state.previousAngle = state.body->GetAngle();
+        }
+    }
+
+    void WriteDrawnPoses(float p_alpha)
+    {
+        for (Rigidbody2D* rigidbody : bodies)
+        {
+            RigidbodyState& state = StateOf(*rigidbody);
+            if (!Interpolates(*rigidbody, *state.body))
+                continue;
+            Transform& transform = rigidbody->GetTransform();
+            // The pose the transform holds unless code has changed it since it was written.
+            Vec3 expected = state.drawn ? state.drawnPosition : state.writtenPosition;
+            float expectedRotation = state.drawn ? state.drawnRotation : state.writtenRotation;
+            if (transform.Position() != expected)
+                continue; // moved by code: a teleport, left to the next step
+            const b2Vec2& current = state.body->GetPosition();
+            float angle = state.body->GetAngle();
+            b2Vec2 drawn = state.previousPosition + p_alpha * (current - state.previousPosition);
+            float drawnAngle = state.previousAngle + p_alpha * (angle - state.previousAngle);
+            if (!FinitePose({drawn.x, drawn.y}, drawnAngle, *rigidbody))
+                continue;
+            transform.SetPosition({drawn.x, drawn.y, expected.z});
+            // A rotation set by code stays (and reaches the body at the next step).
+            bool turnedByCode = transform.Rotation() != expectedRotation;
+            if (!turnedByCode && !rigidbody->FreezeRotation())
+                transform.SetRotation(drawnAngle * RAD2DEG);
+            state.drawn = true;
+            state.drawnPosition = transform.Position();
+            state.drawnRotation = turnedByCode ? expectedRotation : transform.Rotation();
+        }
+    }
+
     // Box2D asserts on non-finite coordinates; such a transform leaves its body where it was.
     static bool FinitePose(Vec2 p_position, float p_rotation, const Component& p_owner)
     {
@@ -1048,13 +1136,19 @@ RaycastHit2D Physics2D::Raycast(Vec2 p_origin, Vec2 p_direction, float p_distanc
 
 void Physics2D::SyncTransforms()
 {
+    m_impl->RestoreSimulatedPoses();
     m_impl->SyncBodies();
     m_impl->SyncColliders();
 }
 
+void Physics2D::BeginFixedStep() { m_impl->RestoreSimulatedPoses(); }
+
+void Physics2D::EndFixedSteps(double p_alpha) { m_impl->WriteDrawnPoses(static_cast<float>(p_alpha)); }
+
 void Physics2D::FixedStep(double p_step)
 {
     SyncTransforms();
+    m_impl->RecordPreviousPoses();
     m_impl->inStep = true;
     m_impl->world->Step(static_cast<float>(p_step), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     m_impl->inStep = false;
@@ -1319,6 +1413,8 @@ void Physics2D::EnsureBody(Rigidbody2D& p_body)
     state.writtenRotation = rotation;
     state.bodyPositionAtWrite = state.body->GetPosition();
     state.bodyAngleAtWrite = state.body->GetAngle();
+    state.previousPosition = state.body->GetPosition();
+    state.previousAngle = state.body->GetAngle();
     state.syncedVersion = transform.Version();
     p_body.m_pendingVelocity = {};
     p_body.m_pendingAngularVelocity = 0.0f;

@@ -65,8 +65,11 @@ public:
     /// Moves bodies to transforms changed by code now instead of before the next step.
     void SyncTransforms();
 
-    /// Frame loop hooks.
+    /// Frame loop hooks. BeginFixedStep hands interpolating bodies' transforms their simulated
+    /// pose back (unless code moved them meanwhile); EndFixedSteps writes their drawn pose.
+    void BeginFixedStep() override;
     void FixedStep(double p_step) override;
+    void EndFixedSteps(double p_alpha) override;
     void DeliverFixedStepEvents() override;
 
     /// Colliders and bodies currently in the world (diagnostics and tests).

@@ -58,6 +58,12 @@ struct RigidbodyState
     float writtenRotation = 0.0f;
     b2Vec2 bodyPositionAtWrite{0.0f, 0.0f};
     float bodyAngleAtWrite = 0.0f;
+    // Interpolation: the body's pose before the last step, and the drawn pose last written.
+    b2Vec2 previousPosition{0.0f, 0.0f};
+    float previousAngle = 0.0f;
+    bool drawn = false;
+    Vec3 drawnPosition;
+    float drawnRotation = 0.0f;
 };
 
 } // namespace engine

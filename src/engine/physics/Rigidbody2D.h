@@ -1,7 +1,10 @@
 #pragma once
 // A 2D rigid body. Colliders on its object and below it (unless a nearer body claims them) move
 // with it. Moving or rotating its transform from code teleports the body before the next step;
-// after each step the body writes its pose back to the transform.
+// after each step the body writes its pose back to the transform. An interpolating body's
+// transform holds, from the end of a frame's steps until its next step, the pose between its
+// last two steps that matches the frame's time; fixed steps and physics callbacks always see
+// the simulated pose.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +20,12 @@ enum class RigidbodyType2D
 {
     Dynamic,  // moved by gravity, forces and contacts
     Kinematic // moved only by its velocity; pushes dynamic bodies, is never pushed
+};
+
+enum class RigidbodyInterpolation2D
+{
+    None,       // the transform shows the pose of the last step
+    Interpolate // the transform shows the pose between the last two steps at the frame's time
 };
 
 enum class ForceMode2D
@@ -56,6 +65,8 @@ public:
 
     /// Mass from the colliders' densities and areas (1 when they give none), unless SetMass fixed it.
     float Mass() const;
+    RigidbodyInterpolation2D Interpolation() const { return m_interpolation; }
+    void SetInterpolation(RigidbodyInterpolation2D p_mode) { m_interpolation = p_mode; }
     /// Fixes the mass (the distribution of the colliders is kept); 0 or less returns to the
     /// mass computed from the colliders.
     void SetMass(float p_mass);
@@ -86,6 +97,7 @@ private:
     float m_angularDrag = 0.05f;
     bool m_freezeRotation = false;
     float m_massOverride = 0.0f;
+    RigidbodyInterpolation2D m_interpolation = RigidbodyInterpolation2D::None;
     Vec2 m_pendingVelocity;
     float m_pendingAngularVelocity = 0.0f;
 };

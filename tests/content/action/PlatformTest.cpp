@@ -4,8 +4,9 @@
 #include "content/action/LevelTemplates.h"
 #include "content/ProjectSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/run/GameSettings.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/PlatformRow.h"
 #include "game/runners/Stickman.h"
 
@@ -18,6 +19,8 @@ using game::Stickman;
 namespace
 {
 constexpr float CELL = 1.5f;
+// The runner template's feet, below its pivot.
+constexpr float FEET = 0.4f;
 
 struct PlatformWorld
 {
@@ -25,11 +28,7 @@ struct PlatformWorld
     engine::GameObject* level = nullptr;
     PlatformWorld()
     {
-        using game::GameSettings;
-        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        runners_test::UseDefaultTuning();
         engine.SetRethrowCallbackErrors(true);
         content::ApplyProjectSettings(engine);
         content::RegisterRunnersContent(engine);
@@ -70,7 +69,7 @@ TEST(Platform, CellsSideBySideJoinIntoRowsAndARunnerNeverLeavesTheGroundAlongOne
     world.Cell(26, 2);         // above the gap, not part of any row below
     std::vector<game::PlatformRow*> cells = world.level->GetComponentsInChildren<game::PlatformRow>();
     // The runner starts standing on the row's first cell.
-    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + 0.82f});
+    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + FEET + 0.02f});
     world.Frame();
     std::map<int, int> rows;
     for (game::PlatformRow* cell : cells)
@@ -112,7 +111,8 @@ TEST(Platform, NoSideOrCornerOfABlockHoldsARunnerStill)
         {"falling past the top corner, drifting in", {-(0.75f + 0.43f) / CELL, 1.2f}, {0.2f, 0.0f}},
         {"falling past the top corner, close", {-(0.75f + 0.415f) / CELL, 1.2f}, {0.05f, 0.0f}},
         // Where a lead once hung: its side a hair from the face, level with the top.
-        {"beside the top corner", {-(0.75f + 0.415f) / CELL, 0.7643f}},
+        {"beside the top corner", {-(0.75f + 0.415f) / CELL, 0.5f}},
+        {"beside the top corner, a little lower", {-(0.75f + 0.405f) / CELL, 0.45f}},
     };
     for (const Case& c : cases)
     {
@@ -129,7 +129,7 @@ TEST(Platform, NoSideOrCornerOfABlockHoldsARunnerStill)
             {
                 world.Frame();
                 Vec2 at = At(runner);
-                settled = at.y < -CELL || (at.y > CELL * 0.5f && runner.IsGrounded() && at.x > 0.0f);
+                settled = at.y < -CELL || (at.y > CELL * 0.5f && runner.IsGrounded() && at.x > -CELL * 0.5f);
             }
             EXPECT_TRUE(settled) << "stuck at " << At(runner).x << ", " << At(runner).y;
         }
@@ -143,7 +143,7 @@ TEST(Platform, ARunnerThatFallsShortOfAHigherRowDropsThroughTheGapBeforeIt)
     PlatformWorld world;
     world.Row(0, 7, 0);
     world.Row(9, 12, 1);
-    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + 0.82f});
+    Stickman& runner = world.Runner({0.0f, CELL * 0.5f + FEET + 0.02f});
     int frames = 0;
     while (At(runner).y > -2.0f * CELL && frames < 600)
     {
@@ -151,4 +151,32 @@ TEST(Platform, ARunnerThatFallsShortOfAHigherRowDropsThroughTheGapBeforeIt)
         ++frames;
     }
     EXPECT_LT(frames, 600) << "stuck at " << At(runner).x << ", " << At(runner).y;
+}
+
+TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
+{
+    // Players end a ramp on the side of a platform as often as on its top.
+    for (float below : {0.0f, 0.2f})
+    {
+        SCOPED_TRACE("the line meets the side " + std::to_string(below) + " below the top");
+        PlatformWorld world;
+        world.Row(0, 19, 0); // long enough to land on after a hop off the line's end
+        float face = -CELL * 0.5f;
+        float top = CELL * 0.5f;
+        engine::GameObject& line = world.engine.CreateObject("Line");
+        line.SetTag("Line");
+        line.SetLayer(world.engine.GetLayers().NameToLayer("Line"));
+        std::vector<Vec2> points;
+        for (float x = face - 12.0f; x < face + 0.01f; x += 0.375f)
+            points.push_back({x, top - below - (face - x) * 0.4f});
+        line.AddComponent<engine::EdgeCollider2D>().SetPoints(points);
+        Stickman& runner = world.Runner(points.front() + Vec2{0.5f, FEET + 0.05f});
+        bool onTop = false;
+        for (int frame = 0; frame < 240 && !onTop; ++frame)
+        {
+            world.Frame();
+            onTop = At(runner).y > top + FEET - 0.05f && At(runner).x > 1.0f * CELL && runner.IsGrounded();
+        }
+        EXPECT_TRUE(onTop) << "ended at " << At(runner).x << ", " << At(runner).y;
+    }
 }

@@ -12,7 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "content/action/ActionContent.h"
-#include "game/run/GameSettings.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
 
@@ -33,11 +33,7 @@ struct World
     Engine engine;
     World()
     {
-        using game::GameSettings;
-        GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-        GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-        GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-        GameSettings::m_GravityRate = GameSettings::default_GravityRate;
+        runners_test::UseDefaultTuning();
         engine.SetRethrowCallbackErrors(true);
         engine.GetLayers().Define(8, "Line");
         engine.GetLayers().Define(9, "Floor");
@@ -172,7 +168,7 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 {
     World lineWorld;
     lineWorld.Line(-5.0f, 80.0f, 0.0f);
-    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
+    Stickman& onLine = lineWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
     onLine.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(lineWorld, onLine, 150), 16.0f, 0.3f);
     EXPECT_EQ(onLine.GetState(), State::RunningForward);
@@ -180,7 +176,7 @@ TEST(RunnersContent, TopSpeedsAre16OnLinesAnd6OnTheFloor)
 
     World floorWorld;
     floorWorld.SolidFloor(0.0f);
-    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.85f});
+    Stickman& onFloor = floorWorld.Runner("Runners/Tovia", {0.0f, 0.45f});
     onFloor.StartMoving();
     EXPECT_NEAR(MaxSpeedOver(floorWorld, onFloor, 150), 6.0f, 0.3f);
     EXPECT_EQ(onFloor.GetState(), State::RunningForward);
@@ -209,7 +205,7 @@ TEST(RunnersContent, ALaunchedReleasedRunnerHopsVisiblyLandsAndKeepsRunning)
     world.Step(100);
     EXPECT_EQ(runner.GetState(), State::RunningForward);
     EXPECT_GT(runner.GetTransform().Position().x, x + 15.0f);
-    EXPECT_NEAR(runner.GetTransform().Position().y, 0.8f, 0.1f);
+    EXPECT_NEAR(runner.GetTransform().Position().y, 0.4f, 0.1f);
 }
 
 TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
@@ -221,7 +217,7 @@ TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
     lead.StartMoving();
     released.StartMoving();
     world.Step(60);
-    EXPECT_NEAR(lead.GetTransform().Position().y, 0.8f, 0.05f);
+    EXPECT_NEAR(lead.GetTransform().Position().y, 0.4f, 0.05f);
     EXPECT_TRUE(lead.IsFloored());
     EXPECT_LT(released.GetTransform().Position().y, -5.0f);
 }

@@ -289,3 +289,48 @@ TEST(Rigidbody2D, ACapsuleBesideABoxCornerSlidesPastIt)
             EXPECT_LT(runner.GetTransform().Position().y, 0.0f) << "it fell past the corner";
         }
 }
+
+TEST(Rigidbody2D, AnInterpolatingBodyIsDrawnEvenlyAtSixtyFramesWhileStepsSeeTheSimulatedPose)
+{
+    // Steps come 50 a second, frames 60: drawn at its last step, a body moving at 6 units/s
+    // would stand still every sixth frame; drawn between its last two steps it moves 0.1 a frame.
+    struct StepProbe : Component
+    {
+        Rigidbody2D* body = nullptr;
+        std::vector<float> mismatches;
+        void FixedUpdate() override
+        {
+            float seen = GetTransform().Position().x;
+            if (seen != body->Position().x)
+                mismatches.push_back(seen - body->Position().x);
+        }
+    };
+    Engine engine;
+    engine.GetSubsystem<Physics2D>().SetGravity({0.0f, 0.0f});
+    GameObject& ball = Ball(engine, "ball", {0.0f, 0.0f});
+    Rigidbody2D& body = BodyOf(ball);
+    body.SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    body.SetVelocity({6.0f, 0.0f});
+    auto& probe = ball.AddComponent<StepProbe>();
+    probe.body = &body;
+    for (int frame = 0; frame < 3; ++frame) // from rest into the steady pace
+        engine.Tick(1.0 / 60.0);
+    float last = ball.GetTransform().Position().x;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        engine.Tick(1.0 / 60.0);
+        float x = ball.GetTransform().Position().x;
+        EXPECT_NEAR(x - last, 0.1f, 1e-4f) << "frame " << frame;
+        EXPECT_LE(x, body.Position().x) << "never ahead of the simulation";
+        EXPECT_GT(x, body.Position().x - 6.0f * 0.02f - 1e-4f) << "at most one step behind";
+        last = x;
+    }
+    EXPECT_TRUE(probe.mismatches.empty()) << "fixed steps see the simulated pose";
+
+    // Moved by code between frames: a teleport, drawn at once where code put it.
+    ball.GetTransform().SetPosition(Vec3{50.0f, 2.0f, 0.0f});
+    engine.Tick(1.0 / 60.0);
+    EXPECT_NEAR(body.Position().x, 50.0f, 0.2f);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 2.0f, 1e-4f);
+    EXPECT_GE(ball.GetTransform().Position().x, 50.0f - 1e-4f) << "no streak back from the old place";
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A headless world with the project's layers and the default tuning, plus builders for the
-// surfaces and runners the runner tests need (shaped like the content's runner template).
+// surfaces and runners the runner tests need (a small runner of the same build as the
+// content's runner template).
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
