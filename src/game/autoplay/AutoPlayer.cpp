@@ -52,7 +52,7 @@ constexpr float LONGEST_STROKE = 36.0f;
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
 // From a runner's position down to its feet.
-constexpr float FEET_BELOW = 0.8f;
+constexpr float FEET_BELOW = 0.4f;
 // Feet this far below the path: the runner has fallen and is let go.
 constexpr float LOST_BELOW = 1.5f;
 // Seconds of grace for a lead on the floor: it does not fall, the runners on lines come first.
@@ -402,8 +402,9 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
             float life = LineLife(p_engine, x);
             if (life < wanted)
             {
-                // The runner that will run out of line soonest is served first.
-                float due = std::max(ahead, 0.0f) / speed + calm;
+                // The runner that will run out of line soonest is served first: when it gets
+                // there, or when the line still there goes.
+                float due = std::max(std::max(ahead, 0.0f) / speed, std::max(life, 0.0f)) + calm;
                 if (!need || due < bestDue)
                 {
                     need = Need{x, runner.position.y - FEET_BELOW};
