@@ -39,6 +39,8 @@ constexpr float SLOPE = 0.5f;
 constexpr float SLOPE_LATE = 1.5f;
 // Fall per unit run beyond a place: runners that fly off the bend land on the line further on.
 constexpr float SLOPE_DOWN = 1.0f;
+// Gaps up to this wide between two places are bridged straight.
+constexpr float BRIDGE_GAP = 8.0f;
 // Half the width of the stretch the path keeps level under a pod.
 constexpr float POD_HALF = 0.2f;
 // How far ahead of each runner the line must already lie, and with how much life to spare.
@@ -301,6 +303,17 @@ void AutoPlayer::Plan(double p_now)
                 m_features.push_back({row.left, row.right, row.top + LINE_LIFT, true});
             }
         }
+    // A short gap between two places is bridged straight: a dip at line speed throws runners.
+    m_bridges.clear();
+    for (const Feature& from : m_features)
+    {
+        const Feature* next = nullptr;
+        for (const Feature& to : m_features)
+            if (to.left > from.right && to.left - from.right <= BRIDGE_GAP && (next == nullptr || to.left < next->left))
+                next = &to;
+        if (next != nullptr)
+            m_bridges.push_back({from.right, next->left, from.top, next->top});
+    }
 }
 
 float AutoPlayer::StrokeHeight(float p_x) const
@@ -316,6 +329,9 @@ float AutoPlayer::PathHeight(float p_x) const
         float rise = p_x < feature.left ? SLOPE * (feature.left - p_x) : p_x > feature.right ? SLOPE_DOWN * (p_x - feature.right) : 0.0f;
         height = std::max(height, feature.top - rise);
     }
+    for (const Bridge& bridge : m_bridges)
+        if (p_x >= bridge.left && p_x <= bridge.right)
+            height = std::max(height, bridge.leftTop + (bridge.rightTop - bridge.leftTop) * (p_x - bridge.left) / (bridge.right - bridge.left));
     return height;
 }
 

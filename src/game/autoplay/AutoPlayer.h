@@ -85,6 +85,14 @@ private:
         float top = 0.0f;
         bool solid = false; // the blocks carry the runners themselves
     };
+    /// A straight line over a short gap between two features.
+    struct Bridge
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float leftTop = 0.0f;
+        float rightTop = 0.0f;
+    };
     struct Runner
     {
         engine::Vec2 position;
@@ -123,6 +131,7 @@ private:
     Settings m_settings;
     std::map<std::tuple<int, int, int>, Seen> m_seen;
     std::vector<Feature> m_features;
+    std::vector<Bridge> m_bridges;
     std::vector<Runner> m_runners;
     std::vector<Sample> m_samples;
     std::optional<double> m_runStart;
