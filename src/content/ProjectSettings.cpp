@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/PlatformResults.h"
 #include "engine/render/RenderSystem.h"
 
 namespace content
@@ -9,6 +10,10 @@ namespace content
 
 void ApplyProjectSettings(engine::Engine& p_engine)
 {
+    // The system services' late outcomes (a page that would not open) reach the game at the
+    // start of each frame.
+    p_engine.GetSubsystem<engine::PlatformResults>();
+
     engine::Layers& layers = p_engine.GetLayers();
     layers.Define(LAYER_LINE, "Line");
     layers.Define(LAYER_FLOOR, "Floor");

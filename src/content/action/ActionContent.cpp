@@ -2,6 +2,7 @@
 
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
+#include "content/screens/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -9,7 +10,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameTypes.h"
@@ -108,7 +108,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     p_engine.CreateObject("Global").AddComponent<game::Global>();
     p_engine.CreateObject("ScreenManager").AddComponent<game::ScreenManager>().SetCurrentScreen(
         game::ScreenId::SCREEN_ACTION);
-    p_engine.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
+    AddEventSystem(p_engine);
 
     int uiLayer = p_engine.GetLayers().NameToLayer("UI");
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");

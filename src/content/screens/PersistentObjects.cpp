@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "game/run/Global.h"
 #include "game/run/LevelInfoObject.h"
 #include "game/screens/DebugButton.h"
@@ -50,9 +49,6 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     auto& manager = object.AddComponent<game::ScreenManager>();
     manager.SetCurrentScreen(p_screen);
     manager.SetCanvas(object.GetComponent<ui::Canvas>());
-    // One dispatcher for the whole process, so that scene changes never leave the UI without one.
-    if (ui::EventSystem::Current(p_engine) == nullptr)
-        object.AddComponent<ui::EventSystem>();
 
     // The transition: a chalk-paper cover with a wavy leading edge sliding across.
     ui::RectTransform& cover = AddRect(p_engine, object.GetTransform(), "Cover", {-2200.0f, 0.0f}, {2100.0f, 1300.0f});
@@ -102,6 +98,7 @@ void AddPersistentObjects(Engine& p_engine, game::ScreenId p_screen)
     AddGlobal(p_engine);
     AddSoundManager(p_engine);
     AddScreenManager(p_engine, p_screen);
+    AddEventSystem(p_engine);
 }
 
 GameObject* AddDebugButton(Engine& p_engine, Transform& p_canvas, const ScreensOptions& p_options)

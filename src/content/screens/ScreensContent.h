@@ -22,8 +22,8 @@ struct ScreensOptions
 /// Registers the scenes above. Loads the level list when no one has yet.
 void RegisterScreensContent(engine::Engine& p_engine, ScreensOptions p_options = {});
 
-/// What every screen's scene carries: Global, ScreenManager (with the transition overlay, the
-/// tap effect and the UI event dispatcher) and SoundManager. Copies built after the first
+/// What every screen's scene carries: Global, ScreenManager (with the transition overlay and
+/// the tap effect), SoundManager and the UI event dispatcher. Copies built after the first
 /// remove themselves, so a screen also works when it is the first scene loaded.
 void AddPersistentObjects(engine::Engine& p_engine, game::ScreenId p_screen);
 

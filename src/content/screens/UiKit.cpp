@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace content
 {
@@ -105,6 +106,15 @@ game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const
 {
     game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
     return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
+}
+
+void AddEventSystem(Engine& p_engine)
+{
+    if (ui::EventSystem::Current(p_engine) != nullptr)
+        return;
+    GameObject& object = p_engine.CreateObject("EventSystem");
+    object.AddComponent<ui::EventSystem>();
+    p_engine.DontDestroyOnLoad(object);
 }
 
 ui::Image& AddDimmer(Engine& p_engine, Transform& p_parent)

@@ -43,6 +43,9 @@ game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_p
 game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                     const std::string& p_sprite, engine::Vec2 p_position, game::ScreenId p_target,
                                     engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// The process's one UI event dispatcher, on its own object kept across scene loads; nothing
+/// when one lives already. Every scene calls this, so whichever loads first makes it.
+void AddEventSystem(engine::Engine& p_engine);
 /// A full-screen dimmer that catches the pointer (behind popups).
 engine::ui::Image& AddDimmer(engine::Engine& p_engine, engine::Transform& p_parent);
 

@@ -74,7 +74,7 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     popup.SetMessageImage(&message);
     popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"),
                              UiSprite(p_engine, "ui/share_msg_cancelled"),
-                             UiSprite(p_engine, "ui/share_msg_failed")});
+                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved")});
     popup.SetAnimator(&PopupAnimator(object));
 
     game::AnimButton& ok =

@@ -89,11 +89,22 @@ void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::strin
     if (error)
         return fail("cannot copy " + image.string() + " to " + copy.string() + ": " + error.message());
 
-    if (!m_opener || !m_opener->Open(ComposeUrl(p_text, p_hashtags)))
-        return fail("the compose page could not be opened");
-    Log::Info("compose page opened; the image to attach is ", copy.string());
-    if (p_callbacks.onSuccess)
-        p_callbacks.onSuccess("");
+    if (!m_opener)
+        return fail("there is no way to open the compose page");
+    m_opener->Open(ComposeUrl(p_text, p_hashtags),
+                   [callbacks = std::move(p_callbacks), saved = copy.string()](bool p_opened)
+                   {
+                       if (!p_opened)
+                       {
+                           Log::Error("cannot compose the tweet: the compose page could not be opened");
+                           if (callbacks.onFailure)
+                               callbacks.onFailure(SocialError{"the compose page could not be opened"});
+                           return;
+                       }
+                       Log::Info("compose page opened; the image to attach is ", saved);
+                       if (callbacks.onHandedOff)
+                           callbacks.onHandedOff(saved);
+                   });
 }
 
 } // namespace engine

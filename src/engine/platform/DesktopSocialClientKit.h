@@ -2,7 +2,8 @@
 // The client kit on the desktop: the service's web compose page stands in for the native
 // composer. There is no login (a session is always present); composing saves the image to
 // the user's pictures folder, where the player can pick it to attach, and opens the compose
-// page with the text and hashtags in the browser.
+// page with the text and hashtags in the browser. What the player does there is not seen, so
+// the outcome is "handed off", never "posted".
 #include "engine/platform/SocialClientKit.h"
 #include "engine/platform/UrlOpener.h"
 
@@ -25,9 +26,10 @@ public:
     std::optional<SocialSession> CurrentSession() const override;
     /// Succeeds at once with the desktop session.
     void LogIn(LoginSuccess p_onSuccess, LoginFailure p_onFailure) override;
-    /// Reports success once the page has been handed to the browser (no tweet id: ""), failure
-    /// when the image cannot be copied or the page cannot be opened. Never reports cancel:
-    /// closing the browser tab is not seen.
+    /// Copies the image at once, then opens the compose page without waiting: onHandedOff
+    /// (with the copy's path) once the opener has taken the page, onFailure when the image
+    /// cannot be copied (at once) or the page cannot be opened (later, on the main thread).
+    /// Never reports success or cancel: neither is seen from here.
     void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri, const std::string& p_text,
                       const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks) override;
 

@@ -38,6 +38,13 @@ PlatformServices Platform::Desktop()
     return services;
 }
 
+void Platform::DeliverResults()
+{
+    // A copy: a result may install other services.
+    if (std::shared_ptr<UrlOpener> opener = s_services.urlOpener)
+        opener->DeliverResults();
+}
+
 void Platform::Reset()
 {
     s_services = {};

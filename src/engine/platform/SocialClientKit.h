@@ -23,9 +23,14 @@ struct SocialError
 /// The composer's outcome; exactly one of these runs, once.
 struct ComposeCallbacks
 {
+    /// The tweet was posted.
     std::function<void(const std::string& p_tweetId)> onSuccess;
     std::function<void(const SocialError&)> onFailure;
     std::function<void()> onCancel;
+    /// The composer belongs to another program (the browser's compose page) and whether a
+    /// tweet follows is never known here: the picture was saved at p_savedImage for the
+    /// player to attach, and the compose page was opened. Not a post.
+    std::function<void(const std::string& p_savedImage)> onHandedOff;
 };
 
 class SocialClientKit

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInputSource.h"
 #include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
@@ -10,70 +9,86 @@
 namespace engine
 {
 
+WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings)
+    : m_engine(p_engine), m_window(p_window), m_settings(p_settings),
+      m_source(p_engine.GetSubsystem<Input>(), p_window.Handle())
+{
+    m_engine.GetSubsystem<RenderSystem>().AttachRenderer(m_window.Renderer());
+    m_callbacks.onPause = [this](bool p_paused) {
+        if (AudioSystem* sound = m_engine.FindSubsystem<AudioSystem>())
+            sound->SetPaused(p_paused);
+        m_engine.SendApplicationPause(p_paused);
+    };
+    m_callbacks.onFocus = [this](bool p_focused) {
+        if (!p_focused)
+            m_engine.GetSubsystem<Input>().InjectCancelAll(); // no release will arrive for what is held now
+        m_engine.SendApplicationFocus(p_focused);
+    };
+    m_callbacks.onEvent = [this](const SDL_Event& p_event) {
+        if (!m_settings.takePlatformInput || m_settings.takePlatformInput())
+            m_source.Handle(p_event);
+    };
+    // A scene asked for before the loop is built now, so the very first frame shows it
+    // instead of an empty window.
+    m_engine.ProcessSceneChanges();
+    m_last = SDL_GetPerformanceCounter();
+}
+
+WindowedLoop::~WindowedLoop()
+{
+    m_engine.GetSubsystem<RenderSystem>().DetachTarget();
+}
+
+bool WindowedLoop::RunFrame()
+{
+    if (m_engine.QuitRequested())
+        return false;
+    m_window.PumpEvents(m_callbacks);
+    if (m_window.CloseRequested())
+    {
+        m_engine.Quit();
+        return false;
+    }
+    if (m_window.IsMinimized())
+    {
+        // Paused: nothing runs, and the time spent away is not one long frame afterwards.
+        m_window.WaitForEvent(100);
+        m_last = SDL_GetPerformanceCounter();
+        return true;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    double frameSeconds = m_settings.fixedFrameSeconds.value_or(static_cast<double>(now - m_last) / frequency);
+    m_last = now;
+    if (m_settings.beforeFrame)
+        frameSeconds = m_settings.beforeFrame(frameSeconds);
+    m_engine.Tick(frameSeconds);
+    ++m_frames;
+    if (m_settings.afterFrame)
+        m_settings.afterFrame();
+    RenderSystem& render = m_engine.GetSubsystem<RenderSystem>();
+    if (m_settings.screenshotFile && m_frames == std::max(m_settings.screenshotFrame, 1L))
+        render.WriteScreenshot(*m_settings.screenshotFile);
+    m_window.Present();
+
+    if (!(m_window.HasVsync() && m_window.IsAccelerated()) && m_settings.frameRateLimit > 0 &&
+        !m_settings.fixedFrameSeconds)
+    {
+        double budget = 1.0 / m_settings.frameRateLimit;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_last) / frequency;
+        if (spent < budget)
+            SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return !m_engine.QuitRequested();
+}
+
 long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings)
 {
-    RenderSystem& render = p_engine.GetSubsystem<RenderSystem>();
-    Input& input = p_engine.GetSubsystem<Input>();
-    render.AttachRenderer(p_window.Renderer());
-    SdlInputSource source(input, p_window.Handle());
-
-    Window::Callbacks callbacks;
-    callbacks.onPause = [&](bool p_paused) {
-        if (AudioSystem* sound = p_engine.FindSubsystem<AudioSystem>())
-            sound->SetPaused(p_paused);
-        p_engine.SendApplicationPause(p_paused);
-    };
-    callbacks.onFocus = [&](bool p_focused) {
-        if (!p_focused)
-            input.InjectCancelAll(); // no release will arrive for what is held now
-        p_engine.SendApplicationFocus(p_focused);
-    };
-    callbacks.onEvent = [&](const SDL_Event& p_event) {
-        if (!p_settings.takePlatformInput || p_settings.takePlatformInput())
-            source.Handle(p_event);
-    };
-
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frames = 0;
-    while (!p_engine.QuitRequested() && (p_settings.maxFrames == 0 || frames < p_settings.maxFrames))
+    WindowedLoop loop(p_engine, p_window, p_settings);
+    while ((p_settings.maxFrames == 0 || loop.Frames() < p_settings.maxFrames) && loop.RunFrame())
     {
-        p_window.PumpEvents(callbacks);
-        if (p_window.CloseRequested())
-        {
-            p_engine.Quit();
-            break;
-        }
-        if (p_window.IsMinimized())
-        {
-            // Paused: nothing runs, and the time spent away is not one long frame afterwards.
-            p_window.WaitForEvent(100);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double frameSeconds = static_cast<double>(now - last) / frequency;
-        last = now;
-        if (p_settings.beforeFrame)
-            frameSeconds = p_settings.beforeFrame(frameSeconds);
-        p_engine.Tick(frameSeconds);
-        ++frames;
-        if (p_settings.afterFrame)
-            p_settings.afterFrame();
-        if (p_settings.screenshotFile && frames == std::max(p_settings.screenshotFrame, 1L))
-            render.WriteScreenshot(*p_settings.screenshotFile);
-        p_window.Present();
-
-        if (!(p_window.HasVsync() && p_window.IsAccelerated()) && p_settings.frameRateLimit > 0)
-        {
-            double budget = 1.0 / p_settings.frameRateLimit;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            if (spent < budget)
-                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
     }
-    render.DetachTarget();
-    return frames;
+    return loop.Frames();
 }
 
 } // namespace engine

@@ -3,8 +3,10 @@
 // time, present. Minimising pauses the application (no frames run until it is restored), focus
 // changes reach the components, closing the window quits.
 #include "engine/core/Engine.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/render/Window.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,10 +30,42 @@ struct WindowedLoopSettings
     std::function<bool()> takePlatformInput;
     /// Called after each frame has run, before it is presented.
     std::function<void()> afterFrame;
+    /// When set, every frame counts as this many seconds instead of the measured time, and
+    /// frames follow each other at once (no spacing): game time then runs as in headless runs,
+    /// as fast as the machine draws. For tests that play through the real window.
+    std::optional<double> fixedFrameSeconds;
 };
 
-/// Returns the number of frames run. p_window must outlive the call; the engine's render
-/// system draws into it only during the call.
+/// The loop one frame at a time, for callers that act between frames (a test pushing SDL
+/// events). The engine draws into the window from construction to destruction; p_window and
+/// p_engine must outlive it. A scene load asked for before is done at construction, so the
+/// first frame shows that scene.
+class WindowedLoop
+{
+public:
+    WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings = {});
+    ~WindowedLoop();
+    WindowedLoop(const WindowedLoop&) = delete;
+    WindowedLoop& operator=(const WindowedLoop&) = delete;
+
+    /// Pumps the window's events, runs one frame and presents it (while minimised: waits for
+    /// an event instead). False once the window was closed or the engine asked to quit.
+    bool RunFrame();
+    /// Frames run so far.
+    long Frames() const { return m_frames; }
+
+private:
+    Engine& m_engine;
+    Window& m_window;
+    WindowedLoopSettings m_settings;
+    SdlInputSource m_source;
+    Window::Callbacks m_callbacks;
+    std::uint64_t m_last = 0;
+    long m_frames = 0;
+};
+
+/// Runs the loop until the window closes, the engine quits or maxFrames have run; returns the
+/// number of frames run. p_window must outlive the call.
 long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings = {});
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui
@@ -127,6 +128,20 @@ Vec2 Canvas::ScreenToLocalPoint(const RectTransform& p_rect, Vec2 p_screen)
 bool Canvas::RectContainsScreenPoint(const RectTransform& p_rect, Vec2 p_screen)
 {
     return p_rect.GetRect().Contains(ScreenToLocalPoint(p_rect, p_screen));
+}
+
+Rect Canvas::ScreenRectOf(const RectTransform& p_rect) const
+{
+    Vec3 corners[4];
+    p_rect.GetWorldCorners(corners);
+    Vec2 lo = WorldToScreen(corners[0]), hi = lo;
+    for (const Vec3& corner : corners)
+    {
+        Vec2 s = WorldToScreen(corner);
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 } // namespace engine::ui

@@ -67,6 +67,9 @@ public:
     static Vec2 ScreenToLocalPoint(const RectTransform& p_rect, Vec2 p_screen);
     /// Whether p_screen lies inside p_rect (rotation and scale included).
     static bool RectContainsScreenPoint(const RectTransform& p_rect, Vec2 p_screen);
+    /// The screen pixels (origin bottom-left) p_rect covers on this canvas at the last layout:
+    /// the box around its four corners.
+    Rect ScreenRectOf(const RectTransform& p_rect) const;
 
     /// Root canvases draw as overlays, after every camera, by sorting order.
     int OverlaySortOrder() const override { return m_sortingOrder; }

@@ -64,10 +64,21 @@ EventSystem* EventSystem::Current(Engine& p_engine)
     return ui != nullptr ? ui->CurrentEventSystem() : nullptr;
 }
 
+void EventSystem::Awake()
+{
+    GetEngine().GetSubsystem<UiSystem>().AddEventSystem(*this);
+}
+
 void EventSystem::OnEnable()
 {
-    GetEngine().GetSubsystem<UiSystem>().SetCurrentEventSystem(this);
+    GetEngine().GetSubsystem<UiSystem>().PromoteEventSystem(*this);
     m_hasPosition = false;
+}
+
+void EventSystem::OnDestroy()
+{
+    if (auto* ui = GetEngine().FindSubsystem<UiSystem>())
+        ui->RemoveEventSystem(*this);
 }
 
 void EventSystem::OnDisable()
@@ -134,7 +145,9 @@ void EventSystem::Process(const PointerInput& p_input)
     {
         m_resetPending = false;
         DropStalePress();
-        m_wasPressed = p_input.pressed; // a finger already down is not a new press
+        // A finger already down is not a new press; one that touches down in this very frame is.
+        m_wasPressed = !p_input.began && m_takeOverPressed.value_or(p_input.pressed);
+        m_takeOverPressed.reset();
         m_hasPosition = false;
     }
     UiSystem& ui = GetEngine().GetSubsystem<UiSystem>();

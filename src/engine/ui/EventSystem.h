@@ -2,12 +2,14 @@
 // The UI event dispatcher: each frame it finds the topmost raycast target under the pointer
 // and sends the pointer events (enter, exit, down, up, click, drag, scroll) to the handlers
 // above it (see PointerHandlers.h). Disabled, it delivers nothing and no UI control reacts.
-// One per scene is usual; the last one enabled is the current one.
+// Usually one lives for the whole process. With several, the one enabled last is current; when
+// it is destroyed, the one enabled before it takes over (see UiSystem::CurrentEventSystem).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine::ui
@@ -16,7 +18,7 @@ namespace engine::ui
 class EventSystem : public Component
 {
 public:
-    /// The last event system enabled in p_engine (it may be disabled now), or nullptr.
+    /// The current dispatcher of p_engine (it may be disabled now), or nullptr when none lives.
     static EventSystem* Current(Engine& p_engine);
 
     /// Whether the pointer was over a raycast target at the last processed frame
@@ -33,8 +35,19 @@ public:
     /// Handlers called from here may disable this event system; the frame is still finished.
     void Process(const PointerInput& p_input);
 
+    /// Another dispatcher was current until now (the UiSystem calls this): forget this one's
+    /// own press, drag and hover, and take the pointer as the other one last saw it, so a
+    /// finger held across the change is not a new press.
+    void TakeOver(bool p_pointerWasPressed)
+    {
+        m_resetPending = true;
+        m_takeOverPressed = p_pointerWasPressed;
+    }
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void DropStalePress();
@@ -44,6 +57,7 @@ private:
     std::vector<Ref<GameObject>> m_hovered; // pointerEnter and its ancestors with enter/exit sent
     bool m_wasPressed = false;
     bool m_resetPending = false;
+    std::optional<bool> m_takeOverPressed;
     bool m_hasPosition = false;
     Vec2 m_lastPosition;
     float m_dragThreshold = 10.0f;

@@ -16,6 +16,10 @@ struct PointerInput
     Vec2 scroll;
     /// The platform took the finger away: the press ends without a click.
     bool canceled = false;
+    /// The press began in this very frame (a touch in its first phase). A dispatcher that was
+    /// off, or has just taken over, counts a press it meets already down as no new press,
+    /// unless it began now.
+    bool began = false;
 };
 
 } // namespace engine::ui

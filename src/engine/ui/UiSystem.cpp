@@ -20,20 +20,6 @@ namespace engine::ui
 
 namespace
 {
-Rect ScreenBox(const Canvas& p_canvas, const RectTransform& p_rect)
-{
-    Vec3 corners[4];
-    p_rect.GetWorldCorners(corners);
-    Vec2 lo = p_canvas.WorldToScreen(corners[0]), hi = lo;
-    for (const Vec3& corner : corners)
-    {
-        Vec2 s = p_canvas.WorldToScreen(corner);
-        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Rect Intersect(Rect a, Rect b)
 {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -59,6 +45,7 @@ PointerInput UiSystem::PointerFromInput() const
         pointer.position = touch.position;
         pointer.pressed = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
         pointer.canceled = touch.phase == TouchPhase::Canceled;
+        pointer.began = touch.phase == TouchPhase::Began;
     }
     else
     {
@@ -121,17 +108,35 @@ Rect UiSystem::PixelRectFor(const Canvas& p_canvas) const
 
 EventSystem* UiSystem::CurrentEventSystem() const
 {
-    return m_current.Get();
+    for (auto it = m_eventSystems.rbegin(); it != m_eventSystems.rend(); ++it)
+        if (EventSystem* system = it->Get(); system != nullptr && !system->GetGameObject().IsDestroyPending())
+            return system;
+    return nullptr;
 }
 
-void UiSystem::SetCurrentEventSystem(EventSystem* p_system)
+void UiSystem::AddEventSystem(EventSystem& p_system)
 {
-    m_current = p_system;
+    for (const auto& ref : m_eventSystems)
+        if (ref.Get() == &p_system)
+            return;
+    // Not yet enabled: behind every enabled one, ahead of none.
+    m_eventSystems.emplace(m_eventSystems.begin(), &p_system);
+}
+
+void UiSystem::PromoteEventSystem(EventSystem& p_system)
+{
+    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
+    m_eventSystems.emplace_back(&p_system);
+}
+
+void UiSystem::RemoveEventSystem(EventSystem& p_system)
+{
+    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
 }
 
 bool UiSystem::IsPointerOverUi() const
 {
-    EventSystem* current = m_current.Get();
+    EventSystem* current = CurrentEventSystem();
     return current != nullptr && current->IsPointerOverGameObject();
 }
 
@@ -151,7 +156,7 @@ void UiSystem::Collect(GameObject& p_object, const Canvas& p_canvas, std::vector
         auto* rect = p_object.GetComponent<RectTransform>();
         if (mask->IsEnabled() && rect != nullptr)
         {
-            Rect box = ScreenBox(p_canvas, *rect);
+            Rect box = p_canvas.ScreenRectOf(*rect);
             p_clip = p_clipped ? Intersect(p_clip, box) : box;
             p_clipped = true;
         }
@@ -192,10 +197,18 @@ GameObject* UiSystem::Raycast(Vec2 p_screen) const
 void UiSystem::PollInput()
 {
     UpdateLayout(); // the pointer is matched against this frame's screen size
-    EventSystem* current = m_current.Get();
+    EventSystem* current = CurrentEventSystem();
     if (current == nullptr || !current->IsActiveAndEnabled())
         return;
-    current->Process(m_pointerSource ? m_pointerSource() : PointerFromInput());
+    // A dispatcher taking over (its predecessor went with its scene, or a newer one came)
+    // starts from the pointer as its predecessor left it.
+    if (m_hasProcessed && m_lastProcessed.Get() != current)
+        current->TakeOver(m_lastPointerPressed);
+    m_lastProcessed = current;
+    m_hasProcessed = true;
+    PointerInput pointer = m_pointerSource ? m_pointerSource() : PointerFromInput();
+    m_lastPointerPressed = pointer.pressed;
+    current->Process(pointer);
 }
 
 void UiSystem::DrawCanvas(Canvas& p_canvas, Graphics& p_graphics)

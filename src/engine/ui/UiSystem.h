@@ -45,9 +45,16 @@ public:
     /// Where the pointer comes from each frame (default: PointerFromInput).
     void SetPointerSource(std::function<PointerInput()> p_source) { m_pointerSource = std::move(p_source); }
 
+    /// The current dispatcher: of the live event systems, the one enabled most recently (it
+    /// may be disabled now, as during a button's click animation). When it is destroyed, the
+    /// one enabled before it takes over, so whatever the order of loads and unloads there is
+    /// exactly one current dispatcher while any exists. nullptr only when none is alive.
     EventSystem* CurrentEventSystem() const;
-    /// Called by EventSystem::OnEnable.
-    void SetCurrentEventSystem(EventSystem* p_system);
+    /// Called by EventSystem: Awake adds it (last in line), OnEnable moves it to the front,
+    /// OnDestroy removes it. Game code never calls these.
+    void AddEventSystem(EventSystem& p_system);
+    void PromoteEventSystem(EventSystem& p_system);
+    void RemoveEventSystem(EventSystem& p_system);
     /// Whether the current event system is enabled and has the pointer over a raycast target.
     bool IsPointerOverUi() const;
 
@@ -72,7 +79,10 @@ private:
     Rect PixelRectFor(const Canvas& p_canvas) const;
 
     std::vector<Ref<Canvas>> m_canvases; // enable order
-    Ref<EventSystem> m_current;
+    std::vector<Ref<EventSystem>> m_eventSystems; // least recently enabled first
+    Ref<EventSystem> m_lastProcessed;
+    bool m_hasProcessed = false;
+    bool m_lastPointerPressed = false; // as the last processed frame saw it
     std::optional<Vec2> m_screenSize;
     std::function<PointerInput()> m_pointerSource;
     FontCache m_fonts;

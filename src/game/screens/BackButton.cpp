@@ -19,7 +19,8 @@ void BackButton::Start()
 
 void BackButton::Update()
 {
-    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
+    // One change at a time: the key during a transition would start a second one.
+    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() && !ScreenManager::ChangeUnderWay())
         Activate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/run/Global.h"
+#include "game/screens/ScreenManager.h"
 
 namespace game
 {
@@ -51,6 +52,8 @@ void Briefing::Show(CharacterId p_character, int p_score, int p_total, int p_sta
 
 void Briefing::Hide()
 {
+    if (ScreenManager::ChangeUnderWay())
+        return; // the run being started keeps its level
     if (Global* global = Global::Instance())
         global->SetCurrentLevelInfo(nullptr);
     if (engine::Animator* animator = m_animator.Get())

@@ -108,7 +108,7 @@ void Collection::CloseFullscreen()
 
 void Collection::Update()
 {
-    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
+    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown() || ScreenManager::ChangeUnderWay())
         return;
     engine::GameObject* display = m_fullScreenDisplay.Get();
     if (display != nullptr && display->ActiveSelf())

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/progress/SaveData.h"
 #include "game/run/Global.h"
 #include "game/screens/ScreenManager.h"
@@ -111,6 +112,11 @@ void LevelSelect::Update()
 {
     if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
         return;
+    // START pressed: its click animation (the dispatcher is off meanwhile) and then the
+    // transition act on the chosen level, so the card must not close and clear the choice.
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current(GetEngine());
+    if (ScreenManager::ChangeUnderWay() || (events != nullptr && !events->IsEnabled()))
+        return;
     Briefing* briefing = m_briefing.Get();
     if (briefing == nullptr || !briefing->IsShowing())
     {
@@ -144,6 +150,8 @@ void LevelSelect::LateUpdate()
 
 void LevelSelect::SelectLevel(LevelListItem& p_item, int p_total)
 {
+    if (ScreenManager::ChangeUnderWay())
+        return; // a tap under the closing cover must not change the level being started
     if (LevelListItem* previous = m_selectedLevelItem.Get(); previous != nullptr && previous != &p_item)
         previous->Deselect();
     m_selectedLevelItem = &p_item;

@@ -23,6 +23,9 @@ class ScreenManager : public engine::Component
 public:
     /// The surviving instance, or nullptr.
     static ScreenManager* Instance() { return s_instance; }
+    /// A screen change is under way: input that would start another one, or change what the
+    /// coming screen works on, is to be ignored.
+    static bool ChangeUnderWay() { return s_instance != nullptr && s_instance->IsLoading(); }
     /// The music of a screen; every value outside 1..6 has none.
     static SoundManager::BgmId BgmOf(ScreenId p_screen);
 

@@ -24,6 +24,13 @@ void Splash::Update()
     ScreenManager* screens = ScreenManager::Instance();
     if (screens != nullptr && screens->IsLoading())
         return;
+    // The splash is first drawn at the end of its first frame; the time before that (start-up,
+    // building the scene) is not time it was seen.
+    if (!m_shown)
+    {
+        m_shown = true;
+        return;
+    }
     m_timer -= GetTime().DeltaTime();
     if (m_timer <= 0.0f)
         Skip();

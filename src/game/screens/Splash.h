@@ -1,6 +1,6 @@
 #pragma once
-// The first screen: three seconds (not counted during a screen change), or until a tap or the
-// back key, then the title.
+// The first screen: three seconds from when it is first drawn (not counted during a screen
+// change), or until a tap or the back key, then the title.
 #include "engine/core/Component.h"
 
 namespace game
@@ -17,6 +17,7 @@ public:
 
 private:
     float m_timer = DURATION;
+    bool m_shown = false; // its first frame has begun (it is on screen from the second)
 };
 
 } // namespace game

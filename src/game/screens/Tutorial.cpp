@@ -106,7 +106,7 @@ void Tutorial::UpdateImages()
 
 void Tutorial::Update()
 {
-    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
+    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown() || ScreenManager::ChangeUnderWay())
         return;
     ScreenId target;
     if (m_hasSeenTutorial)

@@ -125,6 +125,10 @@ void RewardPopup::OnShareOutcome(ShareOutcome p_outcome)
     case ShareOutcome::Failed:
         ShowResult(MESSAGE_FAILED);
         break;
+    case ShareOutcome::HandedOff:
+        // Like a cancel, the reward stays up: the results go on when the player closes it.
+        ShowResult(MESSAGE_HANDED_OFF);
+        break;
     }
 }
 

@@ -28,6 +28,8 @@ class RewardPopup : public Popup
     static constexpr int MESSAGE_POSTED = 0;
     static constexpr int MESSAGE_CANCELLED = 1;
     static constexpr int MESSAGE_FAILED = 2;
+    /// The desktop's outcome: the picture saved and the compose page opened in the browser.
+    static constexpr int MESSAGE_HANDED_OFF = 3;
 
     /// Registers "Share" (the share button's operation) beside the base popup's operations.
     RewardPopup();

@@ -124,6 +124,8 @@ void RewardSharer::DoShare(const engine::SocialSession& p_session)
     callbacks.onFailure = Guard<const engine::SocialError&>([this](const engine::SocialError& p_error)
                                                             { OnTwitterShareFailed(p_error); });
     callbacks.onCancel = Guard<>([this] { OnTwitterShareCancelled(); });
+    callbacks.onHandedOff =
+        Guard<const std::string&>([this](const std::string& p_saved) { OnTwitterShareHandedOff(p_saved); });
     m_kit->ComposeTweet(p_session, imageUri, text, hashtags, std::move(callbacks));
 }
 
@@ -141,6 +143,12 @@ void RewardSharer::OnTwitterShareFailed(const engine::SocialError&)
 void RewardSharer::OnTwitterShareCancelled()
 {
     Finish(ShareOutcome::Cancelled);
+}
+
+void RewardSharer::OnTwitterShareHandedOff(const std::string&)
+{
+    // Nobody has confirmed a post: no share event.
+    Finish(ShareOutcome::HandedOff);
 }
 
 void RewardSharer::OnShareSheetResult(engine::ShareResult p_result, const std::string&)

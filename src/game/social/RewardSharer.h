@@ -20,13 +20,15 @@ class AnalyticsWrapper;
 
 /// How a share ended, for the popup: SheetFinished (any share-sheet result: buttons back),
 /// Posted (result message 0), Cancelled (message 1), Failed (message 2: login, image or
-/// composer failure).
+/// composer failure), HandedOff (message 3: the desktop saved the picture and opened the
+/// browser's compose page; nothing is known to be posted, so no share event is sent).
 enum class ShareOutcome
 {
     SheetFinished,
     Posted,
     Cancelled,
     Failed,
+    HandedOff,
 };
 
 /// What to share: the reward's character and type, the character's display name, and the
@@ -88,6 +90,7 @@ private:
     void OnTwitterShareSuccess(const std::string& p_tweetId);
     void OnTwitterShareFailed(const engine::SocialError& p_error);
     void OnTwitterShareCancelled();
+    void OnTwitterShareHandedOff(const std::string& p_savedImage);
     void OnShareSheetResult(engine::ShareResult p_result, const std::string& p_target);
     void Finish(ShareOutcome p_outcome);
     /// Wraps a platform callback so it does nothing once this object is gone.

@@ -5,8 +5,6 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScriptedShareSheet.h"
-#include "engine/platform/ScriptedSocialClientKit.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -39,12 +37,7 @@ protected:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         engine::AppDirs::SetOverride(m_dir);
-        engine::PlatformServices services;
-        services.urlOpener = std::make_shared<screens_test::RecordingUrlOpener>();
-        services.analytics = screens_test::SharedAnalytics();
-        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-        engine::Platform::Install(services);
+        screens_test::InstallScriptedPlatform();
         game::SaveData::Instance().ResetData();
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});

@@ -40,16 +40,23 @@ protected:
 
     struct Outcome
     {
-        int successes = 0, failures = 0, cancels = 0;
+        int successes = 0, failures = 0, cancels = 0, handedOff = 0;
+        std::string savedImage;
     };
-    Outcome Compose(DesktopSocialClientKit& p_kit, const std::string& p_imageUri)
+    /// Composes and delivers p_opener's results as the frame loop would.
+    Outcome Compose(DesktopSocialClientKit& p_kit, UrlOpener& p_opener, const std::string& p_imageUri)
     {
         Outcome outcome;
         ComposeCallbacks callbacks;
         callbacks.onSuccess = [&](const std::string&) { ++outcome.successes; };
         callbacks.onFailure = [&](const SocialError&) { ++outcome.failures; };
         callbacks.onCancel = [&] { ++outcome.cancels; };
+        callbacks.onHandedOff = [&](const std::string& p_saved) {
+            ++outcome.handedOff;
+            outcome.savedImage = p_saved;
+        };
         p_kit.ComposeTweet(*p_kit.CurrentSession(), p_imageUri, "hello world", {"#a", "#b"}, std::move(callbacks));
+        DeliverAll(p_opener);
         return outcome;
     }
 
@@ -58,7 +65,7 @@ protected:
     std::optional<std::string> m_oldPictures;
 };
 
-TEST_F(DesktopKitTest, ComposeCopiesTheImageAndOpensTheComposePage)
+TEST_F(DesktopKitTest, ComposeCopiesTheImageAndOpensTheComposePageButClaimsNoPost)
 {
     auto opener = std::make_shared<DesktopUrlOpener>(WriteRecordingOpener(m_dir.Path()).string());
     DesktopSocialClientKit kit(opener);
@@ -68,10 +75,11 @@ TEST_F(DesktopKitTest, ComposeCopiesTheImageAndOpensTheComposePage)
     kit.LogIn([&](const SocialSession&) { loggedIn = true; }, [](const SocialError&) { FAIL(); });
     EXPECT_TRUE(loggedIn);
 
-    Outcome outcome = Compose(kit, "file://" + m_image.string());
-    EXPECT_EQ(outcome.successes, 1);
-    EXPECT_EQ(outcome.failures + outcome.cancels, 0);
+    Outcome outcome = Compose(kit, *opener, "file://" + m_image.string());
+    EXPECT_EQ(outcome.handedOff, 1);
+    EXPECT_EQ(outcome.successes + outcome.failures + outcome.cancels, 0) << "nobody has seen a post";
     std::filesystem::path copy = m_dir.Path() / "Pictures" / "Chalkdash" / m_image.filename();
+    EXPECT_EQ(outcome.savedImage, copy.string());
     EXPECT_EQ(kit.PicturesDir(), m_dir.Path() / "Pictures" / "Chalkdash");
     ASSERT_TRUE(std::filesystem::exists(copy));
     std::ifstream in(copy, std::ios::binary);
@@ -85,17 +93,18 @@ TEST_F(DesktopKitTest, FailuresAreReportedNotSuccess)
     LogCapture log;
     auto opener = std::make_shared<DesktopUrlOpener>(WriteRecordingOpener(m_dir.Path()).string());
     DesktopSocialClientKit notInitialised(opener);
-    EXPECT_EQ(Compose(notInitialised, "file://" + m_image.string()).failures, 1);
+    EXPECT_EQ(Compose(notInitialised, *opener, "file://" + m_image.string()).failures, 1);
 
     DesktopSocialClientKit kit(opener);
     kit.Initialize();
-    EXPECT_EQ(Compose(kit, "file://" + (m_dir.Path() / "missing.png").string()).failures, 1);
-    EXPECT_EQ(Compose(kit, m_image.string()).failures, 1) << "not a file URI";
+    EXPECT_EQ(Compose(kit, *opener, "file://" + (m_dir.Path() / "missing.png").string()).failures, 1);
+    EXPECT_EQ(Compose(kit, *opener, m_image.string()).failures, 1) << "not a file URI";
 
-    DesktopSocialClientKit noBrowser(std::make_shared<DesktopUrlOpener>("/nonexistent/opener-program"));
+    auto noOpener = std::make_shared<DesktopUrlOpener>("/nonexistent/opener-program");
+    DesktopSocialClientKit noBrowser(noOpener);
     noBrowser.Initialize();
-    Outcome outcome = Compose(noBrowser, "file://" + m_image.string());
+    Outcome outcome = Compose(noBrowser, *noOpener, "file://" + m_image.string());
     EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.successes + outcome.handedOff, 0);
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "opened.txt"));
 }

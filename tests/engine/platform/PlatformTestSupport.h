@@ -3,10 +3,12 @@
 // opener program that records the arguments it was started with.
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,27 @@ inline std::vector<std::string> WaitForRecordedOpen(const std::filesystem::path&
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+/// Delivers p_opener's results, as the frame loop does, until none is pending (five seconds at
+/// most).
+inline void DeliverAll(engine::UrlOpener& p_opener)
+{
+    for (int i = 0; i < 500 && p_opener.PendingCount() > 0; ++i)
+    {
+        p_opener.DeliverResults();
+        if (p_opener.PendingCount() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+/// Opens p_url and waits for the outcome; nullopt when none came.
+inline std::optional<bool> OpenAndWait(engine::UrlOpener& p_opener, const std::string& p_url)
+{
+    std::optional<bool> result;
+    p_opener.Open(p_url, [&](bool p_handedOff) { result = p_handedOff; });
+    DeliverAll(p_opener);
+    return result;
 }
 
 } // namespace platformtest

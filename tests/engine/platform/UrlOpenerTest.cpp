@@ -41,12 +41,12 @@ TEST(DesktopUrlOpener, RefusesOtherSchemesWithoutRunningAnything)
     ScratchDir dir("url-opener-refuse");
     DesktopUrlOpener opener(WriteRecordingOpener(dir.Path()).string());
     LogCapture log;
-    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
-    EXPECT_FALSE(opener.Open("--help"));
+    EXPECT_EQ(OpenAndWait(opener, "file:///etc/passwd"), false);
+    EXPECT_EQ(OpenAndWait(opener, "--help"), false);
     ASSERT_EQ(log.Lines(LogLevel::Error).size(), 2u);
     EXPECT_NE(log.Lines(LogLevel::Error)[0].find("file:///etc/passwd"), std::string::npos);
     // A web URL afterwards does run the program, so a refused one would have shown up too.
-    EXPECT_TRUE(opener.Open("https://example.com/"));
+    EXPECT_EQ(OpenAndWait(opener, "https://example.com/"), true);
     auto recorded = WaitForRecordedOpen(dir.Path());
     EXPECT_EQ(recorded, (std::vector<std::string>{"1", "https://example.com/"}));
 }
@@ -58,7 +58,7 @@ TEST(DesktopUrlOpener, PassesTheUrlAsOneArgumentNeverThroughAShell)
     std::filesystem::path marker = dir.Path() / "injected";
     std::string url = "https://example.com/?q=$(touch%20" + marker.string() + ")&a=`id`;x='y'";
     ASSERT_TRUE(Url::IsWeb(url));
-    EXPECT_TRUE(opener.Open(url));
+    EXPECT_EQ(OpenAndWait(opener, url), true);
     auto recorded = WaitForRecordedOpen(dir.Path());
     EXPECT_EQ(recorded, (std::vector<std::string>{"1", url}));
     EXPECT_FALSE(std::filesystem::exists(marker));
@@ -79,11 +79,33 @@ TEST(DesktopUrlOpener, AnOpenerThatCannotRunOrFailsAtOnceIsReportedAndLogged)
     {
         DesktopUrlOpener opener(c.program);
         LogCapture log;
-        EXPECT_FALSE(opener.Open("https://example.com/")) << c.program;
+        EXPECT_EQ(OpenAndWait(opener, "https://example.com/"), false) << c.program;
         auto errors = log.Lines(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.program;
         EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
     }
+}
+
+TEST(DesktopUrlOpener, OpenReturnsBeforeTheOpenerIsJudgedAndTheOutcomeComesLater)
+{
+    // The opener fails only once the test has gone on past Open: were Open to wait for it, the
+    // failure would come after the watch and the page would count as handed off.
+    ScratchDir dir("url-opener-later");
+    auto gate = dir.Path() / "go";
+    auto late = dir.Path() / "late-failure";
+    std::ofstream(late) << "#!/bin/sh\nwhile [ ! -e '" << gate.string() << "' ]; do sleep 0.01; done\nexit 4\n";
+    std::filesystem::permissions(late, std::filesystem::perms::owner_all);
+    DesktopUrlOpener opener(late.string());
+    LogCapture log;
+    std::optional<bool> result;
+    opener.Open("https://example.com/", [&](bool p_handedOff) { result = p_handedOff; });
+    EXPECT_EQ(opener.PendingCount(), 1);
+    EXPECT_FALSE(result.has_value()) << "outcomes arrive from DeliverResults only";
+    std::ofstream(gate) << "go";
+    DeliverAll(opener);
+    EXPECT_EQ(result, false);
+    ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines(LogLevel::Error)[0].find("exited with status 4"), std::string::npos);
 }
 
 TEST(DesktopUrlOpener, AnOpenerStillRunningCountsAsHandedOff)
@@ -94,5 +116,5 @@ TEST(DesktopUrlOpener, AnOpenerStillRunningCountsAsHandedOff)
     std::ofstream(slow) << "#!/bin/sh\nexec sleep 3 2>/dev/null\n";
     std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
     DesktopUrlOpener opener(slow.string());
-    EXPECT_TRUE(opener.Open("https://example.com/"));
+    EXPECT_EQ(OpenAndWait(opener, "https://example.com/"), true);
 }

@@ -203,24 +203,59 @@ TEST_F(UiFixture, ToggleFlipsAndSliderFollowsThePointer)
 
 namespace
 {
-TEST(EventSystemInputTest, MouseStandingInForTouchClicksThroughTheInputModule)
+// One full-screen-centre button fed by the real input module instead of a pointer source.
+class EventSystemInputTest : public ::testing::Test
 {
-    Engine engine;
-    engine.SetRethrowCallbackErrors(true);
-    engine.GetSubsystem<UiSystem>().SetScreenSize(Vec2{1920, 1080});
-    GameObject& canvas = engine.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-    GameObject& object = engine.CreateObject("Button", &canvas.GetTransform());
-    object.AddComponent<ui::Image>().GetRectTransform().SetSizeDelta({200, 100});
-    int clicks = 0;
-    object.AddComponent<Button>().OnClick().AddListener([&] { ++clicks; });
+protected:
+    EventSystemInputTest()
+    {
+        engine.SetRethrowCallbackErrors(true);
+        engine.GetSubsystem<UiSystem>().SetScreenSize(Vec2{1920, 1080});
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        events = &engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+        GameObject& object = engine.CreateObject("Button", &canvas.GetTransform());
+        object.AddComponent<ui::Image>().GetRectTransform().SetSizeDelta({200, 100});
+        object.AddComponent<Button>().OnClick().AddListener([this] { ++clicks; });
+    }
 
+    Engine engine;
     Input& input = engine.GetSubsystem<Input>();
+    EventSystem* events = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(EventSystemInputTest, MouseStandingInForTouchClicksThroughTheInputModule)
+{
     input.InjectMouseButton(0, true, {960, 540});
     engine.Tick(FRAME);
     EXPECT_TRUE(engine.GetSubsystem<UiSystem>().IsPointerOverUi());
     input.InjectMouseButton(0, false, {960, 540});
+    engine.Tick(FRAME);
+    engine.Tick(FRAME);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemInputTest, APressBeginningAsTheDispatcherComesBackOnIsAClickOneHeldThroughIsNot)
+{
+    // Off for a click animation, back on at the end of a frame; the finger lands in the next.
+    events->SetEnabled(false);
+    engine.Tick(FRAME);
+    events->SetEnabled(true);
+    input.InjectFingerDown(1, {960, 540});
+    engine.Tick(FRAME);
+    input.InjectFingerUp(1, {960, 540});
+    engine.Tick(FRAME);
+    engine.Tick(FRAME);
+    EXPECT_EQ(clicks, 1);
+
+    // Down while off, lifted once back on: no click.
+    events->SetEnabled(false);
+    input.InjectFingerDown(1, {960, 540});
+    engine.Tick(FRAME);
+    events->SetEnabled(true);
+    engine.Tick(FRAME);
+    input.InjectFingerUp(1, {960, 540});
     engine.Tick(FRAME);
     engine.Tick(FRAME);
     EXPECT_EQ(clicks, 1);

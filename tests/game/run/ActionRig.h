@@ -13,7 +13,7 @@
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
-#include "engine/platform/UrlOpener.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -67,12 +67,6 @@ inline int CountEvents(const std::string& p_name)
     return count;
 }
 
-class NoUrlOpener : public engine::UrlOpener
-{
-  public:
-    bool Open(const std::string&) override { return false; }
-};
-
 inline engine::SpritePtr UnitSprite()
 {
     static engine::SpritePtr sprite =
@@ -108,7 +102,7 @@ class ActionRig
         fs::create_symlink(engine::Resources::DefaultRoot() / "art", m_root / "assets" / "art");
         std::ofstream(m_root / "assets" / "Levels" / "level1.xml") << p_levelXml;
         engine::AppDirs::SetOverride(m_root / "data");
-        engine::Platform::Install({std::make_shared<NoUrlOpener>(), Analytics(),
+        engine::Platform::Install({std::make_shared<engine::ScriptedUrlOpener>(), Analytics(),
                                    std::make_shared<engine::ScriptedShareSheet>(),
                                    std::make_shared<engine::ScriptedSocialClientKit>()});
 

@@ -3,6 +3,7 @@
 #include "ScreensTestSupport.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/run/DataAssets.h"
 #include "game/screens/Briefing.h"
@@ -303,6 +304,31 @@ TEST_F(LevelSelectTest, TheStartButtonLeadsToTheActionScreenWithTheChosenLevel)
     EXPECT_EQ(ShownScene(), static_cast<int>(ScreenId::SCREEN_ACTION));
     ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
     EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_1");
+}
+
+TEST_F(LevelSelectTest, OnceStartIsPressedTheBackKeyAndMapTapsLeaveTheChosenLevel)
+{
+    StartWith([](game::SaveData& p_save) { p_save.UnlockStage(CharacterId::Tovia, 1); });
+    Seconds(1.0);
+    TapItem("Tovia_2");
+    TapItem("Tovia_2");
+    Seconds(0.5);
+    ASSERT_TRUE(Card().IsShowing());
+    engine::ui::RectTransform* start = engine.Find("Start")->GetComponent<engine::ui::RectTransform>();
+    engine::Rect box = start->GetGameObject().GetComponentInParent<engine::ui::Canvas>()->RootCanvas().ScreenRectOf(*start);
+    Tap({box.x + 0.5f * box.width, box.y + 0.5f * box.height});
+
+    BackKey(); // during START's click animation
+    Seconds(0.3);
+    ASSERT_TRUE(Screens().IsLoading()) << "the click has ended and the change begun";
+    BackKey(); // during the transition
+    TapItem("Tovia_1");
+    TapItem("Tovia_1");
+    Settle();
+    EXPECT_EQ(ShownScene(), static_cast<int>(ScreenId::SCREEN_ACTION));
+    ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_2");
+    EXPECT_EQ(Screens().PreviousScreen(), ScreenId::SCREEN_LEVELSELECT) << "no second change was started";
 }
 
 } // namespace

@@ -42,6 +42,19 @@ TEST_F(ScreensFlowTest, SplashLeadsToTheTitleAfterThreeSecondsOutsideAChange)
     EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_TITLE);
 }
 
+TEST_F(ScreensFlowTest, SplashCountsFromItsFirstDrawnFrameNotFromStartUp)
+{
+    // The first frame is long (the scene and its art were just built); the splash is on
+    // screen only once that frame is drawn.
+    engine.LoadScene(static_cast<int>(ScreenId::SCREEN_SPLASH));
+    engine.ProcessSceneChanges();
+    engine.Tick(engine::Time::MAXIMUM_DELTA);
+    Seconds(2.95);
+    EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_SPLASH);
+    Seconds(0.1);
+    EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_TITLE);
+}
+
 TEST_F(ScreensFlowTest, SplashTimerStandsStillDuringAScreenChange)
 {
     Start(ScreenId::SCREEN_SPLASH);

@@ -9,6 +9,7 @@
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -32,23 +33,24 @@ namespace screens_test
 
 constexpr double FRAME = 1.0 / 60.0;
 
-/// Records the pages it is asked to open instead of starting a browser.
-class RecordingUrlOpener : public engine::UrlOpener
-{
-public:
-    bool Open(const std::string& p_url) override
-    {
-        opened.push_back(p_url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 /// The process-wide analytics wrapper is started once; every test shares its scripted client.
 inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
 {
     static auto s_client = std::make_shared<engine::ScriptedAnalyticsClient>();
     return s_client;
+}
+
+/// Installs scripted stand-ins for every system service (p_urls records the pages opened).
+inline void InstallScriptedPlatform(std::shared_ptr<engine::ScriptedUrlOpener> p_urls =
+                                        std::make_shared<engine::ScriptedUrlOpener>())
+{
+    engine::PlatformServices services;
+    services.urlOpener = std::move(p_urls);
+    services.analytics = SharedAnalytics();
+    services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
+    services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
+    engine::Platform::Install(services);
 }
 
 class ScreensFixture : public ::testing::Test
@@ -61,12 +63,7 @@ protected:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         engine::AppDirs::SetOverride(m_dir);
-        engine::PlatformServices services;
-        services.urlOpener = urls;
-        services.analytics = SharedAnalytics();
-        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-        engine::Platform::Install(services);
+        InstallScriptedPlatform(urls);
         game::SaveData::Instance().ResetData();
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
@@ -125,7 +122,7 @@ protected:
     game::SoundManager& Sound() { return *game::SoundManager::Instance(); }
     const std::filesystem::path& DataDir() const { return m_dir; }
 
-    std::shared_ptr<RecordingUrlOpener> urls = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<engine::ScriptedUrlOpener> urls = std::make_shared<engine::ScriptedUrlOpener>();
     engine::Engine engine;
 
 private:

@@ -210,8 +210,8 @@ TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
 
     Seconds(10.05); // the change animation has started, the swap not yet
     banner.OpenApp();
-    ASSERT_FALSE(urls->opened.empty());
-    EXPECT_EQ(urls->opened.back(), "https://example.org/1");
+    ASSERT_FALSE(urls->Opened().empty());
+    EXPECT_EQ(urls->Opened().back(), "https://example.org/1");
     auto events = client->Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "banner_clicked");

@@ -7,6 +7,7 @@
 #include "engine/platform/ScriptedAnalyticsClient.h"
 #include "engine/platform/ScriptedShareSheet.h"
 #include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -97,7 +98,8 @@ class RewardPopupTest : public ::testing::Test
             &m_engine.CreateObject("Message", &resultObject.GetTransform()).AddComponent<engine::ui::Image>();
         m_result = &resultObject.AddComponent<PopupMultiMessage>();
         m_result->SetMessageImage(m_messageImage);
-        m_result->SetMessageSprites({Label("posted", 30), Label("cancelled", 31), Label("failed", 32)});
+        m_result->SetMessageSprites(
+            {Label("posted", 30), Label("cancelled", 31), Label("failed", 32), Label("saved", 33)});
         resultObject.SetActive(false);
 
         m_popup = &object.AddComponent<RewardPopup>();
@@ -356,36 +358,23 @@ TEST_F(RewardPopupTest, AnUnreadableThumbnailFailsTheShareInsteadOfHangingIt)
     EXPECT_TRUE(ButtonsEnabled());
 }
 
-namespace
-{
-/// Stands in for the browser: keeps the pages it was asked to open.
-class RecordingUrlOpener : public engine::UrlOpener
-{
-  public:
-    bool Open(const std::string& p_url) override
-    {
-        opened.push_back(p_url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-} // namespace
-
-TEST_F(RewardPopupTest, OnTheDesktopTheShareOpensTheComposePageWithTheImageInThePicturesFolder)
+TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAndClaimsNoPost)
 {
     const std::filesystem::path pictures = m_dir.Path() / "Pictures";
     const char* old = std::getenv("XDG_PICTURES_DIR");
     std::optional<std::string> oldPictures = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
-    auto opener = std::make_shared<RecordingUrlOpener>();
+    auto opener = std::make_shared<engine::ScriptedUrlOpener>();
     auto kit = std::make_shared<engine::DesktopSocialClientKit>(opener);
     kit->Initialize();
     m_popup->SetSharer(
         std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics));
 
     m_popup->Share();
-    ASSERT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(opener->opened[0],
+    EXPECT_FALSE(m_result->IsShowing()) << "nothing to say before the browser has the page";
+    opener->DeliverResults(); // the next frame
+    ASSERT_EQ(opener->Opened().size(), 1u);
+    EXPECT_EQ(opener->Opened()[0],
               engine::DesktopSocialClientKit::ComposeUrl(TOVIA_CLEAR, {"#Pimbleroo", "#starwhistle"}));
     std::vector<std::filesystem::path> copies;
     for (const auto& entry : std::filesystem::directory_iterator(pictures / "Chalkdash"))
@@ -394,10 +383,21 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareOpensTheComposePageWithTheImageInThe
     EXPECT_TRUE(std::regex_match(copies[0].filename().string(), IMAGE_NAME));
     EXPECT_EQ(engine::DecodeImage(ReadBytes(copies[0])).width, 10);
     EXPECT_TRUE(CacheFiles().empty()) << "the temporary file is gone; the copy stays for the player";
-    EXPECT_FALSE(m_popup->IsShowing());
-    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "posted");
+    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "saved");
+    EXPECT_TRUE(ShareEvents().empty()) << "nobody confirmed a post";
+    EXPECT_TRUE(m_popup->IsShowing()) << "the reward stays up, as after a cancel";
+    EXPECT_FALSE(ButtonsEnabled());
     m_result->Hide();
-    EXPECT_EQ(m_chainCalls, 1);
+    EXPECT_EQ(m_chainCalls, 0);
+    EXPECT_TRUE(ButtonsEnabled());
+
+    // A browser that cannot be started: the share failed, and says so.
+    opener->SetHandsOff(false);
+    m_popup->Share();
+    opener->DeliverResults();
+    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "failed");
+    EXPECT_TRUE(ShareEvents().empty());
+    m_result->Hide();
     EXPECT_TRUE(ButtonsEnabled());
 
     if (oldPictures)
