@@ -1,5 +1,8 @@
-// Physics costs: the engine's fixed step with a crowd of runner-like bodies against the same
-// bodies in a bare Box2D world, and the cost of drawn lines losing their oldest points.
+// Physics costs: a fixed step of the game's own run with a crowd (runners from the character's
+// template on the game's layers, the level's colliders, drawn lines), against runner-shaped
+// bodies in a bare Box2D world (the baseline); and drawn lines losing their oldest points.
+#include "ActionRun.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -47,76 +50,7 @@ std::vector<Vec2> LinePoints(int p_line)
     return points;
 }
 
-// What a runner does every physics step, minus its state machine: push right up to a speed,
-// and come back to the start of the course at its end.
-// With tilting, the figure is also turned along its velocity every frame, as the runners do.
 float TiltDegrees(Vec2 p_velocity) { return p_velocity.x != 0.0f ? std::atan(p_velocity.y / p_velocity.x) * RAD2DEG : 0.0f; }
-
-class Pusher final : public Component
-{
-public:
-    explicit Pusher(bool p_tilt) : m_tilt(p_tilt) {}
-    void Awake() override { m_body = GetComponent<Rigidbody2D>(); }
-    void FixedUpdate() override
-    {
-        if (m_body->Velocity().x < RUN_SPEED)
-            m_body->AddForce({PUSH, 0.0f}, ForceMode2D::Impulse);
-        Vec3 position = GetTransform().Position();
-        if (position.x > WRAP_X)
-            GetTransform().SetPosition({-WRAP_X, position.y + 3.0f, position.z});
-    }
-    void LateUpdate() override
-    {
-        if (m_tilt)
-            GetTransform().SetRotation(TiltDegrees(m_body->Velocity()));
-    }
-
-private:
-    bool m_tilt;
-    Rigidbody2D* m_body = nullptr;
-};
-
-struct EngineCourse
-{
-    Engine engine;
-
-    explicit EngineCourse(bool p_tilt)
-    {
-        Layers& layers = engine.GetLayers();
-        layers.Define(8, "Line");
-        layers.Define(9, "Floor");
-        layers.Define(10, "PlayerCharacter");
-        Physics2D& physics = engine.GetSubsystem<Physics2D>();
-        physics.SetLayerCollision(10, 10, false); // runners pass through each other
-
-        GameObject& floor = engine.CreateObject("Floor");
-        floor.SetLayer(9);
-        floor.GetTransform().SetPosition({0.0f, -1.0f});
-        floor.AddComponent<BoxCollider2D>().SetSize({400.0f, 2.0f});
-        for (int i = 0; i < LINES; ++i)
-        {
-            GameObject& line = engine.CreateObject("Line");
-            line.SetLayer(8);
-            line.AddComponent<EdgeCollider2D>().SetPoints(LinePoints(i));
-        }
-        GameObject& crowd = engine.CreateObject("Crowd");
-        for (int i = 0; i < RUNNERS; ++i)
-        {
-            GameObject& runner = engine.CreateObject("Stickman", &crowd.GetTransform());
-            runner.SetLayer(10);
-            runner.GetTransform().SetPosition(RunnerStart(i));
-            runner.AddComponent<Rigidbody2D>().SetGravityScale(2.0f);
-            runner.AddComponent<CapsuleCollider2D>().SetSize({CAPSULE_WIDTH, CAPSULE_HEIGHT});
-            GameObject& feet = engine.CreateObject("Bottom", &runner.GetTransform());
-            feet.SetLayer(10);
-            feet.GetTransform().SetLocalPosition({0.0f, -CAPSULE_HEIGHT * 0.5f});
-            feet.AddComponent<CircleCollider2D>().SetRadius(FEET_RADIUS);
-            runner.AddComponent<Pusher>(p_tilt);
-        }
-        for (int i = 0; i < WARM_UP_STEPS; ++i)
-            engine.Tick(Time::FIXED_STEP);
-    }
-};
 
 // The same course built directly on Box2D, with the same fixtures (a capsule is two half-dense
 // circles and a box), filtering and per-step pushes.
@@ -229,14 +163,32 @@ struct RawCourse
     }
 };
 
-void BM_EngineFixedStep300Runners(benchmark::State& p_state)
+// One frame of one fixed step (physics, the runners' state machines, their tilt) with
+// range(0) runners standing on range(1) drawn lines (a row across the view), on one core. 150
+// runners a line, twice and three times over, show how the cost grows with crowd and lines;
+// 300 runners on one, two and three lines how it grows with the lines alone. The crowd is made once per run of
+// the benchmark and thins as runners fall, so each run is a fixed number of steps.
+void BM_GameStep(benchmark::State& p_state)
 {
-    auto course = std::make_unique<EngineCourse>(p_state.range(0) != 0);
+    bench::ActionRun run("Tovia:1", static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+    int before = run.Alive();
     for (auto _ : p_state)
-        course->engine.Tick(Time::FIXED_STEP);
-    p_state.counters["bodies"] = RUNNERS;
+        run.Engine().Tick(Time::FIXED_STEP);
+    p_state.counters["runners"] = before;
+    p_state.counters["alive_after"] = run.Alive();
+    p_state.counters["per_runner_us"] =
+        benchmark::Counter(static_cast<double>(std::max(before, 1)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineFixedStep300Runners)->ArgName("tilt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStep)
+    ->ArgNames({"runners", "lines"})
+    ->Args({150, 1})
+    ->Args({300, 2})
+    ->Args({450, 3})
+    ->Args({300, 1})
+    ->Args({300, 3})
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DStep300Runners(benchmark::State& p_state)
 {
@@ -245,7 +197,7 @@ void BM_RawBox2DStep300Runners(benchmark::State& p_state)
         course->Step();
     p_state.counters["bodies"] = RUNNERS;
 }
-BENCHMARK(BM_RawBox2DStep300Runners)->ArgName("tilt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStep300Runners)->ArgName("tilt")->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Lines of 100 points that lose their oldest point and gain a new one every step, handed over
 // as whole point lists the way a drawn line does it.

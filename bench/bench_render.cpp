@@ -1,5 +1,8 @@
-// Frame cost of the software renderer at 1280x720: a full-screen tiled background alone, and
-// with 300 sprites and 20 gradient lines of 100 points over it.
+// Frame cost of the software renderer. The game's own action screen with a crowd of 300
+// runners and chalk lines, against its background alone (the baseline), at 1280x720 and
+// 1920x1080; and the engine's sample scene of a tiled board under sprites and lines.
+#include "ActionRun.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -18,8 +21,65 @@ using namespace engine;
 namespace
 {
 const std::string ART = (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_path() / "tests/fixtures/render").string();
+constexpr int CROWD = 300;
+constexpr int LINES = 3;
 
-void BuildScene(Engine& p_engine, int p_sprites, int p_lines)
+void TimeFrames(benchmark::State& p_state, RenderSystem& p_render, const std::string& p_name)
+{
+    p_render.RenderFrame(); // rasterise and upload the art before timing
+    // To look at what is timed: BENCH_SCREENSHOT_DIR=DIR writes each benchmark's frame there.
+    if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
+    {
+        p_render.WriteScreenshot(std::filesystem::path(dir) / (p_name + ".png"));
+    }
+    for (auto _ : p_state)
+        p_render.RenderFrame();
+    p_state.counters["fps"] = benchmark::Counter(static_cast<double>(p_state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A run of the game: range(0) x range(1) pixels, range(2) 1 for the background alone.
+void BM_ActionFrame(benchmark::State& p_state)
+{
+    bench::ActionRun run("Tovia:1", CROWD, LINES);
+    p_state.counters["runners"] = run.Alive();
+    if (p_state.range(2) != 0)
+        run.BackgroundOnly();
+    auto& render = run.Engine().GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+    TimeFrames(p_state, render,
+               "action_" + std::to_string(p_state.range(0)) + "x" + std::to_string(p_state.range(1)) +
+                   (p_state.range(2) != 0 ? "_background" : ""));
+}
+BENCHMARK(BM_ActionFrame)
+    ->ArgNames({"w", "h", "bg_only"})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A menu screen of the game drawn in software at 1280x720: range(0) is its screen number
+// (title, level select, gallery), shown once its opening transition is over.
+void BM_ScreenFrame(benchmark::State& p_state)
+{
+    Engine engine;
+    bench::PrepareGame(engine);
+    engine.LoadScene(static_cast<int>(p_state.range(0)));
+    engine.ProcessSceneChanges();
+    for (int frame = 0; frame < 120; ++frame)
+        engine.Tick(bench::ActionRun::FRAME);
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(1280, 720);
+    TimeFrames(p_state, render, "screen_" + std::to_string(p_state.range(0)));
+}
+BENCHMARK(BM_ScreenFrame)
+    ->ArgName("screen")
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_TITLE))
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT))
+    ->Arg(static_cast<int>(game::ScreenId::SCREEN_COLLECTION))
+    ->Unit(benchmark::kMillisecond);
+
+void BuildSample(Engine& p_engine, int p_sprites, int p_lines)
 {
     auto& render = p_engine.GetSubsystem<RenderSystem>();
     render.CreateOffscreenTarget(1280, 720);
@@ -61,43 +121,20 @@ void BuildScene(Engine& p_engine, int p_sprites, int p_lines)
     }
 }
 
-void RenderFrames(benchmark::State& p_state, int p_sprites, int p_lines)
+// The engine's sample: range(0) sprites and range(1) lines over a full-screen tiled board.
+void BM_SampleFrame(benchmark::State& p_state)
 {
     Engine engine;
-    BuildScene(engine, p_sprites, p_lines);
-    auto& render = engine.GetSubsystem<RenderSystem>();
-    render.RenderFrame(); // rasterise and upload the art before timing
-    for (auto _ : p_state)
-        render.RenderFrame();
-    p_state.counters["fps"] = benchmark::Counter(static_cast<double>(p_state.iterations()), benchmark::Counter::kIsRate);
+    BuildSample(engine, static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+    TimeFrames(p_state, engine.GetSubsystem<RenderSystem>(), "sample_" + std::to_string(p_state.range(0)));
 }
-
-void BM_BackgroundOnly(benchmark::State& p_state)
-{
-    RenderFrames(p_state, 0, 0);
-}
-void BM_Background300Sprites20Lines(benchmark::State& p_state)
-{
-    RenderFrames(p_state, 300, 20);
-}
-void BM_Background300Sprites(benchmark::State& p_state)
-{
-    RenderFrames(p_state, 300, 0);
-}
-void BM_Background20Lines(benchmark::State& p_state)
-{
-    RenderFrames(p_state, 0, 20);
-}
+BENCHMARK(BM_SampleFrame)->ArgNames({"sprites", "lines"})->Args({0, 0})->Args({300, 20})->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK(BM_BackgroundOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Background300Sprites20Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Background300Sprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Background20Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -40,6 +40,14 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             screenshot = value();
         else if (arg == "--screenshot-frame" && rest.empty())
             screenshotFrame = std::stol(value());
+        else if (arg == "--frames" && rest.empty())
+        {
+            const std::string count = value();
+            static const std::regex s_count{R"([0-9]{1,9})"};
+            if (!std::regex_match(count, s_count))
+                throw CommandError{"option --frames takes a number of frames, not \"" + count + "\""};
+            frames = std::stol(count);
+        }
         else if (arg == "--screen")
             screen = value();
         else if (arg == "--level" && rest.empty())

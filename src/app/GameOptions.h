@@ -22,6 +22,8 @@ struct GameOptions
     /// Write frame N of the window to this PNG, then close (checking what the window shows).
     std::optional<std::filesystem::path> screenshot;
     long screenshotFrame = 180;
+    /// Close the window after this many frames (--frames N; 0: run until it is closed).
+    long frames = 0;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
     std::optional<std::string> level;
     /// The automatic player draws on every action screen (--autoplay).

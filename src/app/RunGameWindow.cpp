@@ -140,6 +140,7 @@ int RunGameWindow(const GameOptions& p_options)
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop;
+    loop.maxFrames = p_options.frames;
     if (p_options.screenshot)
     {
         loop.screenshotFile = *p_options.screenshot;

@@ -23,6 +23,7 @@ void PrintHelp()
                  "                   gallery, tutorial\n"
                  "  --level C:S      the level for --screen action, e.g. Tovia:0\n"
                  "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
+                 "  --frames N       close the window after N frames\n"
                  "  --help           this text\n\n"
                  "Commands:\n";
     for (const auto& [name, command] : app::CommandRegistry::All())

@@ -156,7 +156,7 @@ protected:
     /// Whether a tap at p_name's centre would reach it: the UI takes input (no click animation
     /// is playing), p_name is there, on the window, and the topmost UI under that point is it or
     /// one of its children.
-    bool Reachable(const std::string& p_name) const
+    bool Reachable(const std::string& p_name)
     {
         engine::ui::RectTransform* rect = Rect(p_name);
         if (!UiTakesInput() || rect == nullptr)
@@ -166,7 +166,7 @@ protected:
         m_window->GetPixelSize(width, height);
         if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(width) || at.y >= static_cast<float>(height))
             return false;
-        auto& ui = const_cast<engine::Engine&>(engine).GetSubsystem<engine::ui::UiSystem>();
+        auto& ui = engine.GetSubsystem<engine::ui::UiSystem>();
         for (engine::GameObject* hit = ui.Raycast(at); hit != nullptr;
              hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
             if (hit == &rect->GetGameObject())
@@ -319,9 +319,9 @@ protected:
     }
     bool Showing(const std::string& p_name) const { return engine.Find(p_name) != nullptr; }
     /// No click animation holds the UI: the dispatcher is on.
-    bool UiTakesInput() const
+    bool UiTakesInput()
     {
-        engine::ui::EventSystem* events = engine::ui::EventSystem::Current(const_cast<engine::Engine&>(engine));
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
         return events != nullptr && events->IsActiveAndEnabled();
     }
 

@@ -300,21 +300,23 @@ def front(name, t):
     w, h = 1600, 128
     ol = edge(t["near"], 0.3)
     body = ""
+    # Every pattern repeats a whole number of times across the width, so that the fringe tiles
+    # seamlessly when a wide view needs more than one.
     if name == "seaside":
         body += ridge(88, [(6, 6, 0.3), (3, 15, 1.0)], "#ffe6b8", ol, h, w=w)
-        for x in range(30, w, 130):
+        for x in range(30, w, 100):
             body += path("M %s 104 l 6 -6 l 6 6 l -6 6 Z" % x, "#ff8fa3", ol, 2)
-            body += circle(x + 60, 112, 4, PAPER, ol, 2)
+            body += circle(x + 50, 112, 4, PAPER, ol, 2)
     else:
         leaf = {"school": t["near"], "park": shade(t["near"], -0.1), "residential": t["near"]}[name]
         for k, x in enumerate(range(0, w + 80, 80)):
-            s = 0.65 + 0.2 * (k % 3 == 0)
+            s = 0.65 + 0.2 * (k % 4 == 0)
             body += bush(x, 134, s, shade(leaf, -0.05 * (k % 2)), ol)
         if name == "park":
-            for x in range(40, w, 110):
+            for x in range(40, w, 100):
                 body += circle(x, 104, 4, t["accent"], ol, 1.6) + circle(x, 104, 1.5, "#ff8fa3")
     emit("bg/%s/layer5.svg" % name, w, h, body, "%s front fringe (layer 5)" % name,
-         "moves with the camera; 40 u wide to cover the view; centre at y -9.2 (bottom edge of view)")
+         "moves with the camera; tileable, tiled draw mode sized to the view; centre at y -9.2 (bottom edge of view)")
 
 
 def all():

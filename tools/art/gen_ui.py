@@ -122,7 +122,9 @@ def panels():
        "pause popup frame, titled", notes="buttons resume/retry/home go inside")
     ui("ui/popup_new_levels.svg", 1000, 620, panel_body(1000, 620, border=BTN["green"]) + ribbon(500, -2, 520, "NEW!", BTN["pink"])
        + text("New levels are open!", 500, 300, 64, INK) + text("Find them on the map.", 500, 390, 44, shade(INK, 0.3))
-       + "".join(round_star(x, 480, 26, GOLD) for x in (400, 500, 600)),
+       # a dotted path towards a flag: the map's way on, whatever the run earned
+       + "".join(circle(x, 470, 9, shade(BTN["green"], -0.2)) for x in (380, 425, 470, 515))
+       + path("M 560 500 L 560 430", "none", INK, 6) + path("M 563 432 L 615 447 L 563 462 Z", BTN["pink"], INK, 5),
        "new-levels notice popup (complete)", notes="add an OK button near the bottom")
     ui("ui/popup_reward.svg", 1200, 900, panel_body(1200, 900, border=BTN["pink"]) + ribbon(600, -2, 620, None, BTN["yellow"]),
        "reward popup frame", notes="reward title sprite on the ribbon; thumbnail area about 800x600 at centre")
@@ -130,8 +132,9 @@ def panels():
        "about popup frame", notes="licence text scroll view inside (inner 1090x780)")
     ui("ui/results_window.svg", 1500, 940, results_window(), "results window frame",
        notes="character picture left (centre 330,520, ~500 px); stars top centre; counts right")
-    ui("ui/briefing_card.svg", 760, 980, briefing_card(), "level briefing card",
-       notes="picture area top (centre 380,330, ~460 px); best count at y 700; pods at y 800; stars at y 900")
+    ui("ui/briefing_card.svg", 760, 1100, briefing_card(), "level briefing card",
+       notes="picture area top (centre 380,330, ~460 px); best count at y 700; pods at y 800; stars at y 900; "
+             "start button at y 1010")
     ui("ui/fullscreen_frame.svg", 1720, 1000, panel_body(1720, 1000, fill="#f3efe6", border=BTN["yellow"]),
        "gallery full-image frame", notes="image area 1600x880 inside")
     ui("ui/dim.svg", 64, 64, rect(0, 0, 64, 64, 0, INK, opacity=0.55), "screen dimmer behind popups",
@@ -152,7 +155,7 @@ def results_window():
 
 
 def briefing_card():
-    w, h = 760, 980
+    w, h = 760, 1100
     out = [panel_body(w, h, border=BTN["orange"]), circle(380, 330, 240, "#fff1c8", INK, 5)]
     out.append(rect(90, 620, 580, 230, 30, "#f1ecff", INK, 5))
     out.append(group(C.figure(C.RELEASED, "run0"), transform="translate(150 724) scale(0.7)"))

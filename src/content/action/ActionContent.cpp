@@ -51,11 +51,6 @@ template <typename T> T& Component(GameObject& p_object)
     return *component;
 }
 
-engine::SpritePtr UiSprite(engine::Engine& p_engine, const std::string& p_name)
-{
-    return p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/" + p_name);
-}
-
 ui::RectTransform& UiChild(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor, Vec2 p_position,
                            Vec2 p_size)
 {
@@ -73,7 +68,7 @@ ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::s
                    Vec2 p_position, Vec2 p_size)
 {
     ui::RectTransform& rect = UiChild(p_parent, p_name, p_anchor, p_position, p_size);
-    return rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_parent.GetEngine(), p_sprite));
+    return rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_parent.GetEngine(), "ui/" + p_sprite));
 }
 
 // A button that calls a named operation of the run controller.
@@ -91,12 +86,17 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
 
 GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
 {
-    ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, REFERENCE);
+    // A dimmer over the whole canvas, whatever its shape, and the titled frame in the middle.
+    ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, {});
+    dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     GameObject& window = dim.GetGameObject();
-    UiImage(window, "Label", "label_paused", {0.5f, 0.5f}, {0.0f, 200.0f}, {520.0f, 120.0f});
-    ControllerButton(window, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -60.0f}, "UnPauseGame", p_manager);
-    ControllerButton(window, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -60.0f}, "Restart", p_manager);
-    ControllerButton(window, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -60.0f}, "ExitGame", p_manager);
+    // A little low: clear of the gauge's markers above it on a 1080-high screen.
+    ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
+    frame.SetRaycastTarget(true);
+    GameObject& inside = frame.GetGameObject();
+    ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager);
+    ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -40.0f}, "Restart", p_manager);
+    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -40.0f}, "ExitGame", p_manager);
     window.SetActive(false);
     return window;
 }
@@ -151,10 +151,11 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera(&uiCamera);
     canvas.SetReferenceResolution(REFERENCE);
-    canvas.SetMatchWidthOrHeight(1.0f);
-    auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &canvasObject.GetTransform()));
-    ControllerButton(canvasObject, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -100.0f}, "PauseGame",
-                     manager);
+    canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layout fits every shape
+    // The HUD between the margin bars; the windows and overlays over the whole canvas.
+    GameObject& hud = AddScreenFrame(p_engine, canvasObject.GetTransform(), {0.0f, 0.0f, 0.0f, 0.35f}).GetGameObject();
+    auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &hud.GetTransform()));
+    ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
     auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));

@@ -13,6 +13,7 @@
 #include "game/hud/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
 #include "game/social/RewardPopup.h"
 
@@ -120,15 +121,23 @@ GameObject* FindPath(GameObject& p_root, const std::string& p_path)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Gauge: a 792 x 52 bar area (the gauge's own rect, so tick x = fraction x width), inside the
-// 820 x 96 frame; ticks on the line, markers standing on the bar ends, counts to the right.
+// Gauge: a 792 x 52 bar area (the gauge's own rect, so tick x = fraction x width) inside the
+// frame, whose track reaches past the bar's end so that a tick at the full count still sits on
+// it. The ticks sit on the bar line; the active runner stands on the frame above the bar end
+// and the released pin hangs below it pointing up, so neither marker covers a tick or the other.
 
 constexpr Vec2 BAR_SIZE{792.0f, 52.0f};
+constexpr float TICK_SIZE = 48.0f;
+// The frame's outline above and below the bar's centre line.
+constexpr float FRAME_EDGE = 34.0f;
+// The frame art is 820 wide around the bar; drawn 856 wide, its right end holds a last tick.
+constexpr float FRAME_WIDTH = 856.0f;
+constexpr float FRAME_SHIFT = 0.5f * (FRAME_WIDTH - 820.0f);
 
 GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
     GameObject& tick = Child(p_gauge, p_name);
-    Place(tick, {0.0f, 0.0f}, {72.0f, 72.0f}, {0.0f, 0.5f});
+    Place(tick, {0.0f, 0.0f}, {TICK_SIZE, TICK_SIZE}, {0.0f, 0.5f});
     AddStretchedImage(tick, "Off", "star_tick_off");
     Image& on = AddStretchedImage(tick, "On", "star_tick_on");
     on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
@@ -138,11 +147,11 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 
 void BuildGauge(GameObject& p_root)
 {
-    Place(p_root, {-170.0f, -130.0f}, BAR_SIZE, {0.5f, 1.0f});
+    Place(p_root, {-170.0f, -150.0f}, BAR_SIZE, {0.5f, 1.0f});
     p_root.SetLayer(UI_LAYER);
     auto& gauge = p_root.AddComponent<game::MobGauge>();
 
-    AddImage(p_root, "Frame", "gauge_frame", {0.0f, 0.0f});
+    AddImage(p_root, "Frame", "gauge_frame", {FRAME_SHIFT, 0.0f}, {FRAME_WIDTH, 96.0f});
     Image& released = AddStretchedImage(p_root, "ReleasedGauge", "gauge_bar_released");
     Image& active = AddStretchedImage(p_root, "ActiveGauge", "gauge_bar_active");
     for (Image* bar : {&released, &active})
@@ -154,21 +163,27 @@ void BuildGauge(GameObject& p_root)
     GameObject& one = StarTick(p_root, "OneStarTick");
     GameObject& two = StarTick(p_root, "TwoStarTick");
     GameObject& three = StarTick(p_root, "ThreeStarTick");
-    // Markers ride on the bar ends: the pin's tip and the runner's feet on the bar's centre line.
+    // The gauge moves the markers along the centre line (y 0); the pivots put them off it. The
+    // pin's tip is its bottom: turned over, with the pivot below the art, it points up at the
+    // frame's lower edge. The runner's feet (12 % up its art) stand on the frame's upper edge.
     Image& releasedMarker =
-        AddImage(p_root, "ReleasedEffect", "gauge_marker_released", {0.0f, 0.0f}, {}, {0.0f, 0.5f}, {0.5f, 0.0f});
-    Image& activeMarker =
-        AddImage(p_root, "ActiveEffect", "gauge_marker_active", {0.0f, 0.0f}, {}, {0.0f, 0.5f}, {0.5f, 0.12f});
+        AddImage(p_root, "ReleasedEffect", "gauge_marker_released", {0.0f, 0.0f}, {}, {0.0f, 0.5f},
+                 {0.5f, -FRAME_EDGE / 80.0f});
+    releasedMarker.GetTransform().SetLocalRotation(180.0f);
+    Image& activeMarker = AddImage(p_root, "ActiveEffect", "gauge_marker_active", {0.0f, 0.0f}, {}, {0.0f, 0.5f},
+                                   {0.5f, 0.12f - (FRAME_EDGE + 2.0f) / 100.0f});
 
-    const float right = BAR_SIZE.x * 0.5f;
-    AddImage(p_root, "GoalIcon", "gauge_icon_goal", {right + 80.0f, 0.0f}, {80.0f, 80.0f});
+    // Beside the frame: goal icon, goal count, slash, total; the digit cells (54 wide at this
+    // height) are spaced so that no two touch.
+    const float right = BAR_SIZE.x * 0.5f + 2.0f * FRAME_SHIFT;
+    AddImage(p_root, "GoalIcon", "gauge_icon_goal", {right + 75.0f, 0.0f}, {80.0f, 80.0f});
     NumberStyle style;
     style.digitHeight = 72.0f;
     style.spacing = 44;
-    game::Number& goal = AddNumber(p_root, "GoalNum", right + 218.0f, 0.0f, style);
-    AddImage(p_root, "Slash", "digit_slash", {right + 262.0f, 0.0f}, {54.0f, 72.0f});
+    game::Number& goal = AddNumber(p_root, "GoalNum", right + 192.0f, 0.0f, style);
+    AddImage(p_root, "Slash", "digit_slash", {right + 246.0f, 0.0f}, {54.0f, 72.0f});
     style.alignment = static_cast<int>(game::Number::Alignment::Left);
-    game::Number& total = AddNumber(p_root, "TotalNum", right + 306.0f, 0.0f, style);
+    game::Number& total = AddNumber(p_root, "TotalNum", right + 300.0f, 0.0f, style);
 
     gauge.SetActiveGauge(active);
     gauge.SetReleasedGauge(released);
@@ -267,9 +282,12 @@ void BuildResults(GameObject& p_root)
 
     // Positions in the frame's art: picture circle centred at (330, 520) from the top left,
     // the goal box on the right, its slash at (1051, 571); converted to the centre's frame.
-    Image& character = AddImage(panel, "Character", "", {-420.0f, -50.0f}, {480.0f, 480.0f});
+    // The picture inside the circle (radius 250, centre 50 above the panel's middle), the
+    // message under the circle on the panel's lower rim, kept to the circle's width.
+    Image& character = AddImage(panel, "Character", "", {-420.0f, -40.0f}, {440.0f, 440.0f});
     character.SetPreserveAspect(true);
-    Image& message = AddImage(panel, "Message", "result_msg_success", {-420.0f, -330.0f});
+    Image& message = AddImage(panel, "Message", "result_msg_success", {-405.0f, -365.0f});
+    message.SetPreserveAspect(true);
     message.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
     GameObject& stars = Child(panel, "Stars");
@@ -285,10 +303,14 @@ void BuildResults(GameObject& p_root)
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
     // The run controller of the action screen restarts the level or leaves to the level select.
-    AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f}).OnClick().AddListener([] {
+    engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f});
+    exit.OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->ExitGame();
     });
+    // The window's way back: once the results are up, the back key leads to the level select
+    // too (the run's result is already stored), even while an unlock popup is open.
+    exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
     AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f}).OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->Restart();

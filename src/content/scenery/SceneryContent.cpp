@@ -33,15 +33,14 @@ constexpr std::array<LayerSpec, game::Parallax::LAYER_COUNT> LAYERS{{
     {-5.0f, engine::SpriteDrawMode::Tiled, "Background", 20},
     {-5.9f, engine::SpriteDrawMode::Tiled, "Background", 30},
     {-9.25f, engine::SpriteDrawMode::Tiled, "Background", 40},
-    {-9.2f, engine::SpriteDrawMode::Simple, "Foreground", 0},
+    {-9.2f, engine::SpriteDrawMode::Tiled, "Foreground", 0}, // as wide as the view (Parallax sizes it)
 }};
 
 // Before set-up the tiled layers show this much, enough to fill a view.
 constexpr float UNSET_WIDTH = 40.0f;
-// Behind the sky, riding with the front layer: the sky gradient stretched over more than any
-// view is wide. It shows wherever the stretched sky stops short of the view (the first and last
+// Behind the sky, riding with the front layer and as wide as it (so as wide as the view): the
+// sky gradient. It shows wherever the stretched sky stops short of the view (the first and last
 // metres of a level seen by a wide camera) or its tiles leave a seam, so those read as sky.
-constexpr float BACKDROP_WIDTH = 60.0f;
 constexpr int BACKDROP_ORDER = -10;
 // A landmark outside any layer draws over the far layer and under the middle one.
 constexpr int LOOSE_LANDMARK_ORDER = 15;
@@ -81,13 +80,13 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
         parallax.SetLayer(index, &renderer);
     }
 
-    // Under layer 5 (which follows the camera), placed at the sky's height; a simple sprite
-    // scaled sideways, since the gradient only changes upwards.
+    // Under layer 5 (which follows the camera), placed at the sky's height, tiled like the sky.
     engine::SpriteRenderer* front = parallax.GetLayer(5);
     engine::GameObject& backdrop = engine.CreateObject("SkyBackdrop", &front->GetTransform());
     backdrop.GetTransform().SetLocalPosition({0.0f, LAYERS[0].y - LAYERS[5].y, 0.0f});
     auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + "0"));
-    backdrop.GetTransform().SetLocalScale({BACKDROP_WIDTH / sky.Size().x, 1.0f, 1.0f});
+    sky.SetDrawMode(engine::SpriteDrawMode::Tiled);
+    sky.SetSize({UNSET_WIDTH, sky.Size().y});
     sky.SetSortingLayerName(LAYERS[0].sortingLayer);
     sky.SetSortingOrder(BACKDROP_ORDER);
 }

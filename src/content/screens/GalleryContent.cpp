@@ -71,13 +71,13 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
     AddPersistentObjects(p_engine, ScreenId::SCREEN_COLLECTION);
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-    Transform& root = canvas.GetTransform();
 
-    // Chalk paper behind everything, at the tile's own size.
-    ui::RectTransform& paper = AddStretched(p_engine, root, "Paper");
+    // Chalk paper behind everything, at the tile's own size, enough for a 3.5:1 canvas.
+    ui::RectTransform& paper = AddStretched(p_engine, canvas.GetTransform(), "Paper");
     for (float y = -1.5f; y <= 1.5f; y += 1.0f)
-        for (float x = -2.0f; x <= 2.0f; x += 1.0f)
+        for (float x = -3.5f; x <= 3.5f; x += 1.0f)
             AddImage(p_engine, paper.GetTransform(), "Tile", "levelselect/map_tile", {x * 512.0f, y * 512.0f});
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
 
     // The grid in a vertical scroll view under the header.
     ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
@@ -113,25 +113,23 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     digits.alignment = 0; // left
     game::Number& total = AddNumber(count.GetGameObject(), "Total", 60.0f, 0.0f, digits);
 
-    // The full image over the grid; a tap anywhere or the close button closes it.
-    ui::RectTransform& full = AddStretched(p_engine, root, "FullScreen");
+    // The full image over the grid, as large as the screen allows: the picture fills the
+    // frame's image area (1600 x 880) with its shape kept. A tap anywhere or the close button
+    // closes it.
+    ui::RectTransform& full = AddStretched(p_engine, canvas.GetTransform(), "FullScreen");
     GameObject& fullObject = full.GetGameObject();
     fullObject.AddComponent<ui::CanvasGroup>();
     ui::Image& dim = AddDimmer(p_engine, full.GetTransform());
     auto& dimButton = dim.GetGameObject().AddComponent<ui::Button>();
     dimButton.SetTransition(ui::SelectableTransition::None);
-    // A frame of plain colour: the wide frame sprite is beyond what the renderer draws cleanly.
-    ui::Image& frame = AddImage(p_engine, full.GetTransform(), "Frame", "", {}, {0.5f, 0.5f}, {1004.0f, 764.0f});
-    frame.SetColor(palette::INK);
+    ui::Image& frame = AddImage(p_engine, full.GetTransform(), "Frame", "ui/fullscreen_frame", {});
     frame.SetRaycastTarget(true);
-    frame.GetTransform().SetLocalScale({1.1f, 1.1f, 1.0f});
-    ui::Image& border = AddImage(p_engine, frame.GetTransform(), "Border", "", {}, {0.5f, 0.5f}, {992.0f, 752.0f});
-    border.SetColor(Color::Hex(0xFFD36B));
-    ui::Image& image = AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {960.0f, 720.0f});
+    ui::Image& image = AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {1600.0f, 880.0f});
     image.SetPreserveAspect(true);
-    ui::Image& close = AddImage(p_engine, frame.GetTransform(), "Close", "ui/button_close", {490.0f, 370.0f});
+    // In the frame's corner, beside the 4:3 picture (1173 wide in the 1600 area).
+    ui::Image& close = AddImage(p_engine, frame.GetTransform(), "Close", "ui/button_close", {760.0f, 400.0f});
     close.SetRaycastTarget(true);
-    close.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
     auto& fullAnimator = fullObject.AddComponent<Animator>();
     fullAnimator.SetController(FullScreenController());
@@ -148,8 +146,10 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     std::vector<game::Collection::CollectionSet> sets;
     for (int i = 0; i < IMAGE_COUNT; ++i)
     {
+        // One drawing serves both: it is vector art, drawn at the size it is shown, so the full
+        // view shows it at the screen's own resolution and the thumbnail small.
         SpritePtr sprite = UiSprite(p_engine, RewardPath(i));
-        sets.push_back({sprite, sprite}); // one drawing serves both sizes
+        sets.push_back({sprite, sprite});
     }
     collection.SetSets(std::move(sets));
     BindClick(dimButton, canvas, "CloseFullscreen");

@@ -2,6 +2,7 @@
 // unlock order and one button per level entry, in a scroll view; the briefing card on its own
 // canvas above it.
 #include "content/hud/HudContent.h"
+#include "content/screens/BetweenMargins.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/UiKit.h"
@@ -35,6 +36,15 @@ constexpr float TILE = 512.0f;
 constexpr float BUTTON_SIZE = 128.0f;
 constexpr float DOT_SPACING = 46.0f;
 constexpr float DOT_CLEARANCE = 96.0f; // no dots under a button
+
+// The map shows through a frame: the header (back button, title, up arrow) above it, a band
+// with the down arrow below and one with the side arrows at each side, so that no fixed
+// control ever lies over a level button.
+constexpr float HEADER = 200.0f;
+constexpr float FOOTER = 110.0f;
+constexpr float SIDE = 130.0f;
+// The card fits the map's view below the header: 1100 art pixels into about 700 units.
+constexpr float CARD_SCALE = 0.64f;
 
 // One island per character, in CharacterId order; the path snakes right, left, right.
 constexpr Vec2 ISLANDS[game::CHARACTER_COUNT] = {
@@ -79,10 +89,15 @@ void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const gam
     {
         auto theme = themes.find(c);
         std::string name = Lower(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
-        ui::Image& island = AddImage(p_engine, islands.GetTransform(), std::string(game::CharacterName(
-                                         static_cast<game::CharacterId>(c))),
-                                     "levelselect/island_" + name, ISLANDS[c], {0.0f, 1.0f});
+        std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
+        ui::Image& island =
+            AddImage(p_engine, islands.GetTransform(), character, "levelselect/island_" + name, ISLANDS[c], {0.0f, 1.0f});
         Place(island.GetRectTransform());
+        // The character's name on a plate at the island's foot, clear of its level buttons.
+        ui::Image& plate = AddImage(p_engine, island.GetTransform(), "Name", "", {0.0f, -222.0f}, {0.5f, 0.5f},
+                                    {250.0f, 58.0f});
+        plate.SetColor({palette::PAPER.r, palette::PAPER.g, palette::PAPER.b, 0.92f});
+        AddText(p_engine, plate.GetTransform(), "Text", character, {}, {250.0f, 58.0f}, 38.0f, palette::INK, true);
     }
 }
 
@@ -198,31 +213,34 @@ Animator& AddEdgeArrow(Engine& p_engine, Transform& p_parent, const std::string&
     return animator;
 }
 
-game::Briefing& AddBriefing(Engine& p_engine)
+game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea)
 {
     GameObject& canvas = MakeCanvas(p_engine, "Briefing", 10);
-    Transform& root = canvas.GetTransform();
-    ui::Image& card = AddImage(p_engine, root, "Card", "ui/briefing_card", {-1500.0f, 40.0f});
+    // Between the same margin bars as the screen, centred on the map's view.
+    ui::RectTransform& area = AddStretched(p_engine, canvas.GetTransform(), "Area");
+    area.GetGameObject().AddComponent<BetweenMargins>().SetBars(p_screenArea);
+    ui::Image& card = AddImage(p_engine, area.GetTransform(), "Card", "ui/briefing_card",
+                               {-1550.0f, 0.5f * (FOOTER - HEADER)});
     card.SetRaycastTarget(true); // taps on the card do not reach the map
-    card.GetTransform().SetLocalScale({0.88f, 0.88f, 1.0f});
+    card.GetTransform().SetLocalScale({CARD_SCALE, CARD_SCALE, 1.0f});
     Transform& inside = card.GetTransform();
 
     // The picture circle is about 460 px across; the pictures are 520 px.
-    ui::RectTransform& picture = AddRect(p_engine, inside, "Picture", {0.0f, 160.0f}, {520.0f, 520.0f});
+    ui::RectTransform& picture = AddRect(p_engine, inside, "Picture", {0.0f, 220.0f}, {520.0f, 520.0f});
     picture.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
     ui::Image& character = AddImage(p_engine, picture.GetTransform(), "Character", "characters/tovia_happy", {});
 
     NumberStyle digits;
     digits.digitHeight = 64.0f;
     digits.spacing = 42;
-    game::Number& goal = AddNumber(card.GetGameObject(), "Goal", 205.0f, -212.0f, digits);
-    game::Number& total = AddNumber(card.GetGameObject(), "Total", 205.0f, -312.0f, digits);
+    game::Number& goal = AddNumber(card.GetGameObject(), "Goal", 205.0f, -152.0f, digits);
+    game::Number& total = AddNumber(card.GetGameObject(), "Total", 205.0f, -252.0f, digits);
 
     std::array<GameObject*, 3> stars{};
     for (int k = 0; k < 3; ++k)
     {
         ui::Image& star = AddImage(p_engine, inside, "CardStar" + std::to_string(k), "ui/star_full",
-                                   {(static_cast<float>(k) - 1.0f) * 120.0f, -412.0f});
+                                   {(static_cast<float>(k) - 1.0f) * 120.0f, -352.0f});
         star.GetTransform().SetLocalScale({0.72f, 0.72f, 1.0f});
         stars[static_cast<std::size_t>(k)] = &star.GetGameObject();
     }
@@ -242,9 +260,9 @@ game::Briefing& AddBriefing(Engine& p_engine)
     briefing.SetDisplays(&goal, &total);
     briefing.SetStars(stars);
 
-    AddScreenButton(p_engine, inside, "Start", "ui/button_wide_start", {0.0f, -545.0f}, ScreenId::SCREEN_ACTION);
-    game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {350.0f, 460.0f});
-    close.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    AddScreenButton(p_engine, inside, "Start", "ui/button_wide_start", {0.0f, -462.0f}, ScreenId::SCREEN_ACTION);
+    game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {318.0f, 480.0f});
+    close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     BindClick(close, canvas, "Hide");
     canvas.SetActive(false);
@@ -282,15 +300,23 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
     AddPersistentObjects(p_engine, ScreenId::SCREEN_LEVELSELECT);
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-    Transform& root = canvas.GetTransform();
+    ui::RectTransform& frame = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK);
+    Transform& root = frame.GetTransform();
 
     std::vector<const game::LevelInfoObject*> levels = p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
     std::map<std::string, Vec2> spots;
     for (const MapSpot& spot : LevelMapSpots())
         spots.emplace(spot.level, spot.position);
 
-    // The scroll view: the whole screen shows the map; drag or wheel to move it.
+    // The frame around the map's view, in a darker mint than the paper.
+    auto& band = root.GetGameObject().AddComponent<ui::Image>();
+    band.SetColor(Color::Hex(0xBFDCCB));
+    band.SetRaycastTarget(false);
+
+    // The scroll view: drag or wheel to move the map.
     ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
+    viewport.SetSizeDelta({-2.0f * SIDE, -(HEADER + FOOTER)});
+    viewport.SetAnchoredPosition({0.0f, 0.5f * (FOOTER - HEADER)});
     viewport.GetGameObject().AddComponent<ui::RectMask>();
     auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
     catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
@@ -313,19 +339,22 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
         AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second);
     }
 
-    // Fixed over the map: title, back button and the edge arrows.
-    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_select_level", {0.0f, -80.0f}, {0.5f, 1.0f});
-    title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    // In the frame around the map: title, back button and the edge arrows.
+    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
+    title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     game::ScreenButton& back =
         AddScreenButton(p_engine, root, "Back", "ui/button_back", {100.0f, -100.0f}, ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
     back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    Animator& left = AddEdgeArrow(p_engine, root, "left", {70.0f, 0.0f}, {0.0f, 0.5f}, {-1.0f, 0.0f});
-    Animator& right = AddEdgeArrow(p_engine, root, "right", {-70.0f, 0.0f}, {1.0f, 0.5f}, {1.0f, 0.0f});
-    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -190.0f}, {0.5f, 1.0f}, {0.0f, 1.0f});
-    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 70.0f}, {0.5f, 0.0f}, {0.0f, -1.0f});
+    const float middle = 0.5f * (FOOTER - HEADER);
+    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, {-1.0f, 0.0f});
+    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, {1.0f, 0.0f});
+    // Under the title, nudging up into the header's free space.
+    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, {0.0f, 1.0f});
+    top.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, {0.0f, -1.0f});
 
-    game::Briefing& briefing = AddBriefing(p_engine);
+    game::Briefing& briefing = AddBriefing(p_engine, *frame.GetGameObject().GetComponent<BetweenMargins>());
     AddDebugButton(p_engine, root, p_options);
 
     // Last, so that every button has read its level entry when the screen starts.

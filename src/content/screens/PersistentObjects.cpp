@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "game/run/Global.h"
+#include "game/scenery/BackgroundScaler.h"
 #include "game/run/LevelInfoObject.h"
 #include "game/screens/DebugButton.h"
 #include "game/screens/ScreenManager.h"
@@ -22,6 +23,7 @@ using namespace engine;
 namespace
 {
 constexpr int OVERLAY_SORTING_ORDER = 1000;
+constexpr float EDGE_OVERLAP = 6.0f;
 
 /// The entry the level list names as its start ("startingLevel" of Data/levels).
 const game::LevelInfoObject* StartingLevel(Engine& p_engine)
@@ -50,13 +52,20 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     manager.SetCurrentScreen(p_screen);
     manager.SetCanvas(object.GetComponent<ui::Canvas>());
 
-    // The transition: a chalk-paper cover with a wavy leading edge sliding across.
-    ui::RectTransform& cover = AddRect(p_engine, object.GetTransform(), "Cover", {-2200.0f, 0.0f}, {2100.0f, 1300.0f});
-    auto& coverImage = cover.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
+    // The transition: a chalk-paper cover with a wavy leading edge sliding across. The cover is
+    // the canvas's own size, so it hides the screen whatever its shape; the picture fills it.
+    ui::RectTransform& cover = AddStretched(p_engine, object.GetTransform(), "Cover");
+    ui::RectTransform& paper = AddRect(p_engine, cover.GetTransform(), "Picture", {}, {1920.0f, 1080.0f});
+    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
     coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
-    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {0.0f, 0.0f}, {1.0f, 0.5f},
-                               {160.0f, 1300.0f});
+    paper.GetGameObject().AddComponent<game::BackgroundScaler>().SetImage(&coverImage);
+    // The edge reaches a little into the cover (its left side is the cover's colour): butted
+    // exactly, rounding left a light line between the two wherever the slide stood.
+    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {-EDGE_OVERLAP, 0.0f},
+                               {1.0f, 0.5f}, {160.0f, 0.0f});
+    edge.GetRectTransform().SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     edge.GetRectTransform().SetPivot({0.0f, 0.5f});
+    edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
     cover.GetGameObject().SetActive(false);
     auto& animator = object.AddComponent<Animator>();
     animator.SetController(TransitionController());

@@ -91,10 +91,10 @@ ControllerPtr TransitionController()
     "Idle": {"length": 0.01, "curves": [{"path": "Cover", "property": "active", "keys": [[0, false]]}]},
     "Cover": {"length": 0.5, "curves": [
       {"path": "Cover", "property": "active", "keys": [[0, true]]},
-      {"path": "Cover", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -2200], [0.45, 0], [0.5, 0]]}]},
+      {"path": "Cover", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -3800], [0.45, 0], [0.5, 0]]}]},
     "Reveal": {"length": 0.5, "curves": [
       {"path": "Cover", "property": "active", "keys": [[0, true]]},
-      {"path": "Cover", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 0], [0.05, 0], [0.5, 2200]]}]}
+      {"path": "Cover", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 0], [0.05, 0], [0.5, 3800]]}]}
   }
 })",
                                              "TransitionController");
@@ -319,18 +319,18 @@ ControllerPtr BriefingController()
     {"from": "HideRight", "to": "Hidden", "exitTime": 1.0}
   ],
   "clips": {
-    "Hidden": {"length": 0.01, "curves": [{"path": "Card", "property": "anchoredPosition.x", "keys": [[0, -1500]]}]},
+    "Hidden": {"length": 0.01, "curves": [{"path": "Area/Card", "property": "anchoredPosition.x", "keys": [[0, -1550]]}]},
     "ShowLeft": {"length": 0.3, "curves": [
-      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -1500], [0.22, -500], [0.3, -520]]},
-      {"path": "Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, 8], [0.22, -2], [0.3, -1.5]]}]},
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -1550], [0.22, -500], [0.3, -520]]},
+      {"path": "Area/Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, 8], [0.22, -2], [0.3, -1.5]]}]},
     "ShowRight": {"length": 0.3, "curves": [
-      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 1500], [0.22, 500], [0.3, 520]]},
-      {"path": "Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, -8], [0.22, 2], [0.3, 1.5]]}]},
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 1550], [0.22, 500], [0.3, 520]]},
+      {"path": "Area/Card", "property": "localRotation", "interpolation": "smooth", "keys": [[0, -8], [0.22, 2], [0.3, 1.5]]}]},
     "HideLeft": {"length": 0.22, "curves": [
-      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -520], [0.22, -1500]]}],
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, -520], [0.22, -1550]]}],
      "events": [{"time": 0.22, "function": "HideCanvas"}]},
     "HideRight": {"length": 0.22, "curves": [
-      {"path": "Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 520], [0.22, 1500]]}],
+      {"path": "Area/Card", "property": "anchoredPosition.x", "interpolation": "smooth", "keys": [[0, 520], [0.22, 1550]]}],
      "events": [{"time": 0.22, "function": "HideCanvas"}]}
   }
 })",

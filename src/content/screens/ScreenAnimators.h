@@ -16,7 +16,8 @@ ControllerPtr PopupController();
 /// Animated buttons: bool "IsPressed" (scale 0.92), trigger "Clicked" (a pop that ends with
 /// OnClickAnimEnd).
 ControllerPtr ButtonController();
-/// The screen transition: trigger "Start" slides the child "Cover" in over 0.5 s and out again.
+/// The screen transition: trigger "Start" slides the child "Cover" in over 0.5 s and out again,
+/// from and to 3800 units off centre: past the widest canvas (3.5:1 at the 1080 reference height).
 ControllerPtr TransitionController();
 /// The title: triggers "FirstLoad" (intro: "Buttons" hidden, "TapText" pulsing) and "Tap".
 ControllerPtr TitleController();
@@ -36,8 +37,8 @@ ControllerPtr NewBadgeController();
 /// Map edge arrows: bool "IsActive" shows the child "Image" nudging by (p_nudgeX, p_nudgeY)
 /// and back; float "CycleOffset" offsets the start of that loop.
 ControllerPtr EdgeArrowController(float p_nudgeX, float p_nudgeY);
-/// The briefing card: bool "IsShowing" with int "Side" (-1 left, +1 right) slides the child
-/// "Card" in from that side; closing slides it out and ends with the event HideCanvas.
+/// The briefing card: bool "IsShowing" with int "Side" (-1 left, +1 right) slides "Area/Card"
+/// in from that side; closing slides it out and ends with the event HideCanvas.
 ControllerPtr BriefingController();
 /// The gallery's full image: the child "Frame" pops in when the object is switched on.
 ControllerPtr FullScreenController();

@@ -4,6 +4,7 @@
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/TextHeightFitter.h"
 #include "content/screens/UiKit.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "game/run/DataAssets.h"
 #include "game/run/GameSettings.h"
 #include "game/run/LevelInfoObject.h"
+#include "game/scenery/Margins.h"
 #include "game/screens/AboutPopup.h"
 #include "game/screens/AppBanner.h"
 #include "game/screens/ButtonSE.h"
@@ -32,6 +34,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace content
 {
@@ -52,9 +55,11 @@ void AddParkBackdrop(Engine& p_engine)
         float y;
         Vec2 size;
     };
-    const Layer layers[] = {{"art/bg/park/layer0", 0.0f, {40.0f, 24.0f}},  {"art/bg/park/layer1", -2.5f, {40.0f, 14.0f}},
-                            {"art/bg/park/layer2", -5.0f, {40.0f, 10.0f}}, {"art/bg/park/layer3", -5.9f, {40.0f, 6.0f}},
-                            {"art/bg/park/layer4", -9.25f, {40.0f, 2.5f}}, {"art/bg/park/layer5", -9.2f, {40.0f, 3.2f}}};
+    // Wide enough for the widest window: the camera shows 2 x 10 x aspect units across.
+    constexpr float WIDTH = 80.0f;
+    const Layer layers[] = {{"art/bg/park/layer0", 0.0f, {WIDTH, 24.0f}},  {"art/bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
+                            {"art/bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"art/bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
+                            {"art/bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"art/bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
     int order = 0;
     for (const Layer& layer : layers)
     {
@@ -82,10 +87,11 @@ void BuildSplash(Engine& p_engine, const ScreensOptions&)
     MakeMainCamera(p_engine, palette::PAPER);
     AddPersistentObjects(p_engine, ScreenId::SCREEN_SPLASH);
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-    ui::Image& logo = AddImage(p_engine, canvas.GetTransform(), "Logo", "ui/splash_logo", {0.0f, 40.0f});
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
+    ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/splash_logo", {0.0f, 40.0f});
     auto& pulse = logo.GetGameObject().AddComponent<Animator>();
     pulse.SetController(PulseController());
-    AddText(p_engine, canvas.GetTransform(), "Credit", "Bramblecode", {0.0f, -420.0f}, {800.0f, 60.0f}, 36.0f,
+    AddText(p_engine, root, "Credit", "Bramblecode", {0.0f, -420.0f}, {800.0f, 60.0f}, 36.0f,
             {palette::INK.r, palette::INK.g, palette::INK.b, 0.6f}, true);
     p_engine.CreateObject("Splash").AddComponent<game::Splash>();
 }
@@ -119,7 +125,8 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     scroll.SetContent(&content);
     scroll.SetHorizontal(false);
 
-    ui::Image& track = AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -30.0f}, {0.5f, 0.5f}, {24.0f, 720.0f});
+    // Its top stops short of the close button in the frame's corner.
+    ui::Image& track = AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -50.0f}, {0.5f, 0.5f}, {24.0f, 680.0f});
     track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.15f});
     track.SetRaycastTarget(true);
     ui::RectTransform& area = AddStretched(p_engine, track.GetTransform(), "Sliding Area");
@@ -166,22 +173,35 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
     return banner;
 }
 
+// A gentle idle pulse on a holder of p_child's place, started p_offset seconds into its loop,
+// so that the title's buttons breathe one after another rather than in step.
+Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position, float p_offset)
+{
+    ui::RectTransform& holder = AddRect(p_engine, p_parent, p_name + "Idle", p_position, {10.0f, 10.0f});
+    auto& pulse = holder.GetGameObject().AddComponent<Animator>();
+    pulse.SetController(PulseController());
+    pulse.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    holder.GetGameObject().AddComponent<game::UIAnimation>(p_offset);
+    return holder.GetTransform();
+}
+
 void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
 {
     MakeWorldCamera(p_engine, Color::Hex(0xBFE8FF), 10.0f);
     AddPersistentObjects(p_engine, ScreenId::SCREEN_TITLE);
     AddParkBackdrop(p_engine);
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-    Transform& root = canvas.GetTransform();
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     auto& title = canvas.AddComponent<game::Title>();
-    auto& animator = canvas.AddComponent<Animator>();
+    // On the frame's area, whose children (Logo, TapText, Buttons) its clips animate.
+    auto& animator = root.GetGameObject().AddComponent<Animator>();
     animator.SetController(TitleController());
     title.SetAnimator(&animator);
 
-    ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/title_logo", {0.0f, 230.0f});
+    ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/title_logo", {0.0f, 250.0f});
     logo.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
 
-    ui::RectTransform& tapText = AddRect(p_engine, root, "TapText", {0.0f, -200.0f}, {504.0f, 108.0f});
+    ui::RectTransform& tapText = AddRect(p_engine, root, "TapText", {0.0f, -130.0f}, {504.0f, 108.0f});
     tapText.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
     tapText.GetGameObject().SetActive(false);
     title.SetTapText(&tapText.GetGameObject());
@@ -190,20 +210,22 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     ui::RectTransform& buttons = AddStretched(p_engine, root, "Buttons");
     buttons.GetGameObject().AddComponent<ui::CanvasGroup>();
     Transform& row = buttons.GetTransform();
-    game::ScreenButton& play = AddScreenButton(p_engine, row, "Play", "ui/button_wide_play", {0.0f, -110.0f},
-                                               ScreenId::SCREEN_LEVELSELECT);
+    game::ScreenButton& play = AddScreenButton(p_engine, IdleHolder(p_engine, row, "Play", {0.0f, -60.0f}, 0.5f),
+                                               "Play", "ui/button_wide_play", {}, ScreenId::SCREEN_LEVELSELECT);
     title.SetPlayButton(&play);
-    game::ScreenButton& tutorial = AddScreenButton(p_engine, row, "Tutorial", "ui/button_tutorial", {-340.0f, -110.0f},
-                                                   ScreenId::SCREEN_TUTORIAL);
+    game::ScreenButton& tutorial =
+        AddScreenButton(p_engine, IdleHolder(p_engine, row, "Tutorial", {-340.0f, -60.0f}, 0.0f), "Tutorial",
+                        "ui/button_tutorial", {}, ScreenId::SCREEN_TUTORIAL);
     title.SetTutorialButton(&tutorial.GetGameObject());
-    AddScreenButton(p_engine, row, "Gallery", "ui/button_gallery", {340.0f, -110.0f}, ScreenId::SCREEN_COLLECTION);
+    AddScreenButton(p_engine, IdleHolder(p_engine, row, "Gallery", {340.0f, -60.0f}, 1.0f), "Gallery",
+                    "ui/button_gallery", {}, ScreenId::SCREEN_COLLECTION);
     game::AnimButton& about = AddAnimButton(p_engine, row, "About", "ui/button_about", {-110.0f, -110.0f}, {1.0f, 1.0f});
     about.GetGameObject().AddComponent<game::ButtonSE>().SetClip(
         p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/popup_open"));
     BindClick(about, canvas, "ShowAbout");
     title.SetBanner(&AddBanner(p_engine, row));
 
-    title.SetAboutPopup(&AddAboutPopup(p_engine, root));
+    title.SetAboutPopup(&AddAboutPopup(p_engine, canvas.GetTransform()));
     title.SetDebugButton(AddDebugButton(p_engine, root, p_options));
 }
 
@@ -215,7 +237,7 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     AddPersistentObjects(p_engine, ScreenId::SCREEN_TUTORIAL);
     AddParkBackdrop(p_engine);
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-    Transform& root = canvas.GetTransform();
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
 
     AddImage(p_engine, root, "Board", "ui/popup_frame", {0.0f, 0.0f});
     AddImage(p_engine, root, "Header", "ui/label_how_to_play", {0.0f, 356.0f}).GetTransform().SetLocalScale(
@@ -236,9 +258,12 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     }
     tutorial.SetPages(std::move(pictures), std::move(captions));
 
-    game::AnimButton& left = AddAnimButton(p_engine, root, "Previous", "ui/button_previous", {-700.0f, 10.0f});
+    // The page arrows breathe, one after the other.
+    game::AnimButton& left = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Previous", {-700.0f, 10.0f}, 0.0f),
+                                           "Previous", "ui/button_previous", {});
     BindClick(left, canvas, "PreviousPage");
-    game::AnimButton& right = AddAnimButton(p_engine, root, "Next", "ui/button_next", {700.0f, 10.0f});
+    game::AnimButton& right = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Next", {700.0f, 10.0f}, 1.0f), "Next",
+                                            "ui/button_next", {});
     BindClick(right, canvas, "NextPage");
     tutorial.SetPageButtons(&left.GetGameObject(), &right.GetGameObject());
 
@@ -309,6 +334,14 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     auto& panel = canvas.AddComponent<game::DebugPanel>();
 
     std::vector<Tuning> values = TuningValues();
+    // The margin bars of the screen underneath follow their sliders at once.
+    for (Tuning& tuning : values)
+        if (std::string_view(tuning.name).starts_with("Margin"))
+            tuning.set = [set = tuning.set, &p_engine](float p_value) {
+                set(p_value);
+                for (game::Margins* margins : p_engine.FindObjectsOfType<game::Margins>())
+                    margins->Apply();
+            };
     float y = 262.0f;
     for (const Tuning& tuning : values)
     {

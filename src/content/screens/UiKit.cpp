@@ -1,11 +1,14 @@
 #include "content/screens/UiKit.h"
 
 #include "content/Fonts.h"
+#include "content/screens/BetweenMargins.h"
 #include "content/screens/ScreenAnimators.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/scenery/Margins.h"
+#include "game/scenery/ResolutionAdapter.h"
 #include "engine/ui/EventSystem.h"
 
 namespace content
@@ -25,7 +28,7 @@ GameObject& MakeCanvas(Engine& p_engine, const std::string& p_name, int p_sortin
     object.AddComponent<ui::RectTransform>();
     auto& canvas = object.AddComponent<ui::Canvas>();
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layouts fit every shape
     canvas.SetSortingOrder(p_sortingOrder);
     canvas.SetWorldCamera(Camera::Main(p_engine));
     return object;
@@ -106,6 +109,29 @@ game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const
 {
     game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
     return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
+}
+
+ui::RectTransform& AddScreenFrame(Engine& p_engine, Transform& p_canvas, Color p_barColor)
+{
+    ui::RectTransform& safe = AddStretched(p_engine, p_canvas, "SafeArea");
+    safe.GetGameObject().AddComponent<game::ResolutionAdapter>();
+    auto bar = [&](const char* p_name, float p_edge) -> ui::Image& {
+        ui::Image& image = AddImage(p_engine, safe.GetTransform(), p_name, "ui/margin_bar", {}, {0.5f, p_edge});
+        ui::RectTransform& rect = image.GetRectTransform();
+        rect.SetAnchors({0.0f, p_edge}, {1.0f, p_edge});
+        rect.SetPivot({0.5f, p_edge});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        image.SetColor(p_barColor);
+        return image;
+    };
+    ui::Image& top = bar("MarginTop", 1.0f);
+    ui::Image& bottom = bar("MarginBottom", 0.0f);
+    auto& margins = safe.GetGameObject().AddComponent<game::Margins>();
+    margins.SetMarginTop(&top);
+    margins.SetMarginBottom(&bottom);
+    ui::RectTransform& area = AddStretched(p_engine, safe.GetTransform(), "Area");
+    area.GetGameObject().AddComponent<BetweenMargins>().SetBars(&top.GetRectTransform(), &bottom.GetRectTransform());
+    return area;
 }
 
 void AddEventSystem(Engine& p_engine)

@@ -43,6 +43,10 @@ game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_p
 game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                     const std::string& p_sprite, engine::Vec2 p_position, game::ScreenId p_target,
                                     engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// The frame of a screen's UI on p_canvas: a panel fitted to the display's safe area, the top
+/// and bottom margin bars in p_barColor (their heights are the tuning settings), and between
+/// them the area the screen's controls go in, which is returned.
+engine::ui::RectTransform& AddScreenFrame(engine::Engine& p_engine, engine::Transform& p_canvas, engine::Color p_barColor);
 /// The process's one UI event dispatcher, on its own object kept across scene loads; nothing
 /// when one lives already. Every scene calls this, so whichever loads first makes it.
 void AddEventSystem(engine::Engine& p_engine);

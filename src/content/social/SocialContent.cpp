@@ -91,10 +91,16 @@ void BuildRewardPopup(GameObject& p_root)
     Stretch(p_root);
 
     GameObject& object = PopupObject(engine, p_root.GetTransform(), "Popup");
-    ui::Image& frame = AddImage(engine, object.GetTransform(), "Frame", "ui/popup_reward", {});
+    // The popup animator scales "Frame"; the art inside it is smaller and lower than the results
+    // window, so that the window's RESULTS ribbon stays clear above this popup's ribbon.
+    ui::RectTransform& holder = AddRect(engine, object.GetTransform(), "Frame", {0.0f, -50.0f}, {1200.0f, 900.0f});
+    ui::Image& frame = AddImage(engine, holder.GetTransform(), "Art", "ui/popup_reward", {});
     frame.SetRaycastTarget(true);
+    frame.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});
+    // The longer title ("Special picture!", 652 wide) stays on the 620-wide ribbon.
+    title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
     ui::Image& thumbnail =
         AddImage(engine, inside, "Thumbnail", "", {0.0f, THUMBNAIL_Y}, {0.5f, 0.5f}, THUMBNAIL_SIZE);
     thumbnail.SetPreserveAspect(true);

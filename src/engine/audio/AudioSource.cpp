@@ -15,7 +15,7 @@ AudioSystem& AudioSource::System() const
 void AudioSource::SetVolume(float p_volume)
 {
     m_volume = std::clamp(p_volume, 0.0f, 1.0f);
-    if (m_main.channel < 0 && m_oneShots.empty())
+    if (!m_main.IsValid() && m_oneShots.empty())
         return; // nothing started yet (the source may not even be on an object yet)
     AudioSystem& system = System();
     system.SetVolume(m_main, m_volume);
@@ -34,7 +34,7 @@ void AudioSource::Play()
 
 void AudioSource::Stop()
 {
-    if (m_main.channel < 0 && m_oneShots.empty())
+    if (!m_main.IsValid() && m_oneShots.empty())
         return;
     AudioSystem& system = System();
     system.Stop(m_main);
@@ -47,7 +47,7 @@ void AudioSource::Stop()
 
 bool AudioSource::IsPlaying() const
 {
-    return m_main.channel >= 0 && System().IsPlaying(m_main);
+    return m_main.IsValid() && System().IsPlaying(m_main);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& p_clip, float p_volumeScale)
@@ -68,7 +68,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& p_clip, float p_volumeScale)
     m_oneShotClips = std::move(liveClips);
     float scale = std::max(p_volumeScale, 0.0f);
     PlayingSound sound = system.Play(*p_clip, false, m_volume * scale);
-    if (sound.channel >= 0)
+    if (sound.IsValid())
     {
         m_oneShots.push_back({sound, scale});
         m_oneShotClips.push_back(p_clip);

@@ -36,6 +36,8 @@ AudioSystem::AudioSystem(Engine& p_engine) : Subsystem(p_engine) {}
 
 AudioSystem::~AudioSystem()
 {
+    if (m_open)
+        Mix_HaltMusic();
     m_clips.clear();
     if (m_open)
     {
@@ -90,6 +92,11 @@ PlayingSound AudioSystem::Play(const AudioClip& p_clip, bool p_loop, float p_vol
 {
     if (p_clip.IsSilent() || !HasDevice())
         return {};
+    if (p_clip.IsStreamed())
+        return PlayMusic(p_clip, p_loop, p_volume);
+    Mix_Chunk* chunk = p_clip.Chunk();
+    if (chunk == nullptr)
+        return {};
     int channels = Mix_AllocateChannels(-1);
     int channel = -1;
     for (int i = 0; i < channels && channel < 0; ++i)
@@ -109,7 +116,7 @@ PlayingSound AudioSystem::Play(const AudioClip& p_clip, bool p_loop, float p_vol
     if (serials.size() <= static_cast<size_t>(channel))
         serials.resize(static_cast<size_t>(channel) + 1, 0);
     Mix_Volume(channel, Mixed(p_volume));
-    if (Mix_PlayChannel(channel, p_clip.Chunk(), p_loop ? -1 : 0) < 0)
+    if (Mix_PlayChannel(channel, chunk, p_loop ? -1 : 0) < 0)
     {
         Log::WarningOnce("audio:play:" + p_clip.Name(), "cannot play ", p_clip.Name(), ": ", Mix_GetError());
         return {};
@@ -122,8 +129,29 @@ PlayingSound AudioSystem::Play(const AudioClip& p_clip, bool p_loop, float p_vol
     return sound;
 }
 
+PlayingSound AudioSystem::PlayMusic(const AudioClip& p_clip, bool p_loop, float p_volume)
+{
+    Mix_Music* music = p_clip.Music();
+    if (music == nullptr)
+        return {};
+    // One stream at a time: a new one replaces what plays.
+    Mix_VolumeMusic(Mixed(p_volume));
+    if (Mix_PlayMusic(music, p_loop ? -1 : 1) != 0)
+    {
+        Log::WarningOnce("audio:play:" + p_clip.Name(), "cannot play ", p_clip.Name(), ": ", Mix_GetError());
+        return {};
+    }
+    if (m_paused)
+        Mix_PauseMusic();
+    m_musicSerial = NextSerial();
+    m_musicVolume = p_volume;
+    return {PlayingSound::MUSIC, m_musicSerial};
+}
+
 bool AudioSystem::Owns(const PlayingSound& p_sound) const
 {
+    if (p_sound.channel == PlayingSound::MUSIC)
+        return m_open && p_sound.serial != 0 && p_sound.serial == m_musicSerial;
     const auto& serials = ChannelSerials();
     return m_open && p_sound.channel >= 0 && static_cast<size_t>(p_sound.channel) < serials.size() &&
            serials[static_cast<size_t>(p_sound.channel)] == p_sound.serial;
@@ -131,12 +159,21 @@ bool AudioSystem::Owns(const PlayingSound& p_sound) const
 
 bool AudioSystem::IsPlaying(const PlayingSound& p_sound) const
 {
+    if (p_sound.channel == PlayingSound::MUSIC)
+        return Owns(p_sound) && Mix_PlayingMusic() != 0;
     return Owns(p_sound) && Mix_Playing(p_sound.channel) != 0;
 }
 
 void AudioSystem::Stop(const PlayingSound& p_sound)
 {
-    if (Owns(p_sound))
+    if (!Owns(p_sound))
+        return;
+    if (p_sound.channel == PlayingSound::MUSIC)
+    {
+        Mix_HaltMusic();
+        m_musicSerial = 0;
+    }
+    else
         Mix_HaltChannel(p_sound.channel);
 }
 
@@ -144,6 +181,12 @@ void AudioSystem::SetVolume(const PlayingSound& p_sound, float p_volume)
 {
     if (!Owns(p_sound))
         return;
+    if (p_sound.channel == PlayingSound::MUSIC)
+    {
+        m_musicVolume = p_volume;
+        Mix_VolumeMusic(Mixed(p_volume));
+        return;
+    }
     m_channelVolume[p_sound.channel] = p_volume;
     Mix_Volume(p_sound.channel, Mixed(p_volume));
 }
@@ -151,9 +194,11 @@ void AudioSystem::SetVolume(const PlayingSound& p_sound, float p_volume)
 void AudioSystem::SetMasterVolume(float p_volume)
 {
     m_masterVolume = std::clamp(p_volume, 0.0f, 1.0f);
-    if (m_open)
-        for (const auto& [channel, volume] : m_channelVolume)
-            Mix_Volume(channel, Mixed(volume));
+    if (!m_open)
+        return;
+    for (const auto& [channel, volume] : m_channelVolume)
+        Mix_Volume(channel, Mixed(volume));
+    Mix_VolumeMusic(Mixed(m_musicVolume));
 }
 
 void AudioSystem::SetPaused(bool p_paused)
@@ -162,9 +207,15 @@ void AudioSystem::SetPaused(bool p_paused)
     if (!m_open)
         return;
     if (p_paused)
+    {
         Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
     else
+    {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Sound output on SDL2_mixer: opens the device on first use, loads clips by resource path
 // ("audio/pop" -> assets/audio/pop.ogg or .wav) and plays them on mixer channels for audio
-// sources. Without a device everything still works and stays silent.
+// sources; long clips (music) play as the mixer's one music stream. Without a device everything still works and stays silent.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Subsystem.h"
 
@@ -16,8 +16,12 @@ namespace engine
 /// A sound started on a channel; it stays valid (and harmless) after the sound ends.
 struct PlayingSound
 {
+    /// The channel of a streamed clip (the mixer's music).
+    static constexpr int MUSIC = -2;
     int channel = -1;
-    std::uint64_t serial = 0;
+    std::uint64_t serial = 0; // 0: nothing was started
+
+    bool IsValid() const { return serial != 0; }
 };
 
 class AudioSystem final : public Subsystem
@@ -47,6 +51,7 @@ public:
     bool IsPaused() const { return m_paused; }
 
 private:
+    PlayingSound PlayMusic(const AudioClip& p_clip, bool p_loop, float p_volume);
     bool Owns(const PlayingSound& p_sound) const;
     int Mixed(float p_volume) const;
 
@@ -56,6 +61,8 @@ private:
     float m_masterVolume = 1.0f;
     std::map<std::string, AudioClipPtr> m_clips;
     std::map<int, float> m_channelVolume; // the source volume of each channel we started
+    std::uint64_t m_musicSerial = 0;      // the start of the streamed clip playing, 0 for none
+    float m_musicVolume = 1.0f;
 };
 
 } // namespace engine

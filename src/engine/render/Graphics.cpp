@@ -29,6 +29,12 @@ SDL_Color ToSdl(Color p_color)
 // sizes does not rasterise again every frame.
 constexpr int STEPS_PER_OCTAVE = 4;
 
+// A size asked for this many frames in a row is worth a raster of its own in software.
+constexpr int EXACT_AFTER_FRAMES = 3;
+// Exact rasters stay below this many pixels; bigger quads are scaled as before.
+constexpr long MAX_EXACT_PIXELS = 4L * 1024 * 1024;
+
+
 // SDL's software renderer maps texels onto a triangle with 32-bit products of a texel
 // coordinate and eight times the triangle's area in pixels; past 2^31 they wrap, and a big
 // panel comes out as two mismatched, garbled triangles or reads outside its texture. Textured
@@ -54,12 +60,10 @@ SDL_Vertex Midpoint(const SDL_Vertex& p_a, const SDL_Vertex& p_b)
                       {(p_a.tex_coord.x + p_b.tex_coord.x) * 0.5f, (p_a.tex_coord.y + p_b.tex_coord.y) * 0.5f}};
 }
 
-// A smaller copy of p_image that fits p_maxSide on both sides, keeping its aspect.
-Image Downscale(const Image& p_image, int p_maxSide)
+// p_image stretched (bilinear) to p_width x p_height.
+Image Resize(const Image& p_image, int p_width, int p_height)
 {
-    float factor = static_cast<float>(p_maxSide) / static_cast<float>(std::max(p_image.width, p_image.height));
-    int width = std::clamp(static_cast<int>(p_image.width * factor), 1, p_maxSide);
-    int height = std::clamp(static_cast<int>(p_image.height * factor), 1, p_maxSide);
+    int width = p_width, height = p_height;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p_image.rgba.data()), p_image.width,
                                                              p_image.height, 32, p_image.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -76,8 +80,16 @@ Image Downscale(const Image& p_image, int p_maxSide)
     SDL_FreeSurface(source);
     SDL_FreeSurface(target);
     if (!stretched)
-        throw std::runtime_error("cannot shrink to the renderer's texture size: " + error);
+        throw std::runtime_error("cannot resize pixels: " + error);
     return result;
+}
+
+// A smaller copy of p_image that fits p_maxSide on both sides, keeping its aspect.
+Image Downscale(const Image& p_image, int p_maxSide)
+{
+    float factor = static_cast<float>(p_maxSide) / static_cast<float>(std::max(p_image.width, p_image.height));
+    return Resize(p_image, std::clamp(static_cast<int>(p_image.width * factor), 1, p_maxSide),
+                  std::clamp(static_cast<int>(p_image.height * factor), 1, p_maxSide));
 }
 } // namespace
 
@@ -101,6 +113,8 @@ Graphics::Graphics(SDL_Renderer* p_renderer) : m_renderer(p_renderer)
 Graphics::~Graphics()
 {
     for (auto& [key, entry] : m_textures)
+        SDL_DestroyTexture(entry.handle);
+    for (auto& [key, entry] : m_exactTextures)
         SDL_DestroyTexture(entry.handle);
 }
 
@@ -130,9 +144,16 @@ void Graphics::Clear(Color p_color)
 void Graphics::FillRect(Rect p_rect, Color p_color)
 {
     SDL_Color c = ToSdl(p_color);
+    if (c.a == 0)
+        return;
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{p_rect.x, m_height - p_rect.YMax(), p_rect.width, p_rect.height};
+    // An opaque fill needs no blending, and SDL's software fill is many times faster without.
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(m_renderer, &rect);
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_actualScale)
@@ -176,17 +197,12 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
         Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    bool opaque = false;
+    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
     if (handle == nullptr)
-    {
-        Log::WarningOnce("upload:" + p_texture.Name(), "cannot upload texture ", p_texture.Name(), ": ", SDL_GetError());
         return nullptr;
-    }
-    SDL_UpdateTexture(handle, nullptr, pixels.rgba.data(), pixels.width * 4);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     auto& entry = m_textures[key];
+    entry.opaque = opaque;
     if (entry.handle != nullptr)
         SDL_DestroyTexture(entry.handle); // a stale entry of a texture id that died
     entry.handle = handle;
@@ -197,9 +213,140 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     return &entry;
 }
 
+SDL_Texture* Graphics::CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque)
+{
+    p_opaque = true;
+    for (size_t i = 3; i < p_pixels.rgba.size() && p_opaque; i += 4)
+        p_opaque = p_pixels.rgba[i] == 255;
+    SDL_Texture* handle =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p_pixels.width, p_pixels.height);
+    if (handle == nullptr)
+    {
+        Log::WarningOnce("upload:" + p_texture.Name(), "cannot upload texture ", p_texture.Name(), ": ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(handle, nullptr, p_pixels.rgba.data(), p_pixels.width * 4);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return handle;
+}
+
+size_t Graphics::ExactKeyHash::operator()(const ExactKey& p_key) const
+{
+    std::uint64_t h = p_key.id * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p_key.width)) << 32 | static_cast<std::uint32_t>(p_key.height)) +
+         0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= p_key.tint + 0x9E3779B9ull + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h);
+}
+
+Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint)
+{
+    ExactKey key{p_texture.Id(), p_width, p_height, p_tint};
+    if (auto it = m_exactTextures.find(key); it != m_exactTextures.end() && !it->second.owner.expired())
+    {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    // Only a size that holds: art whose size is animated would rasterise every frame.
+    Sighting& seen = m_exactSightings[key];
+    if (seen.lastFrame != m_frame)
+    {
+        seen.frames = seen.lastFrame == m_frame - 1 ? seen.frames + 1 : 1;
+        seen.lastFrame = m_frame;
+    }
+    if (seen.frames < EXACT_AFTER_FRAMES)
+        return nullptr;
+    Image pixels;
+    try
+    {
+        // Rasterised with the art's aspect, then stretched to the size asked for (a
+        // sprite scaled on one axis, or the rounding of the two sides).
+        float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
+        float scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
+        float scale = std::max(scaleX, scaleY);
+        if (std::max(p_texture.Width(), p_texture.Height()) * scale > MAX_RASTER_SIZE)
+            scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
+        pixels = p_texture.Rasterise(scale);
+        if (pixels.width != p_width || pixels.height != p_height)
+            pixels = Resize(pixels, p_width, p_height);
+        if (p_tint != 0xFFFFFFFFu)
+        {
+            const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFFu, (p_tint >> 8) & 0xFFu, p_tint & 0xFFu};
+            for (size_t i = 0; i < pixels.rgba.size(); ++i)
+                pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * tint[i % 4] + 127) / 255);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+        return nullptr;
+    }
+    bool opaque = false;
+    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
+    if (handle == nullptr)
+        return nullptr;
+    auto& entry = m_exactTextures[key];
+    entry.opaque = opaque;
+    if (entry.handle != nullptr)
+        SDL_DestroyTexture(entry.handle);
+    entry.handle = handle;
+    entry.owner = p_texture.weak_from_this();
+    entry.scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
+    entry.scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
+    entry.lastUsed = m_frame;
+    m_exactSightings.erase(key);
+    return &entry;
+}
+
+bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
+{
+    // The quad in whole target pixels, top-down as SDL counts them.
+    float left = std::round(p_dest.x), right = std::round(p_dest.XMax());
+    float top = std::round(static_cast<float>(m_height) - p_dest.YMax()), bottom = std::round(static_cast<float>(m_height) - p_dest.y);
+    int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    if (width <= 0 || height <= 0)
+        return false;
+    // The raster of the whole texture on which the source rect is exactly width x height.
+    int rasterWidth = static_cast<int>(std::lround(static_cast<double>(p_texture.Width()) * width / p_source.width));
+    int rasterHeight = static_cast<int>(std::lround(static_cast<double>(p_texture.Height()) * height / p_source.height));
+    int limit = m_maxTextureSize > 0 ? std::min(MAX_RASTER_SIZE, m_maxTextureSize) : MAX_RASTER_SIZE;
+    if (rasterWidth < 1 || rasterHeight < 1 || rasterWidth > limit || rasterHeight > limit ||
+        static_cast<long>(rasterWidth) * rasterHeight > MAX_EXACT_PIXELS)
+        return false;
+    SDL_Color c = ToSdl(p_options.color);
+    std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+                         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+    CachedTexture* entry = ExactEntry(p_texture, rasterWidth, rasterHeight, tint);
+    if (entry == nullptr)
+        return false;
+    float sourceTop = static_cast<float>(p_texture.Height()) - p_source.YMax();
+    SDL_Rect source{static_cast<int>(std::lround(p_source.x * entry->scaleX)), static_cast<int>(std::lround(sourceTop * entry->scaleY)),
+                    width, height};
+    source.x = std::clamp(source.x, 0, rasterWidth - 1);
+    source.y = std::clamp(source.y, 0, rasterHeight - 1);
+    source.w = std::min(source.w, rasterWidth - source.x);
+    source.h = std::min(source.h, rasterHeight - source.y);
+    SDL_FRect dest{left, top, static_cast<float>(width), static_cast<float>(height)};
+    PrepareDraw(*entry, Color::White()); // the tint is in the raster
+    SDL_RenderCopyF(m_renderer, entry->handle, &source, &dest);
+    return true;
+}
+
+void Graphics::PrepareDraw(const CachedTexture& p_entry, Color p_color)
+{
+    SDL_Color c = ToSdl(p_color);
+    SDL_SetTextureColorMod(p_entry.handle, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(p_entry.handle, c.a);
+    SDL_SetTextureBlendMode(p_entry.handle, p_entry.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
 {
     if (p_source.width <= 0.0f || p_source.height <= 0.0f || p_dest.width <= 0.0f || p_dest.height <= 0.0f)
+        return;
+    if (m_software && p_texture.IsVector() && p_options.rotation == 0.0f && !p_options.flipX && !p_options.flipY &&
+        DrawExact(p_texture, p_source, p_dest, p_options))
         return;
     float wanted = std::max(p_dest.width / p_source.width, p_dest.height / p_source.height);
     CachedTexture* entry = UploadEntry(p_texture, wanted);
@@ -212,9 +359,7 @@ void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest,
     source.w = std::max(1, static_cast<int>(std::lround(p_source.XMax() * scaleX)) - source.x);
     source.h = std::max(1, static_cast<int>(std::lround((top + p_source.height) * scaleY)) - source.y);
     SDL_FRect dest{p_dest.x, m_height - p_dest.YMax(), p_dest.width, p_dest.height};
-    SDL_Color c = ToSdl(p_options.color);
-    SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(handle, c.a);
+    PrepareDraw(*entry, p_options.color);
     int flip = (p_options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p_options.flipY ? SDL_FLIP_VERTICAL : 0);
     if (p_options.rotation == 0.0f && flip == 0)
         SDL_RenderCopyF(m_renderer, handle, &source, &dest);
@@ -254,6 +399,7 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
         handle = entry->handle;
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND); // vertex colours may carry alpha
     }
     m_vertexScratch.resize(p_vertices.size());
     float height = static_cast<float>(m_height);
@@ -354,6 +500,17 @@ Image Graphics::ReadPixels() const
 
 void Graphics::EvictTextures(long p_maxIdleFrames)
 {
+    for (auto it = m_exactTextures.begin(); it != m_exactTextures.end();)
+    {
+        if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)
+        {
+            SDL_DestroyTexture(it->second.handle);
+            it = m_exactTextures.erase(it);
+        }
+        else
+            ++it;
+    }
+    std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
     for (auto it = m_textures.begin(); it != m_textures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

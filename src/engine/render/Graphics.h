@@ -104,9 +104,21 @@ private:
         float scaleX = 1.0f; // uploaded pixels per nominal pixel
         float scaleY = 1.0f;
         long lastUsed = 0;
+        bool opaque = false; // every pixel fully opaque: drawn untinted, it needs no blending
     };
+    /// Sets the tint of p_entry for one draw, blending only where it is needed.
+    void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
+    /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
+    SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
+    /// Software renderer: vector art drawn upright at one pixel size frame after frame gets a
+    /// raster of exactly that size, so that SDL copies it pixel for pixel instead of scaling
+    /// it (several times cheaper). False when the quad goes the general way.
+    bool DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options);
+    /// The exact raster of p_texture at p_width x p_height with p_tint multiplied in (SDL's
+    /// software blits are much slower with a colour modulation than without).
+    CachedTexture* ExactEntry(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint);
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
     void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
 
@@ -118,6 +130,25 @@ private:
     long m_frame = 0;
     std::optional<Rect> m_clip;
     std::unordered_map<std::uint64_t, CachedTexture> m_textures;
+    struct Sighting
+    {
+        long lastFrame = 0;
+        int frames = 0; // consecutive frames the size was asked for
+    };
+    struct ExactKey
+    {
+        std::uint64_t id = 0;
+        int width = 0;
+        int height = 0;
+        std::uint32_t tint = 0xFFFFFFFFu; // RGBA, 8 bits each
+        bool operator==(const ExactKey&) const = default;
+    };
+    struct ExactKeyHash
+    {
+        size_t operator()(const ExactKey& p_key) const;
+    };
+    std::unordered_map<ExactKey, CachedTexture, ExactKeyHash> m_exactTextures;
+    std::unordered_map<ExactKey, Sighting, ExactKeyHash> m_exactSightings;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<SDL_Vertex> m_splitVertices;
     std::vector<int> m_splitIndices;

@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <pugixml.hpp>
+
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -17,6 +21,8 @@ namespace engine
 
 namespace
 {
+std::atomic<std::uint64_t> s_rasterCount{0};
+
 std::uint64_t NextTextureId()
 {
     static std::atomic<std::uint64_t> s_next{1};
@@ -40,6 +46,7 @@ Image SurfaceToImage(SDL_Surface* p_surface)
 
 Image RasteriseSvg(const std::string& p_svg, int p_width, int p_height)
 {
+    ++s_rasterCount;
     SDL_RWops* rw = SDL_RWFromConstMem(p_svg.data(), static_cast<int>(p_svg.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, p_width, p_height) : nullptr;
     if (rw != nullptr)
@@ -81,13 +88,18 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name,
 {
     // SDL2_image leaks its parse when a document has no size, and such art could not be sized
     // anyway: it needs a width and height or a viewBox on its root element.
-    size_t root = p_svg.find("<svg");
-    size_t rootEnd = root == std::string::npos ? root : p_svg.find('>', root);
-    std::string rootTag = rootEnd == std::string::npos ? std::string() : p_svg.substr(root, rootEnd - root);
-    if (rootTag.find("width") == std::string::npos && rootTag.find("viewBox") == std::string::npos)
+    pugi::xml_document document;
+    pugi::xml_node root;
+    if (document.load_buffer(p_svg.data(), p_svg.size(), pugi::parse_minimal))
+        root = document.document_element();
+    if (!root || std::strcmp(root.name(), "svg") != 0)
+        throw std::runtime_error("not an SVG document: its root element is not <svg> (" + p_name + ")");
+    if (!root.attribute("width") && !root.attribute("height") && !root.attribute("viewBox"))
         throw std::runtime_error("SVG without a root <svg> element that has a width or a viewBox (" + p_name + ")");
-    // The nominal size is what NanoSVG reports for the document at scale 1.
-    Image natural;
+    // Rasterising only to learn the size is what made loading slow: a plain width and height
+    // give it directly. Anything else (percentages, a viewBox alone) asks NanoSVG, once.
+    std::optional<Vec2> size = NominalSvgSize(root.attribute("width").value(), root.attribute("height").value());
+    if (!size)
     {
         SDL_RWops* rw = SDL_RWFromConstMem(p_svg.data(), static_cast<int>(p_svg.size()));
         SDL_Surface* surface = rw != nullptr ? IMG_LoadSVG_RW(rw) : nullptr;
@@ -99,18 +111,44 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name,
                 SDL_FreeSurface(surface);
             throw std::runtime_error("not a drawable SVG document (" + p_name + ")");
         }
-        natural = SurfaceToImage(surface);
+        size = Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        SDL_FreeSurface(surface);
+        ++s_rasterCount;
     }
     std::shared_ptr<Texture> texture(new Texture());
     texture->m_name = std::move(p_name);
-    texture->m_width = natural.width;
-    texture->m_height = natural.height;
+    texture->m_width = static_cast<int>(size->x);
+    texture->m_height = static_cast<int>(size->y);
     texture->m_readable = p_readable;
     texture->m_svg = std::move(p_svg);
-    if (p_readable)
-        texture->m_pixels = std::move(natural);
     texture->m_id = NextTextureId();
     return texture;
+}
+
+std::optional<Vec2> Texture::NominalSvgSize(std::string_view p_width, std::string_view p_height)
+{
+    // NanoSVG at 96 dots per inch, as SDL2_image calls it; the raster is the size rounded up.
+    // Spaces, percentages and font-relative units are left to NanoSVG itself.
+    auto pixels = [](std::string_view p_text) -> std::optional<float> {
+        if (p_text.empty() || !(std::isdigit(static_cast<unsigned char>(p_text.front())) || p_text.front() == '.'))
+            return std::nullopt;
+        float value = 0.0f;
+        auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+        if (error != std::errc{} || !(value > 0.0f) || !std::isfinite(value))
+            return std::nullopt;
+        std::string_view unit(end, static_cast<size_t>(p_text.data() + p_text.size() - end));
+        static constexpr std::pair<std::string_view, float> UNITS[] = {
+            {"", 1.0f}, {"px", 1.0f}, {"pt", 96.0f / 72.0f}, {"pc", 96.0f / 6.0f},
+            {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f}, {"in", 96.0f}};
+        for (const auto& [name, factor] : UNITS)
+            if (unit == name)
+                return std::ceil(value * factor);
+        return std::nullopt;
+    };
+    std::optional<float> width = pixels(p_width), height = pixels(p_height);
+    if (!width || !height)
+        return std::nullopt;
+    return Vec2{*width, *height};
 }
 
 std::shared_ptr<Texture> Texture::FromImage(Image p_image, std::string p_name)
@@ -145,11 +183,22 @@ Image Texture::ReadPixels(int p_x, int p_y, int p_width, int p_height) const
         throw std::out_of_range("pixel block (" + std::to_string(p_x) + ", " + std::to_string(p_y) + ", " +
                                 std::to_string(p_width) + ", " + std::to_string(p_height) + ") lies outside texture " +
                                 m_name + " (" + std::to_string(m_width) + "x" + std::to_string(m_height) + ")");
+    // Vector art keeps no pixels: reading is rare (sharing), so it rasterises for each read.
+    Image raster = IsVector() ? RasteriseSvg(m_svg, m_width, m_height) : Image{};
+    const Image& pixels = IsVector() ? raster : m_pixels;
+    if (pixels.width != m_width || pixels.height != m_height)
+        throw std::runtime_error("texture " + m_name + " rasterised at " + std::to_string(pixels.width) + "x" +
+                                 std::to_string(pixels.height) + ", not at its nominal size");
     Image block(p_width, p_height);
     int topRow = m_height - (p_y + p_height);
     for (int row = 0; row < p_height; ++row)
-        std::memcpy(block.At(0, row), m_pixels.At(p_x, topRow + row), static_cast<size_t>(p_width) * 4);
+        std::memcpy(block.At(0, row), pixels.At(p_x, topRow + row), static_cast<size_t>(p_width) * 4);
     return block;
+}
+
+std::uint64_t Texture::RasterCount()
+{
+    return s_rasterCount.load();
 }
 
 Image Texture::Rasterise(float p_scale) const
@@ -158,8 +207,6 @@ Image Texture::Rasterise(float p_scale) const
         return m_pixels;
     int width = std::max(1, static_cast<int>(std::lround(m_width * p_scale)));
     int height = std::max(1, static_cast<int>(std::lround(m_height * p_scale)));
-    if (m_readable && width == m_width && height == m_height)
-        return m_pixels;
     return RasteriseSvg(m_svg, width, height);
 }
 

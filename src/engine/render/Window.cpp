@@ -11,7 +11,7 @@
 namespace engine
 {
 
-Window::Window(const WindowSettings& p_settings) : m_fullscreen(p_settings.fullscreen)
+Window::Window(const WindowSettings& p_settings)
 {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -21,10 +21,21 @@ Window::Window(const WindowSettings& p_settings) : m_fullscreen(p_settings.fulls
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m_fullscreen)
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = p_settings.width, height = p_settings.height;
+    SDL_Rect display{};
+    if (p_settings.fullscreen && SDL_GetDisplayBounds(0, &display) == 0)
+    {
+        // Opened over the whole display (see SetFullscreen); F11 brings the asked-for size back.
+        m_windowed = {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width, height};
+        x = display.x;
+        y = display.y;
+        width = display.w;
+        height = display.h;
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(p_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                p_settings.width, p_settings.height, flags);
+        m_fullscreen = true;
+    }
+    m_window = SDL_CreateWindow(p_settings.title.c_str(), x, y, width, height, flags);
     if (m_window == nullptr)
     {
         std::string error = SDL_GetError();
@@ -163,10 +174,34 @@ void Window::ToggleFullscreen()
 
 void Window::SetFullscreen(bool p_fullscreen)
 {
-    if (SDL_SetWindowFullscreen(m_window, p_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        m_fullscreen = p_fullscreen;
-    else
+    if (p_fullscreen == m_fullscreen)
+        return;
+    if (p_fullscreen)
+    {
+        // Fullscreen on the desktop is the window manager's to size; under a bare X server there
+        // is none, and the window would keep its size while the game drew for the whole screen.
+        // Sized to the display first, it fills the screen either way.
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        SDL_Rect display{};
+        int index = SDL_GetWindowDisplayIndex(m_window);
+        if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0)
+        {
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(m_window, p_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    {
         Log::Warning("cannot switch fullscreen: ", SDL_GetError());
+        return;
+    }
+    m_fullscreen = p_fullscreen;
+    if (!p_fullscreen && m_windowed.w > 0 && m_windowed.h > 0)
+    {
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    }
 }
 
 void Window::GetPixelSize(int& p_width, int& p_height) const

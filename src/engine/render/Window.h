@@ -79,6 +79,11 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_fullscreen = false;
+    /// Where the window was before fullscreen, to go back to.
+    struct
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowed;
     bool m_closeRequested = false;
     bool m_minimized = false;
     bool m_focused = true;

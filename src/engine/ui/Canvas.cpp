@@ -79,6 +79,8 @@ float Canvas::ComputeScaleFactor(Vec2 p_pixelSize) const
     if (p_pixelSize.x <= 0.0f || p_pixelSize.y <= 0.0f || m_referenceResolution.x <= 0.0f ||
         m_referenceResolution.y <= 0.0f)
         return 1.0f;
+    if (m_screenMatch == CanvasScreenMatch::Expand)
+        return std::min(p_pixelSize.x / m_referenceResolution.x, p_pixelSize.y / m_referenceResolution.y);
     // Blend in log space so that match 0.5 treats doubling and halving alike.
     float logWidth = std::log2(p_pixelSize.x / m_referenceResolution.x);
     float logHeight = std::log2(p_pixelSize.y / m_referenceResolution.y);

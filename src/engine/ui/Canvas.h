@@ -18,6 +18,17 @@ namespace engine::ui
 
 class RectTransform;
 
+/// How the reference resolution maps onto the screen.
+enum class CanvasScreenMatch
+{
+    /// Blend between matching the width (0) and the height (1), see SetMatchWidthOrHeight.
+    MatchWidthOrHeight,
+    /// Scale so that the whole reference area fits: the canvas is at least as wide and as high
+    /// as the reference, and grows along the screen's longer axis. Layouts made for the
+    /// reference then fit any shape, with edge-anchored objects moving out to the edges.
+    Expand
+};
+
 enum class CanvasRenderMode
 {
     ScreenSpaceOverlay,
@@ -41,9 +52,11 @@ public:
     void SetSortingOrder(int p_order) { m_sortingOrder = p_order; }
     Vec2 GetReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(Vec2 p_resolution) { m_referenceResolution = p_resolution; }
-    /// 0: match the width, 1: match the height.
+    /// 0: match the width, 1: match the height (MatchWidthOrHeight mode).
     float GetMatchWidthOrHeight() const { return m_match; }
     void SetMatchWidthOrHeight(float p_match) { m_match = math::Clamp01(p_match); }
+    CanvasScreenMatch GetScreenMatch() const { return m_screenMatch; }
+    void SetScreenMatch(CanvasScreenMatch p_mode) { m_screenMatch = p_mode; }
 
     bool IsRootCanvas() const;
     /// The root canvas of this canvas's tree (itself for a root).
@@ -85,6 +98,7 @@ private:
     int m_sortingOrder = 0;
     Vec2 m_referenceResolution = DEFAULT_REFERENCE_RESOLUTION;
     float m_match = 0.0f;
+    CanvasScreenMatch m_screenMatch = CanvasScreenMatch::MatchWidthOrHeight;
     float m_scaleFactor = 1.0f;
     Rect m_pixelRect{0.0f, 0.0f, DEFAULT_REFERENCE_RESOLUTION.x, DEFAULT_REFERENCE_RESOLUTION.y};
     bool m_overlayAdded = false;

@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 namespace engine::ui
 {
 
@@ -33,6 +35,28 @@ void UiRenderer::DrawRect(const RectTransform& p_rect, Rect p_local, const Textu
         vertices[i].position = m_canvas.WorldToScreen(transform.TransformPoint(Vec3(local[i])));
         vertices[i].color = color;
         vertices[i].uv = uv[i];
+    }
+    // Upright and unmirrored (nearly every panel, button and text), it is one rectangle: drawn as
+    // such, it is a plain copy rather than two textured triangles, far cheaper in software.
+    const Vec2 lowerLeft = vertices[0].position, upperLeft = vertices[1].position, upperRight = vertices[2].position,
+               lowerRight = vertices[3].position;
+    constexpr float EPSILON = 1e-3f;
+    if (std::fabs(lowerLeft.x - upperLeft.x) < EPSILON && std::fabs(lowerRight.x - upperRight.x) < EPSILON &&
+        std::fabs(lowerLeft.y - lowerRight.y) < EPSILON && std::fabs(upperLeft.y - upperRight.y) < EPSILON &&
+        lowerRight.x > lowerLeft.x && upperLeft.y > lowerLeft.y && (p_texture == nullptr || (p_uv.width > 0.0f && p_uv.height > 0.0f)))
+    {
+        Rect dest{lowerLeft.x, lowerLeft.y, lowerRight.x - lowerLeft.x, upperLeft.y - lowerLeft.y};
+        if (p_texture == nullptr)
+            m_graphics.FillRect(dest, color);
+        else
+        {
+            float width = static_cast<float>(p_texture->Width()), height = static_cast<float>(p_texture->Height());
+            DrawOptions options;
+            options.color = color;
+            m_graphics.DrawTexture(*p_texture, {p_uv.x * width, p_uv.y * height, p_uv.width * width, p_uv.height * height}, dest,
+                                   options);
+        }
+        return;
     }
     static const std::vector<int> s_indices{0, 1, 2, 0, 2, 3};
     float pixelsPerTexel = 1.0f;

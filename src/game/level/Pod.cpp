@@ -32,6 +32,11 @@ void Pod::Spawn(engine::Vec2 p_exitAngle)
     engine::Vec3 position = GetTransform().Position();
     m_SpawnedStickman = manager->SpawnStickman({position.x, position.y}, m_ExitAngle).GetGameObject();
     m_IsCollided = true;
+    // A popped pod reacts to no one: its trigger leaves the physics world at once rather than at
+    // the end of the pop. Left in, every runner in a cluster of pods stays in touch with every
+    // popped pod, and the step cost grows with the square of the crowd.
+    for (engine::Collider2D* trigger : GetGameObject().GetComponents<engine::Collider2D>())
+        trigger->SetEnabled(false);
 }
 
 void Pod::OnTriggerEnter2D(engine::Collider2D& p_other)

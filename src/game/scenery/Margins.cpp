@@ -22,7 +22,7 @@ void SetHeight(engine::ui::Image* p_bar, int p_height)
 }
 } // namespace
 
-void Margins::Start()
+void Margins::Apply()
 {
     SetHeight(m_marginTop.Get(), GameSettings::m_MarginTop);
     SetHeight(m_marginBottom.Get(), GameSettings::m_MarginBottom);

@@ -20,7 +20,10 @@ public:
     engine::ui::Image* MarginTop() const { return m_marginTop.Get(); }
     engine::ui::Image* MarginBottom() const { return m_marginBottom.Get(); }
 
-    void Start() override;
+    /// Sets the bars' heights from the tuning settings now (the debug panel's sliders call it
+    /// after a change, so the bars of the screen underneath follow at once).
+    void Apply();
+    void Start() override { Apply(); }
 
 private:
     engine::Ref<engine::ui::Image> m_marginTop;

@@ -25,6 +25,10 @@ constexpr float LAYER3_SHARE = 0.5f;
 constexpr float LAYER4_TILED_SHARE = 0.33f;
 constexpr float LAYER4_SIMPLE_HALF_RANGE = 0.45f;
 constexpr float MIN_CAMERA_SPAN = 1e-3f;
+// World units the front layer reaches past each screen edge.
+constexpr float FRONT_OVERLAP = 2.0f;
+// A change of the half view width smaller than this is rounding, not a new window shape.
+constexpr float VIEW_CHANGE = 1e-3f;
 
 bool ValidIndex(int p_index) { return p_index >= 0 && p_index < Parallax::LAYER_COUNT; }
 
@@ -141,11 +145,28 @@ void Parallax::SetupLevel(CameraController* p_camera, engine::Bounds p_bounds)
         MoveX(level4->GetTransform(), LayerStart(4));
     }
 
-    m_ViewWidth = camera->OrthographicSize() * camera->Aspect();
-    m_CameraStart = p_bounds.Min().x + p_camera->Offset() + 0.5f * m_ViewWidth;
+    FitView(*camera);
+    PlaceLandmarks();
+}
+
+void Parallax::FitView(const engine::Camera& p_camera)
+{
+    float width = m_LevelBounds.Size().x + m_WidthAllowance;
+    m_ViewWidth = p_camera.OrthographicSize() * p_camera.Aspect();
+    m_CameraStart = m_LevelBounds.Min().x + m_Camera->Offset() + 0.5f * m_ViewWidth;
     m_CameraEnd = width + m_CameraStart - 2.0f * m_ViewWidth;
 
-    PlaceLandmarks();
+    // The front layer rides under the camera: tiled, it is made as wide as the view (and a
+    // little more), so that it reaches both screen edges whatever their distance.
+    if (engine::SpriteRenderer* front = GetLayer(5); front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
+        SetWidth(*front, 2.0f * (m_ViewWidth + FRONT_OVERLAP));
+}
+
+float Parallax::CameraViewWidth() const
+{
+    CameraController* controller = m_Camera.Get();
+    const engine::Camera* camera = controller != nullptr ? controller->GetComponent<engine::Camera>() : nullptr;
+    return camera != nullptr ? camera->OrthographicSize() * camera->Aspect() : m_ViewWidth;
 }
 
 void Parallax::PlaceLandmarks()
@@ -192,6 +213,11 @@ void Parallax::LateUpdate()
     CameraController* camera = m_Camera.Get();
     if (camera == nullptr)
         return;
+    // A window resized (or made fullscreen) during the run changes the view: the camera range
+    // and the front layer follow it. On a phone the screen never changes and this never runs.
+    if (const engine::Camera* view = camera->GetComponent<engine::Camera>();
+        view != nullptr && std::fabs(CameraViewWidth() - m_ViewWidth) > VIEW_CHANGE)
+        FitView(*view);
     float cameraX = camera->GetTransform().Position().x;
     float t = Progress(cameraX);
     for (int index = 1; index <= 4; ++index)

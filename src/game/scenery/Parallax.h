@@ -2,7 +2,9 @@
 // The layered background of a level, on the root of a background template. Set up once with
 // the camera and the level's bounds, it stretches its layers over the level, places the level
 // entry's landmarks into them, and every frame slides layers 1 to 4 each across its own range
-// in proportion to the camera's progress, and keeps layer 5 under the camera.
+// in proportion to the camera's progress, and keeps layer 5 under the camera. A tiled layer 5
+// is made as wide as the view; when the view changes (a window resized during the run), the
+// camera range and layer 5 follow it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -11,8 +13,9 @@
 
 namespace engine
 {
+class Camera;
 class SpriteRenderer;
-}
+} // namespace engine
 
 namespace game
 {
@@ -47,7 +50,7 @@ public:
     /// The camera x range that maps onto the layer ranges.
     float CameraStart() const { return m_CameraStart; }
     float CameraEnd() const { return m_CameraEnd; }
-    /// Half the visible width of the camera, as taken at set-up.
+    /// Half the visible width of the camera, as taken at set-up or at the last change of view.
     float ViewWidth() const { return m_ViewWidth; }
     engine::Bounds LevelBounds() const { return m_LevelBounds; }
     bool IsSetUp() const { return m_Camera.Get() != nullptr; }
@@ -65,6 +68,10 @@ private:
     };
 
     void PlaceLandmarks();
+    /// The view-dependent part of the set-up: view width, camera range, front layer width.
+    void FitView(const engine::Camera& p_camera);
+    /// Half the visible width of the camera now.
+    float CameraViewWidth() const;
     static void MoveX(engine::Transform& p_transform, float p_x);
 
     engine::Ref<CameraController> m_Camera;

@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/common/GameTypes.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
@@ -186,4 +188,20 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
     auto surfaces = engine.FindObjectsOfType<game::WorldCanvas>();
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_FALSE(surfaces.front()->IsEnabled());
+}
+
+TEST(ActionScene, AHeadlessRunRasterisesNoArt)
+{
+    std::uint64_t before = engine::Texture::RasterCount();
+    engine::Engine engine;
+    content::RegisterAll(engine);
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    for (int frame = 0; frame < 120; ++frame)
+        engine.Tick(1.0 / 60.0);
+    auto sprites = engine.FindObjectsOfType<engine::SpriteRenderer>();
+    ASSERT_FALSE(sprites.empty());
+    EXPECT_GT(sprites.front()->GetSprite()->GetTexture()->Width(), 0) << "sized all the same";
+    EXPECT_EQ(engine::Texture::RasterCount(), before) << "nothing was drawn, so nothing was rasterised";
 }

@@ -39,7 +39,7 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
     };
     const Layer layers[] = {{0.0f, 24.0f, SpriteDrawMode::Tiled},  {-2.5f, 14.0f, SpriteDrawMode::Tiled},
                             {-5.0f, 10.0f, SpriteDrawMode::Tiled}, {-5.9f, 6.0f, SpriteDrawMode::Tiled},
-                            {-9.25f, 2.5f, SpriteDrawMode::Tiled}, {-9.2f, 3.2f, SpriteDrawMode::Simple}};
+                            {-9.25f, 2.5f, SpriteDrawMode::Tiled}, {-9.2f, 3.2f, SpriteDrawMode::Tiled}};
     for (game::BackgroundId id : BACKGROUNDS)
     {
         SCOPED_TRACE(Path(id));
@@ -66,7 +66,7 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
                 EXPECT_GT(layer->SortingOrder(), parallax->GetLayer(index - 1 == 3 && seaside ? 2 : index - 1)->SortingOrder());
             }
         }
-        EXPECT_NEAR(parallax->GetLayer(5)->Size().x, 40.0f, EPS) << "the fringe covers the view";
+        EXPECT_GE(parallax->GetLayer(5)->Size().x, 40.0f - EPS) << "the fringe covers a view before set-up";
         EXPECT_EQ(parallax->GetLayer(5)->SortingLayerName(), "Foreground");
         EXPECT_EQ(parallax->GetLayer(2)->SortingLayerName(), "Background");
         // Behind the sky and riding with the camera, the backdrop fills what the sky leaves open.
@@ -74,7 +74,7 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
         auto* backdrop = parallax->GetLayer(5)->GetTransform().GetChild(0).GetGameObject().GetComponent<SpriteRenderer>();
         ASSERT_NE(backdrop, nullptr);
         EXPECT_NEAR(backdrop->GetBounds().center.y, 0.0f, EPS);
-        EXPECT_GE(backdrop->GetBounds().Size().x, 60.0f - EPS);
+        EXPECT_EQ(backdrop->DrawMode(), SpriteDrawMode::Tiled) << "set-up makes it as wide as the fringe";
         EXPECT_LT(backdrop->SortingOrder(), parallax->GetLayer(0)->SortingOrder());
         engine.Destroy(background);
     }

@@ -127,7 +127,8 @@ TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
     EXPECT_FALSE(Item("Tovia_1").IsNew()) << "played";
     engine::Vec2 item = ItemPosition("Tovia_1");
     // Centred on the played level, as far as the map's edge allows.
-    EXPECT_NEAR(Page().y, -540.0f - item.y, 1.0f);
+    float view = engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>()->Size().y;
+    EXPECT_NEAR(Page().y, -0.5f * view - item.y, 1.0f);
     EXPECT_EQ(engine.CallbackErrorCount(), 0);
 }
 

@@ -94,3 +94,33 @@ TEST_F(AudioScene, PlayOnAwakeAndDestroyStop)
     probe.Play();
     EXPECT_TRUE(probe.IsPlaying());
 }
+
+// The game's music files are long enough to be streamed; there is one stream, so a second
+// piece replaces the first, and sources that played the first no longer think they play.
+TEST(AudioMusic, LongClipsStreamOneAtATime)
+{
+    Engine engine(std::make_unique<Resources>(CHALKDASH_SOURCE_ASSETS));
+    AudioSystem& audio = engine.GetSubsystem<AudioSystem>();
+    ASSERT_TRUE(audio.HasDevice());
+    AudioClipPtr title = audio.LoadClip("audio/bgm/bgm_title");
+    AudioClipPtr action = audio.LoadClip("audio/bgm/bgm_action");
+    EXPECT_TRUE(title->IsStreamed());
+    EXPECT_FALSE(audio.LoadClip("audio/se/tap")->IsStreamed());
+    EXPECT_GT(title->Length(), 1.0f);
+
+    auto& first = engine.CreateObject("Bgm").AddComponent<AudioSource>();
+    first.SetClip(title);
+    first.SetLoop(true);
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    first.SetVolume(0.3f);
+    auto& second = engine.CreateObject("Other").AddComponent<AudioSource>();
+    second.SetClip(action);
+    second.Play();
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first.IsPlaying()) << "replaced by the second piece";
+    first.Stop(); // no longer its stream: leaves the second alone
+    EXPECT_TRUE(second.IsPlaying());
+    second.Stop();
+    EXPECT_FALSE(second.IsPlaying());
+}

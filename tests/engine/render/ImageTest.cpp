@@ -68,20 +68,76 @@ TEST(Image, ReadingPixelsNeedsAReadableTextureAndABlockInsideIt)
     EXPECT_THROW(EncodeToPNG(Image{}), std::runtime_error);
 }
 
-TEST(Image, ReadableSvgKeepsItsRasterAtNominalSize)
+TEST(Image, ReadableSvgReadsItsPixelsAtNominalSize)
 {
     Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
     auto& render = engine.GetSubsystem<RenderSystem>();
     auto unreadable = render.LoadTexture("halves");
     EXPECT_FALSE(unreadable->IsReadable());
+    EXPECT_THROW(unreadable->ReadPixels(0, 0, 1, 1), std::logic_error);
+    std::uint64_t rastersBefore = Texture::RasterCount();
     auto readable = render.LoadTexture("halves", true);
     ASSERT_TRUE(readable->IsReadable());
+    EXPECT_EQ(Texture::RasterCount(), rastersBefore) << "a readable texture keeps no pixels until they are read";
     EXPECT_EQ(readable->Width(), 100);
     EXPECT_EQ(readable->Height(), 50);
     Image left = readable->ReadPixels(10, 10, 1, 1), right = readable->ReadPixels(90, 10, 1, 1);
     EXPECT_EQ(left.At(0, 0)[2], 255);
     EXPECT_EQ(right.At(0, 0)[1], 255);
     EXPECT_EQ(render.LoadTexture("halves"), readable) << "the readable copy serves later requests";
+}
+
+// What NanoSVG makes of a root element's size (checked against SDL2_image's raster at scale 1):
+// plain lengths are read without rasterising; the rest goes through NanoSVG and agrees with it.
+TEST(Image, VectorArtIsSizedAsItsRasterWithoutRasterising)
+{
+    struct Case
+    {
+        const char* root;
+        int width, height;
+        bool direct; // sized without a raster
+    };
+    const Case cases[] = {
+        {R"(width="100" height="50")", 100, 50, true},
+        {R"(width="33.3" height="10.2")", 34, 11, true}, // rounded up
+        {R"(width="40px" height="20px")", 40, 20, true},
+        {R"(width="2in" height="1in")", 192, 96, true},  // 96 per inch
+        {R"(width="30mm" height="12pt")", 114, 16, true},
+        {R"(width="3cm" height="2pc")", 114, 32, true},
+        {R"(viewBox="0 0 64 32")", 64, 32, false},
+        {R"(width="50%" height="50%" viewBox="0 0 80 40")", 80, 40, false},
+        {R"(width="120" viewBox="0 0 60 30")", 120, 30, false},
+        {R"(width=" 7 " height="9")", 10, 9, false}, // NanoSVG ignores the padded width: the drawing's bounds
+    };
+    for (const Case& c : cases)
+    {
+        std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.root +
+                          R"(><rect width="10" height="10" fill="red"/></svg>)";
+        std::uint64_t before = Texture::RasterCount();
+        auto texture = Texture::FromSvg(svg, "case");
+        EXPECT_EQ(texture->Width(), c.width) << c.root;
+        EXPECT_EQ(texture->Height(), c.height) << c.root;
+        EXPECT_EQ(Texture::RasterCount() == before, c.direct) << c.root;
+    }
+    EXPECT_THROW(Texture::FromSvg("<svg width='10' height='10'><rect", "unclosed"), std::runtime_error);
+    EXPECT_THROW(Texture::FromSvg("<html width='10' height='10'/>", "not svg"), std::runtime_error);
+}
+
+TEST(Image, VectorArtIsRasterisedWhenFirstDrawnAndOnlyThen)
+{
+    Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+    auto& render = engine.GetSubsystem<RenderSystem>();
+    std::uint64_t before = Texture::RasterCount();
+    auto texture = render.LoadTexture("red_square");
+    EXPECT_EQ(texture->Width(), 100);
+    EXPECT_EQ(Texture::RasterCount(), before) << "loading only sizes the art";
+    render.CreateOffscreenTarget(64, 64);
+    Graphics& graphics = *render.GetGraphics();
+    graphics.DrawTexture(*texture, {0, 0, 100, 100}, {0, 0, 50, 50});
+    EXPECT_EQ(Texture::RasterCount(), before + 1);
+    graphics.DrawTexture(*texture, {0, 0, 100, 100}, {10, 10, 50, 50});
+    EXPECT_EQ(Texture::RasterCount(), before + 1) << "the raster is kept for the next draw at that size";
+    EXPECT_EQ(graphics.ReadPixels().GetPixel(20, 20).r, 1.0f);
 }
 
 TEST(Image, BrokenImageFilesRaiseResourceErrors)

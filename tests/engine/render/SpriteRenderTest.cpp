@@ -283,3 +283,54 @@ TEST_F(SpriteScene, TilesMeetWithoutSeamsAtFractionalPixelEdges)
         EXPECT_EQ(gaps, 0);
     }
 }
+
+// In software, upright art drawn at one size frame after frame gets a raster of exactly that
+// size with its tint multiplied in, so that it is copied pixel for pixel. The picture must stay
+// what the first frames showed, tint and transparency included, and tiles must still meet.
+TEST_F(SpriteScene, ArtHeldAtOneSizeLooksTheSameOnceItIsCopiedPixelForPixel)
+{
+    SpriteRenderer& halves = AddSprite("halves", {-4.37f, 1.21f, 0}, 13.0f); // 7.7 x 3.8 units, off the grid
+    halves.SetColor({1.0f, 0.5f, 0.5f, 1.0f});
+    SpriteRenderer& faded = AddSprite("halves", {-4.37f, -3.0f, 0}, 13.0f);
+    faded.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    SpriteRenderer& tiles = AddSprite("red_square", {5.13f, -0.41f, 0}, 30.0f);
+    tiles.SetDrawMode(SpriteDrawMode::Tiled);
+    tiles.SetSize({8.0f, 6.0f});
+    Image first = Frame();
+    Image later;
+    for (int i = 0; i < 6; ++i)
+        later = Frame();
+    ASSERT_GT(render.GetGraphics()->CachedTextureCount(), 0u);
+    auto same = [](Rgb p_a, Rgb p_b) { return std::abs(p_a.r - p_b.r) <= 8 && std::abs(p_a.g - p_b.g) <= 8 && std::abs(p_a.b - p_b.b) <= 8; };
+    int differing = 0, interior = 0;
+    // Away from edges (where a 3x3 block is uniform in both frames) nothing may change; an edge
+    // may move by the rounding of a pixel.
+    for (int y = 1; y + 1 < first.height; ++y)
+        for (int x = 1; x + 1 < first.width; ++x)
+        {
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    uniform = uniform && same(PixelAt(first, x + dx, y + dy), PixelAt(first, x, y)) &&
+                              same(PixelAt(later, x + dx, y + dy), PixelAt(later, x, y));
+            if (!uniform)
+                continue;
+            ++interior;
+            differing += !same(PixelAt(first, x, y), PixelAt(later, x, y));
+        }
+    EXPECT_GT(interior, 15000);
+    EXPECT_EQ(differing, 0);
+    for (const Image* frame : {&first, &later})
+    {
+        Rgb tinted = PixelAt(*frame, 40, 62), fadedBlue = PixelAt(*frame, 40, 20), tile = PixelAt(*frame, 151, 46);
+        EXPECT_NEAR(tinted.b, 128, 3) << "blue half times the tint";
+        EXPECT_EQ(tinted.g, 0);
+        EXPECT_NEAR(fadedBlue.b, 128, 3) << "half transparent over black";
+        EXPECT_EQ(tile.r, 255);
+    }
+    int gaps = 0;
+    for (int x = 114; x < 188; ++x)
+        for (int y = 20; y < 76; ++y)
+            gaps += PixelAt(later, x, y).r != 255;
+    EXPECT_EQ(gaps, 0) << "tiles meet without seams";
+}

@@ -109,6 +109,31 @@ TEST(CanvasTest, ScaleFollowsTheReferenceResolution)
     }
 }
 
+TEST(CanvasTest, ExpandKeepsTheWholeReferenceAreaOnEveryShape)
+{
+    struct Case
+    {
+        Vec2 screen;
+        Vec2 size;
+    };
+    // 4:3, 16:9, 21:9 and a portrait window: never narrower nor lower than 1920 x 1080.
+    const Case cases[] = {{{1024, 768}, {1920, 1440}},
+                          {{1280, 720}, {1920, 1080}},
+                          {{2520, 1080}, {2520, 1080}},
+                          {{720, 1280}, {1920, 3413.33f}}};
+    for (const Case& c : cases)
+    {
+        Engine engine;
+        engine.GetSubsystem<UiSystem>().SetScreenSize(c.screen);
+        auto& canvas = engine.CreateObject("Canvas").AddComponent<Canvas>();
+        canvas.SetScreenMatch(CanvasScreenMatch::Expand);
+        engine.GetSubsystem<UiSystem>().UpdateLayout();
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        EXPECT_NEAR(canvas.Size().x, c.size.x, 0.05f);
+        EXPECT_NEAR(canvas.Size().y, c.size.y, 0.05f);
+    }
+}
+
 TEST(CanvasTest, ScreenPointsMapThroughScaleAndRotation)
 {
     Engine engine;

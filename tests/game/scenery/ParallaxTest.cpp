@@ -318,3 +318,27 @@ TEST_F(ParallaxScene, ALevelAsWideAsTheViewLeavesTheLayersAtTheirStart)
     EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1), EPS);
     EXPECT_TRUE(std::isfinite(X(layers[2])));
 }
+
+TEST_F(ParallaxScene, ATiledFrontLayerSpansTheViewAndFollowsAResizedWindow)
+{
+    AddLayers(6);
+    layers[5]->SetDrawMode(SpriteDrawMode::Tiled);
+    parallax->SetupLevel(camera, LEVEL);
+    // 16:9 at size 9: half the view is 16 wide; the fringe reaches 2 units past each edge.
+    EXPECT_NEAR(layers[5]->Size().x, 36.0f, EPS);
+    MoveCamera(CAMERA_START + 16.0f);
+    float halfway = X(layers[1]);
+
+    // The window becomes 21:9 (2100 x 900): the view is 21 wide each side, so the camera range
+    // starts 2.5 later and ends 7.5 sooner (start + W - 2 x view), and the fringe widens.
+    engine.GetSubsystem<RenderSystem>().SetVirtualScreenSize(2100, 900);
+    MoveCamera(CAMERA_START + 16.0f);
+    EXPECT_NEAR(parallax->ViewWidth(), 21.0f, EPS);
+    EXPECT_NEAR(parallax->CameraStart(), CAMERA_START + 2.5f, EPS);
+    EXPECT_NEAR(parallax->CameraEnd(), CAMERA_END - 7.5f, EPS);
+    EXPECT_NEAR(layers[5]->Size().x, 46.0f, EPS);
+    EXPECT_NEAR(X(layers[5]), CAMERA_START + 16.0f, EPS) << "still under the camera";
+    float t = (16.0f - 2.5f) / (CAMERA_END - 7.5f - CAMERA_START - 2.5f);
+    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)), EPS);
+    EXPECT_NE(X(layers[1]), halfway) << "the sliding layers map the new camera range";
+}

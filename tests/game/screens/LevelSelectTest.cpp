@@ -1,6 +1,7 @@
 // The level select on its real map: unlocks and button looks from the save, centring, scroll
 // limits and edge arrows, the two-tap select, the card's side and contents, the back key.
 #include "ScreensTestSupport.h"
+#include "engine/ui/Canvas.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -42,18 +43,25 @@ protected:
     {
         return Item(p_level).GetGameObject().GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
     }
-    /// The page position that puts p_level's button in the middle of the 1920 x 1080 view.
+    /// The scroll view's rect: the map shows through it, framed by the screen's header and bands.
+    engine::ui::RectTransform& View() { return *engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>(); }
+    /// The page position that puts p_level's button in the middle of the view.
     engine::Vec2 CentredOn(const std::string& p_level)
     {
         engine::Vec2 item = ItemPosition(p_level);
-        return {960.0f - item.x, -540.0f - item.y};
+        return {0.5f * View().Size().x - item.x, -0.5f * View().Size().y - item.y};
     }
-    /// Taps a button where it is on screen now (screen origin bottom-left).
+    /// Taps a button where it is on screen now (screen origin bottom-left; 1920 x 1080 screen
+    /// pixels are canvas units here).
     void TapItem(const std::string& p_level)
     {
+        engine::Vec3 corners[4];
+        View().GetWorldCorners(corners);
+        engine::ui::Canvas& canvas = View().GetComponentInParent<engine::ui::Canvas>()->RootCanvas();
+        engine::Vec2 topLeft = canvas.WorldToScreen(corners[1]);
         engine::Vec2 page = Page().AnchoredPosition();
         engine::Vec2 item = ItemPosition(p_level);
-        Tap({page.x + item.x, 1080.0f + page.y + item.y});
+        Tap({topLeft.x + page.x + item.x, topLeft.y + page.y + item.y});
     }
     bool StarOn(const std::string& p_level, int p_star)
     {
@@ -170,7 +178,7 @@ TEST_F(LevelSelectTest, TheCardOpensOnTheSideAwayFromTheButton)
 {
     StartWith([](game::SaveData& p_save) { p_save.UnlockStage(CharacterId::Tovia, 1); });
     game::LevelListItem& item = Item("Tovia_2");
-    float middle = 960.0f - ItemPosition("Tovia_2").x; // page x that puts the button mid-screen
+    float middle = 0.5f * View().Size().x - ItemPosition("Tovia_2").x; // page x that puts the button mid-view
     struct Case
     {
         float pageX;
@@ -226,8 +234,10 @@ TEST_F(LevelSelectTest, ScrollLimitsAndEdgeArrowsSharingOnePulsePhase)
     engine::Vec2 map = Page().Size();
     EXPECT_FLOAT_EQ(select.MapLeft(), -0.5f);
     EXPECT_FLOAT_EQ(select.MapTop(), 0.5f);
-    EXPECT_FLOAT_EQ(select.MapRight(), 1920.0f - map.x + 0.5f);
-    EXPECT_FLOAT_EQ(select.MapBottom(), map.y - 1080.0f - 0.5f);
+    engine::Vec2 view = View().Size();
+    EXPECT_LT(view.x, 1920.0f) << "the map is framed";
+    EXPECT_FLOAT_EQ(select.MapRight(), view.x - map.x + 0.5f);
+    EXPECT_FLOAT_EQ(select.MapBottom(), map.y - view.y - 0.5f);
 
     auto arrow = [this](const char* p_name) -> engine::Animator& {
         return *engine.Find(std::string("Arrow_") + p_name)->GetComponent<engine::Animator>();

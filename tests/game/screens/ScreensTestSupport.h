@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace screens_test
 {
@@ -59,7 +60,8 @@ protected:
     ScreensFixture()
     {
         m_dir = std::filesystem::temp_directory_path() /
-                ("chalkdash-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("chalkdash-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(::getpid())); // per process: test runs of other checkouts share /tmp
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         engine::AppDirs::SetOverride(m_dir);

@@ -1,0 +1,157 @@
+// Start-up and memory, timed from outside: the game binary launched as a player launches it,
+// to its first frame on screen (the window closes after it), against a bare SDL window that
+// shows one empty frame (the baseline); headless sims of a level, whose cost should be start-up
+// plus a small share of the simulated time; and the peak memory of each process.
+//
+// "headless" runs use SDL's dummy video driver; "window" runs need an X display (DISPLAY), and
+// are skipped without one (scripts/bench provides one through Xvfb).
+#include "Process.h"
+
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+
+namespace
+{
+namespace fs = std::filesystem;
+
+using bench::Run;
+using bench::Outcome;
+const std::string GAME = CHALKDASH_BINARY;
+const std::string SOURCE = fs::path(CHALKDASH_SOURCE_ASSETS).parent_path().string();
+std::string s_self; // this benchmark's own path, for the empty-window child
+
+std::string DataDir()
+{
+    static const std::string s_dir = [] {
+        fs::path dir = fs::temp_directory_path() / "chalkdash-bench-startup";
+        fs::create_directories(dir);
+        return dir.string();
+    }();
+    return s_dir;
+}
+
+void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, const std::string& p_driver)
+{
+    double peak = 0.0;
+    for (auto _ : p_state)
+    {
+        Outcome outcome = Run(p_args, p_driver);
+        p_state.SetIterationTime(outcome.seconds);
+        peak = std::max(peak, outcome.peakMegabytes);
+    }
+    p_state.counters["peak_MB"] = peak;
+}
+
+const char* Driver(long p_window) { return p_window != 0 ? "" : "dummy"; }
+
+bool SkipWithoutDisplay(benchmark::State& p_state)
+{
+    if (p_state.range(0) != 0 && std::getenv("DISPLAY") == nullptr)
+    {
+        p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
+        return true;
+    }
+    return false;
+}
+
+// range(0): 1 in an X window, 0 headless.
+void BM_EmptyWindowFirstFrame(benchmark::State& p_state)
+{
+    if (SkipWithoutDisplay(p_state))
+        return;
+    Report(p_state, {s_self, "--empty-window"}, Driver(p_state.range(0)));
+}
+BENCHMARK(BM_EmptyWindowFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+const char* SCREENS[] = {"splash", "title", "levelselect", "action", "gallery"};
+
+// range(0): window; range(1): the screen opened first (index into SCREENS).
+void BM_GameFirstFrame(benchmark::State& p_state)
+{
+    if (SkipWithoutDisplay(p_state))
+        return;
+    std::string screen = SCREENS[p_state.range(1)];
+    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", screen, "--frames", "1"}, Driver(p_state.range(0)));
+    p_state.SetLabel(screen);
+}
+BENCHMARK(BM_GameFirstFrame)
+    ->ArgNames({"window", "screen"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A level in the window from launch through its results (Tovia's first level ends in about 5 s
+// without lines; 540 frames take it past the results): the peak memory of a whole level.
+void BM_GameWholeLevel(benchmark::State& p_state)
+{
+    if (SkipWithoutDisplay(p_state))
+        return;
+    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Tovia:0", "--frames", "540"},
+           Driver(p_state.range(0)));
+}
+BENCHMARK(BM_GameWholeLevel)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Headless sims: range(0) 0 is a tenth of a second of Quesse's last level (start-up alone),
+// 1 Tovia's first level played to its results with its stroke file.
+void BM_Sim(benchmark::State& p_state)
+{
+    std::vector<std::string> args = p_state.range(0) == 0
+                                        ? std::vector<std::string>{GAME, "sim", "--level", "Quesse:2", "--max-seconds", "0.1"}
+                                        : std::vector<std::string>{GAME, "sim", "--level", "Tovia:0", "--strokes",
+                                                                   SOURCE + "/tests/fixtures/strokes/tovia0.json"};
+    double simulated = 0.0, peak = 0.0, wall = 0.0;
+    for (auto _ : p_state)
+    {
+        Outcome outcome = Run(args, "dummy");
+        p_state.SetIterationTime(outcome.seconds);
+        wall += outcome.seconds;
+        peak = std::max(peak, outcome.peakMegabytes);
+        simulated = bench::JsonNumber(outcome.output, "simulated_seconds");
+    }
+    p_state.counters["peak_MB"] = peak;
+    p_state.counters["simulated_s"] = simulated;
+    // What the run may cost: 0.3 s and a hundredth of the simulated time.
+    p_state.counters["budget_ms"] = (0.3 + 0.01 * simulated) * 1000.0;
+    p_state.SetLabel(p_state.range(0) == 0 ? "Quesse:2 for 0.1 s" : "Tovia:0 to its results");
+}
+BENCHMARK(BM_Sim)->ArgName("whole_level")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The baseline child: one empty frame in an SDL window, as fast as SDL allows.
+int EmptyWindow()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (renderer == nullptr)
+        return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    s_self = fs::canonical("/proc/self/exe").string();
+    if (argc > 1 && std::strcmp(argv[1], "--empty-window") == 0)
+        return EmptyWindow();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

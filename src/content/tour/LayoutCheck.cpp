@@ -1,0 +1,285 @@
+#include "content/tour/LayoutCheck.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "game/hud/Number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace content
+{
+
+namespace
+{
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+// Decorations that read as part of the screen's message and must stay clear like controls.
+const std::set<std::string>& LabelNames()
+{
+    static const std::set<std::string> s_names = {
+        "Title",        "Logo",        "Header",        "Label",        "Caption",  "TapText",
+        "Message",      "Character",   "Credit",        "Slash",        "GoalIcon", "OneStarTick",
+        "TwoStarTick",  "ThreeStarTick", "ActiveEffect", "ReleasedEffect", "Card",  "Name",
+        "RewardTitle",  "Thumbnail",   "Image"};
+    return s_names;
+}
+
+// Pixels a rectangle may reach past the screen, or into another, before it counts.
+constexpr float TOLERANCE = 1.5f;
+// A raycast target this much of the screen is a dimmer: covering with it is meant.
+constexpr float FULL_SCREEN_SHARE = 0.8f;
+
+Rect Union(Rect p_a, Rect p_b)
+{
+    float x0 = std::min(p_a.x, p_b.x), y0 = std::min(p_a.y, p_b.y);
+    float x1 = std::max(p_a.XMax(), p_b.XMax()), y1 = std::max(p_a.YMax(), p_b.YMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersection(Rect p_a, Rect p_b)
+{
+    float x0 = std::max(p_a.x, p_b.x), y0 = std::max(p_a.y, p_b.y);
+    float x1 = std::min(p_a.XMax(), p_b.XMax()), y1 = std::min(p_a.YMax(), p_b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool IsAncestor(const GameObject& p_ancestor, const GameObject& p_object)
+{
+    for (engine::Transform* t = p_object.GetTransform().Parent(); t != nullptr; t = t->Parent())
+        if (&t->GetGameObject() == &p_ancestor)
+            return true;
+    return false;
+}
+
+// The screen box around a local rect of p_rect's object.
+Rect ScreenBox(const engine::ui::Canvas& p_root, const engine::ui::RectTransform& p_rect, Rect p_local)
+{
+    const engine::Transform& transform = p_rect.GetTransform();
+    Vec2 corners[4] = {{p_local.x, p_local.y}, {p_local.x, p_local.YMax()}, {p_local.XMax(), p_local.YMax()},
+                       {p_local.XMax(), p_local.y}};
+    Rect box;
+    for (int i = 0; i < 4; ++i)
+    {
+        Vec2 screen = p_root.WorldToScreen(transform.TransformPoint({corners[i].x, corners[i].y, 0.0f}));
+        Rect point{screen.x, screen.y, 0.0f, 0.0f};
+        box = i == 0 ? point : Union(box, point);
+    }
+    return box;
+}
+
+Rect DrawnBox(const engine::ui::Canvas& p_root, const engine::ui::RectTransform& p_rect)
+{
+    if (auto* image = p_rect.GetComponent<engine::ui::Image>())
+        return ScreenBox(p_root, p_rect, image->DrawnRect());
+    return ScreenBox(p_root, p_rect, p_rect.GetRect());
+}
+
+class Collector
+{
+public:
+    explicit Collector(engine::Engine& p_engine) : m_engine(p_engine) {}
+
+    std::vector<LayoutItem> Run()
+    {
+        int canvasIndex = 0;
+        for (engine::ui::Canvas* canvas : m_engine.GetSubsystem<engine::ui::UiSystem>().RootCanvases())
+        {
+            m_canvas = canvas;
+            m_canvasIndex = canvasIndex++;
+            Walk(canvas->GetGameObject(), canvas->GetGameObject().GetName(), false);
+        }
+        return std::move(m_items);
+    }
+
+private:
+    void Walk(GameObject& p_object, const std::string& p_path, bool p_clipped)
+    {
+        if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
+            return;
+        int order = m_order++;
+        auto* rect = p_object.GetComponent<engine::ui::RectTransform>();
+        bool mask = p_object.GetComponent<engine::ui::RectMask>() != nullptr;
+        if (rect != nullptr && !p_clipped)
+        {
+            if (mask)
+                Add(p_object, p_path, ScreenBox(*m_canvas, *rect, rect->GetRect()), order, true);
+            else if (p_object.GetComponent<game::Number>() != nullptr)
+                AddNumber(p_object, p_path, order);
+            else if (IsControl(p_object))
+                Add(p_object, p_path, DrawnBox(*m_canvas, *rect), order, false);
+        }
+        if (p_object.GetComponent<game::Number>() != nullptr)
+            return; // its digits are the display itself
+        std::vector<engine::Transform*> children = p_object.GetTransform().Children();
+        for (engine::Transform* child : children)
+            Walk(child->GetGameObject(), p_path + "/" + child->GetGameObject().GetName(), p_clipped || mask);
+    }
+
+    static bool IsControl(const GameObject& p_object)
+    {
+        if (auto* selectable = p_object.GetComponent<engine::ui::Selectable>(); selectable != nullptr && selectable->IsEnabled())
+            return true;
+        return LabelNames().count(p_object.GetName()) != 0;
+    }
+
+    void AddNumber(GameObject& p_object, const std::string& p_path, int p_order)
+    {
+        bool any = false;
+        Rect box;
+        for (engine::Transform* child : p_object.GetTransform().Children())
+        {
+            GameObject& digit = child->GetGameObject();
+            auto* rect = digit.GetComponent<engine::ui::RectTransform>();
+            if (!digit.ActiveInHierarchy() || rect == nullptr)
+                continue;
+            Rect drawn = DrawnBox(*m_canvas, *rect);
+            box = any ? Union(box, drawn) : drawn;
+            any = true;
+        }
+        if (any)
+            Add(p_object, p_path, box, p_order, false);
+    }
+
+    void Add(GameObject& p_object, const std::string& p_path, Rect p_rect, int p_order, bool p_area)
+    {
+        if (p_rect.width < 2.0f || p_rect.height < 2.0f)
+            return; // scaled away: not shown
+        m_items.push_back({&p_object, p_path, p_rect, p_order, m_canvasIndex, p_area});
+    }
+
+    engine::Engine& m_engine;
+    engine::ui::Canvas* m_canvas = nullptr;
+    int m_canvasIndex = 0;
+    int m_order = 0;
+    std::vector<LayoutItem> m_items;
+};
+
+std::string Describe(Rect p_rect)
+{
+    std::ostringstream out;
+    out << "(" << std::lround(p_rect.x) << ", " << std::lround(p_rect.y) << ", " << std::lround(p_rect.width) << " x "
+        << std::lround(p_rect.height) << ")";
+    return out.str();
+}
+
+// The drawing order of every active object, so that a raycast hit can be placed above or below.
+void Orders(GameObject& p_object, int& p_next, std::map<const GameObject*, int>& p_orders)
+{
+    if (!p_object.ActiveInHierarchy())
+        return;
+    p_orders[&p_object] = p_next++;
+    for (engine::Transform* child : p_object.GetTransform().Children())
+        Orders(child->GetGameObject(), p_next, p_orders);
+}
+} // namespace
+
+std::vector<LayoutItem> CollectLayoutItems(engine::Engine& p_engine)
+{
+    return Collector(p_engine).Run();
+}
+
+std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
+{
+    engine::ui::UiSystem& ui = p_engine.GetSubsystem<engine::ui::UiSystem>();
+    const Vec2 screen = ui.ScreenSize();
+    const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+    std::vector<LayoutItem> items = CollectLayoutItems(p_engine);
+    std::vector<std::string> faults;
+
+    std::map<const GameObject*, int> orders;
+    int next = 0;
+    for (engine::ui::Canvas* canvas : ui.RootCanvases())
+        Orders(canvas->GetGameObject(), next, orders);
+
+    // Full-screen raycast targets (the dimmers behind popups): what lies under one is meant to
+    // be out of play while the popup is up, and is not checked.
+    std::vector<std::pair<int, const GameObject*>> dimmers;
+    for (const auto& [object, order] : orders)
+    {
+        auto* graphic = object->GetComponent<engine::ui::Graphic>();
+        auto* rect = object->GetComponent<engine::ui::RectTransform>();
+        auto* canvas = object->GetComponentInParent<engine::ui::Canvas>();
+        if (graphic == nullptr || !graphic->IsEnabled() || !graphic->IsRaycastTarget() || rect == nullptr ||
+            canvas == nullptr || !engine::ui::CanvasGroup::AllowsRaycasts(*object))
+            continue;
+        Rect shared = Intersection(DrawnBox(canvas->RootCanvas(), *rect), whole);
+        if (shared.width * shared.height >= FULL_SCREEN_SHARE * screen.x * screen.y)
+            dimmers.emplace_back(order, object);
+    }
+
+    // Covered: what a tap inside the control reaches is drawn above it and is neither the
+    // control, part of it, nor a dimmer.
+    std::vector<const LayoutItem*> live;
+    for (const LayoutItem& item : items)
+    {
+        bool dimmed = std::any_of(dimmers.begin(), dimmers.end(), [&](const auto& p_dimmer) {
+            return p_dimmer.first > item.order && !IsAncestor(*p_dimmer.second, *item.object);
+        });
+        if (dimmed)
+            continue;
+        live.push_back(&item);
+        if (item.area)
+            continue;
+        std::string coveredBy;
+        const float fractions[5][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+        for (const auto& f : fractions)
+        {
+            Vec2 point{item.rect.x + item.rect.width * f[0], item.rect.y + item.rect.height * f[1]};
+            if (!whole.Contains(point))
+                continue;
+            GameObject* hit = ui.Raycast(point);
+            if (hit == nullptr || hit == item.object || IsAncestor(*hit, *item.object) || IsAncestor(*item.object, *hit))
+                continue;
+            auto order = orders.find(hit);
+            if (order == orders.end() || order->second < item.order)
+                continue; // drawn below: the control is on top of it
+            if (std::any_of(dimmers.begin(), dimmers.end(), [&](const auto& p_dimmer) { return p_dimmer.second == hit; }))
+                continue;
+            coveredBy = hit->GetName();
+        }
+        if (!coveredBy.empty())
+            faults.push_back(item.path + " is covered by " + coveredBy);
+    }
+
+    for (const LayoutItem* item : live)
+    {
+        const Rect& r = item->rect;
+        if (r.x < -TOLERANCE || r.y < -TOLERANCE || r.XMax() > screen.x + TOLERANCE || r.YMax() > screen.y + TOLERANCE)
+            faults.push_back(item->path + " " + Describe(r) + " is not whole on the " + std::to_string(std::lround(screen.x)) +
+                             " x " + std::to_string(std::lround(screen.y)) + " screen");
+    }
+
+    for (size_t i = 0; i < live.size(); ++i)
+        for (size_t j = i + 1; j < live.size(); ++j)
+        {
+            const LayoutItem& a = *live[i];
+            const LayoutItem& b = *live[j];
+            if (a.area && b.area)
+                continue;
+            // A clipped view only keeps the fixed controls of its own canvas off it.
+            if ((a.area || b.area) && a.canvas != b.canvas)
+                continue;
+            if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object))
+                continue;
+            Rect shared = Intersection(a.rect, b.rect);
+            if (shared.width > TOLERANCE && shared.height > TOLERANCE)
+                faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect));
+        }
+    return faults;
+}
+
+} // namespace content

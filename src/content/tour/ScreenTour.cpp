@@ -1,0 +1,335 @@
+#include "content/tour/ScreenTour.h"
+
+#include "content/action/ActionLevel.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/common/GameTypes.h"
+#include "game/hud/Results.h"
+#include "game/progress/SaveData.h"
+#include "game/run/GameManager.h"
+#include "game/runners/IdolBomb.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
+#include "game/screens/Collection.h"
+#include "game/screens/LevelListItem.h"
+#include "game/screens/PopupMultiMessage.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/Title.h"
+#include "game/screens/Tutorial.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace content
+{
+
+namespace
+{
+using game::CharacterId;
+using game::ScreenId;
+
+constexpr double FRAME = 1.0 / 60.0;
+
+game::SaveData& Save()
+{
+    return game::SaveData::Instance();
+}
+
+// The progress set up so far reaches the file, which the game context reads when it starts.
+void Load(engine::Engine& p_engine, ScreenId p_screen)
+{
+    Save().Save();
+    p_engine.LoadScene(static_cast<int>(p_screen));
+    p_engine.ProcessSceneChanges();
+}
+
+template <typename T> T& The(engine::Engine& p_engine)
+{
+    std::vector<T*> found = p_engine.FindObjectsOfType<T>();
+    if (found.empty())
+        throw std::logic_error("the tour expected a component that this screen does not have");
+    return *found.front();
+}
+
+engine::Vec2 ScreenSize(engine::Engine& p_engine)
+{
+    return p_engine.GetSubsystem<engine::RenderSystem>().ScreenSize();
+}
+
+void Tap(engine::Engine& p_engine, engine::Vec2 p_screen)
+{
+    engine::Input& input = p_engine.GetSubsystem<engine::Input>();
+    input.InjectMouseMove(p_screen);
+    input.InjectMouseButton(0, true, p_screen);
+    RunFor(p_engine, 2 * FRAME);
+    input.InjectMouseButton(0, false, p_screen);
+    RunFor(p_engine, FRAME);
+}
+
+// A level played with that result, and so no longer new.
+void Played(CharacterId p_character, int p_level, int p_goal, int p_stars)
+{
+    Save().UnlockStage(p_character, p_level);
+    Save().SetStagePlayed(p_character, p_level);
+    Save().SetStageInfo(p_character, p_level, p_goal, p_stars);
+}
+
+// ---- Menus --------------------------------------------------------------------------------
+
+void TitleAfterTap(engine::Engine& p_engine)
+{
+    Load(p_engine, ScreenId::SCREEN_TITLE);
+    RunFor(p_engine, 0.5);
+    Tap(p_engine, ScreenSize(p_engine) * 0.5f);
+    RunFor(p_engine, 1.0);
+}
+
+// A map with a few characters under way: stars, a new level, locked ones.
+void MapProgress()
+{
+    Save().SetSeenTutorial();
+    Played(CharacterId::Tovia, 0, 4, 3);
+    Played(CharacterId::Tovia, 1, 3, 2);
+    Played(CharacterId::Tovia, 2, 1, 1);
+    Played(CharacterId::Bellun, 0, 0, 0);
+    Save().UnlockStage(CharacterId::Bellun, 1);
+}
+
+// Opens the briefing of a playable level in the right half of the view (card on the left,
+// p_cardLeft) or in the left half (card on the right).
+void OpenCard(engine::Engine& p_engine, bool p_cardLeft)
+{
+    const float middle = ScreenSize(p_engine).x * 0.5f;
+    game::LevelListItem* chosen = nullptr;
+    float best = 0.0f;
+    for (game::LevelListItem* item : p_engine.FindObjectsOfType<game::LevelListItem>())
+    {
+        auto* button = item->GetComponent<engine::ui::Selectable>();
+        auto* canvas = item->GetComponentInParent<engine::ui::Canvas>();
+        if (button == nullptr || !button->IsInteractable() || canvas == nullptr)
+            continue;
+        float x = canvas->RootCanvas().WorldToScreen(item->GetTransform().Position()).x;
+        float offset = p_cardLeft ? x - middle : middle - x;
+        if (offset > best)
+        {
+            best = offset;
+            chosen = item;
+        }
+    }
+    if (chosen == nullptr)
+        throw std::logic_error("no playable level on that side of the map view");
+    chosen->Select(); // the first tap highlights, the second opens the card
+    RunFor(p_engine, 0.3);
+    chosen->Select();
+    RunFor(p_engine, 1.0);
+}
+
+// ---- The run --------------------------------------------------------------------------------
+
+void StartRun(engine::Engine& p_engine, const char* p_level)
+{
+    PrepareActionLevel(p_engine, FindLevelEntry(p_engine, p_level));
+    Load(p_engine, ScreenId::SCREEN_ACTION);
+}
+
+// Tovia's first level at its end: the play field frozen under the results window, which plays
+// on from Show as after a real finish.
+void ResultsOf(engine::Engine& p_engine, int p_count, int p_stars, double p_seconds)
+{
+    StartRun(p_engine, "Tovia:0");
+    RunFor(p_engine, 1.5);
+    game::GameManager* run = game::GameManager::Instance();
+    if (run == nullptr)
+        throw std::logic_error("the action screen has no run controller");
+    run->PauseAll();
+    Save().SetStageInfo(CharacterId::Tovia, 0, p_count, p_stars);
+    The<game::Results>(p_engine).Show(CharacterId::Tovia, p_count, run->TotalPods(), p_stars);
+    RunFor(p_engine, p_seconds);
+}
+
+using View = std::function<void(engine::Engine&)>;
+
+const std::map<std::string, View>& Views()
+{
+    static const std::map<std::string, View> s_views = {
+        {"splash",
+         [](engine::Engine& p_engine) {
+             Load(p_engine, ScreenId::SCREEN_SPLASH);
+             RunFor(p_engine, 1.0);
+         }},
+        {"title_intro",
+         [](engine::Engine& p_engine) {
+             Load(p_engine, ScreenId::SCREEN_TITLE);
+             RunFor(p_engine, 1.0);
+         }},
+        {"title", TitleAfterTap},
+        {"about",
+         [](engine::Engine& p_engine) {
+             TitleAfterTap(p_engine);
+             The<game::Title>(p_engine).ShowAbout();
+             RunFor(p_engine, 1.0);
+         }},
+        {"tutorial_first",
+         [](engine::Engine& p_engine) {
+             Load(p_engine, ScreenId::SCREEN_TUTORIAL);
+             RunFor(p_engine, 1.0);
+         }},
+        {"tutorial_last",
+         [](engine::Engine& p_engine) {
+             Save().SetSeenTutorial();
+             Load(p_engine, ScreenId::SCREEN_TUTORIAL);
+             RunFor(p_engine, 0.3);
+             game::Tutorial& tutorial = The<game::Tutorial>(p_engine);
+             while (tutorial.CurrentPage() < tutorial.PageCount() - 1)
+                 tutorial.NextPage();
+             RunFor(p_engine, 1.0);
+         }},
+        {"levelselect",
+         [](engine::Engine& p_engine) {
+             MapProgress();
+             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
+             RunFor(p_engine, 1.5);
+         }},
+        {"card_left",
+         [](engine::Engine& p_engine) {
+             MapProgress();
+             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
+             RunFor(p_engine, 1.0);
+             OpenCard(p_engine, true);
+         }},
+        {"card_right",
+         [](engine::Engine& p_engine) {
+             MapProgress();
+             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
+             RunFor(p_engine, 1.0);
+             OpenCard(p_engine, false);
+         }},
+        {"transition",
+         [](engine::Engine& p_engine) {
+             TitleAfterTap(p_engine);
+             game::ScreenManager::Instance()->LoadNextLevel(ScreenId::SCREEN_COLLECTION);
+             RunFor(p_engine, 0.48); // the cover has arrived and waits for the scene change
+         }},
+        {"run",
+         [](engine::Engine& p_engine) {
+             StartRun(p_engine, "Tovia:0");
+             RunFor(p_engine, 3.0);
+         }},
+        {"pause",
+         [](engine::Engine& p_engine) {
+             StartRun(p_engine, "Tovia:0");
+             RunFor(p_engine, 4.0);
+             game::GameManager::Instance()->PauseGame();
+             RunFor(p_engine, 0.6);
+         }},
+        {"bomb",
+         [](engine::Engine& p_engine) {
+             StartRun(p_engine, "Dalwen:2");
+             RunFor(p_engine, 1.5);
+             game::Stickman* lead = game::GameManager::Instance()->Stickmen()->Lead();
+             auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
+             if (body == nullptr)
+                 throw std::logic_error("the run has no lead runner to set the bomb off");
+             // The lead touching the bomb, as its trigger reports it.
+             The<game::IdolBomb>(p_engine).OnTriggerEnter2D(*body);
+             RunFor(p_engine, 0.8);
+         }},
+        {"results_fail",
+         [](engine::Engine& p_engine) {
+             Save().UnlockStage(CharacterId::Tovia, 1); // nothing new to announce
+             ResultsOf(p_engine, 0, 0, 4.0);
+         }},
+        {"results_win",
+         [](engine::Engine& p_engine) {
+             Save().UnlockStage(CharacterId::Tovia, 1);
+             ResultsOf(p_engine, 4, 3, 4.0);
+         }},
+        {"results_reward",
+         [](engine::Engine& p_engine) {
+             Played(CharacterId::Tovia, 1, 3, 2);
+             Played(CharacterId::Tovia, 2, 3, 2);
+             ResultsOf(p_engine, 3, 2, 5.0);
+         }},
+        {"results_special",
+         [](engine::Engine& p_engine) {
+             Played(CharacterId::Tovia, 1, 4, 3);
+             Played(CharacterId::Tovia, 2, 4, 3);
+             Save().SetNormalCgUnlocked(CharacterId::Tovia);
+             ResultsOf(p_engine, 4, 3, 5.0);
+         }},
+        {"results_share",
+         [](engine::Engine& p_engine) {
+             Played(CharacterId::Tovia, 1, 3, 2);
+             Played(CharacterId::Tovia, 2, 3, 2);
+             ResultsOf(p_engine, 3, 2, 5.0);
+             // The message a finished share leaves over the reward popup.
+             auto* message =
+                 The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
+             if (message == nullptr)
+                 throw std::logic_error("the results window has no share-result message");
+             message->Show(0);
+             RunFor(p_engine, 1.0);
+         }},
+        {"results_new_levels", [](engine::Engine& p_engine) { ResultsOf(p_engine, 1, 1, 5.0); }},
+        {"gallery",
+         [](engine::Engine& p_engine) {
+             for (int index : {0, 1, 2, 5})
+                 Save().SetCgUnlocked(index);
+             Save().SetCgViewed(0);
+             Load(p_engine, ScreenId::SCREEN_COLLECTION);
+             RunFor(p_engine, 1.0);
+         }},
+        {"gallery_full",
+         [](engine::Engine& p_engine) {
+             for (int index : {0, 1, 2, 5})
+                 Save().SetCgUnlocked(index);
+             Load(p_engine, ScreenId::SCREEN_COLLECTION);
+             RunFor(p_engine, 0.5);
+             The<game::Collection>(p_engine).DisplayFullScreen(1);
+             RunFor(p_engine, 1.0);
+         }},
+    };
+    return s_views;
+}
+} // namespace
+
+const std::vector<TourShape>& TourShapes()
+{
+    static const std::vector<TourShape> s_shapes = {
+        {"4x3", 960, 720}, {"16x10", 1152, 720}, {"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"21x9", 1680, 720}};
+    return s_shapes;
+}
+
+const std::vector<std::string>& TourViews()
+{
+    static const std::vector<std::string> s_order = {
+        "splash",      "title_intro",        "title",          "about",        "tutorial_first",  "tutorial_last",
+        "levelselect", "card_left",          "card_right",     "transition",   "run",             "pause",
+        "bomb",        "results_fail",       "results_win",    "results_reward", "results_special", "results_share",
+        "results_new_levels", "gallery",     "gallery_full"};
+    return s_order;
+}
+
+void PlayTourView(engine::Engine& p_engine, const std::string& p_view)
+{
+    auto view = Views().find(p_view);
+    if (view == Views().end())
+        throw std::invalid_argument("no view \"" + p_view + "\" in the screen tour");
+    game::SaveData::Instance().ResetData();
+    view->second(p_engine);
+}
+
+void RunFor(engine::Engine& p_engine, double p_seconds)
+{
+    long frames = static_cast<long>(p_seconds / FRAME + 0.5);
+    for (long i = 0; i < frames; ++i)
+        p_engine.Tick(FRAME);
+}
+
+} // namespace content

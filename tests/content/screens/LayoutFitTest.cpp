@@ -1,0 +1,212 @@
+// Every screen of the tour, in every state, at every phone shape: each control lies whole on the
+// screen, none overlaps another and nothing but a popup's dimmer covers one. The checker itself
+// is tried on a small canvas with one fault of each kind.
+#include "game/screens/ScreensTestSupport.h"
+
+#include "content/Content.h"
+#include "content/screens/UiKit.h"
+#include "content/tour/LayoutCheck.h"
+#include "content/tour/ScreenTour.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenery/Margins.h"
+#include "game/screens/DebugPanel.h"
+#include "game/screens/ScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+namespace
+{
+using content::TourShape;
+
+// An engine with all content, laid out for a screen of p_width x p_height pixels.
+class TourEngine
+{
+public:
+    TourEngine(int p_width, int p_height)
+    {
+        screens_test::InstallScriptedPlatform();
+        engine.SetRethrowCallbackErrors(true);
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(p_width, p_height);
+        content::RegisterAll(engine);
+    }
+    ~TourEngine() { engine::Platform::Reset(); }
+
+    engine::Engine engine;
+};
+
+std::string Lines(const std::vector<std::string>& p_lines)
+{
+    std::string text;
+    for (const std::string& line : p_lines)
+        text += "\n  " + line;
+    return text;
+}
+
+class LayoutFit : public ::testing::TestWithParam<std::tuple<std::string, TourShape>>
+{
+};
+
+TEST_P(LayoutFit, EveryControlIsWholeOnScreenAndNothingCoversIt)
+{
+    const auto& [view, shape] = GetParam();
+    TourEngine tour(shape.width, shape.height);
+    content::PlayTourView(tour.engine, view);
+    EXPECT_EQ(tour.engine.CallbackErrorCount(), 0);
+    // Every view has controls in play; none would mean the check looked at nothing.
+    std::vector<content::LayoutItem> items = content::CollectLayoutItems(tour.engine);
+    EXPECT_GE(std::count_if(items.begin(), items.end(), [](const auto& p_item) { return !p_item.area; }), 2);
+    std::vector<std::string> faults = content::FindLayoutFaults(tour.engine);
+    EXPECT_TRUE(faults.empty()) << view << " at " << shape.name << ":" << Lines(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tour, LayoutFit,
+                         ::testing::Combine(::testing::ValuesIn(content::TourViews()),
+                                            ::testing::ValuesIn(content::TourShapes())),
+                         [](const ::testing::TestParamInfo<LayoutFit::ParamType>& p_info) {
+                             std::string name = std::get<0>(p_info.param) + "_" + std::get<1>(p_info.param).name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+// A 1920 x 1080 canvas (1:1 pixels) with one fault of each kind beside a sound placement (a
+// button on its panel); then a popup's dimmer over it all.
+TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
+{
+    TourEngine tour(1920, 1080);
+    engine::Engine& engine = tour.engine;
+    engine::GameObject& canvas = content::MakeCanvas(engine, "Canvas", 0);
+    auto button = [&](engine::Transform& p_parent, const std::string& p_name, engine::Vec2 p_at) {
+        engine::ui::Image& image = content::AddImage(engine, p_parent, p_name, "", p_at, {0.5f, 0.5f}, {100.0f, 100.0f});
+        image.SetRaycastTarget(true);
+        image.GetGameObject().AddComponent<engine::ui::Button>();
+    };
+    engine::ui::Image& panel = content::AddImage(engine, canvas.GetTransform(), "Panel", "", {-600.0f, 0.0f},
+                                                 {0.5f, 0.5f}, {400.0f, 400.0f});
+    panel.SetRaycastTarget(true);
+    button(panel.GetTransform(), "OnPanel", {});
+    button(canvas.GetTransform(), "Cut", {930.0f, 0.0f});
+    button(canvas.GetTransform(), "Left", {0.0f, 300.0f});
+    button(canvas.GetTransform(), "Right", {60.0f, 300.0f});
+    button(canvas.GetTransform(), "Under", {300.0f, 0.0f});
+    engine::ui::Image& lid = content::AddImage(engine, canvas.GetTransform(), "Lid", "", {300.0f, 0.0f},
+                                               {0.5f, 0.5f}, {160.0f, 160.0f});
+    lid.SetRaycastTarget(true);
+    content::RunFor(engine, 1.0 / 60.0);
+
+    std::vector<std::string> faults = content::FindLayoutFaults(engine);
+    auto found = [&](const std::string& p_start, const std::string& p_part) {
+        return std::count_if(faults.begin(), faults.end(), [&](const std::string& p_fault) {
+            return p_fault.rfind(p_start, 0) == 0 && p_fault.find(p_part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(found("Canvas/Cut", "not whole"), 1);
+    EXPECT_EQ(found("Canvas/Left", "overlaps Canvas/Right"), 1);
+    EXPECT_EQ(found("Canvas/Left", "covered by Right"), 1) << "the later one is drawn over it";
+    EXPECT_EQ(found("Canvas/Under", "covered by Lid"), 1);
+    EXPECT_EQ(faults.size(), 4u) << Lines(faults);
+
+    // A popup over it all: what lies under its dimmer is out of play, the popup's own button
+    // is checked, and it is sound.
+    engine::ui::RectTransform& popup = content::AddStretched(engine, canvas.GetTransform(), "Popup");
+    content::AddDimmer(engine, popup.GetTransform());
+    button(popup.GetTransform(), "InPopup", {300.0f, -300.0f});
+    content::RunFor(engine, 1.0 / 60.0);
+    faults = content::FindLayoutFaults(engine);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+    button(popup.GetTransform(), "AlsoInPopup", {350.0f, -300.0f});
+    content::RunFor(engine, 1.0 / 60.0);
+    faults = content::FindLayoutFaults(engine);
+    EXPECT_EQ(found("Canvas/Popup/InPopup", "overlaps Canvas/Popup/AlsoInPopup"), 1) << Lines(faults);
+    EXPECT_EQ(faults.size(), 2u) << "overlapping and covered by the other" << Lines(faults);
+}
+
+// The margin settings reach every screen: a taller top bar moves the controls under it down.
+TEST(ScreenFrame, TheMarginSettingsMoveTheControlsBetweenTheBars)
+{
+    auto aboutTop = [](int p_marginTop) {
+        // The game context reads the tuning settings from the store when it starts.
+        engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
+        store.SetInt("MarginTop", p_marginTop);
+        store.Save();
+        TourEngine tour(1920, 1080);
+        content::PlayTourView(tour.engine, "title");
+        engine::GameObject* about = tour.engine.Find("About");
+        EXPECT_NE(about, nullptr);
+        return about != nullptr ? about->GetTransform().Position().y : 0.0f;
+    };
+    float thin = aboutTop(0);
+    float thick = aboutTop(100);
+    std::filesystem::remove(engine::KeyValueStore::OpenDefault().File());
+    EXPECT_NEAR(thin - thick, 100.0f, 0.5f) << "the about button hangs under the top bar";
+}
+
+// The debug panel's margin slider moves the bar of the screen underneath at once.
+TEST(ScreenFrame, TheDebugMarginSliderResizesTheBarUnderneath)
+{
+    TourEngine tour(1920, 1080);
+    content::PlayTourView(tour.engine, "title");
+    game::ScreenManager::Instance()->ShowDebug();
+    content::RunFor(tour.engine, 0.5);
+    std::vector<game::DebugPanel*> panels = tour.engine.FindObjectsOfType<game::DebugPanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    // The sliders follow the tuning list: MarginTop is the ninth.
+    ASSERT_GE(panels.front()->m_Sliders.size(), 10u);
+    engine::ui::Slider* marginTop = panels.front()->m_Sliders[8].Get();
+    ASSERT_NE(marginTop, nullptr);
+    marginTop->SetValue(80.0f);
+    content::RunFor(tour.engine, 1.0 / 60.0);
+    std::vector<game::Margins*> margins = tour.engine.FindObjectsOfType<game::Margins>();
+    ASSERT_EQ(margins.size(), 1u) << "the title's frame";
+    EXPECT_NEAR(margins.front()->MarginTop()->GetRectTransform().Size().y, 80.0f, 0.01f);
+    EXPECT_EQ(panels.front()->m_Values[8]->GetText(), "80");
+    game::ScreenManager::Instance()->HideDebug();
+}
+
+// The title's buttons breathe one after another: each idle holder starts its pulse at its own
+// offset, given to the animator as a fraction of the pulse's 2 s loop.
+TEST(ScreenFrame, TitleButtonsPulseOutOfStep)
+{
+    TourEngine tour(1920, 1080);
+    content::PlayTourView(tour.engine, "title");
+    const std::pair<const char*, float> holders[] = {{"TutorialIdle", 0.0f}, {"PlayIdle", 0.25f}, {"GalleryIdle", 0.5f}};
+    for (const auto& [name, delay] : holders)
+    {
+        SCOPED_TRACE(name);
+        engine::GameObject* holder = tour.engine.Find(name);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FLOAT_EQ(holder->GetComponent<engine::Animator>()->GetFloat("Delay"), delay);
+    }
+}
+
+// Once the results are up, the back key leads to the level select, also with a popup open.
+TEST(ScreenFrame, TheBackKeyLeavesTheResultsForTheLevelSelect)
+{
+    TourEngine tour(1920, 1080);
+    content::PlayTourView(tour.engine, "results_new_levels");
+    engine::Input& input = tour.engine.GetSubsystem<engine::Input>();
+    input.InjectKey(engine::KeyCode::Escape, true);
+    content::RunFor(tour.engine, 1.0 / 60.0);
+    input.InjectKey(engine::KeyCode::Escape, false);
+    content::RunFor(tour.engine, 1.5);
+    ASSERT_NE(game::ScreenManager::Instance(), nullptr);
+    EXPECT_EQ(game::ScreenManager::Instance()->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_EQ(tour.engine.ActiveScene().Index(), static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT));
+}
+
+} // namespace
