@@ -50,6 +50,7 @@ using Json = nlohmann::ordered_json;
 using app::CommandError;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr long REPLAY_GRACE_FRAMES = 300;
 constexpr double DEFAULT_MAX_SECONDS = 180.0;
 constexpr int SCREENSHOT_WIDTH = 1280;
 constexpr int SCREENSHOT_HEIGHT = 720;
@@ -362,7 +363,9 @@ int RunSim(const app::CommandLine& p_command)
     for (char& c : shotStem)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
-    const long maxFrames = replay ? static_cast<long>(replay->frames.size())
+    // A replay plays its frames and then, without input, at most a few seconds more: the wait
+    // between a run's end and its results is not all measured in frames.
+    const long maxFrames = replay ? static_cast<long>(replay->frames.size()) + REPLAY_GRACE_FRAMES
                                   : static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
     long frames = 0;
     double now = 0.0;
@@ -370,7 +373,7 @@ int RunSim(const app::CommandLine& p_command)
     while (frames < maxFrames)
     {
         double frameSeconds = FRAME_SECONDS;
-        if (replay)
+        if (replay && frames < static_cast<long>(replay->frames.size()))
         {
             const app::ReplayFrame& frame = replay->frames[static_cast<size_t>(frames)];
             frameSeconds = frame.seconds;
