@@ -1,13 +1,16 @@
 // The shipped level set: every entry of the level list names a level file that the game's loader
 // reads and builds, with one start on the floor and star targets its pods can reach.
 #include "content/action/ActionWorld.h"
+#include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Engine.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/DataAssets.h"
 #include "game/run/Global.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -126,4 +129,46 @@ TEST_F(LevelSetTest, EachStageOfACharacterIsAStepUp)
             EXPECT_GE(after.width, before.width) << game::CharacterName(character) << " stage " << stage;
         }
     }
+}
+
+TEST_F(LevelSetTest, EveryPieceOfAnEntryStandsOnAPlatformOfItsLevelFile)
+{
+    engine::GameObject& world = engine.CreateObject("World");
+    int withPieces = 0;
+    for (const game::LevelInfoObject* entry : list.Levels)
+    {
+        std::string own = content::LevelTemplateFor(engine, entry);
+        if (own == content::LEVEL_TEMPLATE)
+            continue;
+        SCOPED_TRACE(Label(*entry));
+        ++withPieces;
+        global->SetCurrentLevelInfo(entry);
+        global->SetCurrentGameInfo(nullptr);
+        loader->SetLevelTemplate(own);
+        game::Level& level = loader->GenerateLevel(world.GetTransform(), entry->LevelFileId);
+        engine::Transform* pieces = level.GetTransform().Find("Pieces");
+        ASSERT_NE(pieces, nullptr);
+        ASSERT_GT(pieces->ChildCount(), 0);
+        for (engine::Transform* piece : pieces->Children())
+        {
+            engine::Bounds art = piece->GetComponent<engine::SpriteRenderer>()->GetBounds();
+            bool standing = false;
+            for (engine::Transform* child : level.GetTransform().Children())
+            {
+                if (child->GetGameObject().GetName() == "Pieces" || child->GetComponent<engine::SpriteRenderer>() == nullptr)
+                    continue;
+                engine::Bounds block = child->GetComponent<engine::SpriteRenderer>()->GetBounds();
+                // A cell under the piece's centre whose top is the piece's foot (not a pod).
+                bool under = std::abs(block.center.x - art.center.x) < 0.01f;
+                bool onTop = std::abs(block.Max().y - art.Min().y) < 0.01f;
+                standing = standing || (under && onTop && !child->GetGameObject().CompareTag("Pod"));
+            }
+            EXPECT_TRUE(standing) << piece->GetGameObject().GetName() << " at (" << art.center.x << ", "
+                                  << art.center.y << ") stands on no platform";
+        }
+        engine.Destroy(level.GetGameObject());
+        engine.Tick(0.02);
+    }
+    loader->SetLevelTemplate(content::LEVEL_TEMPLATE);
+    EXPECT_GT(withPieces, 0) << "some levels carry pieces of their own";
 }

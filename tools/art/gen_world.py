@@ -128,6 +128,17 @@ def level_objects():
     write("level/ramp.svg", 150, 60, "".join(ramp), "ramp, slope 15 deg rising to the right",
           notes="surface from (-0.73,-0.26) to (0.73,0.12) u from pivot")
 
+    # spikes: a deadly row of chalk-white points on a dark rail (tag "Start": a runner is lost)
+    sp = [ellipse(75, 67, 72, 3.5, INK, opacity=0.18)]
+    for i in range(5):
+        x0 = 5 + i * 28
+        sp.append(poly([(x0, 56), (x0 + 14, 6), (x0 + 28, 56)], "#f4f1ff", INK, 3.5))
+        sp.append(poly([(x0 + 9, 20), (x0 + 14, 6), (x0 + 19, 20)], "#ff7a8a"))
+        sp.append(path("M %s 50 L %s 14" % (fmt(x0 + 8), fmt(x0 + 13)), "none", PAPER, 2.5, opacity=0.8))
+    sp.append(rect(2, 52, 146, 14, 7, "#5a4a8c", INK, 3.5))
+    write("level/spikes.svg", 150, 70, "".join(sp), "spikes, deadly to runners (tag Start)",
+          notes="stands on a platform top; the kill box is the points' lower part")
+
     # goal post: arch with checkered banner and flag
     g = [ellipse(120, 312, 100, 8, INK, opacity=0.15)]
     for x in (30, 210):

@@ -1,5 +1,6 @@
 #include "content/action/ActionContent.h"
 
+#include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
 #include "content/screens/UiKit.h"
@@ -25,6 +26,7 @@
 #include "game/scenery/CameraController.h"
 #include "game/screens/Popup.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SoundManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -71,14 +73,21 @@ ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::s
     return rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_parent.GetEngine(), "ui/" + p_sprite));
 }
 
-// A button that calls a named operation of the run controller.
+// A button that calls a named operation of the run controller and sounds p_sound (a clip's
+// resource path) through the sound manager's "PlaySE", like a button bound to it in an editor.
 void ControllerButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_anchor,
-                      Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager)
+                      Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager,
+                      const std::string& p_sound)
 {
     ui::Image& image = UiImage(p_parent, p_name, p_sprite, p_anchor, p_position, {160.0f, 160.0f});
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     engine::Ref<game::GameManager> manager(&p_manager);
-    button.OnClick().AddListener([manager, p_operation] {
+    engine::OperationArgs sound;
+    sound.stringValue = p_sound;
+    button.OnClick().AddListener([manager, p_operation, sound] {
+        // The sound manager outlives screens; it may be absent when the screen runs on its own.
+        if (game::SoundManager* sounds = game::SoundManager::Instance())
+            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
     });
@@ -94,9 +103,12 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
     frame.SetRaycastTarget(true);
     GameObject& inside = frame.GetGameObject();
-    ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager);
-    ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -40.0f}, "Restart", p_manager);
-    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -40.0f}, "ExitGame", p_manager);
+    ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager,
+                     "audio/se/popup_close");
+    ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -40.0f}, "Restart", p_manager,
+                     "audio/se/tap");
+    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -40.0f}, "ExitGame", p_manager,
+                     "audio/se/back");
     window.SetActive(false);
     return window;
 }
@@ -137,7 +149,9 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& crowd = p_engine.CreateObject("Stickmen").AddComponent<game::StickmenHandler>();
 
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
-    loader.SetLevelTemplate(LEVEL_TEMPLATE);
+    // The chosen entry's own template when it has pieces of its own (ramps, spikes).
+    game::Global* global = game::Global::Instance();
+    loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
     loader.SetIdolBomb(LEVEL_BOMB);
@@ -155,7 +169,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     // The HUD between the margin bars; the windows and overlays over the whole canvas.
     GameObject& hud = AddScreenFrame(p_engine, canvasObject.GetTransform(), {0.0f, 0.0f, 0.0f, 0.35f}).GetGameObject();
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &hud.GetTransform()));
-    ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager);
+    ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
+                     "audio/se/popup_open");
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
     auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
@@ -174,6 +189,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 void RegisterActionContent(engine::Engine& p_engine)
 {
     RegisterLevelTemplates(p_engine);
+    RegisterLevelPieces(p_engine);
     p_engine.RegisterScene(static_cast<int>(game::ScreenId::SCREEN_ACTION), "Action", BuildActionScene);
 }
 

@@ -83,6 +83,8 @@ void BuildFrame(GameObject& p_level)
     GameObject& start = Child(frame, "StartAnchor");
     GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
     AddTiled(wall, "wall_tile", {1.0f, FRAME_HEIGHT}, 5);
+    // An obstacle: a runner that runs into it bumps (stops pushing) and slides away.
+    wall.SetTag("Collider");
     auto& wallBox = wall.AddComponent<engine::BoxCollider2D>();
     wallBox.SetSize({1.0f, FRAME_HEIGHT});
     wallBox.SetSharedMaterial(Slippery());
@@ -121,6 +123,9 @@ void BuildLevel(GameObject& p_root)
     BuildFrame(p_root);
     BuildWalls(p_root);
     GameObject& ceiling = Child(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
+    // The level's top edge is deadly: a runner flung out of the top of the view is lost there
+    // rather than sliding along out of sight.
+    ceiling.SetTag("Start");
     auto& box = ceiling.AddComponent<engine::BoxCollider2D>();
     box.SetSize({1.0f, 1.0f});
     box.SetSharedMaterial(Slippery());

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
 #include "game/hud/Results.h"
@@ -134,6 +135,37 @@ constexpr float FRAME_EDGE = 34.0f;
 constexpr float FRAME_WIDTH = 856.0f;
 constexpr float FRAME_SHIFT = 0.5f * (FRAME_WIDTH - 820.0f);
 
+// A one-off burst of stars that fades out, in UI units: the results' star slots and, smaller,
+// the gauge's ticks.
+struct StarBurst
+{
+    int count = 26;
+    engine::FloatRange speed{260.0f, 560.0f};
+    engine::FloatRange size{18.0f, 34.0f};
+    float gravity = 70.0f;
+};
+
+engine::ParticleSettings BurstSettings(const StarBurst& p_burst = {})
+{
+    engine::ParticleSettings settings;
+    settings.duration = 0.6f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    settings.rateOverTime = 0.0f;
+    settings.bursts = {engine::ParticleBurst{0.0f, p_burst.count, 1, 0.01f}};
+    settings.startLifetime = {0.45f, 0.8f};
+    settings.startSpeed = p_burst.speed; // UI units per second
+    settings.startSize = p_burst.size;
+    settings.gravityModifier = p_burst.gravity;
+    settings.shapeAngle = 360.0f;
+    settings.shapeRadius = 20.0f;
+    settings.endSizeMultiplier = 0.35f;
+    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
+                                                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
+    settings.maxParticles = p_burst.count + 14;
+    return settings;
+}
+
 GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
     GameObject& tick = Child(p_gauge, p_name);
@@ -141,6 +173,14 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
     AddStretchedImage(tick, "Off", "star_tick_off");
     Image& on = AddStretchedImage(tick, "On", "star_tick_on");
     on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    // A small shower of stars as the tick lights up; the pop animation plays it through the
+    // ParticlePlayer's "Play" at the height of its swell.
+    GameObject& sparks = Child(tick, "Sparks");
+    Place(sparks, {0.0f, 0.0f}, {72.0f, 72.0f});
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings({12, {140.0f, 300.0f}, {12.0f, 22.0f}, 40.0f}));
+    particles.SetSprite(Sprite(p_gauge.GetEngine(), "star_small_full"));
+    sparks.AddComponent<game::UiParticleGraphic>();
+    tick.AddComponent<game::ParticlePlayer>().m_particles = {&particles};
     tick.AddComponent<engine::Animator>().SetController("Anim/HudStarTick");
     return tick;
 }
@@ -197,27 +237,6 @@ void BuildGauge(GameObject& p_root)
 // ---------------------------------------------------------------------------------------------
 // Results: a full-screen root carrying the animator and Results; the window below it (dim and
 // the 1500 x 940 frame) opens on Show; the popups sit above the window.
-
-engine::ParticleSettings BurstSettings()
-{
-    engine::ParticleSettings settings;
-    settings.duration = 0.6f;
-    settings.looping = false;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {engine::ParticleBurst{0.0f, 26, 1, 0.01f}};
-    settings.startLifetime = {0.45f, 0.8f};
-    settings.startSpeed = {260.0f, 560.0f}; // UI units per second
-    settings.startSize = {18.0f, 34.0f};
-    settings.gravityModifier = 70.0f;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 20.0f;
-    settings.endSizeMultiplier = 0.35f;
-    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
-                                                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    settings.maxParticles = 40;
-    return settings;
-}
 
 GameObject& StarSlot(game::Results& p_results, GameObject& p_stars, int p_index, float p_x)
 {

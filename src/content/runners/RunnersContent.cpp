@@ -18,6 +18,7 @@
 #include "game/runners/IdolBomb.h"
 #include "game/runners/Ramp.h"
 #include "game/runners/Stickman.h"
+#include "game/runners/StickmenLineup.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -112,6 +113,10 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
 
     auto& stickman = p_root.AddComponent<game::Stickman>();
     stickman.m_Bottom = &bottom.GetTransform();
+    // The lead carries the line-up: released runners that drop back to its rear edge are drawn
+    // up behind it, so the crowd the camera follows stays together.
+    if (!p_released)
+        p_root.AddComponent<game::StickmenLineup>();
 }
 
 void BuildDistraction(GameObject& p_root, const std::string& p_name)

@@ -158,7 +158,8 @@ void GameManager::Update()
         m_gauge->SetGoal(Score());
         m_gauge->SetReleased(m_Stickmen->ReleasedStickmenCount());
         m_gauge->SetActive(m_Stickmen->ActiveStickmenCount());
-        if (m_Stickmen->IsAllDead() && m_GoalReach >= 1)
+        // A dead lead never reaches the goal: the run ends with the last released runner.
+        if (m_Stickmen->IsAllDead() && (m_GoalReach >= 1 || m_Stickmen->IsLeadDead()))
             onGoal(nullptr);
         break;
     case GameState::GAME_RESULTS:
@@ -183,7 +184,7 @@ void GameManager::onGoal(Stickman* p_stickMan)
         ++m_GoalReach;
     }
     Stickman* lead = m_Stickmen->Lead();
-    if (!m_Stickmen->IsAllDead() || lead == nullptr || !lead->HasReachedGoal())
+    if (!m_Stickmen->IsAllDead() || lead == nullptr || !(lead->HasReachedGoal() || m_Stickmen->IsLeadDead()))
         return;
 
     m_State = GameState::GAME_RESULTS;
@@ -192,7 +193,8 @@ void GameManager::onGoal(Stickman* p_stickMan)
     m_Stickmen->Hide();
     m_camera->SetEnabled(false);
 
-    int score = m_GoalReach - 1;
+    // The released runners at the goal (the lead, when it got there, is not among the score).
+    int score = Score();
     int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
     Global& global = TheGlobal();
     SaveData& save = SaveData::Instance();

@@ -77,7 +77,7 @@ class GameManager : public engine::Component
     /// Starts the run: the lead sets off.
     void StartGame();
     /// A runner touched the goal (null: the per-frame check). Counts each runner once and ends
-    /// the run when the lead is there and no released runner is alive.
+    /// the run when the lead is there (or has died on the way) and no released runner is alive.
     void onGoal(Stickman* p_stickMan);
     /// Creates a released runner at p_position launched along p_spawnAngle; paused when the
     /// game is. Throws engine::ResourceError when the runner template is not registered.

@@ -13,6 +13,7 @@ public:
     /// Replaced at start by the tuning value.
     float m_RampForce = 20.0f;
 
+    /// Takes the tuning force and registers with the nearest Level above it (AddRamp).
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 };

@@ -43,6 +43,7 @@ void StickmenHandler::PrepLead(engine::Vec3 p_startPosition)
     if (stickman == nullptr)
         throw std::runtime_error("runner template '" + info->CharacterTemplate + "' has no Stickman");
     m_Lead = stickman;
+    m_leadDead = false;
 }
 
 void StickmenHandler::Add(Stickman& p_stickman)
@@ -68,6 +69,7 @@ void StickmenHandler::SetDead(Stickman& p_stickman)
 {
     if (&p_stickman == m_Lead.Get())
     {
+        m_leadDead = true;
         p_stickman.StopMoving();
         p_stickman.Hide();
         return;

@@ -41,6 +41,8 @@ public:
     void ReachGoal(Stickman& p_stickman);
     /// No released runner is alive (the lead is not considered).
     bool IsAllDead() const { return m_aliveStickmenCount <= 0; }
+    /// The lead has died (a deadly object or the death zone): it can never reach the goal.
+    bool IsLeadDead() const { return m_leadDead; }
     /// Begins the run: clears the list, starts the lead, zeroes the counts.
     void StartStickmen();
     /// Removes and destroys every listed runner; the lead is untouched.
@@ -57,6 +59,7 @@ private:
     int m_ActiveStickmenCount = 0;
     std::vector<engine::Ref<Stickman>> m_Stickmen;
     int m_aliveStickmenCount = 0;
+    bool m_leadDead = false;
 };
 
 } // namespace game

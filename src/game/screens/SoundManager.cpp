@@ -1,5 +1,6 @@
 #include "game/screens/SoundManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
 #include <stdexcept>
@@ -26,6 +27,10 @@ void SoundManager::Awake()
         GetEngine().DontDestroyOnLoad(GetGameObject());
     RegisterOperation("PlayButtonSE", [this](const engine::OperationArgs&) { PlayButtonSE(); });
     RegisterOperation("PlayBackSE", [this](const engine::OperationArgs&) { PlayBackSE(); });
+    // Content names the clip by its resource path ("audio/se/popup_open"); loaded once.
+    RegisterOperation("PlaySE", [this](const engine::OperationArgs& p_args) {
+        PlaySE(GetEngine().GetSubsystem<engine::AudioSystem>().LoadClip(p_args.stringValue));
+    });
 }
 
 void SoundManager::OnDestroy()

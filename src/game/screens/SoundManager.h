@@ -47,7 +47,9 @@ public:
     void PlayButtonSE() { PlaySE(m_tapSE); }
     void PlayBackSE() { PlaySE(m_backSE); }
 
-    /// A later copy destroys its own object; the first is kept across loads.
+    /// A later copy destroys its own object; the first is kept across loads. Registers the
+    /// operations "PlayButtonSE", "PlayBackSE" and "PlaySE" (its string names the clip's
+    /// resource path; a path without a sound throws engine::ResourceError).
     void Awake() override;
     void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -104,20 +107,32 @@ TEST_F(HudContentFixture, GaugeTemplateFillsAndLightsItsTicks)
     gauge->SetGoal(0);
     engine.Tick(FRAME);
     Shot("gauge_empty");
+    auto tick = [&root](const char* p_name) -> engine::GameObject& {
+        engine::Transform* found = root.GetTransform().Find(p_name);
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no tick ") + p_name);
+        return found->GetGameObject();
+    };
+    auto sparks = [&tick](const char* p_name) {
+        return tick(p_name).GetComponentInChildren<engine::ParticleSystem>()->ParticleCount();
+    };
+    int mostSparks = 0;
     for (int frame = 0; frame < 45; ++frame)
     {
         gauge->SetGoal(7);
         gauge->SetReleased(14);
         gauge->SetActive(11);
         engine.Tick(FRAME);
+        if (frame == 40)
+            Shot("gauge_tick_sparks");
+        mostSparks = std::max(mostSparks, sparks("OneStarTick"));
+        EXPECT_EQ(sparks("ThreeStarTick"), 0) << "an unlit tick throws no sparks";
     }
     Shot("gauge_running");
+    EXPECT_GT(mostSparks, 0) << "the pop animation plays the tick's sparks";
     EXPECT_FLOAT_EQ(gauge->TotalWidth(), 792.0f);
-    auto tickShowing = [&root](const char* p_name) {
-        for (engine::Transform* child : root.GetTransform().Children())
-            if (child->GetGameObject().GetName() == p_name)
-                return child->GetGameObject().GetComponent<engine::Animator>()->GetBool(MobGauge::IS_SHOWING);
-        return false;
+    auto tickShowing = [&tick](const char* p_name) {
+        return tick(p_name).GetComponent<engine::Animator>()->GetBool(MobGauge::IS_SHOWING);
     };
     EXPECT_TRUE(tickShowing("OneStarTick"));
     EXPECT_TRUE(tickShowing("TwoStarTick"));

@@ -3,10 +3,12 @@
 #include "game/run/ActionRig.h"
 
 #include "content/ProjectSettings.h"
+#include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/drawing/DrawingContent.h"
 #include "content/runners/RunnersContent.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -15,6 +17,7 @@
 #include "game/runners/GoalPost.h"
 #include "game/runners/IdolBomb.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using game::GameManager;
@@ -49,6 +52,7 @@ struct Screen
         std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
         content::ApplyProjectSettings(engine);
         content::RegisterLevelTemplates(engine);
+        content::RegisterLevelPieces(engine);
         content::RegisterRunnersContent(engine);
         content::RegisterDrawingContent(engine);
         auto info = std::make_shared<game::CharacterGameInfo>();
@@ -155,6 +159,95 @@ TEST(RunThrough, TwoRunnersOnTheBombInOneStepStartOneOverlayThatPausesThenReleas
     screen.rig.Frames(60);
     EXPECT_FALSE(effect) << "and removes itself at the end of its animation";
     EXPECT_EQ(screen.uiCanvas->GetTransform().ChildCount(), 0u);
+}
+
+// A released runner set down on a row of platforms (row 4: world y -3.75, top -3.0) and
+// running right, with one of the level pieces standing on the row in its way.
+struct PieceOnARow
+{
+    Screen screen{Level(40, [] {
+        std::vector<std::tuple<std::string, float, float>> row;
+        for (int x = 4; x <= 30; ++x)
+            row.emplace_back("platform", static_cast<float>(x), 4.0f);
+        return row;
+    }())};
+    engine::Ref<Stickman> runner;
+
+    explicit PieceOnARow(const std::string& p_piece, float p_halfHeight)
+    {
+        screen.rig.Frames();
+        engine::Transform& level = screen.Manager().GetLevel()->GetTransform();
+        engine::GameObject& piece = screen.Engine().Instantiate(p_piece, &level);
+        piece.GetTransform().SetPosition({15.0f * 1.5f, -3.0f + p_halfHeight, 0.0f});
+        runner = &screen.Manager().SpawnStickman({6.0f * 1.5f, -2.4f}, {1.0f, 0.0f});
+    }
+};
+
+TEST(RunThrough, ARampOnTheWayThrowsARunnerForwardFasterThanItCanRun)
+{
+    PieceOnARow world(content::LEVEL_RAMP, 0.3f);
+    world.screen.rig.Frames();
+    EXPECT_FALSE(world.screen.Manager().GetLevel()->IsSpaceEmpty({15.0f * 1.5f, -2.7f}))
+        << "the ramp registered with its level";
+    bool ramped = false;
+    float fastest = 0.0f;
+    for (int i = 0; i < 150 && world.runner; ++i)
+    {
+        world.screen.rig.Frames();
+        if (!world.runner)
+            break;
+        ramped = ramped || world.runner->GetState() == Stickman::State::Ramping;
+        fastest = std::max(fastest, world.runner->GetComponent<engine::Rigidbody2D>()->Velocity().x);
+    }
+    EXPECT_TRUE(ramped);
+    EXPECT_GT(fastest, 20.0f) << "above the 16 a runner reaches on its own";
+}
+
+TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
+{
+    PieceOnARow world(content::LEVEL_SPIKES, 0.35f);
+    float reached = 0.0f;
+    for (int i = 0; i < 150 && world.runner; ++i)
+    {
+        reached = world.runner->GetTransform().Position().x;
+        world.screen.rig.Frames();
+    }
+    EXPECT_FALSE(world.runner) << "the runner was lost";
+    // Its front meets the points' box at x 21.85 (the drawn pose trails the body by a step).
+    EXPECT_GT(reached, 19.5f) << "it got to the spikes";
+    EXPECT_LT(reached, 15.0f * 1.5f) << "and died there, not in the death zone past the row's end";
+    EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
+}
+
+TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
+{
+    Screen screen(Level(40, {}));
+    screen.rig.Frames();
+    // Launched left, in the air, at the wall behind the start (its face at x 0).
+    engine::Ref<Stickman> bumped(&screen.Manager().SpawnStickman({2.0f, 0.0f}, {-1.0f, 0.0f}));
+    // Launched up from just under the ceiling (its underside at y 10.5).
+    engine::Ref<Stickman> flung(&screen.Manager().SpawnStickman({30.0f, 9.0f}, {0.0f, 1.0f}));
+    bool bumping = false;
+    float lastSeen = -100.0f;
+    float lowest = 100.0f;
+    for (int i = 0; i < 200 && (bumped || flung); ++i)
+    {
+        screen.rig.Frames();
+        if (bumped)
+        {
+            bumping = bumping || bumped->GetState() == Stickman::State::Bumping;
+            lowest = std::min(lowest, bumped->GetTransform().Position().y);
+            EXPECT_GT(bumped->GetTransform().Position().x, -0.5f) << "it never gets through the wall";
+        }
+        if (flung)
+            lastSeen = flung->GetTransform().Position().y;
+    }
+    EXPECT_TRUE(bumping) << "the wall is an obstacle";
+    EXPECT_FALSE(bumped) << "nothing held it: it fell";
+    EXPECT_LT(lowest, -9.0f) << "down past the floor's top, into the death zone";
+    EXPECT_FALSE(flung) << "the ceiling killed it";
+    EXPECT_GT(lastSeen, 9.0f) << "up where it touched the ceiling, not after a fall";
+    EXPECT_EQ(screen.Crowd().ActiveStickmenCount(), 0);
 }
 
 TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)

@@ -15,6 +15,7 @@
 #include "game/runners/RunnerWorld.h"
 #include "game/runners/Distraction.h"
 #include "game/runners/Stickman.h"
+#include "game/runners/StickmenLineup.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,8 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(figure->SortingLayerName(), "Stickmen");
         EXPECT_EQ(&figure->GetGameObject(), &animator->GetGameObject()) << "the animator swaps this renderer's frames";
+        // The line-up rides with the lead (the crowd gathers behind it), never on a released runner.
+        EXPECT_EQ(root.GetComponent<game::StickmenLineup>() != nullptr, std::string(name) != "Released") << name;
         if (std::string(name) != "Released")
         {
             GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);

@@ -103,3 +103,24 @@ TEST(Level, SpaceIsTakenOnlyInsideARegisteredRamp)
     EXPECT_FALSE(level.IsSpaceEmpty({5.0f, 0.5f})) << "the edge belongs to the ramp";
     EXPECT_TRUE(level.IsSpaceEmpty({5.1f, 0.0f}));
 }
+
+TEST(Level, ARampAnywhereUnderTheLevelRegistersItselfAtItsStart)
+{
+    engine::Engine engine;
+    engine::GameObject& root = engine.CreateObject("Level");
+    Level& level = root.AddComponent<Level>();
+    engine::GameObject& group = engine.CreateObject("Pieces", &root.GetTransform());
+    engine::GameObject& rampObject = engine.CreateObject("Ramp", &group.GetTransform());
+    rampObject.GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    rampObject.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 1.0f});
+    rampObject.AddComponent<Ramp>();
+    // A ramp outside any level has nowhere to register and is simply left alone.
+    engine::GameObject& loose = engine.CreateObject("LooseRamp");
+    loose.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    loose.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 1.0f});
+    loose.AddComponent<Ramp>();
+    EXPECT_TRUE(level.IsSpaceEmpty({4.0f, 0.0f})) << "not started yet";
+    engine.Tick(0.02);
+    EXPECT_FALSE(level.IsSpaceEmpty({4.0f, 0.0f}));
+    EXPECT_TRUE(level.IsSpaceEmpty({10.0f, 0.0f}));
+}

@@ -105,6 +105,43 @@ TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
     EXPECT_EQ(stage.Stars, 3);
 }
 
+TEST(GameManager, ADeadLeadEndsTheRunWithTheLastReleasedRunnerAndScoresOnlyWhatReachedTheGoal)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}, {11, 6}}, 1, 2, 3));
+    rig.Frames();
+    GameManager& manager = *rig.manager;
+    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
+    Stickman& second = manager.SpawnStickman({4.0f, 0.0f}, {0.0f, 1.0f});
+    rig.Frames();
+    manager.onGoal(&first);
+
+    // The lead dies on a deadly object before the goal: it will never get there.
+    rig.stickmen->SetDead(*rig.stickmen->Lead());
+    rig.Frames();
+    EXPECT_EQ(manager.State(), State::GAME_END) << "released runners are still alive";
+    rig.stickmen->SetDead(second);
+    rig.Frames();
+    EXPECT_EQ(manager.State(), State::GAME_END) << "the runner past the goal lives on";
+    rig.stickmen->SetDead(first);
+    rig.Frames();
+    ASSERT_EQ(manager.State(), State::GAME_RESULTS) << "nothing alive can reach the goal any more";
+    EXPECT_EQ(manager.Score(), 1) << "the lead is not at the goal, so nothing is taken off";
+    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
+    EXPECT_EQ(stage.Goal, 1);
+    EXPECT_EQ(stage.Stars, 1);
+}
+
+TEST(GameManager, ALeadDyingAloneEndsTheRunAtOnceWithNothing)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}}, 1, 2, 3));
+    rig.Frames();
+    rig.stickmen->SetDead(*rig.stickmen->Lead());
+    rig.Frames();
+    EXPECT_EQ(rig.manager->State(), State::GAME_RESULTS) << "no runner left to wait for";
+    EXPECT_EQ(rig.manager->Score(), 0);
+    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Stars, 0);
+}
+
 TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
 {
     runtest::ActionRig rig(runtest::LevelXml({{5, 6}}));

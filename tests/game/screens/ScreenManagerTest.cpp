@@ -197,3 +197,19 @@ TEST_F(ScreenManagerTest, PlayBgmTwiceKeepsThePieceAndStopThenPlayRestartsIt)
 }
 
 } // namespace
+
+TEST_F(ScreenManagerTest, ContentPlaysAnyEffectThroughTheSoundOperations)
+{
+    Start(ScreenId::SCREEN_TITLE);
+    engine::GameObject& sound = Sound().GetGameObject();
+    engine::OperationArgs popup;
+    popup.stringValue = "audio/se/popup_open";
+    EXPECT_TRUE(sound.InvokeOperation("PlaySE", popup));
+    EXPECT_TRUE(sound.InvokeOperation("PlayButtonSE"));
+    EXPECT_TRUE(sound.InvokeOperation("PlayBackSE"));
+    EXPECT_EQ(Sound().CurrentBgm(), BgmId::BGM_TITLE) << "effects leave the music alone";
+    engine::OperationArgs missing;
+    missing.stringValue = "audio/se/no_such_sound";
+    EXPECT_THROW(sound.InvokeOperation("PlaySE", missing), engine::ResourceError)
+        << "a clip that is not there is content's error, reported like any missing resource";
+}
