@@ -38,6 +38,12 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             screen = value();
         else if (arg == "--level" && rest.empty())
             level = value();
+        else if (arg == "--autoplay" && rest.empty())
+            autoplay = true;
+        else if (arg == "--record" && rest.empty())
+            record = value();
+        else if (arg == "--replay" && rest.empty())
+            replay = value();
         else if (arg == "--help" || arg == "-h")
             help = true;
         else

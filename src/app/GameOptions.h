@@ -28,6 +28,12 @@ struct GameOptions
     long frames = 0;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
     std::optional<std::string> level;
+    /// The automatic player draws on every action screen (--autoplay).
+    bool autoplay = false;
+    /// Write each run on the action screen to this replay file (--record FILE).
+    std::optional<std::filesystem::path> record;
+    /// Show this replay instead of playing (--replay FILE).
+    std::optional<std::filesystem::path> replay;
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

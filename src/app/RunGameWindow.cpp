@@ -1,15 +1,26 @@
-// The game window: the engine's windowed frame loop around the game's first screen.
+// The game window: the engine's windowed frame loop around the game's first screen, with the
+// automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
 #include "app/GameOptions.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
+#include "app/ScratchDataDir.h"
+#include "app/TouchFeed.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/common/GameTypes.h"
+#include "game/run/GameManager.h"
+#include "game/screens/ScreenManager.h"
 
 #include <map>
+#include <memory>
 
 namespace app
 {
@@ -39,10 +50,87 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
 }
+
+/// The automatic player of the current run; a new run (a new run controller) gets a new one.
+class WindowAutoPlayer
+{
+public:
+    void AfterFrame(engine::Engine& p_engine, engine::Window& p_window)
+    {
+        game::GameManager* manager = game::GameManager::Instance();
+        if (manager != m_manager)
+        {
+            m_manager = manager;
+            m_player = std::make_unique<game::AutoPlayer>();
+        }
+        if (manager != nullptr)
+            PushTouchEvents(p_window, m_player->Update(p_engine, p_engine.GetTime().UnscaledTime()));
+    }
+
+private:
+    game::GameManager* m_manager = nullptr;
+    std::unique_ptr<game::AutoPlayer> m_player;
+};
+
+/// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
+/// the window back to the player at the end of the recording.
+int ShowReplay(const GameOptions& p_options)
+{
+    Replay replay = Replay::Load(*p_options.replay);
+    ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
+    engine::Platform::Install(engine::Platform::Desktop());
+    replay.ApplyTuning();
+    engine::WindowSettings settings;
+    settings.fullscreen = false;
+    settings.width = replay.screenWidth;
+    settings.height = replay.screenHeight;
+    engine::Window window(settings);
+    engine::Engine engine;
+    content::RegisterAll(engine, content::ContentOptions{p_options.debug});
+    const game::LevelInfoObject* entry = nullptr;
+    try
+    {
+        entry = &content::FindLevelEntry(engine, replay.level);
+    }
+    catch (const std::invalid_argument& error)
+    {
+        throw CommandError{error.what()};
+    }
+    replay.CheckLevel(engine.GetResources().TryLoadText(replay.levelFile).value_or(""));
+    content::PrepareActionLevel(engine, *entry);
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    engine.GetTime().SetClock(replay.clock);
+    if (replay.loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
+        game::ScreenManager::Instance()->StartLoadLevel();
+
+    size_t next = 0;
+    engine::Input& input = engine.GetSubsystem<engine::Input>();
+    engine::WindowedLoopSettings loop;
+    loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
+    loop.beforeFrame = [&](double p_seconds) {
+        if (next >= replay.frames.size())
+            return p_seconds;
+        if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance() != nullptr)
+            game::ScreenManager::Instance()->EndLoadLevel();
+        const ReplayFrame& frame = replay.frames[next++];
+        for (const engine::InputEvent& event : frame.events)
+            input.Inject(event);
+        return frame.seconds;
+    };
+    engine::RunWindowed(engine, window, loop);
+    return 0;
+}
 } // namespace
 
 int RunGameWindow(const GameOptions& p_options)
 {
+    if (p_options.replay)
+    {
+        if (p_options.record || p_options.autoplay)
+            throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
+        return ShowReplay(p_options);
+    }
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
@@ -59,6 +147,21 @@ int RunGameWindow(const GameOptions& p_options)
         loop.screenshotFrame = p_options.screenshotFrame;
         loop.maxFrames = p_options.screenshotFrame;
     }
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (p_options.record)
+        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record);
+    WindowAutoPlayer autoPlayer;
+    loop.beforeFrame = [&](double p_seconds) {
+        if (recorder)
+            recorder->BeforeFrame(p_seconds);
+        return p_seconds;
+    };
+    loop.afterFrame = [&] {
+        if (recorder)
+            recorder->AfterFrame();
+        if (p_options.autoplay)
+            autoPlayer.AfterFrame(engine, window);
+    };
     engine::RunWindowed(engine, window, loop);
     return 0;
 }

@@ -2,8 +2,11 @@
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
 #include "app/NumberOption.h"
+#include "app/Replay.h"
+#include "app/ScratchDataDir.h"
 #include "app/SimTrace.h"
 #include "app/StrokeFile.h"
+#include "app/TouchFeed.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -13,6 +16,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/AtomicFileWriter.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/common/GameTypes.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
@@ -22,6 +27,7 @@
 #include "game/run/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
+#include "game/screens/ScreenManager.h"
 
 #include <cctype>
 #include <charconv>
@@ -46,6 +52,7 @@ using Json = nlohmann::ordered_json;
 using app::CommandError;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr long REPLAY_GRACE_FRAMES = 300;
 constexpr double DEFAULT_MAX_SECONDS = 180.0;
 constexpr int SCREENSHOT_WIDTH = 1280;
 constexpr int SCREENSHOT_HEIGHT = 720;
@@ -53,7 +60,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -61,11 +68,21 @@ struct SimOptions
     std::optional<fs::path> levelFile;
     std::optional<std::string> character;
     std::optional<fs::path> strokes;
+    bool autoplay = false;
+    std::optional<fs::path> replay;
     double maxSeconds = DEFAULT_MAX_SECONDS;
     std::vector<double> screenshotsAt;
     std::optional<fs::path> out;
     std::optional<fs::path> trace;
+    std::optional<fs::path> writeStrokes;
 };
+
+std::string FloatText(float p_value)
+{
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), p_value);
+    return error == std::errc{} ? std::string(text, end) : std::string("0");
+}
 
 // A day of play bounds every run, so frame counts stay far inside a long.
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
@@ -92,6 +109,10 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.character = value();
         else if (arg == "--strokes")
             options.strokes = value();
+        else if (arg == "--autoplay")
+            options.autoplay = true;
+        else if (arg == "--replay")
+            options.replay = value();
         else if (arg == "--max-seconds")
             options.maxSeconds = ParseSeconds(arg, value());
         else if (arg == "--screenshot-at")
@@ -100,10 +121,18 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.out = value();
         else if (arg == "--trace")
             options.trace = value();
+        else if (arg == "--write-strokes")
+            options.writeStrokes = value();
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
-    if (options.level.has_value() == options.levelFile.has_value())
+    if ((options.strokes ? 1 : 0) + (options.autoplay ? 1 : 0) + (options.replay ? 1 : 0) > 1)
+        throw CommandError{"give one of --strokes, --autoplay and --replay"};
+    if (options.writeStrokes && !options.autoplay)
+        throw CommandError{"--write-strokes goes with --autoplay"};
+    if (options.replay && (options.level || options.levelFile))
+        throw CommandError{"--replay names its own level"};
+    if (options.level.has_value() == options.levelFile.has_value() && !options.replay)
         throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
     if (options.levelFile && !options.character)
         throw CommandError{"--level-file needs --character NAME"};
@@ -164,49 +193,6 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
     return strokes;
 }
 
-// A data directory of the sim's own, so that a run neither reads the player's save and tuning
-// settings (which would change the run) nor writes progress into them. An explicit --data-dir
-// (or CHALKDASH_DATA_DIR) is used as given.
-class SimDataDir
-{
-  public:
-    SimDataDir()
-    {
-        std::random_device seed;
-        fs::path base = fs::temp_directory_path();
-        for (int attempt = 0; attempt < 16 && m_dir.empty(); ++attempt)
-        {
-            fs::path candidate = base / ("chalkdash-sim-" + std::to_string(seed()));
-            if (fs::create_directory(candidate))
-                m_dir = candidate;
-        }
-        if (m_dir.empty())
-            throw CommandError{"cannot make a temporary data directory in " + base.string()};
-        // The default data directory follows XDG_DATA_HOME; pointed at the scratch directory,
-        // DataDir() lands in it exactly when nothing overrides the data directory.
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        std::optional<std::string> savedXdg = xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
-        fs::path dataDir = engine::AppDirs::DataDir();
-        if (savedXdg)
-            ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        if (dataDir.parent_path() == m_dir)
-            engine::AppDirs::SetOverride(dataDir);
-    }
-    ~SimDataDir()
-    {
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
-    SimDataDir(const SimDataDir&) = delete;
-    SimDataDir& operator=(const SimDataDir&) = delete;
-
-  private:
-    fs::path m_dir;
-};
-
 std::string Shortest(double p_value)
 {
     char text[32];
@@ -226,6 +212,12 @@ int RunSim(const app::CommandLine& p_command)
 {
     SimOptions options = ParseOptions(p_command.args);
     std::vector<Stroke> strokes = options.strokes ? ReadStrokes(*options.strokes) : std::vector<Stroke>{};
+    std::optional<app::Replay> replay;
+    if (options.replay)
+    {
+        replay = app::Replay::Load(*options.replay);
+        options.level = replay->level;
+    }
     std::string levelText;
     if (options.levelFile)
     {
@@ -244,7 +236,9 @@ int RunSim(const app::CommandLine& p_command)
     if (options.trace)
         trace.emplace(*options.trace);
 
-    SimDataDir dataDir;
+    app::ScratchDataDir dataDir;
+    if (replay)
+        replay->ApplyTuning();
     // The platform services were made for the default data directory (the analytics log sits
     // there); make them again for the sim's own.
     engine::Platform::Install(engine::Platform::Desktop());
@@ -257,7 +251,8 @@ int RunSim(const app::CommandLine& p_command)
     // Without a target the screen has the screenshots' size too, so that a run with screenshots
     // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
-    render.SetVirtualScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+    render.SetVirtualScreenSize(replay ? replay->screenWidth : SCREENSHOT_WIDTH,
+                                replay ? replay->screenHeight : SCREENSHOT_HEIGHT);
     content::RegisterAll(engine);
 
     // The entry of the run: a registered one, or one made for the given file.
@@ -278,6 +273,8 @@ int RunSim(const app::CommandLine& p_command)
         if (!text)
             throw CommandError{"level \"" + *options.level + "\": its level file " + resource + " does not exist"};
         CheckLevelText(*text, resource);
+        if (replay)
+            replay->CheckLevel(*text);
         label = *options.level;
     }
     else
@@ -309,17 +306,53 @@ int RunSim(const app::CommandLine& p_command)
     }
 
     auto& input = engine.GetSubsystem<engine::Input>();
+    std::optional<game::AutoPlayer> autoPlayer;
+    if (options.autoplay)
+        autoPlayer.emplace();
+    // The automatic player's strokes in the stroke file form, one point a frame.
+    Json written = Json::array();
+    if (replay)
+    {
+        // The run starts from the recorded clock, inside the recorded screen change.
+        engine.GetTime().SetClock(replay->clock);
+        if (replay->loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
+            game::ScreenManager::Instance()->StartLoadLevel();
+    }
     std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
     std::string shotStem = label;
     for (char& c : shotStem)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
-    const long maxFrames = static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    // A replay plays its frames and then, without input, at most a few seconds more: the wait
+    // between a run's end and its results is not all measured in frames.
+    const long maxFrames = replay ? static_cast<long>(replay->frames.size()) + REPLAY_GRACE_FRAMES
+                                  : static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
     long frames = 0;
+    double now = 0.0;
     game::GameManager* manager = nullptr;
     while (frames < maxFrames)
     {
-        double now = static_cast<double>(frames) * FRAME_SECONDS;
+        double frameSeconds = FRAME_SECONDS;
+        if (replay && frames < static_cast<long>(replay->frames.size()))
+        {
+            const app::ReplayFrame& frame = replay->frames[static_cast<size_t>(frames)];
+            frameSeconds = frame.seconds;
+            if (frames == replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
+                game::ScreenManager::Instance()->EndLoadLevel();
+            for (const engine::InputEvent& event : frame.events)
+                input.Inject(event);
+        }
+        if (autoPlayer)
+        {
+            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, now);
+            for (const game::TouchAction& touch : touches)
+                if (touch.phase == game::TouchAction::Phase::Down)
+                    written.push_back({{"t", std::max(now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
+            for (const game::TouchAction& touch : touches)
+                if (touch.phase != game::TouchAction::Phase::Up && !written.empty())
+                    written.back()["points"].push_back({FloatText(touch.world.x), FloatText(touch.world.y)});
+            app::InjectTouches(input, touches);
+        }
         // Screen positions through the camera the player sees this frame.
         if (engine::Camera* camera = render.MainCamera())
         {
@@ -363,7 +396,8 @@ int RunSim(const app::CommandLine& p_command)
             else
                 shotPending = true;
         }
-        engine.Tick(FRAME_SECONDS);
+        engine.Tick(frameSeconds);
+        now += frameSeconds;
         ++frames;
         if (shotNow)
             render.DetachTarget();
@@ -371,7 +405,7 @@ int RunSim(const app::CommandLine& p_command)
         if (manager == nullptr)
             throw CommandError{"the action screen has no run controller"};
         if (trace)
-            trace->Frame(engine, *manager, frames, static_cast<double>(frames) * FRAME_SECONDS);
+            trace->Frame(engine, *manager, frames, now);
         if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
             break;
     }
@@ -395,18 +429,61 @@ int RunSim(const app::CommandLine& p_command)
                 {"goal_reach", manager->GoalReach()},
                 {"pods", manager->TotalPods()},
                 {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
-                {"simulated_seconds", Milliseconds(static_cast<double>(frames) * FRAME_SECONDS)},
+                {"simulated_seconds", Milliseconds(now)},
                 {"frames", frames},
                 {"wall_seconds", Milliseconds(wallSeconds)}};
+    if (autoPlayer)
+    {
+        game::AutoPlayer::Stats stats = autoPlayer->GetStats();
+        result["strokes"] = stats.strokes;
+        result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
+        result["shortest_warning_seconds"] =
+            std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
+        result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
+        if (level != nullptr)
+            result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};
+    }
+    if (options.writeStrokes)
+    {
+        std::string text;
+        // The points are kept as the shortest text that reads back as the same float.
+        for (const Json& stroke : written)
+        {
+            std::string points;
+            for (const Json& point : stroke["points"])
+                points += (points.empty() ? "[" : ",[") + point[0].get<std::string>() + "," + point[1].get<std::string>() + "]";
+            text += (text.empty() ? "[\n" : ",\n") + std::string("{\"t\":") + Json(stroke["t"]).dump() + ",\"points\":[" + points + "]}";
+        }
+        text += text.empty() ? "[]\n" : "\n]\n";
+        try
+        {
+            engine::AtomicFileWriter::Write(*options.writeStrokes,
+                                            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        }
+        catch (const std::exception& error)
+        {
+            throw CommandError{options.writeStrokes->string() + ": the strokes cannot be written (" + error.what() + ")"};
+        }
+    }
+    if (replay)
+    {
+        result["recorded"] = replay->resultState.empty()
+                                 ? Json(nullptr)
+                                 : Json{{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}};
+        result["matches_recording"] = !replay->resultState.empty() && replay->resultState == app::GameStateName(manager->State()) &&
+                                      replay->resultScore == score && replay->resultStars == stars;
+    }
     std::cout << result.dump() << std::endl;
     return 0;
 }
 
 app::CommandRegistration s_registration{
     {"sim",
-     "sim (--level C:S | --level-file PATH --character NAME) [--strokes FILE] [--max-seconds S] "
+     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [--write-strokes FILE]] "
+     "[--max-seconds S] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
-     "run a level headless at 60 frames a second with scripted strokes, print the outcome as JSON",
+     "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "
+     "print the outcome as JSON",
      RunSim}};
 
 } // namespace

@@ -27,6 +27,32 @@ public:
     long FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
 
+    /// Everything the clock carries from frame to frame. A replay starts from the clock of
+    /// its first frame, so that its fixed steps fall where the recorded ones did.
+    struct Clock
+    {
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double fixedTime = 0.0;
+        double fixedAccumulator = 0.0;
+        float timeScale = 1.0f;
+        long frameCount = 0;
+    };
+    Clock GetClock() const
+    {
+        return {m_time, m_unscaledTime, m_fixedTime, m_fixedAccumulator, m_timeScale, m_frameCount};
+    }
+    /// Only between frames.
+    void SetClock(const Clock& p_clock)
+    {
+        m_time = p_clock.time;
+        m_unscaledTime = p_clock.unscaledTime;
+        m_fixedTime = p_clock.fixedTime;
+        m_fixedAccumulator = p_clock.fixedAccumulator;
+        SetTimeScale(p_clock.timeScale);
+        m_frameCount = p_clock.frameCount;
+    }
+
 private:
     friend class Engine;
 

@@ -110,16 +110,39 @@ struct PhysicsEvent
 
 struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
 {
-    Impl(Physics2D& p_owner, Engine& p_engine) : owner(p_owner), engine(p_engine), world(b2Vec2(0.0f, -9.81f))
+    Impl(Physics2D& p_owner, Engine& p_engine)
+        : owner(p_owner), engine(p_engine), world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f)))
     {
-        world.SetContactListener(this);
-        world.SetContactFilter(this);
+        world->SetContactListener(this);
+        world->SetContactFilter(this);
         matrix.fill(ALL_LAYERS);
+    }
+
+    /// The world for a new body. Once every body is gone (a scene change), the next body starts
+    /// a new world: Box2D's proxy and contact order depends on what the world held before, and
+    /// a run must play out the same whatever screens came before it.
+    b2World& WorldForNewBody()
+    {
+        if (world->GetBodyCount() == 0 && !inStep && !world->IsLocked() && known.empty() && worldUsed)
+        {
+            b2Vec2 gravity = world->GetGravity();
+            world = std::make_unique<b2World>(gravity);
+            world->SetContactListener(this);
+            world->SetContactFilter(this);
+            pairs = {};
+            ignored = {};
+            pendingPairs.clear();
+            endedInStep.clear();
+            nextId = 1;
+        }
+        worldUsed = true;
+        return *world;
     }
 
     Physics2D& owner;
     Engine& engine;
-    b2World world;
+    std::unique_ptr<b2World> world;
+    bool worldUsed = false;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::unordered_map<std::uint32_t, Collider2D*> known; // every live collider that has an id
@@ -617,7 +640,7 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             }
             def.position = ToB2(state.posePosition);
             def.angle = state.poseRotation * DEG2RAD;
-            state.body = world.CreateBody(&def);
+            state.body = WorldForNewBody().CreateBody(&def);
             state.ownsBody = true;
             state.rigidbody = nullptr;
         }
@@ -637,7 +660,7 @@ struct Physics2D::Impl final : public b2ContactListener, public b2ContactFilter
             DestroyFixture(fixture);
         state.fixtures.clear();
         if (state.ownsBody && state.body != nullptr)
-            world.DestroyBody(state.body);
+            world->DestroyBody(state.body);
         if (Rigidbody2D* body = state.rigidbody)
         {
             std::erase(StateOf(*body).attached, &p_collider);
@@ -901,7 +924,7 @@ Physics2D::~Physics2D()
         StateOf(*body).attached.clear();
         body->m_physics = nullptr;
     }
-    m_impl->world.SetContactListener(nullptr);
+    m_impl->world->SetContactListener(nullptr);
 }
 
 ColliderState& Physics2D::StateOf(const Collider2D& p_collider) { return *p_collider.m_state; }
@@ -911,8 +934,8 @@ void Physics2D::BuildShapesOf(const Collider2D& p_collider, std::vector<Collider
     p_collider.BuildShapes(p_out);
 }
 
-Vec2 Physics2D::Gravity() const { return FromB2(m_impl->world.GetGravity()); }
-void Physics2D::SetGravity(Vec2 p_gravity) { m_impl->world.SetGravity(ToB2(p_gravity)); }
+Vec2 Physics2D::Gravity() const { return FromB2(m_impl->world->GetGravity()); }
+void Physics2D::SetGravity(Vec2 p_gravity) { m_impl->world->SetGravity(ToB2(p_gravity)); }
 
 void Physics2D::SetLayerCollision(int p_layerA, int p_layerB, bool p_collide)
 {
@@ -1017,7 +1040,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 p_point, float p_radiu
     b2AABB box;
     box.lowerBound = ToB2(p_point - Vec2(p_radius, p_radius));
     box.upperBound = ToB2(p_point + Vec2(p_radius, p_radius));
-    m_impl->world.QueryAABB(&query, box);
+    m_impl->world->QueryAABB(&query, box);
 
     // One entry per collider, in id order so results do not depend on the broad phase's tree.
     std::sort(found.begin(), found.end(),
@@ -1061,7 +1084,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 p_origin, Vec2 p_direction, float p_distanc
     b2AABB box;
     box.lowerBound = ToB2(p_origin - Vec2(1e-4f, 1e-4f));
     box.upperBound = ToB2(p_origin + Vec2(1e-4f, 1e-4f));
-    m_impl->world.QueryAABB(&inside, box);
+    m_impl->world->QueryAABB(&inside, box);
     if (inside.best != nullptr)
     {
         hit.collider = inside.best;
@@ -1099,7 +1122,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 p_origin, Vec2 p_direction, float p_distanc
     ray.impl = m_impl.get();
     ray.mask = p_layerMask;
     ray.triggers = m_queriesHitTriggers;
-    m_impl->world.RayCast(&ray, ToB2(p_origin), ToB2(p_origin + direction * distance));
+    m_impl->world->RayCast(&ray, ToB2(p_origin), ToB2(p_origin + direction * distance));
     if (ray.best != nullptr)
     {
         hit.collider = ray.best;
@@ -1127,7 +1150,7 @@ void Physics2D::FixedStep(double p_step)
     SyncTransforms();
     m_impl->RecordPreviousPoses();
     m_impl->inStep = true;
-    m_impl->world.Step(static_cast<float>(p_step), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    m_impl->world->Step(static_cast<float>(p_step), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     m_impl->inStep = false;
     m_impl->ResolveEndedPairs();
     m_impl->ResolvePendingPairs();
@@ -1383,7 +1406,7 @@ void Physics2D::EnsureBody(Rigidbody2D& p_body)
     def.linearVelocity = ToB2(p_body.m_pendingVelocity);
     def.angularVelocity = p_body.m_pendingAngularVelocity * DEG2RAD;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&p_body);
-    state.body = m_impl->world.CreateBody(&def);
+    state.body = m_impl->WorldForNewBody().CreateBody(&def);
     state.index = m_impl->bodies.size();
     m_impl->bodies.push_back(&p_body);
     state.writtenPosition = position;
@@ -1429,7 +1452,7 @@ void Physics2D::RemoveBody(Rigidbody2D& p_body, bool p_sendExits)
             RemoveCollider(*collider, p_sendExits);
     }
     state.attached.clear();
-    m_impl->world.DestroyBody(state.body);
+    m_impl->world->DestroyBody(state.body);
     state.body = nullptr;
     Rigidbody2D* last = m_impl->bodies.back();
     m_impl->bodies[state.index] = last;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -141,6 +142,24 @@ void Window::PumpEvents(const Callbacks& p_callbacks)
 void Window::WaitForEvent(int p_milliseconds)
 {
     SDL_WaitEventTimeout(nullptr, p_milliseconds);
+}
+
+void Window::QueueTouchEvent(TouchEventKind p_kind, std::int64_t p_finger, Vec2 p_screen)
+{
+    // Any device id but SDL's mouse stand-in, whose touches the input source drops as copies.
+    constexpr SDL_TouchID QUEUED_DEVICE = 7;
+    int width = 1;
+    int height = 1;
+    GetPixelSize(width, height);
+    SDL_Event event{};
+    event.type = p_kind == TouchEventKind::Down ? SDL_FINGERDOWN : p_kind == TouchEventKind::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.timestamp = SDL_GetTicks();
+    event.tfinger.touchId = QUEUED_DEVICE;
+    event.tfinger.fingerId = static_cast<SDL_FingerID>(p_finger);
+    event.tfinger.x = p_screen.x / static_cast<float>(std::max(width, 1));
+    event.tfinger.y = 1.0f - p_screen.y / static_cast<float>(std::max(height, 1));
+    event.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&event);
 }
 
 void Window::Present()

@@ -1,6 +1,9 @@
 #pragma once
 // The game window on SDL2: resizable, high-DPI aware, fullscreen by option and on F11, with the
 // accelerated renderer (vsync) where the machine has one and SDL's software renderer otherwise.
+#include "engine/core/Math.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +13,13 @@ union SDL_Event;
 
 namespace engine
 {
+
+enum class TouchEventKind
+{
+    Down,
+    Move,
+    Up
+};
 
 struct WindowSettings
 {
@@ -57,6 +67,10 @@ public:
     bool HasVsync() const { return m_vsync; }
     /// Drawable size in pixels.
     void GetPixelSize(int& p_width, int& p_height) const;
+    /// Puts a touch into the platform's event queue as a touch screen would report it (an
+    /// automatic player's finger); p_screen in screen pixels, origin bottom-left. Read by the
+    /// next PumpEvents.
+    void QueueTouchEvent(TouchEventKind p_kind, std::int64_t p_finger, Vec2 p_screen);
 
     SDL_Window* Handle() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }

@@ -24,7 +24,10 @@ WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoo
             m_engine.GetSubsystem<Input>().InjectCancelAll(); // no release will arrive for what is held now
         m_engine.SendApplicationFocus(p_focused);
     };
-    m_callbacks.onEvent = [this](const SDL_Event& p_event) { m_source.Handle(p_event); };
+    m_callbacks.onEvent = [this](const SDL_Event& p_event) {
+        if (!m_settings.takePlatformInput || m_settings.takePlatformInput())
+            m_source.Handle(p_event);
+    };
     // A scene asked for before the loop is built now, so the very first frame shows it
     // instead of an empty window.
     m_engine.ProcessSceneChanges();
@@ -57,8 +60,12 @@ bool WindowedLoop::RunFrame()
     Uint64 now = SDL_GetPerformanceCounter();
     double frameSeconds = m_settings.fixedFrameSeconds.value_or(static_cast<double>(now - m_last) / frequency);
     m_last = now;
+    if (m_settings.beforeFrame)
+        frameSeconds = m_settings.beforeFrame(frameSeconds);
     m_engine.Tick(frameSeconds);
     ++m_frames;
+    if (m_settings.afterFrame)
+        m_settings.afterFrame();
     RenderSystem& render = m_engine.GetSubsystem<RenderSystem>();
     if (m_settings.screenshotFile && m_frames == std::max(m_settings.screenshotFrame, 1L))
         render.WriteScreenshot(*m_settings.screenshotFile);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine
@@ -22,6 +23,13 @@ struct WindowedLoopSettings
     std::optional<std::filesystem::path> screenshotFile;
     /// Without vsync, frames are spaced to this rate so a software window does not spin.
     int frameRateLimit = 60;
+    /// Called before each frame with the measured frame time; returns the time to run the frame
+    /// with (a replay runs its recorded times). Events of the frame are already queued.
+    std::function<double(double)> beforeFrame;
+    /// While this returns false the platform's input events are dropped (a replay is showing).
+    std::function<bool()> takePlatformInput;
+    /// Called after each frame has run, before it is presented.
+    std::function<void()> afterFrame;
     /// When set, every frame counts as this many seconds instead of the measured time, and
     /// frames follow each other at once (no spacing): game time then runs as in headless runs,
     /// as fast as the machine draws. For tests that play through the real window.

@@ -104,8 +104,38 @@ TEST_F(ActionContentTest, ToviasLevelsBuildWithTargetsTheirPodsCanReach)
         EXPECT_LT(level.StartPosition.y, -8.5f) << "the lead starts on the floor";
         previousPods = pods;
     }
-    EXPECT_EQ(loader.LoadLevelInfo(2).getTotalObjects("bomb"), 1);
-    EXPECT_EQ(loader.LoadLevelInfo(2).getTotalObjects("blackhole"), 1);
+}
+
+TEST_F(ActionContentTest, FirstLevelsTeachOneThingEachAndLaterOnesUseEveryObject)
+{
+    auto& loader = engine.CreateObject("Loader").AddComponent<game::LevelMapLoader>();
+    // Floor, gap, pods in the air, ramp: no hazard yet; then a distraction alone, then a bomb alone.
+    for (int id = 0; id < 6; ++id)
+    {
+        game::Stage stage = loader.LoadLevelInfo(id);
+        EXPECT_EQ(stage.getTotalObjects("blackhole"), id == 4 ? 1 : 0) << "level " << id + 1;
+        EXPECT_EQ(stage.getTotalObjects("bomb"), id == 5 ? 1 : 0) << "level " << id + 1;
+        EXPECT_EQ(stage.getTotalObjects("platform") > 0, id == 1 || id == 3) << "level " << id + 1;
+    }
+    for (int id = 13; id < 36; ++id)
+    {
+        game::Stage stage = loader.LoadLevelInfo(id);
+        for (const char* type : {"pod", "platform", "blackhole", "bomb"})
+            EXPECT_GT(stage.getTotalObjects(type), 0) << "level " << id + 1 << " has no " << type;
+    }
+    // A player needs time to see the first pod and draw: the run starts well before it.
+    for (int id = 0; id < 36; ++id)
+    {
+        game::Stage stage = loader.LoadLevelInfo(id);
+        ASSERT_TRUE(stage.objects.has_value()) << "level " << id + 1;
+        for (const game::Object& object : *stage.objects)
+        {
+            if (object.type && *object.type != "start" && object.position)
+            {
+                EXPECT_GE(object.position->x, 18.0f) << "level " << id + 1;
+            }
+        }
+    }
 }
 
 TEST_F(ActionContentTest, LevelEntriesAreFoundByCharacterAndStage)

@@ -1,0 +1,34 @@
+#pragma once
+// Plays level entries with the automatic player, each in a headless sim of its own (the game
+// keeps process-wide state, so one run a process), several at a time.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+struct LevelProof
+{
+    std::string level; // "Tovia:0"
+    /// The sim's outcome line; null when the sim failed.
+    nlohmann::json result;
+    std::string error;
+
+    bool ThreeStars() const;
+};
+
+/// Every level entry of the game, in level-list order ("Tovia:0", ...).
+std::vector<std::string> ListLevelEntries();
+
+/// Runs `sim --level L --autoplay` plus p_extra(L) for every entry, p_jobs at a time, and
+/// calls p_progress(done, total) as runs finish. Results come in the order of p_levels.
+std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
+                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
+                                    const std::function<void(size_t, size_t)>& p_progress);
+
+/// The proof table: one line a level and a last line of totals.
+std::string ProofTable(const std::vector<LevelProof>& p_proofs);
+
+} // namespace app

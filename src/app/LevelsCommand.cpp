@@ -1,0 +1,187 @@
+// chalkdash levels prove | report: every level entry played by the automatic player, as a
+// table (and as an HTML page with screenshots, for level designers).
+#include "app/Command.h"
+#include "app/LevelProof.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using app::CommandError;
+
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] | chalkdash levels report DIR [--jobs N]";
+
+struct LevelsOptions
+{
+    std::string action;
+    std::optional<fs::path> dir;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::string> only; // --level C:S, for a look at some entries
+};
+
+LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
+{
+    LevelsOptions options;
+    if (p_args.empty() || (p_args[0] != "prove" && p_args[0] != "report"))
+        throw CommandError{USAGE};
+    options.action = p_args[0];
+    for (size_t i = 1; i < p_args.size(); ++i)
+    {
+        const std::string& arg = p_args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= p_args.size())
+                throw CommandError{"option " + arg + " needs a value\n" + USAGE};
+            return p_args[++i];
+        };
+        if (arg == "--jobs")
+        {
+            std::string text = value();
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.jobs);
+            if (error != std::errc{} || end != text.data() + text.size() || options.jobs < 1 || options.jobs > 256)
+                throw CommandError{"--jobs needs a number from 1 to 256, not \"" + text + "\""};
+        }
+        else if (arg == "--level")
+            options.only.push_back(value());
+        else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
+            options.dir = arg;
+        else
+            throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
+    }
+    if (options.action == "report" && !options.dir)
+        throw CommandError{"levels report needs a folder for the page\n" + std::string(USAGE)};
+    return options;
+}
+
+std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
+                                   const std::function<std::vector<std::string>(const std::string&)>& p_extra,
+                                   const char* p_doing)
+{
+    std::vector<std::string> levels = p_options.only.empty() ? app::ListLevelEntries() : p_options.only;
+    bool terminal = ::isatty(STDERR_FILENO) != 0;
+    std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
+    auto proofs = app::ProveLevels(levels, p_options.jobs, p_extra, [&](size_t p_done, size_t p_total) {
+        std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
+        std::fflush(stderr);
+    });
+    if (terminal)
+        std::fprintf(stderr, "\n");
+    return proofs;
+}
+
+int Missing(const std::vector<app::LevelProof>& p_proofs)
+{
+    int missing = 0;
+    for (const app::LevelProof& proof : p_proofs)
+        missing += proof.ThreeStars() ? 0 : 1;
+    return missing;
+}
+
+std::string Escape(const std::string& p_text)
+{
+    std::string out;
+    for (char c : p_text)
+        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+}
+
+// The name the sim gives a screenshot of this level at this moment.
+std::string ShotName(const std::string& p_level, const std::string& p_seconds)
+{
+    std::string stem = p_level;
+    for (char& c : stem)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    double value = std::stod(p_seconds);
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    return stem + "_" + std::string(text, result.ptr) + "s.png";
+}
+
+int Report(const LevelsOptions& p_options)
+{
+    fs::path dir = *p_options.dir;
+    std::error_code error;
+    fs::create_directories(dir / "shots", error);
+    if (error)
+        throw CommandError{dir.string() + ": cannot be made (" + error.message() + ")"};
+    std::vector<app::LevelProof> proofs = Prove(p_options, nullptr, "playing");
+    // The runs repeat exactly: a second run of each takes its pictures at the moments the first found.
+    std::map<std::string, std::string> busiest;
+    for (const app::LevelProof& proof : proofs)
+        if (proof.result.is_object())
+            busiest[proof.level] = proof.result["busiest_seconds"].dump();
+    Prove(p_options, [&](const std::string& p_level) -> std::vector<std::string> {
+        std::vector<std::string> args{"--out", (dir / "shots").string(), "--screenshot-at", "0"};
+        if (auto it = busiest.find(p_level); it != busiest.end())
+        {
+            args.push_back("--screenshot-at");
+            args.push_back(it->second);
+        }
+        return args;
+    }, "taking pictures of");
+
+    std::ofstream page(dir / "index.html");
+    page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Levels</title>\n"
+            "<style>body{font-family:sans-serif}td,th{padding:4px 8px;border-bottom:1px solid #ccc;text-align:right}"
+            "img{width:320px}.miss{background:#fdd}</style></head><body>\n<h1>Levels played by the automatic player</h1>\n"
+            "<pre>" << Escape(app::ProofTable(proofs)) << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
+            "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>start</th>"
+            "<th>busiest moment</th></tr>\n";
+    for (const app::LevelProof& proof : proofs)
+    {
+        const nlohmann::json& r = proof.result;
+        page << "<tr" << (proof.ThreeStars() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
+        if (!r.is_object())
+        {
+            page << "<td colspan=\"9\">" << Escape(proof.error) << "</td></tr>\n";
+            continue;
+        }
+        auto cell = [&](const std::string& p_key) { page << "<td>" << Escape(r.contains(p_key) ? r[p_key].dump() : "-") << "</td>"; };
+        page << "<td>" << r.value("score", 0) << " / " << r.value("pods", 0) << "</td>";
+        cell("targets");
+        page << "<td>" << r.value("stars", 0) << (r.value("state", "") == "GAME_RESULTS" ? "" : " (no results)") << "</td>";
+        cell("simulated_seconds");
+        cell("strokes");
+        cell("run_up_seconds");
+        cell("shortest_warning_seconds");
+        page << "<td><img src=\"shots/" << Escape(ShotName(proof.level, "0")) << "\" alt=\"start\"></td><td>";
+        if (auto it = busiest.find(proof.level); it != busiest.end())
+            page << "<img src=\"shots/" << Escape(ShotName(proof.level, it->second)) << "\" alt=\"busiest\"><br>at "
+                 << Escape(it->second) << " s";
+        page << "</td></tr>\n";
+    }
+    page << "</table>\n</body></html>\n";
+    if (!page)
+        throw CommandError{(dir / "index.html").string() + ": cannot be written"};
+    std::cout << app::ProofTable(proofs) << "report: " << (dir / "index.html").string() << std::endl;
+    return Missing(proofs) == 0 ? 0 : 2;
+}
+
+int RunLevels(const app::CommandLine& p_command)
+{
+    LevelsOptions options = ParseOptions(p_command.args);
+    if (options.action == "report")
+        return Report(options);
+    std::vector<app::LevelProof> proofs = Prove(options, nullptr, "proving");
+    std::cout << app::ProofTable(proofs) << std::flush;
+    int missing = Missing(proofs);
+    if (missing > 0)
+        std::cerr << "chalkdash: " << missing << " level" << (missing == 1 ? " does" : "s do")
+                  << " not reach three stars with the automatic player\n";
+    return missing == 0 ? 0 : 2;
+}
+
+app::CommandRegistration s_registration{
+    {"levels", "levels prove [--jobs N] | levels report DIR [--jobs N]",
+     "play every level entry with the automatic player, several at once: a table of score, stars, time, strokes "
+     "and warning time (report: as an HTML page with screenshots); exit 2 when one misses three stars",
+     RunLevels}};
+
+} // namespace

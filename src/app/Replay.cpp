@@ -1,0 +1,248 @@
+#include "app/Replay.h"
+
+#include "app/Command.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/serial/AtomicFileWriter.h"
+#include "game/run/GameSettings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace app
+{
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+using Type = engine::InputEvent::Type;
+
+// Replays are at most a few minutes of frames; this keeps a wrong argument out.
+constexpr std::uintmax_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
+
+const std::vector<std::pair<Type, const char*>>& TypeNames()
+{
+    static const std::vector<std::pair<Type, const char*>> s_names = {
+        {Type::FingerDown, "finger_down"},   {Type::FingerMove, "finger_move"}, {Type::FingerUp, "finger_up"},
+        {Type::FingerCancel, "finger_cancel"}, {Type::MouseButtonDown, "mouse_down"}, {Type::MouseButtonUp, "mouse_up"},
+        {Type::MouseMove, "mouse_move"},     {Type::MouseWheel, "wheel"},       {Type::KeyDown, "key_down"},
+        {Type::KeyUp, "key_up"},             {Type::CancelAll, "cancel_all"},
+    };
+    return s_names;
+}
+
+Json EventToJson(const engine::InputEvent& p_event)
+{
+    const char* name = "";
+    for (const auto& [type, text] : TypeNames())
+        if (type == p_event.type)
+            name = text;
+    return Json::array({name, p_event.finger, p_event.position.x, p_event.position.y, p_event.button,
+                        static_cast<int>(p_event.key), p_event.wheel.x, p_event.wheel.y});
+}
+
+engine::InputEvent EventFromJson(const Json& p_json)
+{
+    if (!p_json.is_array() || p_json.size() != 8 || !p_json[0].is_string())
+        throw std::invalid_argument("an event is not [type, finger, x, y, button, key, wheel x, wheel y]");
+    engine::InputEvent event;
+    bool known = false;
+    for (const auto& [type, text] : TypeNames())
+        if (p_json[0].get<std::string>() == text)
+        {
+            event.type = type;
+            known = true;
+        }
+    if (!known)
+        throw std::invalid_argument("unknown event type \"" + p_json[0].get<std::string>() + "\"");
+    event.finger = p_json[1].get<std::int64_t>();
+    event.position = {p_json[2].get<float>(), p_json[3].get<float>()};
+    event.button = p_json[4].get<int>();
+    int key = p_json[5].get<int>();
+    if (key < 0 || key >= static_cast<int>(engine::KeyCode::COUNT))
+        throw std::invalid_argument("key code " + std::to_string(key) + " out of range");
+    event.key = static_cast<engine::KeyCode>(key);
+    event.wheel = {p_json[6].get<float>(), p_json[7].get<float>()};
+    return event;
+}
+
+double FiniteSeconds(const Json& p_json)
+{
+    double value = p_json.get<double>();
+    if (!std::isfinite(value) || value < 0.0)
+        throw std::invalid_argument("a frame time is not a number of seconds from 0");
+    return value;
+}
+} // namespace
+
+std::string Replay::HashLevel(const std::string& p_text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : p_text)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::vector<std::pair<std::string, float>> Replay::CurrentTuning()
+{
+    using game::GameSettings;
+    return {{"Acceleration", GameSettings::m_Acceleration},
+            {"MaxVelocity", GameSettings::m_MaxVelociy},
+            {"MaxVelocityFloor", GameSettings::m_MaxVelocityOnFloor},
+            {"GravityRate", GameSettings::m_GravityRate},
+            {"LineLifetime", GameSettings::m_LineLifetime},
+            {"LineDistance", GameSettings::m_LineDistanceTreshold},
+            {"RampForce", GameSettings::m_RampForce},
+            {"CamOffset", GameSettings::m_CamOffset},
+            {"MarginTop", static_cast<float>(GameSettings::m_MarginTop)},
+            {"MarginBottom", static_cast<float>(GameSettings::m_MarginBottom)}};
+}
+
+std::string Replay::ToJson() const
+{
+    Json tuningJson = Json::object();
+    for (const auto& [key, value] : tuning)
+        tuningJson[key] = value;
+    Json framesJson = Json::array();
+    for (const ReplayFrame& frame : frames)
+    {
+        Json events = Json::array();
+        for (const engine::InputEvent& event : frame.events)
+            events.push_back(EventToJson(event));
+        framesJson.push_back(Json::array({frame.seconds, std::move(events)}));
+    }
+    Json json{{"replay", FORMAT},
+              {"level", level},
+              {"level_file", levelFile},
+              {"level_hash", levelHash},
+              {"screen", {screenWidth, screenHeight}},
+              {"tuning", tuningJson},
+              {"clock",
+               {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale, clock.frameCount}},
+              {"loading_frames", loadingFrames},
+              {"result", resultState.empty() ? Json(nullptr)
+                                             : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
+              {"frames", std::move(framesJson)}};
+    // One frame a line keeps the file readable and diffable.
+    std::string text = json.dump();
+    std::string out;
+    out.reserve(text.size() + frames.size() * 2);
+    std::size_t framesAt = text.rfind("\"frames\":[");
+    out.append(text, 0, framesAt + 10);
+    int depth = 0;
+    for (std::size_t i = framesAt + 10; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (c == '[' && depth++ == 0)
+            out += '\n';
+        else if (c == ']')
+            --depth;
+        out += c;
+    }
+    out += '\n';
+    return out;
+}
+
+Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
+{
+    Replay replay;
+    try
+    {
+        Json json = Json::parse(p_text);
+        if (!json.is_object() || !json.contains("replay"))
+            throw std::invalid_argument("not a replay (no \"replay\" format number)");
+        if (json["replay"] != FORMAT)
+            throw std::invalid_argument("replay format " + json["replay"].dump() + ", this build reads " +
+                                        std::to_string(FORMAT));
+        replay.level = json.at("level").get<std::string>();
+        replay.levelFile = json.at("level_file").get<std::string>();
+        replay.levelHash = json.at("level_hash").get<std::string>();
+        replay.screenWidth = json.at("screen").at(0).get<int>();
+        replay.screenHeight = json.at("screen").at(1).get<int>();
+        if (replay.screenWidth < 1 || replay.screenHeight < 1 || replay.screenWidth > 16384 || replay.screenHeight > 16384)
+            throw std::invalid_argument("screen size out of range");
+        for (const auto& [key, value] : json.at("tuning").items())
+            replay.tuning.emplace_back(key, value.get<float>());
+        const Json& clock = json.at("clock");
+        replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
+                        clock.at(3).get<double>(), clock.at(4).get<float>(),  clock.at(5).get<long>()};
+        replay.loadingFrames = json.at("loading_frames").get<long>();
+        if (const Json& result = json.at("result"); !result.is_null())
+        {
+            replay.resultState = result.at("state").get<std::string>();
+            replay.resultScore = result.at("score").get<int>();
+            replay.resultStars = result.at("stars").get<int>();
+        }
+        for (const Json& frame : json.at("frames"))
+        {
+            ReplayFrame entry;
+            entry.seconds = FiniteSeconds(frame.at(0));
+            for (const Json& event : frame.at(1))
+                entry.events.push_back(EventFromJson(event));
+            replay.frames.push_back(std::move(entry));
+        }
+    }
+    catch (const std::exception& error)
+    {
+        throw CommandError{p_source + ": not a readable replay (" + error.what() + ")"};
+    }
+    return replay;
+}
+
+void Replay::Save(const std::filesystem::path& p_file) const
+{
+    std::string text = ToJson();
+    try
+    {
+        engine::AtomicFileWriter::Write(
+            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    catch (const std::exception& error)
+    {
+        throw CommandError{p_file.string() + ": the replay cannot be written (" + error.what() + ")"};
+    }
+}
+
+Replay Replay::Load(const std::filesystem::path& p_file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(p_file, error))
+        throw CommandError{p_file.string() + ": no such file"};
+    if (std::filesystem::file_size(p_file, error) > MAX_REPLAY_BYTES)
+        throw CommandError{p_file.string() + ": too large for a replay"};
+    std::ifstream in(p_file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        throw CommandError{p_file.string() + ": cannot be read"};
+    return FromJson(text, p_file.string());
+}
+
+void Replay::CheckLevel(const std::string& p_levelText) const
+{
+    std::string hash = HashLevel(p_levelText);
+    if (hash != levelHash)
+        throw CommandError{"this replay of " + level + " was recorded on another version of " + levelFile +
+                           " (recorded " + levelHash + ", now " + hash + "); it cannot be played back"};
+}
+
+void Replay::ApplyTuning() const
+{
+    engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
+    for (const auto& [key, value] : tuning)
+    {
+        if (key == "MarginTop" || key == "MarginBottom")
+            store.SetInt(key, static_cast<int>(std::lround(value)));
+        else
+            store.SetFloat(key, value);
+    }
+    store.Save();
+}
+
+} // namespace app

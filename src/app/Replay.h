@@ -1,0 +1,62 @@
+#pragma once
+// A recorded run: which level entry (and which version of its file), the screen it was played
+// on, the tuning in force, the clock at the action screen's start, and every frame's time and
+// input events. Played back headless it gives the same run, frame for frame.
+#include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "game/run/GameManager.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app
+{
+
+struct ReplayFrame
+{
+    double seconds = 0.0;
+    std::vector<engine::InputEvent> events;
+};
+
+struct Replay
+{
+    static constexpr int FORMAT = 1;
+
+    /// The level entry as the command line names it, "Tovia:0".
+    std::string level;
+    /// The level file's resource path and the hash of its text when it was recorded.
+    std::string levelFile;
+    std::string levelHash;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    /// The tuning settings as the run read them (key-value store keys).
+    std::vector<std::pair<std::string, float>> tuning;
+    engine::Time::Clock clock;
+    /// Frames at the start during which the screen change was still in progress.
+    long loadingFrames = 0;
+    std::vector<ReplayFrame> frames;
+    /// The outcome the window showed: state name, score and stars (empty state: none).
+    std::string resultState;
+    int resultScore = 0;
+    int resultStars = 0;
+
+    /// A short hash of a level file's text (64-bit FNV-1a, hexadecimal).
+    static std::string HashLevel(const std::string& p_text);
+    /// The tuning settings now in force, as recorded.
+    static std::vector<std::pair<std::string, float>> CurrentTuning();
+
+    std::string ToJson() const;
+    /// Throws CommandError naming p_source and the fault.
+    static Replay FromJson(const std::string& p_text, const std::string& p_source);
+    /// Writes through a temporary file, so a crash never leaves half a replay.
+    void Save(const std::filesystem::path& p_file) const;
+    static Replay Load(const std::filesystem::path& p_file);
+    /// Throws CommandError when p_levelText is another version of the level than the recorded one.
+    void CheckLevel(const std::string& p_levelText) const;
+    /// Writes the recorded tuning into the default key-value store, for the run to read.
+    void ApplyTuning() const;
+};
+
+} // namespace app

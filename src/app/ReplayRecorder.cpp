@@ -1,0 +1,119 @@
+#include "app/ReplayRecorder.h"
+
+#include "app/Command.h"
+#include "app/SimTrace.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "game/level/Level.h"
+#include "game/run/Global.h"
+#include "game/screens/ScreenManager.h"
+
+#include <cmath>
+#include <string>
+
+namespace app
+{
+
+ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p_file)
+    : m_engine(p_engine), m_file(std::move(p_file))
+{
+    m_listener = m_engine.AddSceneLoadedListener([this](engine::Scene&, engine::LoadSceneMode p_mode) {
+        if (p_mode == engine::LoadSceneMode::Single)
+            m_sceneLoaded = true;
+    });
+    m_engine.GetSubsystem<engine::Input>().SetEventObserver([this](const engine::InputEvent& p_event) {
+        if (m_run && !m_run->frames.empty())
+            m_run->frames.back().events.push_back(p_event);
+    });
+}
+
+ReplayRecorder::~ReplayRecorder()
+{
+    m_engine.GetSubsystem<engine::Input>().SetEventObserver(nullptr);
+    m_engine.RemoveSceneLoadedListener(m_listener);
+    if (m_run && !m_wroteComplete)
+    {
+        try
+        {
+            Finish(false);
+        }
+        catch (const CommandError& error)
+        {
+            engine::Log::Write(engine::LogLevel::Error, error.message);
+        }
+    }
+}
+
+void ReplayRecorder::BeforeFrame(double p_seconds)
+{
+    if (!m_run)
+        return;
+    // The frames at the start that still belong to the screen change.
+    game::ScreenManager* screens = game::ScreenManager::Instance();
+    bool loading = screens != nullptr && screens->IsLoading();
+    if (m_loading && loading && m_run->loadingFrames == static_cast<long>(m_run->frames.size()))
+        ++m_run->loadingFrames;
+    else
+        m_loading = false;
+    m_run->frames.push_back({p_seconds, {}});
+}
+
+void ReplayRecorder::AfterFrame()
+{
+    if (m_sceneLoaded)
+    {
+        m_sceneLoaded = false;
+        if (m_run && !m_wroteComplete)
+            Finish(false);
+        m_run.reset();
+        if (game::GameManager::Instance() != nullptr)
+            Begin();
+        return;
+    }
+    game::GameManager* manager = game::GameManager::Instance();
+    if (m_run && manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
+    {
+        Finish(true);
+        m_run.reset();
+    }
+}
+
+void ReplayRecorder::Begin()
+{
+    game::Global* global = game::Global::Instance();
+    if (global == nullptr)
+        return;
+    Replay run;
+    run.level = std::string(game::CharacterName(global->CurrentCharacter())) + ":" + std::to_string(global->CurrentLevel());
+    run.levelFile = "Levels/level" + std::to_string(global->LevelFileId() + 1);
+    run.levelHash = Replay::HashLevel(m_engine.GetResources().TryLoadText(run.levelFile).value_or(""));
+    engine::Vec2 screen = m_engine.GetSubsystem<engine::RenderSystem>().ScreenSize();
+    run.screenWidth = static_cast<int>(std::lround(screen.x));
+    run.screenHeight = static_cast<int>(std::lround(screen.y));
+    run.tuning = Replay::CurrentTuning();
+    run.clock = m_engine.GetTime().GetClock();
+    m_run = std::move(run);
+    m_loading = true;
+}
+
+void ReplayRecorder::Finish(bool p_complete)
+{
+    game::GameManager* manager = game::GameManager::Instance();
+    if (p_complete && manager != nullptr)
+    {
+        m_run->resultState = GameStateName(manager->State());
+        m_run->resultScore = manager->Score();
+        if (game::Level* level = manager->GetLevel())
+            m_run->resultStars = game::GameManager::CalculateStars(m_run->resultScore, level->OneStarTarget,
+                                                                   level->TwoStarTarget, level->ThreeStarTarget);
+    }
+    m_run->Save(m_file);
+    engine::Log::Write(engine::LogLevel::Info, "replay of " + m_run->level + " written to " + m_file.string() +
+                      (p_complete ? "" : " (the run did not finish)"));
+    m_wroteComplete = m_wroteComplete || p_complete;
+}
+
+} // namespace app

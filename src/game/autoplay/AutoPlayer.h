@@ -1,0 +1,156 @@
+#pragma once
+// The automatic player: looks at the action screen between frames as a player looks at the
+// screen (only what the camera shows, only after a reaction time) and moves one finger to draw
+// lines ahead of the runners: a path along the floor that climbs onto blocks and up to pods,
+// renewed wherever a runner is about to run out of line. It knows no level in advance.
+#include "engine/core/Math.h"
+#include "game/autoplay/TouchAction.h"
+
+#include <limits>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace engine
+{
+class Camera;
+class Engine;
+} // namespace engine
+
+namespace game
+{
+
+class GameManager;
+
+class AutoPlayer
+{
+public:
+    struct Settings
+    {
+        /// Seconds between a place appearing on screen and the first stroke that uses it.
+        double reactionSeconds = 0.25;
+        /// Fastest finger, in pixels a second on a 1280 pixel wide screen (scaled to the screen).
+        float fingerPixelsPerSecond = 1800.0f;
+        /// Seconds the finger needs between lifting and touching down again.
+        double liftSeconds = 0.1;
+    };
+
+    /// What the run showed of the level and of the player's work.
+    struct Stats
+    {
+        int strokes = 0;
+        /// Seconds from the run's start until the first runner reached the first place that
+        /// needs a line (a pod or a block); negative while there was none.
+        double runUpSeconds = -1.0;
+        /// The shortest time between such a place appearing on screen and the first runner
+        /// reaching it; infinity while there was none.
+        double shortestWarningSeconds = std::numeric_limits<double>::infinity();
+        /// Seconds from the run's start to the frame with the most runners alive.
+        double busiestSeconds = 0.0;
+        int busiestRunners = 0;
+    };
+
+    AutoPlayer() : AutoPlayer(Settings{}) {}
+    explicit AutoPlayer(const Settings& p_settings) : m_settings(p_settings) {}
+
+    /// Called once between two frames: looks at the screen and returns the finger's moves for
+    /// the next frame (none, or one). p_now is the real time in seconds.
+    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
+
+    /// Finishes the figures of the run (places are judged by when the runners reached them).
+    Stats GetStats() const;
+
+private:
+    enum class Kind
+    {
+        Pod,
+        Block,
+        Distraction,
+        Bomb
+    };
+    struct Seen
+    {
+        Kind kind = Kind::Pod;
+        engine::Vec2 position;
+        double firstSeen = 0.0;
+        bool active = true; // a pod that has not released its runner, a bomb not set off
+        bool present = true;
+    };
+    /// A stretch of the path that must be at a height: a row of blocks to run on, or a pod.
+    struct Feature
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        bool solid = false; // the blocks carry the runners themselves
+    };
+    /// A straight line over a short gap between two features.
+    struct Bridge
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float leftTop = 0.0f;
+        float rightTop = 0.0f;
+    };
+    struct Runner
+    {
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        bool lead = false;
+    };
+    /// Where a runner is about to run out of line, and the height of its feet.
+    struct Need
+    {
+        float x = 0.0f;
+        float feet = 0.0f;
+    };
+    struct Sample
+    {
+        double time = 0.0;
+        float viewRight = 0.0f;
+        float frontX = 0.0f;
+    };
+
+    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now);
+    void Plan(double p_now);
+    float PathHeight(float p_x) const;
+    /// The path as the stroke in progress draws it: no steeper than a runner can climb from
+    /// where the stroke began.
+    float StrokeHeight(float p_x) const;
+    bool OnSolid(float p_x) const;
+    float LineLife(engine::Engine& p_engine, float p_x) const;
+    std::optional<Need> FindNeed(engine::Engine& p_engine) const;
+    /// Height of the drawn line that ends nearest behind p_x, if one does.
+    std::optional<float> LineEnd(engine::Engine& p_engine, float p_x) const;
+    float KnownRight(double p_now) const;
+    /// A pod or a row to climb lies just ahead of p_x.
+    bool PlaceAhead(float p_x) const;
+    std::vector<TouchAction> Lift(const engine::Camera* p_camera);
+
+    Settings m_settings;
+    std::map<std::tuple<int, int, int>, Seen> m_seen;
+    std::vector<Feature> m_features;
+    std::vector<Bridge> m_bridges;
+    std::vector<Runner> m_runners;
+    std::vector<Sample> m_samples;
+    std::optional<double> m_runStart;
+    float m_floorTop = -9.5f;
+    float m_goalX = 0.0f;
+    engine::Rect m_view;
+
+    // The finger.
+    bool m_down = false;
+    engine::Vec2 m_finger;     // world point under the finger
+    engine::Vec2 m_fingerScreen;
+    float m_strokeStart = 0.0f;
+    float m_capX = 0.0f;
+    float m_capY = 0.0f;
+    float m_reach = 0.0f; // how far the stroke in progress may go
+    double m_liftedAt = -1.0;
+    double m_lastFrame = -1.0;
+    int m_strokes = 0;
+    Stats m_stats;
+};
+
+} // namespace game

@@ -1,0 +1,148 @@
+// The automatic player, replays and level proofs run as a user would, through the built binary:
+// a run recorded in the window plays back headless to the score the window's save holds, a
+// replay of another version of a level is refused, and proofs fail for a level without three stars.
+#include "support/RunChalkdash.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace
+{
+fs::path Scratch()
+{
+    fs::path dir = fs::temp_directory_path() / ("chalkdash-replaytest-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+Json Outcome(const testsupport::CommandResult& p_result)
+{
+    EXPECT_EQ(p_result.exitCode, 0) << p_result.err;
+    return Json::parse(p_result.out, nullptr, false);
+}
+
+class AutoplayReplayTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { fs::remove_all(Scratch()); }
+};
+
+TEST_F(AutoplayReplayTest, AutoPlayerWinsAFirstLevelTheSameWayEveryTime)
+{
+    auto first = testsupport::RunChalkdash("sim --level Tovia:0 --autoplay");
+    Json outcome = Outcome(first);
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["stars"], 3);
+    EXPECT_GE(outcome["strokes"].get<int>(), 1);
+    EXPECT_EQ(outcome["targets"], Json::array({1, 2, 4}));
+
+    // Writing its strokes down changes nothing, and they play back to the same run.
+    fs::path strokes = Scratch() / "strokes.json";
+    Json again = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --write-strokes '" + strokes.string() + "'"));
+    outcome.erase("wall_seconds");
+    again.erase("wall_seconds");
+    EXPECT_EQ(outcome, again);
+    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() + "'"));
+    for (const char* key : {"state", "score", "stars", "released", "frames"})
+        EXPECT_EQ(played[key], outcome[key]) << key;
+
+    auto refused = testsupport::RunChalkdash("sim --level Tovia:0 --write-strokes '" + strokes.string() + "'");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("--write-strokes goes with --autoplay"), std::string::npos) << refused.err;
+}
+
+TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)
+{
+    fs::path data = Scratch() / "data";
+    fs::path replay = Scratch() / "run.json";
+    // The window at the dummy video driver, played by the automatic player through touch events.
+    auto window = testsupport::RunChalkdash("--data-dir '" + data.string() + "' --screen action --level Tovia:0 --autoplay "
+                                            "--record '" + replay.string() + "' --screenshot '" +
+                                            (Scratch() / "end.png").string() + "' --screenshot-frame 420");
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    ASSERT_TRUE(fs::exists(replay)) << window.err;
+
+    Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "'"));
+    ASSERT_EQ(played["state"], "GAME_RESULTS") << played.dump();
+    EXPECT_EQ(played["matches_recording"], true) << played.dump();
+
+    Json save = Outcome(testsupport::RunChalkdash("save dump '" + (data / "data.dat").string() + "'"));
+    const Json& stage = save["CharacterSets"][0]["Stages"][0];
+    EXPECT_EQ(stage["Goal"], played["score"]);
+    EXPECT_EQ(stage["Stars"], played["stars"]);
+}
+
+TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
+{
+    // A real recording, headless: the sim's own run is not recorded, so make one in the window.
+    fs::path replay = Scratch() / "run.json";
+    auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() +
+                                            "' --screen action --level Tovia:0 --record '" + replay.string() +
+                                            "' --screenshot '" + (Scratch() / "x.png").string() + "' --screenshot-frame 30");
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    Json recorded = Json::parse(testsupport::ReadFile(replay));
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(Json)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another version of the level", [](Json p_json) { p_json["level_hash"] = "0000000000000000"; return p_json.dump(); },
+         "recorded on another version of Levels/level1"},
+        {"a newer format", [](Json p_json) { p_json["replay"] = 99; return p_json.dump(); }, "replay format 99"},
+        {"not JSON", [](Json) { return std::string("{\"replay\": 1,"); }, "not a readable replay"},
+        {"a frame without a time", [](Json p_json) { p_json["frames"] = Json::array({Json::array({"x", {}})}); return p_json.dump(); },
+         "not a readable replay"},
+    };
+    for (const Case& test : cases)
+    {
+        fs::path file = Scratch() / "bad.json";
+        std::ofstream(file) << test.make(recorded);
+        auto result = testsupport::RunChalkdash("sim --replay '" + file.string() + "'");
+        EXPECT_EQ(result.exitCode, 1) << test.name;
+        EXPECT_NE(result.err.find(test.message), std::string::npos) << test.name << ": " << result.err;
+        EXPECT_TRUE(result.out.empty()) << test.name;
+    }
+}
+
+TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeStars)
+{
+    auto proven = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1");
+    EXPECT_EQ(proven.exitCode, 0) << proven.out << proven.err;
+    EXPECT_NE(proven.out.find("Tovia:0"), std::string::npos);
+    EXPECT_NE(proven.out.find("2 of 2 levels proven three-star"), std::string::npos) << proven.out;
+    EXPECT_NE(proven.err.find("2 of 2 done"), std::string::npos) << proven.err;
+
+    // The same levels, but the first asks for more runners than it has pods: it cannot be won.
+    fs::path assets = Scratch() / "assets";
+    fs::create_directories(assets / "Levels");
+    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
+        if (entry.path().filename() != "Levels")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
+        if (entry.path().filename() != "level1.xml")
+            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
+    std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
+    level.replace(level.find("threeStar=\""), std::string("threeStar=\"4\"").size(), "threeStar=\"99\"");
+    std::ofstream(assets / "Levels" / "level1.xml") << level;
+    auto missing = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "",
+                                             "CHALKDASH_ASSETS='" + assets.string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << missing.out << missing.err;
+    EXPECT_NE(missing.out.find("1 of 2 levels proven three-star"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.err.find("1 level does not reach three stars"), std::string::npos) << missing.err;
+
+    auto unknown = testsupport::RunChalkdash("levels prove --jobs 0");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("--jobs needs a number"), std::string::npos);
+}
+
+} // namespace
