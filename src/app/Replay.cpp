@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/serial/AtomicFileWriter.h"
+#include "engine/serial/JsonNumber.h"
 #include "game/run/GameSettings.h"
 
 #include <cmath>
@@ -33,6 +34,28 @@ const std::vector<std::pair<Type, const char*>>& TypeNames()
     return s_names;
 }
 
+// nlohmann converts 1e30 to an int by a plain cast, out of range; every number is checked first.
+int Int(const Json& p_json)
+{
+    if (auto value = engine::JsonNumber::ToInt(p_json))
+        return *value;
+    throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+}
+
+std::int64_t Int64(const Json& p_json)
+{
+    if (auto value = engine::JsonNumber::ToInt64(p_json))
+        return *value;
+    throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+}
+
+float Float(const Json& p_json)
+{
+    if (auto value = engine::JsonNumber::ToFloat(p_json))
+        return *value;
+    throw std::invalid_argument("a number is out of range: " + p_json.dump());
+}
+
 Json EventToJson(const engine::InputEvent& p_event)
 {
     const char* name = "";
@@ -57,14 +80,14 @@ engine::InputEvent EventFromJson(const Json& p_json)
         }
     if (!known)
         throw std::invalid_argument("unknown event type \"" + p_json[0].get<std::string>() + "\"");
-    event.finger = p_json[1].get<std::int64_t>();
-    event.position = {p_json[2].get<float>(), p_json[3].get<float>()};
-    event.button = p_json[4].get<int>();
-    int key = p_json[5].get<int>();
+    event.finger = Int64(p_json[1]);
+    event.position = {Float(p_json[2]), Float(p_json[3])};
+    event.button = Int(p_json[4]);
+    int key = Int(p_json[5]);
     if (key < 0 || key >= static_cast<int>(engine::KeyCode::COUNT))
         throw std::invalid_argument("key code " + std::to_string(key) + " out of range");
     event.key = static_cast<engine::KeyCode>(key);
-    event.wheel = {p_json[6].get<float>(), p_json[7].get<float>()};
+    event.wheel = {Float(p_json[6]), Float(p_json[7])};
     return event;
 }
 
@@ -164,21 +187,21 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
         replay.level = json.at("level").get<std::string>();
         replay.levelFile = json.at("level_file").get<std::string>();
         replay.levelHash = json.at("level_hash").get<std::string>();
-        replay.screenWidth = json.at("screen").at(0).get<int>();
-        replay.screenHeight = json.at("screen").at(1).get<int>();
+        replay.screenWidth = Int(json.at("screen").at(0));
+        replay.screenHeight = Int(json.at("screen").at(1));
         if (replay.screenWidth < 1 || replay.screenHeight < 1 || replay.screenWidth > 16384 || replay.screenHeight > 16384)
             throw std::invalid_argument("screen size out of range");
         for (const auto& [key, value] : json.at("tuning").items())
-            replay.tuning.emplace_back(key, value.get<float>());
+            replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
-                        clock.at(3).get<double>(), clock.at(4).get<float>(),  clock.at(5).get<long>()};
-        replay.loadingFrames = json.at("loading_frames").get<long>();
+                        clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
+        replay.loadingFrames = Int64(json.at("loading_frames"));
         if (const Json& result = json.at("result"); !result.is_null())
         {
             replay.resultState = result.at("state").get<std::string>();
-            replay.resultScore = result.at("score").get<int>();
-            replay.resultStars = result.at("stars").get<int>();
+            replay.resultScore = Int(result.at("score"));
+            replay.resultStars = Int(result.at("stars"));
         }
         for (const Json& frame : json.at("frames"))
         {

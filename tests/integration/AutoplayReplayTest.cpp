@@ -102,6 +102,8 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
         {"not JSON", [](Json) { return std::string("{\"replay\": 1,"); }, "not a readable replay"},
         {"a frame without a time", [](Json p_json) { p_json["frames"] = Json::array({Json::array({"x", {}})}); return p_json.dump(); },
          "not a readable replay"},
+        {"a number no int holds", [](Json p_json) { p_json["screen"][0] = 1e30; return p_json.dump(); },
+         "a whole number is out of range: 1e+30"},
     };
     for (const Case& test : cases)
     {

@@ -452,8 +452,9 @@ AutoPlayer::Stats AutoPlayer::GetStats() const
     if (!m_runStart)
         return stats;
     double firstReach = std::numeric_limits<double>::infinity();
-    for (const auto& [key, seen] : m_seen)
+    for (const auto& entry : m_seen)
     {
+        const auto& seen = entry.second; // a plain reference: clang 14 cannot capture bindings
         if (seen.kind != Kind::Pod && seen.kind != Kind::Block)
             continue;
         // A block is a place only when runners must climb it: it lies low on their way.
