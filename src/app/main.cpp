@@ -18,12 +18,16 @@ void PrintHelp()
                  "Options:\n"
                  "  --data-dir DIR   keep saves, settings and the event log in DIR\n"
                  "  --fullscreen     start in fullscreen (F11 toggles)\n"
+                 "  --window WxH     open the window at this size in pixels (default 1280x720)\n"
                  "  --debug          show the debug button on every screen\n"
                  "  --screen NAME    open this screen first: splash, title, levelselect, action,\n"
                  "                   gallery, tutorial\n"
                  "  --level C:S      the level for --screen action, e.g. Tovia:0\n"
                  "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
                  "  --frames N       close the window after N frames\n"
+                 "  --autoplay       the automatic player draws on every level you open\n"
+                 "  --record FILE    write each run on a level to FILE as a replay\n"
+                 "  --replay FILE    show a recorded run\n"
                  "  --help           this text\n\n"
                  "Commands:\n";
     for (const auto& [name, command] : app::CommandRegistry::All())
