@@ -201,16 +201,23 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    auto& entry = m_textures[key];
-    entry.opaque = opaque;
-    if (entry.handle != nullptr)
-        SDL_DestroyTexture(entry.handle); // a stale entry of a texture id that died
-    entry.handle = handle;
-    entry.owner = p_texture.weak_from_this();
-    entry.scaleX = static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width());
-    entry.scaleY = static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height());
-    entry.lastUsed = m_frame;
+    CachedTexture& entry = m_textures[key];
+    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width()),
+               static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
+}
+
+void Graphics::StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle, bool p_opaque,
+                          float p_scaleX, float p_scaleY)
+{
+    if (p_entry.handle != nullptr)
+        SDL_DestroyTexture(p_entry.handle); // a stale entry of a texture id that died
+    p_entry.handle = p_handle;
+    p_entry.opaque = p_opaque;
+    p_entry.owner = p_texture.weak_from_this();
+    p_entry.scaleX = p_scaleX;
+    p_entry.scaleY = p_scaleY;
+    p_entry.lastUsed = m_frame;
 }
 
 SDL_Texture* Graphics::CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque)
@@ -286,15 +293,9 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    auto& entry = m_exactTextures[key];
-    entry.opaque = opaque;
-    if (entry.handle != nullptr)
-        SDL_DestroyTexture(entry.handle);
-    entry.handle = handle;
-    entry.owner = p_texture.weak_from_this();
-    entry.scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
-    entry.scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
-    entry.lastUsed = m_frame;
+    CachedTexture& entry = m_exactTextures[key];
+    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_width) / static_cast<float>(p_texture.Width()),
+               static_cast<float>(p_height) / static_cast<float>(p_texture.Height()));
     m_exactSightings.erase(key);
     return &entry;
 }

@@ -112,6 +112,10 @@ private:
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
+    /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks
+    /// it used this frame.
+    void StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle, bool p_opaque,
+                    float p_scaleX, float p_scaleY);
     /// Software renderer: vector art drawn upright at one pixel size frame after frame gets a
     /// raster of exactly that size, so that SDL copies it pixel for pixel instead of scaling
     /// it (several times cheaper). False when the quad goes the general way.
