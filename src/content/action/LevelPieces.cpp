@@ -191,9 +191,10 @@ void RegisterLevelPieces(engine::Engine& p_engine)
     Json data = Json::parse(*text, nullptr, false);
     if (data.is_discarded() || !data.is_object())
         throw game::DataAssetError(LEVEL_PIECES + ": expected an object of level entries and their pieces");
-    for (const auto& [key, list] : data.items())
+    for (const auto& item : data.items())
     {
-        std::vector<Piece> pieces = ReadPieces(list, LEVEL_PIECES + " \"" + key + "\"");
+        const std::string key = item.key();
+        std::vector<Piece> pieces = ReadPieces(item.value(), LEVEL_PIECES + " \"" + key + "\"");
         resources.RegisterTemplate(LEVEL_TEMPLATE + "/" + key, [key, pieces](GameObject& p_root) {
             engine::Engine& engine = p_root.GetEngine();
             engine.GetResources().GetTemplate(LEVEL_TEMPLATE)(p_root);
