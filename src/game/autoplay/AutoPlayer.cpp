@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game
 {
@@ -68,6 +69,26 @@ constexpr float LEAD_AHEAD = 10.0f;
 int Key(float p_value)
 {
     return static_cast<int>(std::lround(p_value * 4.0f));
+}
+
+// Calls p_visit(point, life) for every drawn point in the band a path at p_height can stand on,
+// newest first. A point goes when any newer one expires: its life is the least of those after it.
+template <typename Visit>
+void ForEachPathPoint(engine::Engine& p_engine, float p_height, Visit&& p_visit)
+{
+    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
+        for (Line* line : canvas->Lines())
+        {
+            const auto& points = line->Points();
+            const auto& lives = line->LifeTimes();
+            float life = std::numeric_limits<float>::infinity();
+            for (size_t i = points.size(); i-- > 0;)
+            {
+                life = std::min(life, lives[i]);
+                if (points[i].y < p_height + 1.0f && points[i].y > p_height - 4.0f)
+                    p_visit(points[i], life);
+            }
+        }
 }
 } // namespace
 
@@ -348,47 +369,25 @@ float AutoPlayer::LineLife(engine::Engine& p_engine, float p_x) const
 {
     if (OnSolid(p_x))
         return std::numeric_limits<float>::infinity();
-    float height = PathHeight(p_x);
     float best = 0.0f;
-    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
-        for (Line* line : canvas->Lines())
-        {
-            const auto& points = line->Points();
-            const auto& lives = line->LifeTimes();
-            // A point goes when any newer one expires: its life is the least of those after it.
-            float life = std::numeric_limits<float>::infinity();
-            for (size_t i = points.size(); i-- > 0;)
-            {
-                life = std::min(life, lives[i]);
-                if (std::abs(points[i].x - p_x) <= 0.7f && points[i].y < height + 1.0f && points[i].y > height - 4.0f)
-                    best = std::max(best, life);
-            }
-        }
+    ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
+        if (std::abs(p_point.x - p_x) <= 0.7f)
+            best = std::max(best, p_life);
+    });
     return best;
 }
 
 std::optional<float> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
 {
-    float height = PathHeight(p_x);
     std::optional<float> best;
     float bestX = p_x - 1.5f;
-    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
-        for (Line* line : canvas->Lines())
+    ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
+        if (p_life > 0.1f && p_point.x >= bestX && p_point.x <= p_x + 0.3f)
         {
-            const auto& points = line->Points();
-            const auto& lives = line->LifeTimes();
-            float life = std::numeric_limits<float>::infinity();
-            for (size_t i = points.size(); i-- > 0;)
-            {
-                life = std::min(life, lives[i]);
-                if (life > 0.1f && points[i].x >= bestX && points[i].x <= p_x + 0.3f && points[i].y < height + 1.0f &&
-                    points[i].y > height - 4.0f)
-                {
-                    bestX = points[i].x;
-                    best = points[i].y;
-                }
-            }
+            bestX = p_point.x;
+            best = p_point.y;
         }
+    });
     return best;
 }
 
