@@ -79,6 +79,22 @@ bool LevelProof::ThreeStars() const
            result.value("stars", 0) == 3;
 }
 
+std::vector<std::string> LevelProof::TimingFaults() const
+{
+    std::vector<std::string> faults;
+    if (!result.is_object())
+        return faults;
+    auto check = [&](const char* p_key, const char* p_what, double p_least) {
+        const nlohmann::json& value = result.contains(p_key) ? result[p_key] : nlohmann::json();
+        // A level without a place that takes a stroke has neither figure: nothing to wait for.
+        if (value.is_number() && value.get<double>() < p_least)
+            faults.push_back(std::string(p_what) + " " + Seconds(value) + " s, under " + Seconds(p_least) + " s");
+    };
+    check("run_up_seconds", "run-up", MIN_RUN_UP_SECONDS);
+    check("shortest_warning_seconds", "warning", MIN_WARNING_SECONDS);
+    return faults;
+}
+
 std::vector<std::string> ListLevelEntries()
 {
     engine::Engine engine;
@@ -142,11 +158,15 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
         std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s\n", proof.level.c_str(), score.c_str(),
                       targets.c_str(), stars.c_str(), Seconds(r["simulated_seconds"]).c_str(), r.value("strokes", 0),
                       Seconds(r["run_up_seconds"]).c_str(), Seconds(r["shortest_warning_seconds"]).c_str());
-        out << line;
-        if (proof.ThreeStars())
+        std::string text = line;
+        std::vector<std::string> faults = proof.TimingFaults();
+        for (size_t i = 0; i < faults.size(); ++i)
+            text.insert(text.size() - 1, (i == 0 ? "   " : "; ") + faults[i]);
+        out << text;
+        if (proof.Proven())
             ++proven;
     }
-    out << proven << " of " << p_proofs.size() << " levels proven three-star\n";
+    out << proven << " of " << p_proofs.size() << " levels proven three-star with time to play them\n";
     return out.str();
 }
 

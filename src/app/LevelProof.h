@@ -9,6 +9,11 @@
 namespace app
 {
 
+/// A person needs time before the first place that takes a stroke, and time to see each such
+/// place before the first runner gets there.
+constexpr double MIN_RUN_UP_SECONDS = 3.0;
+constexpr double MIN_WARNING_SECONDS = 2.0;
+
 struct LevelProof
 {
     std::string level; // "Tovia:0"
@@ -17,6 +22,11 @@ struct LevelProof
     std::string error;
 
     bool ThreeStars() const;
+    /// What keeps a three-star run from proving its level: a run-up or a warning too short for a
+    /// person ("warning 1.85 s, under 2 s"). Empty when there is none (or no run to judge).
+    std::vector<std::string> TimingFaults() const;
+    /// Three stars and time enough to play them.
+    bool Proven() const { return ThreeStars() && TimingFaults().empty(); }
 };
 
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).
@@ -28,7 +38,7 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
                                     const std::function<void(size_t, size_t)>& p_progress);
 
-/// The proof table: one line a level and a last line of totals.
+/// The proof table: one line a level (with its timing faults) and a last line of totals.
 std::string ProofTable(const std::vector<LevelProof>& p_proofs);
 
 } // namespace app

@@ -2,6 +2,7 @@
 // table (and as an HTML page with screenshots, for level designers).
 #include "app/Command.h"
 #include "app/LevelProof.h"
+#include "app/NumberOption.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] | chalkdash levels report DIR [--jobs N]";
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--size WxH] [--level C:S]... | chalkdash levels report DIR "
+                    "[--jobs N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -24,6 +26,7 @@ struct LevelsOptions
     std::optional<fs::path> dir;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> only; // --level C:S, for a look at some entries
+    std::vector<std::string> simArgs; // --size WxH: the screen the runs are seen on
 };
 
 LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -49,6 +52,12 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
         }
         else if (arg == "--level")
             options.only.push_back(value());
+        else if (arg == "--size")
+        {
+            std::string size = value();
+            app::NumberOption::Size(arg, size, 320, 240, 8192); // refused here rather than in every sim
+            options.simArgs = {"--size", size};
+        }
         else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
             options.dir = arg;
         else
@@ -66,7 +75,14 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
     std::vector<std::string> levels = p_options.only.empty() ? app::ListLevelEntries() : p_options.only;
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
-    auto proofs = app::ProveLevels(levels, p_options.jobs, p_extra, [&](size_t p_done, size_t p_total) {
+    auto extra = [&](const std::string& p_level) {
+        std::vector<std::string> args = p_options.simArgs;
+        if (p_extra)
+            for (std::string& arg : p_extra(p_level))
+                args.push_back(std::move(arg));
+        return args;
+    };
+    auto proofs = app::ProveLevels(levels, p_options.jobs, extra, [&](size_t p_done, size_t p_total) {
         std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
         std::fflush(stderr);
     });
@@ -79,8 +95,28 @@ int Missing(const std::vector<app::LevelProof>& p_proofs)
 {
     int missing = 0;
     for (const app::LevelProof& proof : p_proofs)
-        missing += proof.ThreeStars() ? 0 : 1;
+        missing += proof.Proven() ? 0 : 1;
     return missing;
+}
+
+// One line on standard error for the levels that are not proven, by what they lack.
+void ReportMissing(const std::vector<app::LevelProof>& p_proofs)
+{
+    int noStars = 0;
+    int noTime = 0;
+    for (const app::LevelProof& proof : p_proofs)
+        if (!proof.ThreeStars())
+            ++noStars;
+        else if (!proof.Proven())
+            ++noTime;
+    auto levels = [](int p_count, const char* p_one, const char* p_many) {
+        return std::to_string(p_count) + (p_count == 1 ? std::string(" level ") + p_one : std::string(" levels ") + p_many);
+    };
+    if (noStars > 0)
+        std::cerr << "chalkdash: " << levels(noStars, "does", "do") << " not reach three stars with the automatic player\n";
+    if (noTime > 0)
+        std::cerr << "chalkdash: " << levels(noTime, "leaves", "leave") << " a person too little time (run-up under "
+                  << app::MIN_RUN_UP_SECONDS << " s or warning under " << app::MIN_WARNING_SECONDS << " s)\n";
 }
 
 std::string Escape(const std::string& p_text)
@@ -137,7 +173,7 @@ int Report(const LevelsOptions& p_options)
     for (const app::LevelProof& proof : proofs)
     {
         const nlohmann::json& r = proof.result;
-        page << "<tr" << (proof.ThreeStars() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
+        page << "<tr" << (proof.Proven() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
         if (!r.is_object())
         {
             page << "<td colspan=\"9\">" << Escape(proof.error) << "</td></tr>\n";
@@ -161,6 +197,7 @@ int Report(const LevelsOptions& p_options)
     if (!page)
         throw CommandError{(dir / "index.html").string() + ": cannot be written"};
     std::cout << app::ProofTable(proofs) << "report: " << (dir / "index.html").string() << std::endl;
+    ReportMissing(proofs);
     return Missing(proofs) == 0 ? 0 : 2;
 }
 
@@ -171,17 +208,15 @@ int RunLevels(const app::CommandLine& p_command)
         return Report(options);
     std::vector<app::LevelProof> proofs = Prove(options, nullptr, "proving");
     std::cout << app::ProofTable(proofs) << std::flush;
-    int missing = Missing(proofs);
-    if (missing > 0)
-        std::cerr << "chalkdash: " << missing << " level" << (missing == 1 ? " does" : "s do")
-                  << " not reach three stars with the automatic player\n";
-    return missing == 0 ? 0 : 2;
+    ReportMissing(proofs);
+    return Missing(proofs) == 0 ? 0 : 2;
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] | levels report DIR [--jobs N]",
-     "play every level entry with the automatic player, several at once: a table of score, stars, time, strokes "
-     "and warning time (report: as an HTML page with screenshots); exit 2 when one misses three stars",
+    {"levels", "levels prove [--jobs N] [--size WxH] [--level C:S]... | levels report DIR [--jobs N] [--size WxH]",
+     "play every level entry with the automatic player, several at once: a table of score, stars, time, strokes, "
+     "run-up and warning time (report: as an HTML page with screenshots); exit 2 when one misses three stars or "
+     "leaves under 3 s of run-up or 2 s of warning",
      RunLevels}};
 
 } // namespace

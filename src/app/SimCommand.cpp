@@ -60,7 +60,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -75,6 +75,10 @@ struct SimOptions
     std::optional<fs::path> out;
     std::optional<fs::path> trace;
     std::optional<fs::path> writeStrokes;
+    // The screen the run is seen on (screenshots, the automatic player's view).
+    int width = SCREENSHOT_WIDTH;
+    int height = SCREENSHOT_HEIGHT;
+    bool sized = false;
 };
 
 std::string FloatText(float p_value)
@@ -123,6 +127,11 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.trace = value();
         else if (arg == "--write-strokes")
             options.writeStrokes = value();
+        else if (arg == "--size")
+        {
+            std::tie(options.width, options.height) = app::NumberOption::Size(arg, value(), 320, 240, 8192);
+            options.sized = true;
+        }
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
@@ -132,6 +141,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         throw CommandError{"--write-strokes goes with --autoplay"};
     if (options.replay && (options.level || options.levelFile))
         throw CommandError{"--replay names its own level"};
+    if (options.replay && options.sized)
+        throw CommandError{"--replay plays on its recorded screen size; --size goes with --level"};
     if (options.level.has_value() == options.levelFile.has_value() && !options.replay)
         throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
     if (options.levelFile && !options.character)
@@ -251,8 +262,9 @@ int RunSim(const app::CommandLine& p_command)
     // Without a target the screen has the screenshots' size too, so that a run with screenshots
     // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
-    render.SetVirtualScreenSize(replay ? replay->screenWidth : SCREENSHOT_WIDTH,
-                                replay ? replay->screenHeight : SCREENSHOT_HEIGHT);
+    const int screenWidth = replay ? replay->screenWidth : options.width;
+    const int screenHeight = replay ? replay->screenHeight : options.height;
+    render.SetVirtualScreenSize(screenWidth, screenHeight);
     content::RegisterAll(engine);
 
     // The entry of the run: a registered one, or one made for the given file.
@@ -388,7 +400,7 @@ int RunSim(const app::CommandLine& p_command)
             {
                 // Drawing in software is slow: the target exists only for the frames shown.
                 if (!render.HasTarget())
-                    render.CreateOffscreenTarget(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+                    render.CreateOffscreenTarget(screenWidth, screenHeight);
                 render.RequestScreenshot(*options.out / (shotStem + "_" + Shortest(options.screenshotsAt[i]) + "s.png"));
                 shotTaken[i] = true;
                 shotNow = true;
@@ -480,7 +492,7 @@ int RunSim(const app::CommandLine& p_command)
 app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [--write-strokes FILE]] "
-     "[--max-seconds S] "
+     "[--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "
      "print the outcome as JSON",

@@ -128,10 +128,12 @@ def block(x, g, w, h, fill, ol, win="#ffffff", rows=None, cols=None, seed=2, roo
 
 def sky(name, t):
     a, b, c = t["sky"]
-    defs = lin_grad("sky", 0, 0, 0, 1, [(0, a), (0.55, b), (1, c)])
-    body = rect(0, 0, 200, 2400, 0, "url(#sky)")
-    write("bg/%s/layer0.svg" % name, 200, 2400, body, "%s sky (layer 0)" % name, defs=defs,
-          notes="tiled draw mode, stretch to level width; place centre at y 0 (covers y -12..12)")
+    # Tall enough for the action view on a 4:3 screen, which sees up to y 25; from y 12 down it
+    # shades as the 24 unit sky it grew from, above it stays the top colour.
+    defs = lin_grad("sky", 0, 0, 0, 1, [(0, a), (0.4, a), (0.73, b), (1, c)])
+    body = rect(0, 0, 200, 4000, 0, "url(#sky)")
+    write("bg/%s/layer0.svg" % name, 200, 4000, body, "%s sky (layer 0)" % name, defs=defs,
+          notes="tiled draw mode, stretch to level width; place centre at y 8 (covers y -12..28)")
 
 
 def far(name, t):

@@ -1,5 +1,6 @@
 #include "content/action/ActionContent.h"
 
+#include "content/action/ActionView.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
@@ -123,10 +124,12 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     AddEventSystem(p_engine);
 
     int uiLayer = p_engine.GetLayers().NameToLayer("UI");
+    // The follow moves this object; the engine camera rides ahead of it on a child.
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(ACTION_CAMERA_SIZE);
+    GameObject& viewObject = p_engine.CreateObject("View", &cameraObject.GetTransform());
+    viewObject.SetTag("MainCamera");
+    auto& camera = viewObject.AddComponent<engine::Camera>();
+    viewObject.AddComponent<ActionView>().Fit();
     camera.SetBackgroundColor(Color::Hex(0x2E4A3A));
     // The hud's bursts and the bomb overlay live on "UI"; only the UI camera draws them.
     if (uiLayer >= 0)

@@ -33,6 +33,10 @@ constexpr float POD_TRIGGER_RADIUS = 0.4f;
 constexpr float CELL = 1.5f;
 constexpr float PLATFORM_SKIN = 0.01f;
 constexpr float SURFACE_INSET = 0.1f;
+// The start sign (art 1.2 units square, its pivot in the middle) is drawn this tall.
+constexpr float START_SIGN_SIZE = 2.4f;
+// How far the level's bounds reach before the start and past the goal.
+constexpr float RUN_OUT = 30.0f;
 
 // The frame, the ceiling and the platforms hold nothing by friction: a runner pressed against
 // them slides and falls instead of hanging there.
@@ -75,6 +79,15 @@ GameObject& Child(GameObject& p_parent, const std::string& p_name, Vec3 p_localP
     return child;
 }
 
+// An invisible sprite p_x from its anchor: the level's bounds reach it, and with them the floor
+// and the background stretched over the level, so that they fill even a 21:9 view at the
+// level's start and with the camera settled on the goal.
+void AddRunOut(GameObject& p_anchor, const std::string& p_name, float p_x)
+{
+    GameObject& runOut = Child(p_anchor, p_name, {p_x, FLOOR_TOP, 0.0f});
+    AddSprite(runOut, "floor_fill").SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+}
+
 // A frame: the start anchor with the left wall (the first grid column starts at its x) and the
 // goal anchor with the goal post, which the builder moves to the level's end.
 void BuildFrame(GameObject& p_level)
@@ -82,12 +95,17 @@ void BuildFrame(GameObject& p_level)
     GameObject& frame = Child(p_level, "Frame");
     GameObject& start = Child(frame, "StartAnchor");
     GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
-    AddTiled(wall, "wall_tile", {1.0f, FRAME_HEIGHT}, 5);
-    // An obstacle: a runner that runs into it bumps (stops pushing) and slides away.
+    // An obstacle: a runner that runs into it bumps (stops pushing) and slides away. It is not
+    // drawn: a wide view sees past it, where a wall would stand alone in the scenery; the
+    // start sign marks the spot instead.
     wall.SetTag("Collider");
     auto& wallBox = wall.AddComponent<engine::BoxCollider2D>();
     wallBox.SetSize({1.0f, FRAME_HEIGHT});
     wallBox.SetSharedMaterial(Slippery());
+    GameObject& sign = Child(start, "StartSign", {-0.5f, FLOOR_TOP + 0.5f * START_SIGN_SIZE, 0.0f});
+    sign.GetTransform().SetLocalScale({START_SIGN_SIZE / 1.2f, START_SIGN_SIZE / 1.2f, 1.0f});
+    AddSprite(sign, "start_marker", 5);
+    AddRunOut(start, "RunOutBefore", -RUN_OUT);
 
     GameObject& goal = Child(frame, "GoalAnchor");
     GameObject& pole = Child(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
@@ -100,6 +118,7 @@ void BuildFrame(GameObject& p_level)
     trigger.SetSize({1.0f, FRAME_HEIGHT});
     trigger.SetIsTrigger(true);
     post.AddComponent<game::GoalPost>();
+    AddRunOut(goal, "RunOutAfter", RUN_OUT);
 }
 
 // The floor: its own box is the death zone under the level; the solid child carries the lead.

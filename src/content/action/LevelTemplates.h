@@ -20,8 +20,8 @@ inline const std::string LEVEL_BOMB = "Level/Bomb";
 
 /// World y of the level floor's top, where the lead runs (the floor sets itself up there).
 constexpr float FLOOR_TOP = -9.5f;
-/// World y of the ceiling's centre: just above the top of the camera's view.
-constexpr float CEILING_Y = 11.0f;
+/// World y of the ceiling's centre: just above the top of the tallest action view (a 4:3 screen).
+constexpr float CEILING_Y = 26.0f;
 
 /// Registers "Level/Template", "Level/Pod" and "Level/Platform". Sprites load when
 /// a template is instantiated; the layers "Floor" and "Line" must be defined by then.

@@ -28,7 +28,7 @@ struct LayerSpec
 };
 
 constexpr std::array<LayerSpec, game::Parallax::LAYER_COUNT> LAYERS{{
-    {0.0f, engine::SpriteDrawMode::Tiled, "Background", 0},
+    {8.0f, engine::SpriteDrawMode::Tiled, "Background", 0}, // y -12 to 28: the tallest view
     {-2.5f, engine::SpriteDrawMode::Tiled, "Background", 10},
     {-5.0f, engine::SpriteDrawMode::Tiled, "Background", 20},
     {-5.9f, engine::SpriteDrawMode::Tiled, "Background", 30},

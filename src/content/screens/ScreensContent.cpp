@@ -57,7 +57,7 @@ void AddParkBackdrop(Engine& p_engine)
     };
     // Wide enough for the widest window: the camera shows 2 x 10 x aspect units across.
     constexpr float WIDTH = 80.0f;
-    const Layer layers[] = {{"art/bg/park/layer0", 0.0f, {WIDTH, 24.0f}},  {"art/bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
+    const Layer layers[] = {{"art/bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"art/bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
                             {"art/bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"art/bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
                             {"art/bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"art/bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
     int order = 0;

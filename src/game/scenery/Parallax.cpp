@@ -94,7 +94,8 @@ void Parallax::SetupLevel(CameraController* p_camera, engine::Bounds p_bounds)
 {
     if (p_camera == nullptr)
         throw std::invalid_argument("Parallax.SetupLevel needs the camera controller");
-    engine::Camera* camera = p_camera->GetComponent<engine::Camera>();
+    // The engine camera sits on the controller's object or below it (ahead of the followed point).
+    engine::Camera* camera = p_camera->GetComponentInChildren<engine::Camera>();
     if (camera == nullptr)
         throw std::invalid_argument("Parallax.SetupLevel: the camera controller's object has no Camera");
     for (int required = 0; required <= 2; ++required)
@@ -162,10 +163,15 @@ void Parallax::FitView(const engine::Camera& p_camera)
         SetWidth(*front, 2.0f * (m_ViewWidth + FRONT_OVERLAP));
 }
 
-float Parallax::CameraViewWidth() const
+const engine::Camera* Parallax::View() const
 {
     CameraController* controller = m_Camera.Get();
-    const engine::Camera* camera = controller != nullptr ? controller->GetComponent<engine::Camera>() : nullptr;
+    return controller != nullptr ? controller->GetComponentInChildren<engine::Camera>() : nullptr;
+}
+
+float Parallax::CameraViewWidth() const
+{
+    const engine::Camera* camera = View();
     return camera != nullptr ? camera->OrthographicSize() * camera->Aspect() : m_ViewWidth;
 }
 
@@ -215,16 +221,18 @@ void Parallax::LateUpdate()
         return;
     // A window resized (or made fullscreen) during the run changes the view: the camera range
     // and the front layer follow it. On a phone the screen never changes and this never runs.
-    if (const engine::Camera* view = camera->GetComponent<engine::Camera>();
-        view != nullptr && std::fabs(CameraViewWidth() - m_ViewWidth) > VIEW_CHANGE)
+    const engine::Camera* view = View();
+    if (view != nullptr && std::fabs(CameraViewWidth() - m_ViewWidth) > VIEW_CHANGE)
         FitView(*view);
     float cameraX = camera->GetTransform().Position().x;
+    // The front layer spans the view, wherever the view rides relative to the followed point.
+    float viewX = view != nullptr ? view->GetTransform().Position().x : cameraX;
     float t = Progress(cameraX);
     for (int index = 1; index <= 4; ++index)
         if (engine::SpriteRenderer* layer = GetLayer(index))
             MoveX(layer->GetTransform(), LayerStart(index) + t * (LayerEnd(index) - LayerStart(index)));
     if (engine::SpriteRenderer* front = GetLayer(5))
-        MoveX(front->GetTransform(), cameraX);
+        MoveX(front->GetTransform(), viewX);
 }
 
 } // namespace game

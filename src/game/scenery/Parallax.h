@@ -35,7 +35,7 @@ public:
     engine::SpriteRenderer* GetLayer(int p_index) const;
 
     /// Called once, after the level is built and before the background's first frame. Reads
-    /// the Camera on p_camera's object and Global's current level entry for the landmarks.
+    /// the Camera on p_camera's object (or below it) and Global's current level entry for the landmarks.
     /// Throws std::invalid_argument without a camera or a required layer, and ResourceError
     /// for a landmark template that does not exist.
     void SetupLevel(CameraController* p_camera, engine::Bounds p_bounds);
@@ -72,6 +72,8 @@ private:
     void FitView(const engine::Camera& p_camera);
     /// Half the visible width of the camera now.
     float CameraViewWidth() const;
+    /// The engine camera on the controller's object or below it; null before set-up.
+    const engine::Camera* View() const;
     static void MoveX(engine::Transform& p_transform, float p_x);
 
     engine::Ref<CameraController> m_Camera;

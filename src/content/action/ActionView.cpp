@@ -1,0 +1,28 @@
+#include "content/action/ActionView.h"
+
+#include "content/action/ActionContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+namespace content
+{
+
+void ActionView::Fit()
+{
+    auto* camera = GetComponent<engine::Camera>();
+    if (camera == nullptr)
+        return;
+    float aspect = camera->Aspect();
+    float size = ACTION_VIEW_HALF_HEIGHT;
+    if (aspect > 0.0f)
+        size = std::clamp(ACTION_VIEW_MIN_HALF_WIDTH / aspect, size, ACTION_VIEW_MAX_HALF_HEIGHT);
+    if (camera->OrthographicSize() != size)
+        camera->SetOrthographicSize(size);
+    engine::Vec3 place{ACTION_VIEW_AHEAD, ACTION_VIEW_BOTTOM + size, 0.0f};
+    if (!(GetTransform().LocalPosition() == place))
+        GetTransform().SetLocalPosition(place);
+}
+
+} // namespace content
