@@ -451,6 +451,15 @@ int RunSim(const app::CommandLine& p_command)
         result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
         result["shortest_warning_seconds"] =
             std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
+        // The place's column in the level file (the frame's first child marks column 0), for
+        // whoever moves it.
+        if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr && level->GetTransform().ChildCount() > 0 &&
+            level->GetTransform().GetChild(0).ChildCount() > 0)
+        {
+            float origin = level->GetTransform().GetChild(0).GetChild(0).Position().x;
+            result["shortest_warning_column"] =
+                Milliseconds((stats.shortestWarningPlace.x - origin) / game::LevelMapLoader::m_Size);
+        }
         result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
         if (level != nullptr)
             result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};

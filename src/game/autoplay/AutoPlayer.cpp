@@ -65,6 +65,8 @@ constexpr float LEAD_CALM = 1.0f;
 constexpr float EDGE_ROOM = 16.0f;
 // The lead runs on the floor until a place is this near; then the crowd goes up on lines.
 constexpr float LEAD_AHEAD = 10.0f;
+// A pod that pops while every runner is further away than this was popped by a bomb.
+constexpr float POPPED_FROM_AFAR = 2.0f;
 
 int Key(float p_value)
 {
@@ -202,6 +204,11 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
                 return;
             it = m_seen.emplace(key, Seen{p_kind, p_position, p_now}).first;
         }
+        // A pod that pops with no runner near was set off by a bomb: it needs no line, and the
+        // runner it releases is not one that got there.
+        if (it->second.active && !p_active && p_kind == Kind::Pod &&
+            (m_samples.empty() || m_samples.back().frontX < p_position.x - POPPED_FROM_AFAR))
+            it->second.poppedFromAfar = true;
         it->second.active = p_active;
         it->second.present = true;
     };
@@ -454,7 +461,7 @@ AutoPlayer::Stats AutoPlayer::GetStats() const
     for (const auto& entry : m_seen)
     {
         const auto& seen = entry.second; // a plain reference: clang 14 cannot capture bindings
-        if (seen.kind != Kind::Pod && seen.kind != Kind::Block)
+        if ((seen.kind != Kind::Pod && seen.kind != Kind::Block) || seen.poppedFromAfar)
             continue;
         // A block is a place only when runners must climb it: it lies low on their way.
         if (seen.kind == Kind::Block && seen.position.y - HALF_CELL >= m_floorTop + HEADROOM)
@@ -464,7 +471,11 @@ AutoPlayer::Stats AutoPlayer::GetStats() const
         });
         if (reached == m_samples.end())
             continue;
-        stats.shortestWarningSeconds = std::min(stats.shortestWarningSeconds, reached->time - seen.firstSeen);
+        if (reached->time - seen.firstSeen < stats.shortestWarningSeconds)
+        {
+            stats.shortestWarningSeconds = reached->time - seen.firstSeen;
+            stats.shortestWarningPlace = seen.position;
+        }
         firstReach = std::min(firstReach, reached->time);
     }
     if (std::isfinite(firstReach))

@@ -46,6 +46,8 @@ public:
         /// The shortest time between such a place appearing on screen and the first runner
         /// reaching it; infinity while there was none.
         double shortestWarningSeconds = std::numeric_limits<double>::infinity();
+        /// Where that place is (world units).
+        engine::Vec2 shortestWarningPlace;
         /// Seconds from the run's start to the frame with the most runners alive.
         double busiestSeconds = 0.0;
         int busiestRunners = 0;
@@ -76,6 +78,7 @@ private:
         double firstSeen = 0.0;
         bool active = true; // a pod that has not released its runner, a bomb not set off
         bool present = true;
+        bool poppedFromAfar = false; // a pod a bomb set off
     };
     /// A stretch of the path that must be at a height: a row of blocks to run on, or a pod.
     struct Feature
