@@ -117,6 +117,7 @@ TEST_F(LevelSetTest, EachStageOfACharacterIsAStepUp)
     std::map<game::CharacterId, std::map<int, game::Stage>> stages;
     for (const game::LevelInfoObject* entry : list.Levels)
         stages[entry->Character][entry->LevelId] = loader->LoadLevelInfo(entry->LevelFileId);
+    const game::Stage* previousFirst = nullptr;
     for (const auto& [character, byStage] : stages)
     {
         ASSERT_EQ(byStage.size(), 3u) << game::CharacterName(character);
@@ -127,7 +128,25 @@ TEST_F(LevelSetTest, EachStageOfACharacterIsAStepUp)
             EXPECT_GT(after.getTotalObjects("pod"), before.getTotalObjects("pod"))
                 << game::CharacterName(character) << " stage " << stage;
             EXPECT_GE(after.width, before.width) << game::CharacterName(character) << " stage " << stage;
+            EXPECT_GT(after.threeStar, before.threeStar) << game::CharacterName(character) << " stage " << stage;
         }
+        // A character may open below the last level of the one before, never below its opening.
+        const game::Stage& first = byStage.at(0);
+        if (previousFirst != nullptr)
+            EXPECT_GT(first.threeStar, previousFirst->threeStar) << game::CharacterName(character);
+        previousFirst = &first;
+    }
+}
+
+TEST_F(LevelSetTest, FromTheFifthCharacterOnEveryLevelUsesEveryObjectType)
+{
+    for (const game::LevelInfoObject* entry : list.Levels)
+    {
+        if (static_cast<int>(entry->Character) < static_cast<int>(game::CharacterId::Fio))
+            continue;
+        game::Stage stage = loader->LoadLevelInfo(entry->LevelFileId);
+        for (const char* type : {"pod", "blackhole", "bomb", "platform"})
+            EXPECT_GT(stage.getTotalObjects(type), 0) << Label(*entry) << " has no " << type;
     }
 }
 
