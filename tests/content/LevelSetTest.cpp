@@ -133,20 +133,10 @@ TEST_F(LevelSetTest, EachStageOfACharacterIsAStepUp)
         // A character may open below the last level of the one before, never below its opening.
         const game::Stage& first = byStage.at(0);
         if (previousFirst != nullptr)
+        {
             EXPECT_GT(first.threeStar, previousFirst->threeStar) << game::CharacterName(character);
+        }
         previousFirst = &first;
-    }
-}
-
-TEST_F(LevelSetTest, FromTheFifthCharacterOnEveryLevelUsesEveryObjectType)
-{
-    for (const game::LevelInfoObject* entry : list.Levels)
-    {
-        if (static_cast<int>(entry->Character) < static_cast<int>(game::CharacterId::Fio))
-            continue;
-        game::Stage stage = loader->LoadLevelInfo(entry->LevelFileId);
-        for (const char* type : {"pod", "blackhole", "bomb", "platform"})
-            EXPECT_GT(stage.getTotalObjects(type), 0) << Label(*entry) << " has no " << type;
     }
 }
 

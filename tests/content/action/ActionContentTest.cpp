@@ -1,13 +1,16 @@
 // The action screen's level pieces and level files, built from the real assets.
 #include "content/Content.h"
 #include "content/action/ActionWorld.h"
+#include "content/action/ActionContent.h"
 #include "content/action/ActionLevel.h"
+#include "content/action/ActionView.h"
 #include "content/action/LevelTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/common/GameTypes.h"
@@ -53,7 +56,9 @@ TEST_F(ActionContentTest, TheLevelTemplateHasItsFrameWallsFloorAndCeiling)
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetTag(), "Floor");
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetLayer(), 9);
     ASSERT_TRUE(level->m_Ceiling);
-    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y, 10.0f) << "above the camera's view";
+    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y - 0.5f,
+              content::ACTION_VIEW_BOTTOM + 2.0f * content::ACTION_VIEW_MAX_HALF_HEIGHT)
+        << "above the tallest view";
 }
 
 TEST_F(ActionContentTest, ThePodIsATaggedTriggerWithItsPopAnimation)
@@ -117,7 +122,8 @@ TEST_F(ActionContentTest, FirstLevelsTeachOneThingEachAndLaterOnesUseEveryObject
         EXPECT_EQ(stage.getTotalObjects("bomb"), id == 5 ? 1 : 0) << "level " << id + 1;
         EXPECT_EQ(stage.getTotalObjects("platform") > 0, id == 1 || id == 3) << "level " << id + 1;
     }
-    for (int id = 13; id < 36; ++id)
+    // From the fifth character's first level on.
+    for (int id = 12; id < 36; ++id)
     {
         game::Stage stage = loader.LoadLevelInfo(id);
         for (const char* type : {"pod", "platform", "blackhole", "bomb"})
@@ -175,19 +181,55 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
 
     engine::GameObject* cameraObject = engine.Find("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
-    auto* camera = cameraObject->GetComponent<engine::Camera>();
+    // The engine camera rides on a child, ahead of the object the follow moves.
+    auto* camera = cameraObject->GetComponentInChildren<engine::Camera>();
     ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera, engine::Camera::Main(engine));
+    EXPECT_FLOAT_EQ(camera->GetTransform().LocalPosition().x, content::ACTION_VIEW_AHEAD);
     int ui = engine.GetLayers().NameToLayer("UI");
     ASSERT_GE(ui, 0);
     EXPECT_EQ(camera->CullingMask() & (1u << static_cast<unsigned>(ui)), 0u);
     EXPECT_NE(camera->CullingMask() & (1u << 9u), 0u) << "the level's layers stay in view";
-    EXPECT_NEAR(camera->OrthographicSize(), 10.8f, 0.01f);
     auto* follow = cameraObject->GetComponent<game::CameraController>();
     ASSERT_NE(follow, nullptr);
     EXPECT_FALSE(follow->IsEnabled()) << "the run controller enables it";
     auto surfaces = engine.FindObjectsOfType<game::WorldCanvas>();
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_FALSE(surfaces.front()->IsEnabled());
+}
+
+TEST(ActionView, EveryScreenShapeSeesAsFarAheadAsSixteenByNineWithTheFloorAtTheBottom)
+{
+    struct Shape
+    {
+        int width, height;
+        float halfHeight, halfWidth;
+    };
+    // Narrower than 16:9 the view grows taller to keep its width, up to 4:3; wider ones see more.
+    const Shape shapes[] = {{720, 720, 18.0f, 18.0f},   {960, 720, 18.0f, 24.0f},   {1152, 720, 15.0f, 24.0f},
+                            {1280, 720, 13.5f, 24.0f},  {1560, 720, 13.5f, 29.25f}, {1680, 720, 13.5f, 31.5f}};
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        engine::Engine engine;
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(shape.width, shape.height);
+        engine::GameObject& followed = engine.CreateObject("Followed");
+        followed.GetTransform().SetPosition({50.0f, 0.0f, 0.0f});
+        engine::GameObject& viewObject = engine.CreateObject("View", &followed.GetTransform());
+        auto& camera = viewObject.AddComponent<engine::Camera>();
+        viewObject.AddComponent<content::ActionView>().Fit();
+        engine::Rect view = camera.WorldViewRect();
+        EXPECT_NEAR(camera.OrthographicSize(), shape.halfHeight, 1e-3f);
+        EXPECT_NEAR(view.width / 2.0f, shape.halfWidth, 1e-3f);
+        EXPECT_NEAR(view.y, content::ACTION_VIEW_BOTTOM, 1e-3f) << "the floor keeps its place above the bottom";
+        EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f + content::ACTION_VIEW_AHEAD, 1e-3f);
+
+        // A window made wider during a run refits on the next frame.
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1680, 720);
+        engine.Tick(1.0 / 60.0);
+        EXPECT_NEAR(camera.OrthographicSize(), 13.5f, 1e-3f);
+        EXPECT_NEAR(camera.WorldViewRect().y, content::ACTION_VIEW_BOTTOM, 1e-3f);
+    }
 }
 
 TEST(ActionScene, AHeadlessRunRasterisesNoArt)

@@ -225,8 +225,9 @@ TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
     screen.rig.Frames();
     // Launched left, in the air, at the wall behind the start (its face at x 0).
     engine::Ref<Stickman> bumped(&screen.Manager().SpawnStickman({2.0f, 0.0f}, {-1.0f, 0.0f}));
-    // Launched up from just under the ceiling (its underside at y 10.5).
-    engine::Ref<Stickman> flung(&screen.Manager().SpawnStickman({30.0f, 9.0f}, {0.0f, 1.0f}));
+    // Launched up from just under the ceiling (its underside half a unit below its centre).
+    const float underside = content::CEILING_Y - 0.5f;
+    engine::Ref<Stickman> flung(&screen.Manager().SpawnStickman({30.0f, underside - 1.5f}, {0.0f, 1.0f}));
     bool bumping = false;
     float lastSeen = -100.0f;
     float lowest = 100.0f;
@@ -246,7 +247,7 @@ TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
     EXPECT_FALSE(bumped) << "nothing held it: it fell";
     EXPECT_LT(lowest, -9.0f) << "down past the floor's top, into the death zone";
     EXPECT_FALSE(flung) << "the ceiling killed it";
-    EXPECT_GT(lastSeen, 9.0f) << "up where it touched the ceiling, not after a fall";
+    EXPECT_GT(lastSeen, underside - 1.0f) << "up where it touched the ceiling, not after a fall";
     EXPECT_EQ(screen.Crowd().ActiveStickmenCount(), 0);
 }
 

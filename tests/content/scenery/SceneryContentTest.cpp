@@ -37,7 +37,7 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
         float height;
         SpriteDrawMode mode;
     };
-    const Layer layers[] = {{0.0f, 24.0f, SpriteDrawMode::Tiled},  {-2.5f, 14.0f, SpriteDrawMode::Tiled},
+    const Layer layers[] = {{8.0f, 40.0f, SpriteDrawMode::Tiled},  {-2.5f, 14.0f, SpriteDrawMode::Tiled},
                             {-5.0f, 10.0f, SpriteDrawMode::Tiled}, {-5.9f, 6.0f, SpriteDrawMode::Tiled},
                             {-9.25f, 2.5f, SpriteDrawMode::Tiled}, {-9.2f, 3.2f, SpriteDrawMode::Tiled}};
     for (game::BackgroundId id : BACKGROUNDS)
@@ -73,7 +73,7 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
         ASSERT_EQ(parallax->GetLayer(5)->GetTransform().ChildCount(), 1u);
         auto* backdrop = parallax->GetLayer(5)->GetTransform().GetChild(0).GetGameObject().GetComponent<SpriteRenderer>();
         ASSERT_NE(backdrop, nullptr);
-        EXPECT_NEAR(backdrop->GetBounds().center.y, 0.0f, EPS);
+        EXPECT_NEAR(backdrop->GetBounds().center.y, layers[0].y, EPS);
         EXPECT_EQ(backdrop->DrawMode(), SpriteDrawMode::Tiled) << "set-up makes it as wide as the fringe";
         EXPECT_LT(backdrop->SortingOrder(), parallax->GetLayer(0)->SortingOrder());
         engine.Destroy(background);

@@ -342,3 +342,25 @@ TEST_F(ParallaxScene, ATiledFrontLayerSpansTheViewAndFollowsAResizedWindow)
     EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)), EPS);
     EXPECT_NE(X(layers[1]), halfway) << "the sliding layers map the new camera range";
 }
+
+TEST_F(ParallaxScene, AViewRidingAheadOnAChildSizesTheRangeAndCarriesTheFrontLayer)
+{
+    // The engine camera on a child 4 units ahead of the followed object, as the action screen has it.
+    GameObject& followed = engine.CreateObject("Followed");
+    auto& controller = followed.AddComponent<game::CameraController>();
+    GameObject& view = engine.CreateObject("View", &followed.GetTransform());
+    view.GetTransform().SetLocalPosition({4.0f, 0.0f, 0.0f});
+    view.AddComponent<Camera>().SetOrthographicSize(9.0f);
+    AddLayers(6);
+    layers[5]->SetDrawMode(SpriteDrawMode::Tiled);
+    parallax->SetupLevel(&controller, LEVEL);
+    EXPECT_NEAR(parallax->ViewWidth(), 16.0f, EPS) << "the child's camera gives the view";
+    EXPECT_NEAR(parallax->CameraStart(), CAMERA_START, EPS) << "the range stays the followed object's";
+
+    followed.GetTransform().SetPosition({CAMERA_START + 16.0f, 0.0f, 0.0f});
+    engine.Tick(1.0 / 60.0);
+    EXPECT_NEAR(X(layers[5]), CAMERA_START + 20.0f, EPS) << "the front layer spans the view, not the followed point";
+    float t = 16.0f / (CAMERA_END - CAMERA_START);
+    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)), EPS)
+        << "the sliding layers keep following the followed object";
+}
