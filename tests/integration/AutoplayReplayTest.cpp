@@ -142,9 +142,24 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     EXPECT_NE(missing.out.find("1 of 2 levels proven three-star"), std::string::npos) << missing.out;
     EXPECT_NE(missing.err.find("1 level does not reach three stars"), std::string::npos) << missing.err;
 
+    // Three stars, but its first pod a few steps from the start: no time to draw before it.
+    level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
+    level.replace(level.find("<Position x=\"19\""), std::string("<Position x=\"19\"").size(), "<Position x=\"7\"");
+    std::ofstream(assets / "Levels" / "level1.xml", std::ios::trunc) << level;
+    auto hurried = testsupport::RunChalkdash("levels prove --jobs 1 --level Tovia:0", "",
+                                             "CHALKDASH_ASSETS='" + assets.string() + "'");
+    EXPECT_EQ(hurried.exitCode, 2) << hurried.out << hurried.err;
+    EXPECT_NE(hurried.out.find("run-up"), std::string::npos) << hurried.out;
+    EXPECT_NE(hurried.out.find("under 3.00 s"), std::string::npos) << hurried.out;
+    EXPECT_NE(hurried.out.find("0 of 1 levels proven"), std::string::npos) << hurried.out;
+    EXPECT_NE(hurried.err.find("leaves a person too little time"), std::string::npos) << hurried.err;
+
     auto unknown = testsupport::RunChalkdash("levels prove --jobs 0");
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_NE(unknown.err.find("--jobs needs a number"), std::string::npos);
+    auto badSize = testsupport::RunChalkdash("levels prove --size wide");
+    EXPECT_EQ(badSize.exitCode, 1);
+    EXPECT_NE(badSize.err.find("--size"), std::string::npos);
 }
 
 } // namespace

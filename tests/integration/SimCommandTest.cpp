@@ -108,6 +108,9 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --fast", "unknown argument \"--fast\""},
         {"--level Tovia:0 --strokes", "needs a value"},
         {"--level Tovia:0 --trace /nonexistent/dir/t.csv", "/nonexistent/dir/t.csv: cannot be written"},
+        {"--level Tovia:0 --size 1280", "--size"},
+        {"--level Tovia:0 --size 100x100", "--size"},
+        {"--replay " + Fixture("levels/full.xml") + " --size 960x720", "--size goes with --level"},
     };
     for (const Case& c : cases)
     {
@@ -172,6 +175,20 @@ TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
         ASSERT_GT(png.size(), 8u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
     }
+
+    // A 4:3 screen sees as far ahead as 16:9 (and more sky): the same run, a picture of its size.
+    fs::path narrow = Scratch() / "narrow";
+    Json square = Outcome(RunSim(args + " --size 960x720 --screenshot-at 2 --out " + narrow.string()));
+    square.erase("wall_seconds");
+    EXPECT_EQ(first, square);
+    std::string png = ReadFile(narrow / "Tovia_2_2s.png");
+    ASSERT_GT(png.size(), 24u);
+    auto bigEndian = [&](size_t p_at) {
+        return (static_cast<unsigned char>(png[p_at]) << 24) | (static_cast<unsigned char>(png[p_at + 1]) << 16) |
+               (static_cast<unsigned char>(png[p_at + 2]) << 8) | static_cast<unsigned char>(png[p_at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 960u) << "the header's width";
+    EXPECT_EQ(bigEndian(20), 720u) << "the header's height";
 }
 
 TEST_F(SimCommandTest, ALevelFileWithoutPodsEndsWhenTheLeadArrives)
