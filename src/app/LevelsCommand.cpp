@@ -2,6 +2,7 @@
 // table (and as an HTML page with screenshots, for level designers).
 #include "app/Command.h"
 #include "app/LevelProof.h"
+#include "app/NumberOption.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] | chalkdash levels report DIR [--jobs N]";
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--level C:S]... | "
+                    "chalkdash levels report DIR [--jobs N] [--attempts N] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -24,6 +26,8 @@ struct LevelsOptions
     std::optional<fs::path> dir;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> only; // --level C:S, for a look at some entries
+    /// First attempts played on each level (seeds 1 to N); most must earn a star.
+    int attempts = 3;
 };
 
 LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -47,6 +51,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
             if (error != std::errc{} || end != text.data() + text.size() || options.jobs < 1 || options.jobs > 256)
                 throw CommandError{"--jobs needs a number from 1 to 256, not \"" + text + "\""};
         }
+        else if (arg == "--attempts")
+            options.attempts = static_cast<int>(app::NumberOption::Integer(arg, value(), 0, 99));
         else if (arg == "--level")
             options.only.push_back(value());
         else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
@@ -61,15 +67,18 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
 
 std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                   const char* p_doing)
+                                   const char* p_doing, bool p_firstAttempts = true)
 {
+    std::vector<std::uint32_t> seeds;
+    for (int seed = 1; p_firstAttempts && seed <= p_options.attempts; ++seed)
+        seeds.push_back(static_cast<std::uint32_t>(seed));
     std::vector<std::string> levels = p_options.only.empty() ? app::ListLevelEntries() : p_options.only;
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
     auto proofs = app::ProveLevels(levels, p_options.jobs, p_extra, [&](size_t p_done, size_t p_total) {
         std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
         std::fflush(stderr);
-    });
+    }, seeds);
     if (terminal)
         std::fprintf(stderr, "\n");
     return proofs;
@@ -79,8 +88,26 @@ int Missing(const std::vector<app::LevelProof>& p_proofs)
 {
     int missing = 0;
     for (const app::LevelProof& proof : p_proofs)
-        missing += proof.ThreeStars() ? 0 : 1;
+        missing += proof.ThreeStars() && proof.FirstAttemptsOneStar() ? 0 : 1;
     return missing;
+}
+
+// Says on standard error which levels fail, and how.
+void ReportMissing(const std::vector<app::LevelProof>& p_proofs)
+{
+    int notThree = 0;
+    int notOne = 0;
+    for (const app::LevelProof& proof : p_proofs)
+    {
+        notThree += proof.ThreeStars() ? 0 : 1;
+        notOne += proof.FirstAttemptsOneStar() ? 0 : 1;
+    }
+    if (notThree > 0)
+        std::cerr << "chalkdash: " << notThree << " level" << (notThree == 1 ? " does" : "s do")
+                  << " not reach three stars with the automatic player\n";
+    if (notOne > 0)
+        std::cerr << "chalkdash: " << notOne << " level" << (notOne == 1 ? " gives" : "s give")
+                  << " most first attempts less than one star\n";
 }
 
 std::string Escape(const std::string& p_text)
@@ -125,7 +152,7 @@ int Report(const LevelsOptions& p_options)
             args.push_back(it->second);
         }
         return args;
-    }, "taking pictures of");
+    }, "taking pictures of", false);
 
     std::ofstream page(dir / "index.html");
     page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Levels</title>\n"
@@ -161,6 +188,7 @@ int Report(const LevelsOptions& p_options)
     if (!page)
         throw CommandError{(dir / "index.html").string() + ": cannot be written"};
     std::cout << app::ProofTable(proofs) << "report: " << (dir / "index.html").string() << std::endl;
+    ReportMissing(proofs);
     return Missing(proofs) == 0 ? 0 : 2;
 }
 
@@ -171,17 +199,15 @@ int RunLevels(const app::CommandLine& p_command)
         return Report(options);
     std::vector<app::LevelProof> proofs = Prove(options, nullptr, "proving");
     std::cout << app::ProofTable(proofs) << std::flush;
-    int missing = Missing(proofs);
-    if (missing > 0)
-        std::cerr << "chalkdash: " << missing << " level" << (missing == 1 ? " does" : "s do")
-                  << " not reach three stars with the automatic player\n";
-    return missing == 0 ? 0 : 2;
+    ReportMissing(proofs);
+    return Missing(proofs) == 0 ? 0 : 2;
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] | levels report DIR [--jobs N]",
-     "play every level entry with the automatic player, several at once: a table of score, stars, time, strokes "
-     "and warning time (report: as an HTML page with screenshots); exit 2 when one misses three stars",
+    {"levels", "levels prove [--jobs N] [--attempts N] | levels report DIR [--jobs N] [--attempts N]",
+     "play every level entry with the automatic player and N first attempts (3), several at once: a table of score, "
+     "stars, time, strokes, warning time and the first attempts' scores (report: as an HTML page with screenshots); "
+     "exit 2 when one misses three stars or most first attempts miss one star",
      RunLevels}};
 
 } // namespace

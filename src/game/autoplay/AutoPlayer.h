@@ -4,7 +4,7 @@
 // lines ahead of the runners: a path along the floor that climbs onto blocks and up to pods,
 // renewed wherever a runner is about to run out of line. It knows no level in advance.
 #include "engine/core/Math.h"
-#include "game/autoplay/TouchAction.h"
+#include "game/autoplay/TouchPlayer.h"
 
 #include <limits>
 #include <map>
@@ -23,7 +23,7 @@ namespace game
 
 class GameManager;
 
-class AutoPlayer
+class AutoPlayer : public TouchPlayer
 {
 public:
     struct Settings
@@ -54,9 +54,8 @@ public:
     AutoPlayer() : AutoPlayer(Settings{}) {}
     explicit AutoPlayer(const Settings& p_settings) : m_settings(p_settings) {}
 
-    /// Called once between two frames: looks at the screen and returns the finger's moves for
-    /// the next frame (none, or one). p_now is the real time in seconds.
-    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
+    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now) override;
+    int Strokes() const override { return m_strokes; }
 
     /// Finishes the figures of the run (places are judged by when the runners reached them).
     Stats GetStats() const;
