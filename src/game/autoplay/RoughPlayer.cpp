@@ -23,6 +23,8 @@ constexpr float HALF_CELL = CELL * 0.5f;
 constexpr float SHORTEST_PIECE = 10.0f;
 // Shorter than this, a stroke is not worth drawing.
 constexpr float SHORTEST_STROKE = 1.0f;
+// A line lower over the floor than this leaves the lead touching the floor, held to its speed.
+constexpr float FLOOR_ROOM = 0.12f;
 // The finger starts no nearer than this to the left edge of the view.
 constexpr float LEFT_ROOM = 0.8f;
 // How far a straight-ish line bows, as a share of its length, at most either way.
@@ -127,9 +129,7 @@ std::vector<TouchAction> RoughPlayer::Update(engine::Engine& p_engine, double p_
 std::vector<TouchAction> RoughPlayer::Draw(const engine::Camera& p_camera, double p_frame)
 {
     Stroke& stroke = *m_stroke;
-    float total = 0.0f;
-    for (size_t i = 1; i < stroke.points.size(); ++i)
-        total += Length(stroke.points[i] - stroke.points[i - 1]);
+    float total = StrokeLength(stroke);
     if (stroke.travelled >= total)
         return Lift(&p_camera);
     stroke.travelled = std::min(total, stroke.travelled + stroke.unitsPerSecond * static_cast<float>(p_frame));
@@ -149,7 +149,7 @@ std::vector<TouchAction> RoughPlayer::Draw(const engine::Camera& p_camera, doubl
         }
         along -= piece;
     }
-    point.y += Uniform(-TREMOR, TREMOR);
+    point.y = std::max(point.y + Uniform(-TREMOR, TREMOR), m_floorTop + FLOOR_ROOM);
     engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
     if (!p_camera.PixelRect().Contains(screen))
         return Lift(&p_camera);
@@ -160,6 +160,15 @@ std::vector<TouchAction> RoughPlayer::Draw(const engine::Camera& p_camera, doubl
 
 std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)
 {
+    // A stroke cut short (by the bomb's pause, or at the edge of the screen) is carried on
+    // later from where the finger lifted.
+    if (m_stroke && m_stroke->travelled < StrokeLength(*m_stroke) - 0.5f)
+    {
+        m_courseX = m_finger.x;
+        m_courseY = m_finger.y;
+        m_ground = Ground::Line;
+        m_courseDone = false;
+    }
     m_down = false;
     m_stroke.reset();
     m_liftedAt = m_lastFrame;
@@ -198,6 +207,14 @@ void RoughPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera,
     for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
         note(m_pods, pod->GetTransform().Position().XY());
     m_viewRights.emplace_back(p_now, m_view.XMax());
+}
+
+float RoughPlayer::StrokeLength(const Stroke& p_stroke)
+{
+    float total = 0.0f;
+    for (size_t i = 1; i < p_stroke.points.size(); ++i)
+        total += Length(p_stroke.points[i] - p_stroke.points[i - 1]);
+    return total;
 }
 
 float RoughPlayer::KnownRight(double p_now) const
@@ -302,12 +319,13 @@ void RoughPlayer::PlanNext(double p_now)
         auto from = [&]() -> engine::Vec2 {
             switch (m_ground)
             {
-            case Ground::Floor: return {x, m_floorTop + Uniform(0.02f, 0.3f)};
+            // Touched down on the floor: low enough that the lead runs onto the line.
+            case Ground::Floor: return {x, m_floorTop + Uniform(FLOOR_ROOM, 0.25f)};
             // Low enough over the row that the runners step onto it rather than under it.
             case Ground::Row: return {x - Uniform(0.4f, 2.0f), m_courseY + Uniform(-0.15f, 0.25f)};
             case Ground::Line: break;
             }
-            return {x - Uniform(0.3f, 1.0f), m_courseY + Uniform(-0.3f, 0.0f)};
+            return {x - Uniform(0.3f, 1.0f), std::max(m_courseY + Uniform(-0.3f, 0.0f), m_floorTop + FLOOR_ROOM)};
         };
         if (goalSeen && (next == nullptr || m_goalX < next->left))
         {
@@ -344,7 +362,9 @@ void RoughPlayer::PlanNext(double p_now)
         if (end - x < SHORTEST_PIECE)
             return;
         engine::Vec2 start = from();
-        float height = m_ground == Ground::Floor ? m_floorTop + Uniform(0.05f, 0.35f) : m_courseY + Uniform(-0.4f, 0.2f);
+        // Along the floor the line rises a little off it: a line drawn along the floor lies
+        // over it, where the pods that hover above the floor meet the runners it lifts.
+        float height = m_ground == Ground::Floor ? m_floorTop + Uniform(0.15f, 0.45f) : m_courseY + Uniform(-0.4f, 0.2f);
         Plan(start, {end, height}, p_now);
         m_courseX = end;
         m_courseY = height;

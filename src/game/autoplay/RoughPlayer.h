@@ -84,6 +84,7 @@ private:
     void Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now);
     std::vector<TouchAction> Draw(const engine::Camera& p_camera, double p_frame);
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
+    static float StrokeLength(const Stroke& p_stroke);
 
     float Uniform(float p_low, float p_high);
 
