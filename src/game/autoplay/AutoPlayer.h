@@ -12,12 +12,6 @@
 #include <tuple>
 #include <vector>
 
-namespace engine
-{
-class Camera;
-class Engine;
-} // namespace engine
-
 namespace game
 {
 
@@ -54,7 +48,6 @@ public:
     AutoPlayer() : AutoPlayer(Settings{}) {}
     explicit AutoPlayer(const Settings& p_settings) : m_settings(p_settings) {}
 
-    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now) override;
     int Strokes() const override { return m_strokes; }
 
     /// Finishes the figures of the run (places are judged by when the runners reached them).
@@ -111,7 +104,10 @@ private:
         float frontX = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now);
+    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                  double p_frame) override;
+    std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
     void Plan(double p_now);
     float PathHeight(float p_x) const;
     /// The path as the stroke in progress draws it: no steeper than a runner can climb from
@@ -147,7 +143,6 @@ private:
     float m_capY = 0.0f;
     float m_reach = 0.0f; // how far the stroke in progress may go
     double m_liftedAt = -1.0;
-    double m_lastFrame = -1.0;
     int m_strokes = 0;
     Stats m_stats;
 };

@@ -58,22 +58,15 @@ float RoughPlayer::Uniform(float p_low, float p_high)
     return p_low + static_cast<float>(unit) * (p_high - p_low);
 }
 
-std::vector<TouchAction> RoughPlayer::Update(engine::Engine& p_engine, double p_now)
+std::vector<TouchAction> RoughPlayer::Release(const engine::Camera* p_camera)
 {
-    double frame = m_lastFrame < 0.0 ? 1.0 / 60.0 : std::clamp(p_now - m_lastFrame, 0.0, 0.1);
-    m_lastFrame = p_now;
-    GameManager* manager = GameManager::Instance();
-    engine::Camera* camera = engine::Camera::Main(p_engine);
-    if (manager == nullptr || camera == nullptr)
-        return m_down ? Lift(nullptr) : std::vector<TouchAction>{};
-    Look(p_engine, *camera, p_now);
+    return m_down ? Lift(p_camera) : std::vector<TouchAction>{};
+}
 
-    bool playing = manager->State() == GameManager::GameState::GAME_RUNNING ||
-                   manager->State() == GameManager::GameState::GAME_END;
-    if (!playing || manager->IsPaused() || manager->IsOverlayEnabled())
-        return m_down ? Lift(camera) : std::vector<TouchAction>{};
+std::vector<TouchAction> RoughPlayer::Play(engine::Engine&, const engine::Camera& p_camera, double p_now, double p_frame)
+{
     if (m_down)
-        return Draw(*camera, frame);
+        return Draw(p_camera, p_frame);
     if (!m_stroke)
         PlanNext(p_now);
     if (!m_stroke || p_now < m_stroke->due)
@@ -103,8 +96,8 @@ std::vector<TouchAction> RoughPlayer::Update(engine::Engine& p_engine, double p_
             return {};
         }
     }
-    engine::Vec2 screen = camera->WorldToScreenPoint({points.front().x, points.front().y, 0.0f}).XY();
-    engine::Rect pixels = camera->PixelRect();
+    engine::Vec2 screen = p_camera.WorldToScreenPoint({points.front().x, points.front().y, 0.0f}).XY();
+    engine::Rect pixels = p_camera.PixelRect();
     float pixelsPerSecond = m_settings.fingerPixelsPerSecond * pixels.width / REFERENCE_WIDTH;
     if (m_liftedAt >= 0.0)
     {
@@ -118,7 +111,7 @@ std::vector<TouchAction> RoughPlayer::Update(engine::Engine& p_engine, double p_
         m_stroke.reset();
         return {};
     }
-    m_stroke->unitsPerSecond *= pixelsPerSecond / std::max(camera->PixelsPerUnit(), 1e-3f);
+    m_stroke->unitsPerSecond *= pixelsPerSecond / std::max(p_camera.PixelsPerUnit(), 1e-3f);
     m_down = true;
     m_finger = points.front();
     m_fingerScreen = screen;
@@ -171,7 +164,7 @@ std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)
     }
     m_down = false;
     m_stroke.reset();
-    m_liftedAt = m_lastFrame;
+    m_liftedAt = LastFrame();
     engine::Vec2 screen = m_fingerScreen;
     if (p_camera != nullptr)
         screen = p_camera->WorldToScreenPoint({m_finger.x, m_finger.y, 0.0f}).XY();

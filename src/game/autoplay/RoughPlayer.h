@@ -15,10 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace engine
-{
-class Camera;
-}
 
 namespace game
 {
@@ -43,7 +39,6 @@ public:
     explicit RoughPlayer(std::uint32_t p_seed) : RoughPlayer(p_seed, Settings{}) {}
     RoughPlayer(std::uint32_t p_seed, const Settings& p_settings);
 
-    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now) override;
     int Strokes() const override { return m_strokes; }
 
 private:
@@ -76,7 +71,10 @@ private:
         float travelled = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now);
+    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                  double p_frame) override;
+    std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
     std::vector<Row> KnownRows(double p_now) const;
     float KnownRight(double p_now) const;
     /// Decides the stroke across the next gap of the course once the gap is in sight.
@@ -109,7 +107,6 @@ private:
     engine::Vec2 m_finger;
     engine::Vec2 m_fingerScreen;
     double m_liftedAt = -1.0;
-    double m_lastFrame = -1.0;
     int m_strokes = 0;
 };
 
