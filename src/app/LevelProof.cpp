@@ -138,7 +138,7 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
             std::vector<std::string> args{"--autoplay"};
             if (task.attempt)
                 args.insert(args.end(), {"rough", "--seed", std::to_string(p_firstAttempts[*task.attempt])});
-            else if (p_extra)
+            if (p_extra)
                 for (std::string& arg : p_extra(level))
                     args.push_back(std::move(arg));
             SimRun run = RunOne(level, args);

@@ -28,9 +28,9 @@ struct LevelProof
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).
 std::vector<std::string> ListLevelEntries();
 
-/// Runs `sim --level L --autoplay` plus p_extra(L) for every entry, and `sim --level L
-/// --autoplay rough --seed S` for every seed of p_firstAttempts, p_jobs sims at a time; calls
-/// p_progress(done, total) as sims finish. Results come in the order of p_levels.
+/// Runs `sim --level L --autoplay` for every entry, and `sim --level L --autoplay rough --seed S`
+/// for every seed of p_firstAttempts, each with p_extra(L), p_jobs sims at a time; calls
+/// p_progress(done, total) as levels finish. Results come in the order of p_levels.
 std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
                                     const std::function<void(size_t, size_t)>& p_progress,
