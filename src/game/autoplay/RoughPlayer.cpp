@@ -48,6 +48,14 @@ float Length(engine::Vec2 p_vector)
 
 RoughPlayer::RoughPlayer(std::uint32_t p_seed, const Settings& p_settings) : m_settings(p_settings), m_random(p_seed)
 {
+    DrawPieceSizes();
+}
+
+void RoughPlayer::DrawPieceSizes()
+{
+    m_piece.trigger = Uniform(0.55f, 0.75f);
+    m_piece.length = Uniform(12.0f, 18.0f);
+    m_piece.room = Uniform(1.5f, 4.0f);
 }
 
 float RoughPlayer::Uniform(float p_low, float p_high)
@@ -350,10 +358,15 @@ void RoughPlayer::PlanNext(double p_now)
             m_ground = Ground::Row;
             return;
         }
-        // Nothing to aim at in sight yet: carry on over what is seen, to near the edge.
-        float end = right - Uniform(1.5f, 4.0f);
+        // Nothing to aim at in sight yet: a stretch of floor. It is drawn piece by piece, a piece
+        // once the line before has come well into the screen (where the runners are), as far as
+        // is seen.
+        if (x > m_view.x + m_view.width * m_piece.trigger)
+            return;
+        float end = std::min(right - m_piece.room, x + m_piece.length);
         if (end - x < SHORTEST_PIECE)
             return;
+        DrawPieceSizes();
         engine::Vec2 start = from();
         // Along the floor the line rises a little off it: a line drawn along the floor lies
         // over it, where the pods that hover above the floor meet the runners it lifts.

@@ -85,6 +85,8 @@ private:
     static float StrokeLength(const Stroke& p_stroke);
 
     float Uniform(float p_low, float p_high);
+    /// Chooses how the next piece of a stretch of floor is drawn.
+    void DrawPieceSizes();
 
     Settings m_settings;
     std::mt19937 m_random;
@@ -100,6 +102,12 @@ private:
     float m_courseY = 0.0f;
     Ground m_ground = Ground::Floor;
     bool m_courseDone = false;
+    struct
+    {
+        float trigger = 0.0f; // a share of the view's width from its left: the line's end is in
+        float length = 0.0f;  // world units
+        float room = 0.0f;    // kept clear of the view's right edge
+    } m_piece;
 
     // The finger.
     std::optional<Stroke> m_stroke;
