@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/WorldCanvas.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
 #include "game/run/GameManager.h"
@@ -208,6 +210,12 @@ void RoughPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera,
     for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
         note(m_pods, pod->GetTransform().Position().XY());
     m_viewRights.emplace_back(p_now, m_view.XMax());
+    m_linePoints.clear();
+    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
+        for (Line* line : canvas->Lines())
+            for (const engine::Vec3& point : line->Points())
+                if (m_view.Contains(point.XY()))
+                    m_linePoints.push_back(point.XY());
 }
 
 float RoughPlayer::StrokeLength(const Stroke& p_stroke)
@@ -251,9 +259,44 @@ std::vector<RoughPlayer::Row> RoughPlayer::KnownRows(double p_now) const
     return rows;
 }
 
+bool RoughPlayer::PlanAgain(double p_now)
+{
+    for (Drawn& drawn : m_drawn)
+    {
+        // Only where the gap is still ahead on screen: the camera keeps the runners in its left part.
+        if (drawn.again || drawn.to.x < m_view.x + m_view.width * 0.4f)
+            continue;
+        // Where the runners step on it, or the left edge of the screen.
+        float x = std::max(drawn.from.x, m_view.x + LEFT_ROOM) + 0.5f;
+        float t = (x - drawn.from.x) / std::max(drawn.to.x - drawn.from.x, 1e-3f);
+        float y = drawn.from.y + (drawn.to.y - drawn.from.y) * std::clamp(t, 0.0f, 1.0f);
+        bool there = std::any_of(m_linePoints.begin(), m_linePoints.end(), [&](engine::Vec2 p_point) {
+            return std::abs(p_point.x - x) < 1.0f && std::abs(p_point.y - y) < 1.0f;
+        });
+        if (there)
+        {
+            drawn.goneSince = -1.0;
+            continue;
+        }
+        if (drawn.goneSince < 0.0)
+            drawn.goneSince = p_now;
+        if (p_now - drawn.goneSince < m_settings.reactionSeconds)
+            continue;
+        drawn.again = true;
+        engine::Vec2 to = drawn.to; // Plan adds to m_drawn
+        size_t count = m_drawn.size();
+        Plan({x - 0.5f, std::max(y + Uniform(-0.15f, 0.15f), m_floorTop + FLOOR_ROOM)},
+             {to.x + Uniform(-0.3f, 0.3f), to.y + Uniform(-0.1f, 0.1f)}, p_now);
+        if (m_drawn.size() > count)
+            m_drawn.back().again = true;
+        return m_stroke.has_value();
+    }
+    return false;
+}
+
 void RoughPlayer::PlanNext(double p_now)
 {
-    if (m_courseDone)
+    if (PlanAgain(p_now) || m_courseDone)
         return;
     float right = KnownRight(p_now);
     if (!std::isfinite(right))
@@ -397,6 +440,7 @@ void RoughPlayer::Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now)
         stroke.points.push_back({p_from.x + along.x * t + across.x * sag, p_from.y + along.y * t + across.y * sag});
     }
     stroke.due = p_now + Uniform(0.05f, static_cast<float>(m_settings.hesitationSeconds));
+    m_drawn.push_back({p_from, p_to});
     stroke.unitsPerSecond = Uniform(1.0f - SPEED_SPREAD, 1.0f + SPEED_SPREAD);
     m_stroke = std::move(stroke);
 }

@@ -62,6 +62,15 @@ private:
         Row,
         Line // the end of a stroke already planned
     };
+    /// A line drawn across a gap, as it was aimed. When it has gone while its gap is still ahead
+    /// on screen (a distraction held the runners), it is drawn again, once.
+    struct Drawn
+    {
+        engine::Vec2 from;
+        engine::Vec2 to;
+        double goneSince = -1.0; // when it was first seen gone; negative while it is there
+        bool again = false;
+    };
     /// A stroke decided on: the finger goes down at its first point no sooner than `due`.
     struct Stroke
     {
@@ -80,6 +89,8 @@ private:
     /// Decides the stroke across the next gap of the course once the gap is in sight.
     void PlanNext(double p_now);
     void Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now);
+    /// Plans a line again over a gap whose line has gone under the runners' way.
+    bool PlanAgain(double p_now);
     std::vector<TouchAction> Draw(const engine::Camera& p_camera, double p_frame);
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
     static float StrokeLength(const Stroke& p_stroke);
@@ -92,6 +103,8 @@ private:
     std::mt19937 m_random;
     std::map<std::pair<int, int>, Seen> m_cells;
     std::map<std::pair<int, int>, Seen> m_pods;
+    std::vector<engine::Vec2> m_linePoints; // every drawn line's points on screen now
+    std::vector<Drawn> m_drawn;
     std::vector<std::pair<double, float>> m_viewRights; // (time, right edge of the view)
     engine::Rect m_view;
     float m_floorTop = -9.5f;
