@@ -25,6 +25,9 @@ constexpr float HALF_CELL = CELL * 0.5f;
 constexpr float SHORTEST_PIECE = 10.0f;
 // Shorter than this, a stroke is not worth drawing.
 constexpr float SHORTEST_STROKE = 1.0f;
+// The screen stands still when its view moved no more than this in this time.
+constexpr double STILL_SECONDS = 1.0;
+constexpr float STILL_UNITS = 1.5f;
 // A line lower over the floor than this leaves the lead touching the floor, held to its speed.
 constexpr float FLOOR_ROOM = 0.12f;
 // The finger starts no nearer than this to the left edge of the view.
@@ -261,10 +264,17 @@ std::vector<RoughPlayer::Row> RoughPlayer::KnownRows(double p_now) const
 
 bool RoughPlayer::PlanAgain(double p_now)
 {
+    // Only while the screen stands still, held by a distraction: a line that goes while the
+    // screen moves on has carried its runners.
+    auto since = std::find_if(m_viewRights.rbegin(), m_viewRights.rend(),
+                              [&](const auto& p_sample) { return p_sample.first <= p_now - STILL_SECONDS; });
+    if (since == m_viewRights.rend() || m_view.XMax() - since->second > STILL_UNITS)
+        return false;
     for (Drawn& drawn : m_drawn)
     {
-        // Only where the gap is still ahead on screen: the camera keeps the runners in its left part.
-        if (drawn.again || drawn.to.x < m_view.x + m_view.width * 0.4f)
+        // Only where the gap is on screen from the runners' place on: the camera keeps them in
+        // its left part.
+        if (drawn.again || drawn.to.x < m_view.x + m_view.width * 0.2f)
             continue;
         // Where the runners step on it, or the left edge of the screen.
         float x = std::max(drawn.from.x, m_view.x + LEFT_ROOM) + 0.5f;
