@@ -28,6 +28,8 @@ constexpr float SHORTEST_STROKE = 1.0f;
 // The screen stands still when its view moved no more than this in this time.
 constexpr double STILL_SECONDS = 1.0;
 constexpr float STILL_UNITS = 1.5f;
+// The share of the screen's width, from its left, that the runners keep to: the camera leads them.
+constexpr float RUNNERS_SHARE = 0.25f;
 // A line lower over the floor than this leaves the lead touching the floor, held to its speed.
 constexpr float FLOOR_ROOM = 0.12f;
 // The finger starts no nearer than this to the left edge of the view.
@@ -264,17 +266,16 @@ std::vector<RoughPlayer::Row> RoughPlayer::KnownRows(double p_now) const
 
 bool RoughPlayer::PlanAgain(double p_now)
 {
-    // Only while the screen stands still, held by a distraction: a line that goes while the
-    // screen moves on has carried its runners.
+    // The camera keeps the runners in the left part of the screen: a gap that begins right of
+    // there is still ahead of them. While the screen stands still (a distraction holds them),
+    // so is a gap they stand over.
     auto since = std::find_if(m_viewRights.rbegin(), m_viewRights.rend(),
                               [&](const auto& p_sample) { return p_sample.first <= p_now - STILL_SECONDS; });
-    if (since == m_viewRights.rend() || m_view.XMax() - since->second > STILL_UNITS)
-        return false;
+    bool still = since != m_viewRights.rend() && m_view.XMax() - since->second <= STILL_UNITS;
+    float runners = m_view.x + m_view.width * RUNNERS_SHARE;
     for (Drawn& drawn : m_drawn)
     {
-        // Only where the gap is on screen from the runners' place on: the camera keeps them in
-        // its left part.
-        if (drawn.again || drawn.to.x < m_view.x + m_view.width * 0.2f)
+        if (drawn.again || !(drawn.from.x > runners || (still && drawn.to.x > runners)))
             continue;
         // Where the runners step on it, or the left edge of the screen.
         float x = std::max(drawn.from.x, m_view.x + LEFT_ROOM) + 0.5f;
