@@ -297,7 +297,7 @@ bool RoughPlayer::PlanAgain(double p_now)
         engine::Vec2 to = drawn.to; // Plan adds to m_drawn
         size_t count = m_drawn.size();
         Plan({x - 0.5f, std::max(y + Uniform(-0.15f, 0.15f), m_floorTop + FLOOR_ROOM)},
-             {to.x + Uniform(-0.3f, 0.3f), to.y + Uniform(-0.1f, 0.1f)}, p_now);
+             {std::min(to.x + Uniform(-0.3f, 0.3f), m_view.XMax() - 1.0f), to.y + Uniform(-0.1f, 0.1f)}, p_now);
         if (m_drawn.size() > count)
             m_drawn.back().again = true;
         return m_stroke.has_value();
