@@ -39,7 +39,16 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
         else if (arg == "--level" && rest.empty())
             level = value();
         else if (arg == "--autoplay" && rest.empty())
+        {
             autoplay = true;
+            if (i + 1 < p_args.size() && p_args[i + 1] == "rough")
+            {
+                rough = true;
+                ++i;
+            }
+        }
+        else if (arg == "--seed" && rest.empty())
+            seed = static_cast<std::uint32_t>(NumberOption::Integer(arg, value(), 0, 4294967295L));
         else if (arg == "--record" && rest.empty())
             record = value();
         else if (arg == "--replay" && rest.empty())

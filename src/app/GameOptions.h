@@ -1,5 +1,6 @@
 #pragma once
 // Options shared by the game window and the subcommands.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct GameOptions
     std::optional<std::string> level;
     /// The automatic player draws on every action screen (--autoplay).
     bool autoplay = false;
+    /// The first-attempt player draws instead (--autoplay rough), from this seed (--seed N).
+    bool rough = false;
+    std::optional<std::uint32_t> seed;
     /// Write each run on the action screen to this replay file (--record FILE).
     std::optional<std::filesystem::path> record;
     /// Show this replay instead of playing (--replay FILE).

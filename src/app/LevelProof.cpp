@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,12 +28,18 @@ std::string Quote(const std::string& p_text)
     return quoted + "'";
 }
 
-LevelProof RunOne(const std::string& p_level, const std::vector<std::string>& p_extra)
+struct SimRun
 {
-    LevelProof proof{p_level, nullptr, {}};
+    nlohmann::json result; // null when the sim failed
+    std::string error;
+};
+
+SimRun RunOne(const std::string& p_level, const std::vector<std::string>& p_args)
+{
+    SimRun proof;
     std::string command = Quote(std::filesystem::read_symlink("/proc/self/exe").string()) + " sim --level " +
-                          Quote(p_level) + " --autoplay";
-    for (const std::string& arg : p_extra)
+                          Quote(p_level);
+    for (const std::string& arg : p_args)
         command += " " + Quote(arg);
     command += " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -95,6 +102,15 @@ std::vector<std::string> LevelProof::TimingFaults() const
     return faults;
 }
 
+bool LevelProof::FirstAttemptsOneStar() const
+{
+    size_t starred = 0;
+    for (const nlohmann::json& attempt : firstAttempts)
+        if (attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS" && attempt.value("stars", 0) >= 1)
+            ++starred;
+    return starred * 2 > firstAttempts.size() || firstAttempts.empty();
+}
+
 std::vector<std::string> ListLevelEntries()
 {
     engine::Engine engine;
@@ -107,20 +123,57 @@ std::vector<std::string> ListLevelEntries()
 
 std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                    const std::function<void(size_t, size_t)>& p_progress)
+                                    const std::function<void(size_t, size_t)>& p_progress,
+                                    const std::vector<std::uint32_t>& p_firstAttempts)
 {
     std::vector<LevelProof> proofs(p_levels.size());
+    // One sim a task: the automatic player's run of a level, then its first attempts.
+    struct Task
+    {
+        size_t level;
+        std::optional<size_t> attempt;
+    };
+    std::vector<Task> tasks;
+    for (size_t i = 0; i < p_levels.size(); ++i)
+    {
+        proofs[i].level = p_levels[i];
+        proofs[i].firstAttempts.assign(p_firstAttempts.size(), nullptr);
+        tasks.push_back({i, std::nullopt});
+        for (size_t k = 0; k < p_firstAttempts.size(); ++k)
+            tasks.push_back({i, k});
+    }
+    std::vector<size_t> left(p_levels.size(), 1 + p_firstAttempts.size());
     std::atomic<size_t> next{0};
     std::mutex progress;
     size_t done = 0;
     auto worker = [&] {
-        for (size_t i = next++; i < p_levels.size(); i = next++)
+        for (size_t t = next++; t < tasks.size(); t = next++)
         {
-            proofs[i] = RunOne(p_levels[i], p_extra ? p_extra(p_levels[i]) : std::vector<std::string>{});
+            const Task& task = tasks[t];
+            const std::string& level = p_levels[task.level];
+            std::vector<std::string> args{"--autoplay"};
+            if (task.attempt)
+                args.insert(args.end(), {"rough", "--seed", std::to_string(p_firstAttempts[*task.attempt])});
+            if (p_extra)
+                for (std::string& arg : p_extra(level))
+                    args.push_back(std::move(arg));
+            SimRun run = RunOne(level, args);
             std::lock_guard<std::mutex> lock(progress);
-            ++done;
-            if (p_progress)
-                p_progress(done, p_levels.size());
+            LevelProof& proof = proofs[task.level];
+            if (task.attempt)
+                proof.firstAttempts[*task.attempt] = run.error.empty() ? run.result : nlohmann::json(nullptr);
+            else
+            {
+                proof.result = run.result;
+                proof.error = run.error;
+            }
+            // A level counts as done once all its sims are.
+            if (--left[task.level] == 0)
+            {
+                ++done;
+                if (p_progress)
+                    p_progress(done, p_levels.size());
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -135,10 +188,12 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
 {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7s %7s %8s\n", "level", "score", "targets 1/2/3",
-                  "stars", "seconds", "strokes", "run-up", "warning");
+    std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7s %7s %8s  %s\n", "level", "score", "targets 1/2/3",
+                  "stars", "seconds", "strokes", "run-up", "warning", "first attempts");
     out << line;
     int proven = 0;
+    int reachable = 0;
+    bool attempted = false;
     for (const LevelProof& proof : p_proofs)
     {
         if (!proof.error.empty() || !proof.result.is_object())
@@ -155,18 +210,35 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
         if (r.value("state", "") != "GAME_RESULTS")
             stars = "none (no results)";
         std::string score = std::to_string(r.value("score", 0)) + "/" + std::to_string(r.value("pods", 0));
-        std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s\n", proof.level.c_str(), score.c_str(),
+        // Each first attempt's score; "-" for one that never reached the results.
+        std::string attempts;
+        for (const nlohmann::json& attempt : proof.firstAttempts)
+        {
+            bool ended = attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS";
+            attempts += (attempts.empty() ? "" : " ") + (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
+        }
+        if (!proof.firstAttempts.empty() && !proof.FirstAttemptsOneStar())
+            attempts += "  below one star";
+        std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s  %s\n", proof.level.c_str(), score.c_str(),
                       targets.c_str(), stars.c_str(), Seconds(r["simulated_seconds"]).c_str(), r.value("strokes", 0),
-                      Seconds(r["run_up_seconds"]).c_str(), Seconds(r["shortest_warning_seconds"]).c_str());
+                      Seconds(r["run_up_seconds"]).c_str(), Seconds(r["shortest_warning_seconds"]).c_str(), attempts.c_str());
         std::string text = line;
+        // Without first attempts the line ends in two spaces; the faults follow the figures.
+        while (text.size() > 1 && text[text.size() - 2] == ' ')
+            text.erase(text.size() - 2, 1);
         std::vector<std::string> faults = proof.TimingFaults();
         for (size_t i = 0; i < faults.size(); ++i)
             text.insert(text.size() - 1, (i == 0 ? "   " : "; ") + faults[i]);
         out << text;
         if (proof.Proven())
             ++proven;
+        attempted = attempted || !proof.firstAttempts.empty();
+        if (!proof.firstAttempts.empty() && proof.FirstAttemptsOneStar())
+            ++reachable;
     }
     out << proven << " of " << p_proofs.size() << " levels proven three-star with time to play them\n";
+    if (attempted)
+        out << reachable << " of " << p_proofs.size() << " levels give one star to most first attempts\n";
     return out.str();
 }
 

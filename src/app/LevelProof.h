@@ -1,6 +1,7 @@
 #pragma once
 // Plays level entries with the automatic player, each in a headless sim of its own (the game
 // keeps process-wide state, so one run a process), several at a time.
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +21,9 @@ struct LevelProof
     /// The sim's outcome line; null when the sim failed.
     nlohmann::json result;
     std::string error;
+    /// The outcome lines of the first attempts (`--autoplay rough`), one a seed; null where a
+    /// sim failed.
+    std::vector<nlohmann::json> firstAttempts;
 
     bool ThreeStars() const;
     /// What keeps a three-star run from proving its level: a run-up or a warning too short for a
@@ -27,16 +31,20 @@ struct LevelProof
     std::vector<std::string> TimingFaults() const;
     /// Three stars and time enough to play them.
     bool Proven() const { return ThreeStars() && TimingFaults().empty(); }
+    /// Most first attempts reach the results with at least one star (true without attempts).
+    bool FirstAttemptsOneStar() const;
 };
 
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).
 std::vector<std::string> ListLevelEntries();
 
-/// Runs `sim --level L --autoplay` plus p_extra(L) for every entry, p_jobs at a time, and
-/// calls p_progress(done, total) as runs finish. Results come in the order of p_levels.
+/// Runs `sim --level L --autoplay` for every entry, and `sim --level L --autoplay rough --seed S`
+/// for every seed of p_firstAttempts, each with p_extra(L), p_jobs sims at a time; calls
+/// p_progress(done, total) as levels finish. Results come in the order of p_levels.
 std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                    const std::function<void(size_t, size_t)>& p_progress);
+                                    const std::function<void(size_t, size_t)>& p_progress,
+                                    const std::vector<std::uint32_t>& p_firstAttempts = {});
 
 /// The proof table: one line a level (with its timing faults) and a last line of totals.
 std::string ProofTable(const std::vector<LevelProof>& p_proofs);

@@ -17,8 +17,8 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--size WxH] [--level C:S]... | chalkdash levels report DIR "
-                    "[--jobs N] [--size WxH] [--level C:S]...";
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH] [--level C:S]... | "
+                    "chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -27,6 +27,8 @@ struct LevelsOptions
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> only; // --level C:S, for a look at some entries
     std::vector<std::string> simArgs; // --size WxH: the screen the runs are seen on
+    /// First attempts played on each level (seeds 1 to N); most must earn a star.
+    int attempts = 3;
 };
 
 LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -50,6 +52,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
             if (error != std::errc{} || end != text.data() + text.size() || options.jobs < 1 || options.jobs > 256)
                 throw CommandError{"--jobs needs a number from 1 to 256, not \"" + text + "\""};
         }
+        else if (arg == "--attempts")
+            options.attempts = static_cast<int>(app::NumberOption::Integer(arg, value(), 0, 99));
         else if (arg == "--level")
             options.only.push_back(value());
         else if (arg == "--size")
@@ -70,8 +74,11 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
 
 std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                   const char* p_doing)
+                                   const char* p_doing, bool p_firstAttempts = true)
 {
+    std::vector<std::uint32_t> seeds;
+    for (int seed = 1; p_firstAttempts && seed <= p_options.attempts; ++seed)
+        seeds.push_back(static_cast<std::uint32_t>(seed));
     std::vector<std::string> levels = p_options.only.empty() ? app::ListLevelEntries() : p_options.only;
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
@@ -85,7 +92,7 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
     auto proofs = app::ProveLevels(levels, p_options.jobs, extra, [&](size_t p_done, size_t p_total) {
         std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
         std::fflush(stderr);
-    });
+    }, seeds);
     if (terminal)
         std::fprintf(stderr, "\n");
     return proofs;
@@ -95,28 +102,32 @@ int Missing(const std::vector<app::LevelProof>& p_proofs)
 {
     int missing = 0;
     for (const app::LevelProof& proof : p_proofs)
-        missing += proof.Proven() ? 0 : 1;
+        missing += proof.Proven() && proof.FirstAttemptsOneStar() ? 0 : 1;
     return missing;
 }
 
-// One line on standard error for the levels that are not proven, by what they lack.
+// Says on standard error which levels fail, and how.
 void ReportMissing(const std::vector<app::LevelProof>& p_proofs)
 {
-    int noStars = 0;
+    int notThree = 0;
     int noTime = 0;
+    int notOne = 0;
     for (const app::LevelProof& proof : p_proofs)
-        if (!proof.ThreeStars())
-            ++noStars;
-        else if (!proof.Proven())
-            ++noTime;
+    {
+        notThree += proof.ThreeStars() ? 0 : 1;
+        noTime += proof.ThreeStars() && !proof.Proven() ? 1 : 0;
+        notOne += proof.FirstAttemptsOneStar() ? 0 : 1;
+    }
     auto levels = [](int p_count, const char* p_one, const char* p_many) {
         return std::to_string(p_count) + (p_count == 1 ? std::string(" level ") + p_one : std::string(" levels ") + p_many);
     };
-    if (noStars > 0)
-        std::cerr << "chalkdash: " << levels(noStars, "does", "do") << " not reach three stars with the automatic player\n";
+    if (notThree > 0)
+        std::cerr << "chalkdash: " << levels(notThree, "does", "do") << " not reach three stars with the automatic player\n";
     if (noTime > 0)
         std::cerr << "chalkdash: " << levels(noTime, "leaves", "leave") << " a person too little time (run-up under "
                   << app::MIN_RUN_UP_SECONDS << " s or warning under " << app::MIN_WARNING_SECONDS << " s)\n";
+    if (notOne > 0)
+        std::cerr << "chalkdash: " << levels(notOne, "gives", "give") << " most first attempts less than one star\n";
 }
 
 std::string Escape(const std::string& p_text)
@@ -161,7 +172,7 @@ int Report(const LevelsOptions& p_options)
             args.push_back(it->second);
         }
         return args;
-    }, "taking pictures of");
+    }, "taking pictures of", false);
 
     std::ofstream page(dir / "index.html");
     page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Levels</title>\n"
@@ -173,7 +184,7 @@ int Report(const LevelsOptions& p_options)
     for (const app::LevelProof& proof : proofs)
     {
         const nlohmann::json& r = proof.result;
-        page << "<tr" << (proof.Proven() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
+        page << "<tr" << (proof.Proven() && proof.FirstAttemptsOneStar() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
         if (!r.is_object())
         {
             page << "<td colspan=\"9\">" << Escape(proof.error) << "</td></tr>\n";
@@ -213,10 +224,12 @@ int RunLevels(const app::CommandLine& p_command)
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] [--size WxH] [--level C:S]... | levels report DIR [--jobs N] [--size WxH]",
-     "play every level entry with the automatic player, several at once: a table of score, stars, time, strokes, "
-     "run-up and warning time (report: as an HTML page with screenshots); exit 2 when one misses three stars or "
-     "leaves under 3 s of run-up or 2 s of warning",
+    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH] [--level C:S]... | levels report DIR [--jobs N] "
+               "[--attempts N] [--size WxH]",
+     "play every level entry with the automatic player and N first attempts (3), several at once: a table of score, "
+     "stars, time, strokes, run-up, warning time and the first attempts' scores (report: as an HTML page with "
+     "screenshots); exit 2 when one misses three stars, leaves under 3 s of run-up or 2 s of warning, or most first "
+     "attempts miss one star",
      RunLevels}};
 
 } // namespace

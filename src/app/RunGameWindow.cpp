@@ -15,6 +15,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
@@ -55,21 +56,27 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
 class WindowAutoPlayer
 {
 public:
+    explicit WindowAutoPlayer(const GameOptions& p_options) : m_options(p_options) {}
+
     void AfterFrame(engine::Engine& p_engine, engine::Window& p_window)
     {
         game::GameManager* manager = game::GameManager::Instance();
         if (manager != m_manager)
         {
             m_manager = manager;
-            m_player = std::make_unique<game::AutoPlayer>();
+            if (m_options.rough)
+                m_player = std::make_unique<game::RoughPlayer>(m_options.seed.value_or(1));
+            else
+                m_player = std::make_unique<game::AutoPlayer>();
         }
         if (manager != nullptr)
             PushTouchEvents(p_window, m_player->Update(p_engine, p_engine.GetTime().UnscaledTime()));
     }
 
 private:
+    const GameOptions& m_options;
     game::GameManager* m_manager = nullptr;
-    std::unique_ptr<game::AutoPlayer> m_player;
+    std::unique_ptr<game::TouchPlayer> m_player;
 };
 
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
@@ -150,7 +157,9 @@ int RunGameWindow(const GameOptions& p_options)
     std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
         recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record);
-    WindowAutoPlayer autoPlayer;
+    if (p_options.seed && !p_options.rough)
+        throw CommandError{"--seed goes with --autoplay rough"};
+    WindowAutoPlayer autoPlayer(p_options);
     loop.beforeFrame = [&](double p_seconds) {
         if (recorder)
             recorder->BeforeFrame(p_seconds);

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -60,7 +62,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -69,6 +71,9 @@ struct SimOptions
     std::optional<std::string> character;
     std::optional<fs::path> strokes;
     bool autoplay = false;
+    /// The first-attempt player instead of the automatic player, and its seed.
+    bool rough = false;
+    std::optional<std::uint32_t> seed;
     std::optional<fs::path> replay;
     double maxSeconds = DEFAULT_MAX_SECONDS;
     std::vector<double> screenshotsAt;
@@ -114,7 +119,16 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         else if (arg == "--strokes")
             options.strokes = value();
         else if (arg == "--autoplay")
+        {
             options.autoplay = true;
+            if (i + 1 < p_args.size() && p_args[i + 1] == "rough")
+            {
+                options.rough = true;
+                ++i;
+            }
+        }
+        else if (arg == "--seed")
+            options.seed = static_cast<std::uint32_t>(app::NumberOption::Integer(arg, value(), 0, 4294967295L));
         else if (arg == "--replay")
             options.replay = value();
         else if (arg == "--max-seconds")
@@ -139,6 +153,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         throw CommandError{"give one of --strokes, --autoplay and --replay"};
     if (options.writeStrokes && !options.autoplay)
         throw CommandError{"--write-strokes goes with --autoplay"};
+    if (options.seed && !options.rough)
+        throw CommandError{"--seed goes with --autoplay rough"};
     if (options.replay && (options.level || options.levelFile))
         throw CommandError{"--replay names its own level"};
     if (options.replay && options.sized)
@@ -318,9 +334,11 @@ int RunSim(const app::CommandLine& p_command)
     }
 
     auto& input = engine.GetSubsystem<engine::Input>();
-    std::optional<game::AutoPlayer> autoPlayer;
-    if (options.autoplay)
-        autoPlayer.emplace();
+    std::unique_ptr<game::TouchPlayer> autoPlayer;
+    if (options.rough)
+        autoPlayer = std::make_unique<game::RoughPlayer>(options.seed.value_or(1));
+    else if (options.autoplay)
+        autoPlayer = std::make_unique<game::AutoPlayer>();
     // The automatic player's strokes in the stroke file form, one point a frame.
     Json written = Json::array();
     if (replay)
@@ -446,21 +464,29 @@ int RunSim(const app::CommandLine& p_command)
                 {"wall_seconds", Milliseconds(wallSeconds)}};
     if (autoPlayer)
     {
-        game::AutoPlayer::Stats stats = autoPlayer->GetStats();
-        result["strokes"] = stats.strokes;
-        result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
-        result["shortest_warning_seconds"] =
-            std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
-        // The place's column in the level file (the frame's first child marks column 0), for
-        // whoever moves it.
-        if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr && level->GetTransform().ChildCount() > 0 &&
-            level->GetTransform().GetChild(0).ChildCount() > 0)
+        result["strokes"] = autoPlayer->Strokes();
+        if (auto* full = dynamic_cast<game::AutoPlayer*>(autoPlayer.get()))
         {
-            float origin = level->GetTransform().GetChild(0).GetChild(0).Position().x;
-            result["shortest_warning_column"] =
-                Milliseconds((stats.shortestWarningPlace.x - origin) / game::LevelMapLoader::m_Size);
+            game::AutoPlayer::Stats stats = full->GetStats();
+            result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
+            result["shortest_warning_seconds"] =
+                std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
+            // The place's column in the level file (the frame's first child marks column 0), for
+            // whoever moves it.
+            if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr && level->GetTransform().ChildCount() > 0 &&
+                level->GetTransform().GetChild(0).ChildCount() > 0)
+            {
+                float origin = level->GetTransform().GetChild(0).GetChild(0).Position().x;
+                result["shortest_warning_column"] =
+                    Milliseconds((stats.shortestWarningPlace.x - origin) / game::LevelMapLoader::m_Size);
+            }
+            result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
         }
-        result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
+        else
+        {
+            result["player"] = "rough";
+            result["seed"] = options.seed.value_or(1);
+        }
         if (level != nullptr)
             result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};
     }
@@ -500,7 +526,8 @@ int RunSim(const app::CommandLine& p_command)
 
 app::CommandRegistration s_registration{
     {"sim",
-     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [--write-strokes FILE]] "
+     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [rough [--seed N]] "
+     "[--write-strokes FILE]] "
      "[--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "

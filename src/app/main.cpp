@@ -26,6 +26,8 @@ void PrintHelp()
                  "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
                  "  --frames N       close the window after N frames\n"
                  "  --autoplay       the automatic player draws on every level you open\n"
+                 "  --autoplay rough a first attempt draws instead: rough strokes at the gaps\n"
+                 "  --seed N         the first attempt's seed (default 1)\n"
                  "  --record FILE    write each run on a level to FILE as a replay\n"
                  "  --replay FILE    show a recorded run\n"
                  "  --help           this text\n\n"

@@ -3,10 +3,12 @@
 // replay of another version of a level is refused, and proofs fail for a level without three stars.
 #include "support/RunChalkdash.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -116,50 +118,75 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
     }
 }
 
-TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeStars)
+// The line of the proof table that starts with p_level.
+std::string TableLine(const std::string& p_table, const std::string& p_level)
+{
+    size_t at = p_table.find("\n" + p_level + " ");
+    return at == std::string::npos ? "" : p_table.substr(at + 1, p_table.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeStarsOrAFirstAttemptsStar)
 {
     auto proven = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1");
     EXPECT_EQ(proven.exitCode, 0) << proven.out << proven.err;
     EXPECT_NE(proven.out.find("Tovia:0"), std::string::npos);
     EXPECT_NE(proven.out.find("2 of 2 levels proven three-star"), std::string::npos) << proven.out;
+    EXPECT_NE(proven.out.find("2 of 2 levels give one star to most first attempts"), std::string::npos) << proven.out;
     EXPECT_NE(proven.err.find("2 of 2 done"), std::string::npos) << proven.err;
+    // Three first attempts' scores end each line.
+    for (const char* level : {"Tovia:0", "Tovia:1"})
+        EXPECT_TRUE(std::regex_search(TableLine(proven.out, level), std::regex(" \\d+ \\d+ \\d+$"))) << proven.out;
 
-    // The same levels, but the first asks for more runners than it has pods: it cannot be won.
+    // The same levels, but the first asks for more runners than it has pods: it cannot be won;
+    // and the second wants all its pods for one star, which the automatic player brings but a
+    // first attempt does not.
     fs::path assets = Scratch() / "assets";
     fs::create_directories(assets / "Levels");
     for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
         if (entry.path().filename() != "Levels")
             fs::create_symlink(entry.path(), assets / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
-        if (entry.path().filename() != "level1.xml")
+        if (entry.path().filename() != "level1.xml" && entry.path().filename() != "level2.xml")
             fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
-    std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
-    level.replace(level.find("threeStar=\""), std::string("threeStar=\"4\"").size(), "threeStar=\"99\"");
-    std::ofstream(assets / "Levels" / "level1.xml") << level;
-    auto missing = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "",
-                                             "CHALKDASH_ASSETS='" + assets.string() + "'");
+    auto retarget = [&](const std::string& p_file, const std::string& p_targets) {
+        std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
+        size_t from = level.find("oneStar=\"");
+        size_t to = level.find('"', level.find("threeStar=\"") + 11);
+        level.replace(from, to + 1 - from, p_targets);
+        std::ofstream(assets / "Levels" / p_file) << level;
+    };
+    retarget("level1.xml", "oneStar=\"1\" twoStar=\"2\" threeStar=\"99\"");
+    retarget("level2.xml", "oneStar=\"6\" twoStar=\"6\" threeStar=\"6\"");
+    std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
+    auto missing = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "", env);
     EXPECT_EQ(missing.exitCode, 2) << missing.out << missing.err;
     EXPECT_NE(missing.out.find("1 of 2 levels proven three-star"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("1 of 2 levels give one star to most first attempts"), std::string::npos) << missing.out;
+    EXPECT_NE(TableLine(missing.out, "Tovia:1").find("below one star"), std::string::npos) << missing.out;
+    EXPECT_EQ(TableLine(missing.out, "Tovia:0").find("below one star"), std::string::npos) << missing.out;
     EXPECT_NE(missing.err.find("1 level does not reach three stars"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("1 level gives most first attempts less than one star"), std::string::npos) << missing.err;
+    // Without first attempts only the three stars count.
+    auto alone = testsupport::RunChalkdash("levels prove --attempts 0 --level Tovia:1", "", env);
+    EXPECT_EQ(alone.exitCode, 0) << alone.out << alone.err;
 
     // Three stars, but its first pod a few steps from the start: no time to draw before it.
-    level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
-    level.replace(level.find("<Position x=\"19\""), std::string("<Position x=\"19\"").size(), "<Position x=\"7\"");
-    std::ofstream(assets / "Levels" / "level1.xml", std::ios::trunc) << level;
-    auto hurried = testsupport::RunChalkdash("levels prove --jobs 1 --level Tovia:0", "",
-                                             "CHALKDASH_ASSETS='" + assets.string() + "'");
+    std::string early = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
+    early.replace(early.find("<Position x=\"19\""), std::string("<Position x=\"19\"").size(), "<Position x=\"7\"");
+    std::ofstream(assets / "Levels" / "level1.xml", std::ios::trunc) << early;
+    auto hurried = testsupport::RunChalkdash("levels prove --jobs 1 --attempts 0 --level Tovia:0", "", env);
     EXPECT_EQ(hurried.exitCode, 2) << hurried.out << hurried.err;
     EXPECT_NE(hurried.out.find("run-up"), std::string::npos) << hurried.out;
     EXPECT_NE(hurried.out.find("under 3.00 s"), std::string::npos) << hurried.out;
     EXPECT_NE(hurried.out.find("0 of 1 levels proven"), std::string::npos) << hurried.out;
     EXPECT_NE(hurried.err.find("leaves a person too little time"), std::string::npos) << hurried.err;
 
-    auto unknown = testsupport::RunChalkdash("levels prove --jobs 0");
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_NE(unknown.err.find("--jobs needs a number"), std::string::npos);
-    auto badSize = testsupport::RunChalkdash("levels prove --size wide");
-    EXPECT_EQ(badSize.exitCode, 1);
-    EXPECT_NE(badSize.err.find("--size"), std::string::npos);
+    for (const char* args : {"levels prove --jobs 0", "levels prove --attempts many", "levels prove --size wide"})
+    {
+        auto unknown = testsupport::RunChalkdash(args);
+        EXPECT_EQ(unknown.exitCode, 1) << args;
+        EXPECT_NE(unknown.err.find(std::string(args).substr(13, 6)), std::string::npos) << unknown.err;
+    }
 }
 
 } // namespace

@@ -106,6 +106,8 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --max-seconds soon", "--max-seconds needs a number"},
         {"--level Tovia:0 --max-seconds 0", "--max-seconds must be more than 0"},
         {"--level Tovia:0 --fast", "unknown argument \"--fast\""},
+        {"--level Tovia:0 --autoplay --seed 2", "--seed goes with --autoplay rough"},
+        {"--level Tovia:0 --autoplay rough --seed -1", "--seed"},
         {"--level Tovia:0 --strokes", "needs a value"},
         {"--level Tovia:0 --trace /nonexistent/dir/t.csv", "/nonexistent/dir/t.csv: cannot be written"},
         {"--level Tovia:0 --size 1280", "--size"},

@@ -94,34 +94,28 @@ void ForEachPathPoint(engine::Engine& p_engine, float p_height, Visit&& p_visit)
 }
 } // namespace
 
-std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_now)
+std::vector<TouchAction> AutoPlayer::Release(const engine::Camera* p_camera)
 {
-    double frame = m_lastFrame < 0.0 ? 1.0 / 60.0 : std::clamp(p_now - m_lastFrame, 0.0, 0.1);
-    m_lastFrame = p_now;
-    GameManager* manager = GameManager::Instance();
-    engine::Camera* camera = engine::Camera::Main(p_engine);
-    if (manager == nullptr || camera == nullptr)
-        return m_down ? Lift(nullptr) : std::vector<TouchAction>{};
-    Look(p_engine, *camera, p_now);
+    return m_down ? Lift(p_camera) : std::vector<TouchAction>{};
+}
 
-    bool playing = manager->State() == GameManager::GameState::GAME_RUNNING ||
-                   manager->State() == GameManager::GameState::GAME_END;
-    if (!playing || manager->IsPaused() || manager->IsOverlayEnabled())
-        return m_down ? Lift(camera) : std::vector<TouchAction>{};
+std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                          double p_frame)
+{
     if (!m_runStart)
         m_runStart = p_now;
     Plan(p_now);
 
-    float screenWidth = camera->PixelRect().width;
+    float screenWidth = p_camera.PixelRect().width;
     float seenRight = std::min(KnownRight(p_now) - 0.3f, m_view.XMax() - 0.6f);
     float reach = std::min(seenRight - EDGE_ROOM, m_goalX + PAST_GOAL + 0.5f);
     if (m_down)
     {
         float end = std::min(std::max(reach, m_reach), m_strokeStart + LONGEST_STROKE);
         if (m_finger.x >= end)
-            return Lift(camera);
-        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(frame) * screenWidth / REFERENCE_WIDTH;
-        float step = pixels / std::max(camera->PixelsPerUnit(), 1e-3f);
+            return Lift(&p_camera);
+        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame) * screenWidth / REFERENCE_WIDTH;
+        float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
         float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
         float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
         engine::Vec2 next{x, StrokeHeight(x)};
@@ -130,9 +124,9 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
         next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
         m_capX = next.x;
         m_capY = next.y;
-        engine::Vec2 screen = camera->WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
-        if (!camera->PixelRect().Contains(screen))
-            return Lift(camera);
+        engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
+        if (!p_camera.PixelRect().Contains(screen))
+            return Lift(&p_camera);
         m_finger = next;
         m_fingerScreen = screen;
         return {{TouchAction::Phase::Move, screen, next}};
@@ -157,8 +151,8 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
     if (std::optional<float> end = LineEnd(p_engine, start))
         m_capY = std::max(*end, m_floorTop + LINE_LIFT);
     engine::Vec2 point{start, StrokeHeight(start)};
-    engine::Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
-    engine::Rect pixels = camera->PixelRect();
+    engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
+    engine::Rect pixels = p_camera.PixelRect();
     // The gauge and the pause button sit along the top: a touch there would not draw.
     if (!pixels.Contains(screen) || screen.y > pixels.y + pixels.height * 0.8f)
         return {};
@@ -173,7 +167,7 @@ std::vector<TouchAction> AutoPlayer::Update(engine::Engine& p_engine, double p_n
 std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
 {
     m_down = false;
-    m_liftedAt = m_lastFrame;
+    m_liftedAt = LastFrame();
     engine::Vec2 screen = m_fingerScreen;
     if (p_camera != nullptr)
         screen = p_camera->WorldToScreenPoint({m_finger.x, m_finger.y, 0.0f}).XY();

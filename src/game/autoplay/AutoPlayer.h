@@ -4,7 +4,7 @@
 // lines ahead of the runners: a path along the floor that climbs onto blocks and up to pods,
 // renewed wherever a runner is about to run out of line. It knows no level in advance.
 #include "engine/core/Math.h"
-#include "game/autoplay/TouchAction.h"
+#include "game/autoplay/TouchPlayer.h"
 
 #include <limits>
 #include <map>
@@ -12,18 +12,12 @@
 #include <tuple>
 #include <vector>
 
-namespace engine
-{
-class Camera;
-class Engine;
-} // namespace engine
-
 namespace game
 {
 
 class GameManager;
 
-class AutoPlayer
+class AutoPlayer : public TouchPlayer
 {
 public:
     struct Settings
@@ -56,9 +50,7 @@ public:
     AutoPlayer() : AutoPlayer(Settings{}) {}
     explicit AutoPlayer(const Settings& p_settings) : m_settings(p_settings) {}
 
-    /// Called once between two frames: looks at the screen and returns the finger's moves for
-    /// the next frame (none, or one). p_now is the real time in seconds.
-    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
+    int Strokes() const override { return m_strokes; }
 
     /// Finishes the figures of the run (places are judged by when the runners reached them).
     Stats GetStats() const;
@@ -115,7 +107,10 @@ private:
         float frontX = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now);
+    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                  double p_frame) override;
+    std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
     void Plan(double p_now);
     float PathHeight(float p_x) const;
     /// The path as the stroke in progress draws it: no steeper than a runner can climb from
@@ -151,7 +146,6 @@ private:
     float m_capY = 0.0f;
     float m_reach = 0.0f; // how far the stroke in progress may go
     double m_liftedAt = -1.0;
-    double m_lastFrame = -1.0;
     int m_strokes = 0;
     Stats m_stats;
 };

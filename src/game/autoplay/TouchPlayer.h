@@ -1,0 +1,44 @@
+#pragma once
+// A player that draws through the touch input: between two frames it looks at the action
+// screen and moves one finger for the next frame, while a run is on and not paused.
+#include "game/autoplay/TouchAction.h"
+
+#include <vector>
+
+namespace engine
+{
+class Camera;
+class Engine;
+} // namespace engine
+
+namespace game
+{
+
+class TouchPlayer
+{
+public:
+    virtual ~TouchPlayer() = default;
+
+    /// Called once between two frames: looks at the screen and returns the finger's moves for
+    /// the next frame (none, or one). p_now is the real time in seconds.
+    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
+
+    /// Strokes begun so far.
+    virtual int Strokes() const = 0;
+
+protected:
+    /// Looks at what the camera shows; every frame, also while no run is on.
+    virtual void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) = 0;
+    /// The finger's moves while the run is on; p_frame is the time since the last call.
+    virtual std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                          double p_frame) = 0;
+    /// Lifts the finger when it is down (p_camera is null when there is none).
+    virtual std::vector<TouchAction> Release(const engine::Camera* p_camera) = 0;
+    /// The time of the last call of Update.
+    double LastFrame() const { return m_lastFrame; }
+
+private:
+    double m_lastFrame = -1.0;
+};
+
+} // namespace game
