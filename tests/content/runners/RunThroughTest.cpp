@@ -219,6 +219,38 @@ TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
     EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
 }
 
+TEST(RunThrough, ABumperOverTheRowLetsRunnersOnTheRowPassAndDropsOneFlyingIntoItOntoTheRow)
+{
+    // Hung as the pieces file hangs it: its underside 1.1 over the row's top (-3.0), 2.0 tall.
+    PieceOnARow world(content::LEVEL_BUMPER, 2.1f);
+    engine::Ref<Stickman> flying(&world.screen.Manager().SpawnStickman({20.5f, -0.7f}, {1.0f, 0.25f}));
+    const float face = 15.0f * 1.5f - 0.25f;
+    bool runnerBumped = false;
+    bool flyerBumped = false;
+    float flyerLowest = 0.0f;
+    // Until both are well past the bumper (they run off the row's end later).
+    auto past = [&](const engine::Ref<Stickman>& p_runner) { return p_runner->GetTransform().Position().x >= face + 3.0f; };
+    for (int i = 0; i < 200 && world.runner && flying && !(past(world.runner) && past(flying)); ++i)
+    {
+        world.screen.rig.Frames();
+        if (!world.runner || !flying)
+            break;
+        runnerBumped = runnerBumped || world.runner->GetState() == Stickman::State::Bumping;
+        flyerBumped = flyerBumped || flying->GetState() == Stickman::State::Bumping;
+        if (flyerBumped)
+            flyerLowest = std::min(flyerLowest, flying->GetTransform().Position().y);
+        else
+            EXPECT_LT(flying->GetTransform().Position().x, face) << "it never flies through the bumper";
+    }
+    ASSERT_TRUE(world.runner) << "the row carried it";
+    ASSERT_TRUE(flying) << "the row caught it";
+    EXPECT_FALSE(runnerBumped) << "a runner on the row runs under the bumper";
+    EXPECT_TRUE(past(world.runner));
+    EXPECT_TRUE(flyerBumped);
+    EXPECT_NEAR(flyerLowest, -2.6f, 0.2f) << "it dropped onto the row";
+    EXPECT_TRUE(past(flying)) << "and ran on under it, not wedged against it";
+}
+
 TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
 {
     Screen screen(Level(40, {}));
