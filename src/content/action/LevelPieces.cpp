@@ -37,6 +37,8 @@ constexpr float SPIKES_HALF_HEIGHT = 0.35f;
 // that comes in higher (off a ramp, a bend of a line, out of a pod) bumps into it and drops to
 // the cell. With room beneath and no friction, nothing can rest wedged against it.
 constexpr float BUMPER_LIFT = 1.1f;
+// Lower, and a runner on the cell could not pass: it would push against the post for good.
+constexpr float BUMPER_LOWEST_LIFT = 1.0f;
 constexpr engine::Vec2 BUMPER_SIZE{0.5f, 2.0f};
 
 struct Piece
@@ -119,8 +121,8 @@ std::vector<Piece> ReadPieces(const Json& p_list, const std::string& p_where)
         }
         if (item.contains("lift"))
         {
-            if (!item["lift"].is_number() || piece.type != "bumper" || item["lift"].get<float>() < 0.0f)
-                throw fail(at + ": \"lift\" is a number of at least 0, for bumpers only");
+            if (!item["lift"].is_number() || piece.type != "bumper" || item["lift"].get<float>() < BUMPER_LOWEST_LIFT)
+                throw fail(at + ": \"lift\" is a number of at least 1 (room for a runner beneath), for bumpers only");
             piece.lift = item["lift"].get<float>();
         }
         pieces.push_back(piece);

@@ -44,7 +44,7 @@ TEST(LevelPieces, AMalformedPiecesFileIsRefusedNamingTheEntryAndThePiece)
         {"{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0, \"angle\": \"steep\"}]}",
          "\"angle\" is a number"},
         {"{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0, \"lift\": 1}]}", "for bumpers only"},
-        {"{\"Tovia_1\": [{\"type\": \"bumper\", \"row\": 1, \"cell\": 0, \"lift\": -1}]}", "at least 0"},
+        {"{\"Tovia_1\": [{\"type\": \"bumper\", \"row\": 1, \"cell\": 0, \"lift\": 0.5}]}", "at least 1"},
     };
     for (const Case& c : cases)
     {
@@ -96,7 +96,7 @@ TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefu
     Write(assets.Path() / "Data" / "level_pieces.json",
           "{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": -1}, {\"type\": \"spikes\", \"row\": 2, \"cell\": 0},"
           " {\"type\": \"ramp\", \"row\": 3, \"cell\": 1}, {\"type\": \"bumper\", \"row\": 3, \"cell\": 0},"
-          " {\"type\": \"bumper\", \"row\": 2, \"cell\": 0, \"lift\": 0.5}],"
+          " {\"type\": \"bumper\", \"row\": 2, \"cell\": 0, \"lift\": 1.5}],"
           " \"Tovia_2\": [{\"type\": \"ramp\", \"row\": 4, \"cell\": 0}],"
           " \"Tovia_3\": [{\"type\": \"spikes\", \"row\": 2, \"cell\": -2}]}");
     engine::Engine engine(std::make_unique<engine::Resources>(assets.Path()));
@@ -121,7 +121,7 @@ TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefu
     // Cell (x, y) of a 12-row file: x 1.5 x, its top at (y - 6.5) x 1.5 + 0.75; ramps are 0.6 tall,
     // spikes 0.7; a bumper (2.0 tall) hangs 1.1 over its cell unless it says another lift.
     const engine::Vec3 expected[] = {
-        {7.5f, -2.7f, 0.0f}, {12.0f, -5.65f, 0.0f}, {15.0f, -2.7f, 0.0f}, {13.5f, -0.9f, 0.0f}, {12.0f, -4.5f, 0.0f}};
+        {7.5f, -2.7f, 0.0f}, {12.0f, -5.65f, 0.0f}, {15.0f, -2.7f, 0.0f}, {13.5f, -0.9f, 0.0f}, {12.0f, -3.5f, 0.0f}};
     for (size_t i = 0; i < 5; ++i)
     {
         engine::Vec3 at = pieces->GetChild(i).LocalPosition();
