@@ -121,8 +121,10 @@ std::vector<Piece> ReadPieces(const Json& p_list, const std::string& p_where)
         }
         if (item.contains("lift"))
         {
-            if (!item["lift"].is_number() || piece.type != "bumper" || item["lift"].get<float>() < BUMPER_LOWEST_LIFT)
-                throw fail(at + ": \"lift\" is a number of at least 1 (room for a runner beneath), for bumpers only");
+            if (!item["lift"].is_number() || piece.type != "bumper" ||
+                item["lift"].get<float>() < BUMPER_LOWEST_LIFT)
+                throw fail(at + ": \"lift\" is a number of at least 1 (room for a runner beneath), "
+                                "for bumpers only");
             piece.lift = item["lift"].get<float>();
         }
         pieces.push_back(piece);
