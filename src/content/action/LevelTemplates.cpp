@@ -19,6 +19,13 @@
 namespace content
 {
 
+engine::PhysicsMaterial2D Slippery()
+{
+    engine::PhysicsMaterial2D material;
+    material.friction = 0.0f;
+    return material;
+}
+
 namespace
 {
 using engine::GameObject;
@@ -37,15 +44,6 @@ constexpr float SURFACE_INSET = 0.1f;
 constexpr float START_SIGN_SIZE = 2.4f;
 // How far the level's bounds reach before the start and past the goal.
 constexpr float RUN_OUT = 30.0f;
-
-// The frame, the ceiling and the platforms hold nothing by friction: a runner pressed against
-// them slides and falls instead of hanging there.
-engine::PhysicsMaterial2D Slippery()
-{
-    engine::PhysicsMaterial2D material;
-    material.friction = 0.0f;
-    return material;
-}
 
 int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
 {
