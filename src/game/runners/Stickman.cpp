@@ -94,6 +94,11 @@ void Stickman::FixedUpdate()
     case State::Freefall:
         if (m_IsGrounded)
             m_State = State::Landing;
+        else if (body.Velocity().y == 0.0f)
+            // At rest without the flag: a contact that ended (a line fading, a second surface let
+            // go) cleared it, and a runner at rest skips the ground query, so nothing would ever
+            // set it again. As in Idle: count it as standing and land from the next step.
+            m_IsGrounded = true;
         break;
     case State::RunningForward:
         if (!m_IsGrounded)
