@@ -240,6 +240,21 @@ const std::map<std::string, View>& Views()
              The<game::IdolBomb>(p_engine).OnTriggerEnter2D(*body);
              RunFor(p_engine, 0.8);
          }},
+        {"bomb_pause",
+         [](engine::Engine& p_engine) {
+             StartRun(p_engine, "Dalwen:2");
+             RunFor(p_engine, 1.5);
+             game::Stickman* lead = game::GameManager::Instance()->Stickmen()->Lead();
+             auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
+             if (body == nullptr)
+                 throw std::logic_error("the run has no lead runner to set the bomb off");
+             // The lead touching the bomb, as its trigger reports it.
+             The<game::IdolBomb>(p_engine).OnTriggerEnter2D(*body);
+             RunFor(p_engine, 0.8);
+             // The window losing focus while the overlay plays.
+             game::GameManager::Instance()->PauseGame();
+             RunFor(p_engine, 0.6);
+         }},
         {"results_fail",
          [](engine::Engine& p_engine) {
              Save().UnlockStage(CharacterId::Tovia, 1); // nothing new to announce
@@ -311,7 +326,7 @@ const std::vector<std::string>& TourViews()
     static const std::vector<std::string> s_order = {
         "splash",      "title_intro",        "title",          "about",        "tutorial_first",  "tutorial_last",
         "levelselect", "card_left",          "card_right",     "transition",   "run",             "pause",
-        "bomb",        "results_fail",       "results_win",    "results_reward", "results_special", "results_share",
+        "bomb",        "bomb_pause",  "results_fail",       "results_win",    "results_reward", "results_special", "results_share",
         "results_new_levels", "gallery",     "gallery_full"};
     return s_order;
 }
