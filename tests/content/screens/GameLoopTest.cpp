@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
@@ -135,11 +136,11 @@ TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
     EXPECT_EQ(engine.CallbackErrorCount(), 0);
 }
 
-// The action screen opened on its own (as --screen action does) carries the overlay that every
-// screen shares, so the save notice shows there too.
-TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnShowsTheSaveNotice)
+// The action screen opened on its own (as --screen action does) carries the overlay canvas that
+// every screen shares, with the save notice on it (what the notice shows is the notice's own test;
+// a problem raised here would stay with the process-wide store and show on later screens).
+TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnHasTheSaveNotice)
 {
-    std::filesystem::create_directories(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME / "inside");
     content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
     engine.LoadScene(static_cast<int>(ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
@@ -147,7 +148,8 @@ TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnShowsTheSaveNotice)
     ASSERT_NE(game::GameManager::Instance(), nullptr);
     auto notices = engine.FindObjectsOfType<game::SaveNotice>();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices.front()->IsShowing());
+    EXPECT_NE(notices.front()->GetComponent<engine::ui::Canvas>(), nullptr) << "on a canvas of its own";
+    EXPECT_FALSE(notices.front()->IsShowing()) << "nothing to tell";
 }
 
 } // namespace
