@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderSystem.h"
+#include "game/common/StableHash.h"
 #include "game/level/Level.h"
 #include "game/run/GameManager.h"
 #include "game/run/Global.h"
@@ -24,12 +25,7 @@ CharacterId IdolBomb::PickOther(CharacterId p_current, int p_roll)
 
 int IdolBomb::Roll(std::uint64_t p_seed)
 {
-    // A hash of its own (splitmix64), so that every standard library picks alike.
-    std::uint64_t z = p_seed + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<int>(z % static_cast<std::uint64_t>(CHARACTER_COUNT - 1));
+    return static_cast<int>(StableHash(p_seed) % static_cast<std::uint64_t>(CHARACTER_COUNT - 1));
 }
 
 void IdolBomb::Start()
