@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -183,14 +184,24 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
         it->second.lastUsed = m_frame;
         return &it->second;
     }
-    Image pixels;
-    try
-    {
-        pixels = p_texture.Rasterise(scale);
+    auto raster = [&] {
+        Image pixels = p_texture.Rasterise(scale);
         // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
         // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
         if (m_maxTextureSize > 0 && (pixels.width > m_maxTextureSize || pixels.height > m_maxTextureSize))
             pixels = Downscale(pixels, m_maxTextureSize);
+        return pixels;
+    };
+    return Upload(p_texture, raster, [&]() -> CachedTexture& { return m_textures[key]; });
+}
+
+Graphics::CachedTexture* Graphics::Upload(const Texture& p_texture, const std::function<Image()>& p_raster,
+                                          const std::function<CachedTexture&()>& p_slot)
+{
+    Image pixels;
+    try
+    {
+        pixels = p_raster();
     }
     catch (const std::exception& error)
     {
@@ -201,7 +212,7 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    CachedTexture& entry = m_textures[key];
+    CachedTexture& entry = p_slot();
     StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width()),
                static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
@@ -264,9 +275,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     }
     if (seen.frames < EXACT_AFTER_FRAMES)
         return nullptr;
-    Image pixels;
-    try
-    {
+    auto raster = [&] {
         // Rasterised with the art's aspect, then stretched to the size asked for (a
         // sprite scaled on one axis, or the rounding of the two sides).
         float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
@@ -274,7 +283,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
         float scale = std::max(scaleX, scaleY);
         if (std::max(p_texture.Width(), p_texture.Height()) * scale > MAX_RASTER_SIZE)
             scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
-        pixels = p_texture.Rasterise(scale);
+        Image pixels = p_texture.Rasterise(scale);
         if (pixels.width != p_width || pixels.height != p_height)
             pixels = Resize(pixels, p_width, p_height);
         if (p_tint != 0xFFFFFFFFu)
@@ -283,21 +292,12 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
             for (size_t i = 0; i < pixels.rgba.size(); ++i)
                 pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * tint[i % 4] + 127) / 255);
         }
-    }
-    catch (const std::exception& error)
-    {
-        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
-        return nullptr;
-    }
-    bool opaque = false;
-    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
-    if (handle == nullptr)
-        return nullptr;
-    CachedTexture& entry = m_exactTextures[key];
-    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_width) / static_cast<float>(p_texture.Width()),
-               static_cast<float>(p_height) / static_cast<float>(p_texture.Height()));
-    m_exactSightings.erase(key);
-    return &entry;
+        return pixels;
+    };
+    CachedTexture* entry = Upload(p_texture, raster, [&]() -> CachedTexture& { return m_exactTextures[key]; });
+    if (entry != nullptr)
+        m_exactSightings.erase(key);
+    return entry;
 }
 
 bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)

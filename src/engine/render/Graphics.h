@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -110,6 +111,10 @@ private:
     void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
+    /// Rasterises p_texture with p_raster and puts its GPU copy into the entry p_slot gives;
+    /// nullptr (warned once) when the art cannot be rasterised or the renderer refuses it.
+    CachedTexture* Upload(const Texture& p_texture, const std::function<Image()>& p_raster,
+                          const std::function<CachedTexture&()>& p_slot);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
     /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks
