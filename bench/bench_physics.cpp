@@ -2,6 +2,7 @@
 // template on the game's layers, the level's colliders, drawn lines), against runner-shaped
 // bodies in a bare Box2D world (the baseline); and drawn lines losing their oldest points.
 #include "ActionRun.h"
+#include "Timing.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -197,18 +198,17 @@ void BM_GameStep(benchmark::State& p_state)
         }
         auto start = std::chrono::steady_clock::now();
         run->Engine().Tick(Time::FIXED_STEP);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = bench::Since(start);
         p_state.SetIterationTime(seconds);
         steps.push_back(seconds);
     }
     finish();
-    std::sort(steps.begin(), steps.end());
-    double median = steps.empty() ? 0.0 : steps[steps.size() / 2];
+    double median = bench::Median(steps);
     double alive = crowds > 0 ? aliveSum / (2.0 * crowds) : 0.0;
     p_state.counters["runners"] = firstCount;
     p_state.counters["alive_after"] = lastAfter;
     p_state.counters["median_ms"] = median * 1000.0;
-    p_state.counters["p95_ms"] = steps.empty() ? 0.0 : steps[steps.size() * 95 / 100] * 1000.0;
+    p_state.counters["p95_ms"] = bench::Quantile(steps, 0.95) * 1000.0;
     p_state.counters["per_runner_us"] = alive > 0.0 ? median * 1e6 / alive : 0.0;
 }
 BENCHMARK(BM_GameStep)

@@ -3,6 +3,7 @@
 // 1920x1080; and the engine's sample scene of a tiled board under sprites and lines. The same
 // run through the accelerated renderer in a window, for its frame pacing.
 #include "ActionRun.h"
+#include "Timing.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -29,19 +30,6 @@ const std::string ART = (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_p
 constexpr int CROWD = 300;
 constexpr int LINES = 3;
 
-double Median(std::vector<double> p_values)
-{
-    if (p_values.empty())
-        return 0.0;
-    std::sort(p_values.begin(), p_values.end());
-    return p_values[p_values.size() / 2];
-}
-
-double Since(std::chrono::steady_clock::time_point p_start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - p_start).count();
-}
-
 // Each frame timed on its own; the table takes the median, a busy machine's slow frames being
 // noise. The warm-up frames rasterise and upload the art (the software renderer makes a raster
 // of exactly the drawn size for art seen at one size a few frames in a row).
@@ -60,11 +48,11 @@ void TimeFrames(benchmark::State& p_state, RenderSystem& p_render, const std::st
     {
         auto start = std::chrono::steady_clock::now();
         p_render.RenderFrame();
-        double seconds = Since(start);
+        double seconds = bench::Since(start);
         p_state.SetIterationTime(seconds);
         frames.push_back(seconds);
     }
-    p_state.counters["median_ms"] = Median(frames) * 1000.0;
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
 }
 
 // A run of the game: range(0) x range(1) pixels, range(2) 1 for the background alone.
@@ -125,13 +113,12 @@ void BM_AcceleratedFrame(benchmark::State& p_state)
         {
             auto start = std::chrono::steady_clock::now();
             loop.RunFrame();
-            double seconds = Since(start);
+            double seconds = bench::Since(start);
             p_state.SetIterationTime(seconds);
             frames.push_back(seconds);
         }
-        p_state.counters["median_ms"] = Median(frames) * 1000.0;
-        std::sort(frames.begin(), frames.end());
-        p_state.counters["p95_ms"] = frames[frames.size() * 95 / 100] * 1000.0;
+        p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+        p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
         double kept = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
         p_state.counters["at_60hz"] = kept / static_cast<double>(frames.size());
         p_state.counters["vsync"] = window->HasVsync() ? 1.0 : 0.0;

@@ -8,6 +8,7 @@
 // "headless" runs use SDL's dummy video driver; "window" runs need an X display (DISPLAY), and
 // are skipped without one (scripts/bench provides one through Xvfb).
 #include "Process.h"
+#include "Timing.h"
 
 #include <SDL.h>
 
@@ -43,15 +44,6 @@ std::string DataDir()
     return s_dir;
 }
 
-double Median(std::vector<double> p_values)
-{
-    if (p_values.empty())
-        return 0.0;
-    std::sort(p_values.begin(), p_values.end());
-    size_t middle = p_values.size() / 2;
-    return p_values.size() % 2 != 0 ? p_values[middle] : 0.5 * (p_values[middle - 1] + p_values[middle]);
-}
-
 // Times each launch to its first frame (or to its exit, for a run that shows none); the table
 // takes the median, a busy machine's slow launches being noise.
 void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, const std::string& p_driver,
@@ -75,8 +67,8 @@ void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, c
         peak = std::max(peak, outcome.peakMegabytes);
     }
     p_state.counters["peak_MB"] = peak;
-    p_state.counters["median_ms"] = Median(times) * 1000.0;
-    p_state.counters["exit_ms"] = Median(exits) * 1000.0;
+    p_state.counters["median_ms"] = bench::Median(times) * 1000.0;
+    p_state.counters["exit_ms"] = bench::Median(exits) * 1000.0;
 }
 
 const char* Driver(long p_window) { return p_window != 0 ? "" : "dummy"; }

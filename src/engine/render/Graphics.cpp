@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -82,6 +83,40 @@ Image Resize(const Image& p_image, int p_width, int p_height)
     if (!stretched)
         throw std::runtime_error("cannot resize pixels: " + error);
     return result;
+}
+
+// p_tint (RGBA, 8 bits each) multiplied into the pixels, as SDL's colour modulation would.
+void MultiplyTint(Image& p_pixels, std::uint32_t p_tint)
+{
+    if (p_tint == 0xFFFFFFFFu)
+        return;
+    const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFFu, (p_tint >> 8) & 0xFFu, p_tint & 0xFFu};
+    for (size_t i = 0; i < p_pixels.rgba.size(); ++i)
+        p_pixels.rgba[i] = static_cast<std::uint8_t>((p_pixels.rgba[i] * tint[i % 4] + 127) / 255);
+}
+
+// p_color packed as RGBA, 8 bits each.
+std::uint32_t PackedTint(Color p_color)
+{
+    SDL_Color c = ToSdl(p_color);
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 | static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// The whole of p_texture at exactly p_width x p_height with p_tint multiplied in: rasterised
+// with the art's aspect, then stretched to the size asked for (a sprite scaled on one axis, or
+// the rounding of the two sides). Throws std::runtime_error.
+Image ExactRaster(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint)
+{
+    float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
+    float scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
+    float scale = std::max(scaleX, scaleY);
+    if (std::max(p_texture.Width(), p_texture.Height()) * scale > Graphics::MAX_RASTER_SIZE)
+        scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
+    Image pixels = p_texture.Rasterise(scale);
+    if (pixels.width != p_width || pixels.height != p_height)
+        pixels = Resize(pixels, p_width, p_height);
+    MultiplyTint(pixels, p_tint);
+    return pixels;
 }
 
 // A smaller copy of p_image that fits p_maxSide on both sides, keeping its aspect.
@@ -269,22 +304,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     Image pixels;
     try
     {
-        // Rasterised with the art's aspect, then stretched to the size asked for (a
-        // sprite scaled on one axis, or the rounding of the two sides).
-        float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
-        float scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
-        float scale = std::max(scaleX, scaleY);
-        if (std::max(p_texture.Width(), p_texture.Height()) * scale > MAX_RASTER_SIZE)
-            scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
-        pixels = p_texture.Rasterise(scale);
-        if (pixels.width != p_width || pixels.height != p_height)
-            pixels = Resize(pixels, p_width, p_height);
-        if (p_tint != 0xFFFFFFFFu)
-        {
-            const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFFu, (p_tint >> 8) & 0xFFu, p_tint & 0xFFu};
-            for (size_t i = 0; i < pixels.rgba.size(); ++i)
-                pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * tint[i % 4] + 127) / 255);
-        }
+        pixels = ExactRaster(p_texture, p_width, p_height, p_tint);
     }
     catch (const std::exception& error)
     {
@@ -317,10 +337,7 @@ bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, c
     if (rasterWidth < 1 || rasterHeight < 1 || rasterWidth > limit || rasterHeight > limit ||
         static_cast<long>(rasterWidth) * rasterHeight > MAX_EXACT_PIXELS)
         return false;
-    SDL_Color c = ToSdl(p_options.color);
-    std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
-                         static_cast<std::uint32_t>(c.b) << 8 | c.a;
-    CachedTexture* entry = ExactEntry(p_texture, rasterWidth, rasterHeight, tint);
+    CachedTexture* entry = ExactEntry(p_texture, rasterWidth, rasterHeight, PackedTint(p_options.color));
     if (entry == nullptr)
         return false;
     float sourceTop = static_cast<float>(p_texture.Height()) - p_source.YMax();
@@ -352,7 +369,7 @@ namespace
 Image TurnImage(const Image& p_source, int p_left, int p_top, int p_width, int p_height, double p_degrees, bool p_flipX,
                 bool p_flipY)
 {
-    double radians = p_degrees * M_PI / 180.0;
+    double radians = p_degrees * std::numbers::pi / 180.0;
     double c = std::cos(radians), s = std::sin(radians);
     int outWidth = static_cast<int>(std::ceil(std::fabs(p_width * c) + std::fabs(p_height * s))) + 2;
     int outHeight = static_cast<int>(std::ceil(std::fabs(p_width * s) + std::fabs(p_height * c))) + 2;
@@ -413,10 +430,8 @@ bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, 
     if (turn < 0.0)
         turn += 360.0;
     int step = static_cast<int>(std::lround(turn / 360.0 * TURN_STEPS)) % TURN_STEPS;
-    SDL_Color c = ToSdl(p_options.color);
     TurnedKey key;
-    key.raster = {p_texture.Id(), rasterWidth, rasterHeight,
-                  static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 | static_cast<std::uint32_t>(c.b) << 8 | c.a};
+    key.raster = {p_texture.Id(), rasterWidth, rasterHeight, PackedTint(p_options.color)};
     float scaleX = static_cast<float>(rasterWidth) / static_cast<float>(p_texture.Width());
     float scaleY = static_cast<float>(rasterHeight) / static_cast<float>(p_texture.Height());
     key.left = std::clamp(static_cast<int>(std::lround(p_source.x * scaleX)), 0, rasterWidth - 1);
@@ -439,18 +454,7 @@ bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, 
         {
             try
             {
-                float scale = std::max(scaleX, scaleY);
-                Image pixels = p_texture.Rasterise(scale);
-                if (pixels.width != rasterWidth || pixels.height != rasterHeight)
-                    pixels = Resize(pixels, rasterWidth, rasterHeight);
-                if (key.raster.tint != 0xFFFFFFFFu)
-                {
-                    const std::uint32_t tint[4] = {key.raster.tint >> 24, (key.raster.tint >> 16) & 0xFFu,
-                                                   (key.raster.tint >> 8) & 0xFFu, key.raster.tint & 0xFFu};
-                    for (size_t i = 0; i < pixels.rgba.size(); ++i)
-                        pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * tint[i % 4] + 127) / 255);
-                }
-                base.pixels = std::move(pixels);
+                base.pixels = ExactRaster(p_texture, rasterWidth, rasterHeight, key.raster.tint);
                 base.owner = p_texture.weak_from_this();
             }
             catch (const std::exception& error)
@@ -478,7 +482,7 @@ bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, 
     float top = static_cast<float>(m_height) - p_dest.YMax();
     Vec2 pivot{p_dest.x + p_options.pivot.x * p_dest.width, top + (1.0f - p_options.pivot.y) * p_dest.height};
     Vec2 centre{p_dest.x + p_dest.width * 0.5f, top + p_dest.height * 0.5f};
-    double radians = step * 2.0 * M_PI / TURN_STEPS;
+    double radians = step * 2.0 * std::numbers::pi / TURN_STEPS;
     double dx = centre.x - pivot.x, dy = centre.y - pivot.y;
     double cx = pivot.x + dx * std::cos(radians) - dy * std::sin(radians);
     double cy = pivot.y + dx * std::sin(radians) + dy * std::cos(radians);
