@@ -3,6 +3,8 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -36,7 +38,7 @@ struct Header
     std::uint64_t svgSize;
     std::uint64_t svgCheck; // a second hash of the art, besides the one in the file name
     std::uint32_t encoding;
-    std::uint32_t reserved;
+    std::uint32_t rasteriser; // SDL_image's version: another rasteriser may draw the art otherwise
     std::uint64_t payloadSize;
     std::uint64_t pixelCheck;
 };
@@ -46,6 +48,12 @@ std::optional<std::filesystem::path> s_dir;
 std::uintmax_t s_maxBytes = RasterCache::MAX_BYTES;
 std::uintmax_t s_bytesSinceTrim = 0;
 bool s_trimmedOnce = false;
+
+std::uint32_t RasteriserVersion()
+{
+    const SDL_version* version = IMG_Linked_Version();
+    return static_cast<std::uint32_t>(version->major) << 16 | static_cast<std::uint32_t>(version->minor) << 8 | version->patch;
+}
 
 std::uint64_t Fnv(std::string_view p_text, std::uint64_t p_seed)
 {
@@ -222,7 +230,7 @@ std::optional<Image> RasterCache::Load(std::string_view p_svg, int p_width, int 
         std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0 || header.width != static_cast<std::uint32_t>(p_width) ||
         header.height != static_cast<std::uint32_t>(p_height) || header.imageWidth == 0 || header.imageHeight == 0 ||
         header.imageWidth > MAX_SIDE || header.imageHeight > MAX_SIDE || header.svgSize != p_svg.size() ||
-        header.svgCheck != Fnv(p_svg, 0x84222325CBF29CE4ull) ||
+        header.svgCheck != Fnv(p_svg, 0x84222325CBF29CE4ull) || header.rasteriser != RasteriserVersion() ||
         header.payloadSize != static_cast<std::uint64_t>(info.st_size) - sizeof(Header))
         return std::nullopt;
     std::uint64_t pixels = static_cast<std::uint64_t>(header.imageWidth) * header.imageHeight;
@@ -276,6 +284,7 @@ void RasterCache::Store(std::string_view p_svg, int p_width, int p_height, const
     header.svgSize = p_svg.size();
     header.svgCheck = Fnv(p_svg, 0x84222325CBF29CE4ull);
     header.encoding = asRuns ? RUNS : RAW;
+    header.rasteriser = RasteriserVersion();
     header.payloadSize = asRuns ? runs.size() * 4 : p_image.rgba.size();
     header.pixelCheck = PixelCheck(p_image.rgba);
 

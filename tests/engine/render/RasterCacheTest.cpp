@@ -102,6 +102,7 @@ TEST_F(RasterCacheTest, DamagedOrForeignFilesAreIgnoredAndReplaced)
         {"cut short", [&](const fs::path& p_file, std::string p_bytes) { write(p_file, p_bytes.substr(0, p_bytes.size() - 5)); }},
         {"longer", [&](const fs::path& p_file, std::string p_bytes) { write(p_file, p_bytes + "xxxx"); }},
         {"other magic", [&](const fs::path& p_file, std::string p_bytes) { p_bytes[0] = 'X'; write(p_file, p_bytes); }},
+        {"another rasteriser's", [&](const fs::path& p_file, std::string p_bytes) { p_bytes[44] ^= 1; write(p_file, p_bytes); }},
         {"a pixel changed", [&](const fs::path& p_file, std::string p_bytes) { p_bytes.back() ^= 0x10; write(p_file, p_bytes); }},
         {"a run too long", [&](const fs::path& p_file, std::string p_bytes) {
              p_bytes[p_bytes.size() - 8] = static_cast<char>(0x7F); // the last run's count
