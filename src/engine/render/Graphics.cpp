@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace engine
 {
@@ -220,28 +222,100 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
         it->second.lastUsed = m_frame;
         return &it->second;
     }
+    if (m_collecting)
+    {
+        if (p_texture.IsVector())
+        {
+            if (std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) {
+                    return p_request.key == key;
+                }) == m_requests.end())
+                m_requests.push_back({key, std::static_pointer_cast<const Texture>(p_texture.shared_from_this()), scale, {}});
+            return nullptr;
+        }
+    }
+    if (auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) { return p_request.key == key; });
+        it != m_requests.end() && !it->pixels.Empty())
+        return StoreUpload(p_texture, key, std::move(it->pixels));
     Image pixels;
     try
     {
         pixels = p_texture.Rasterise(scale);
-        // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
-        // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
-        if (m_maxTextureSize > 0 && (pixels.width > m_maxTextureSize || pixels.height > m_maxTextureSize))
-            pixels = Downscale(pixels, m_maxTextureSize);
     }
     catch (const std::exception& error)
     {
         Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
         return nullptr;
     }
+    return StoreUpload(p_texture, key, std::move(pixels));
+}
+
+Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels)
+{
+    // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
+    // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
+    if (m_maxTextureSize > 0 && (p_pixels.width > m_maxTextureSize || p_pixels.height > m_maxTextureSize))
+    {
+        try
+        {
+            p_pixels = Downscale(p_pixels, m_maxTextureSize);
+        }
+        catch (const std::exception& error)
+        {
+            Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+            return nullptr;
+        }
+    }
     bool opaque = false;
-    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
+    SDL_Texture* handle = CreateHandle(p_texture, p_pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    CachedTexture& entry = m_textures[key];
-    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width()),
-               static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height()));
+    CachedTexture& entry = m_textures[p_key];
+    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_pixels.width) / static_cast<float>(p_texture.Width()),
+               static_cast<float>(p_pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
+}
+
+void Graphics::CollectRasters(bool p_collecting)
+{
+    m_collecting = p_collecting;
+    if (p_collecting)
+        m_requests.clear();
+}
+
+void Graphics::RasteriseCollected()
+{
+    // Art rasterises independently of the renderer, so the rasters are made side by side; the
+    // uploads stay on this thread, with the renderer.
+    std::vector<RasterRequest*> pending;
+    for (RasterRequest& request : m_requests)
+        if (request.pixels.Empty())
+            pending.push_back(&request);
+    size_t workers = std::min<size_t>(pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pending.size(); i = next++)
+        {
+            try
+            {
+                pending[i]->pixels = pending[i]->texture->Rasterise(pending[i]->scale);
+            }
+            catch (const std::exception&)
+            {
+                // Rasterised again when drawn, which reports the failure.
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void Graphics::DropCollected()
+{
+    m_requests.clear();
 }
 
 void Graphics::StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle, bool p_opaque,

@@ -97,6 +97,15 @@ public:
     /// p_actualScale receives the horizontal scale it was rasterised at (below 1 for a bitmap
     /// larger than the renderer's maximum texture size). nullptr if it cannot be made.
     SDL_Texture* Upload(const Texture& p_texture, float p_scale, float& p_actualScale);
+    /// While collecting, draws of vector art not uploaded yet draw nothing and note the raster
+    /// they need instead (a pass over a frame that learns its art). Turning it on forgets what
+    /// an earlier pass noted.
+    void CollectRasters(bool p_collecting);
+    /// Makes the noted rasters, on several threads; the next draws upload them.
+    void RasteriseCollected();
+    /// Forgets the noted rasters (made or not).
+    void DropCollected();
+
     /// The renderer's largest texture side in pixels (0: no limit).
     int MaxTextureSize() const { return m_maxTextureSize; }
 
@@ -114,6 +123,8 @@ private:
     void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
+    /// Uploads p_pixels as the copy of p_texture under p_key; nullptr (logged) on failure.
+    CachedTexture* StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
     /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks
@@ -183,6 +194,15 @@ private:
     };
     std::unordered_map<TurnedKey, CachedTexture, TurnedKeyHash> m_turnedTextures;
     std::unordered_map<ExactKey, TurnBase, ExactKeyHash> m_turnBases;
+    struct RasterRequest
+    {
+        std::uint64_t key = 0; // of m_textures
+        std::shared_ptr<const Texture> texture;
+        float scale = 1.0f;
+        Image pixels; // empty until made
+    };
+    bool m_collecting = false;
+    std::vector<RasterRequest> m_requests;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<SDL_Vertex> m_splitVertices;
     std::vector<int> m_splitIndices;

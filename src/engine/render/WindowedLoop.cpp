@@ -31,6 +31,7 @@ WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoo
     // A scene asked for before the loop is built now, so the very first frame shows it
     // instead of an empty window.
     m_engine.ProcessSceneChanges();
+    m_engine.GetSubsystem<RenderSystem>().PrefetchNextFrame();
     m_last = SDL_GetPerformanceCounter();
 }
 
