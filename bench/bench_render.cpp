@@ -55,25 +55,47 @@ void TimeFrames(benchmark::State& p_state, RenderSystem& p_render, const std::st
     p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
 }
 
-// A run of the game: range(0) x range(1) pixels, range(2) 1 for the background alone.
+// A run of the game at range(0) x range(1) pixels against its background alone: the two frames
+// alternate, so that both meet the same load on a busy machine, and the crowd's frame is what
+// is timed (the background's median is a counter beside it).
 void BM_ActionFrame(benchmark::State& p_state)
 {
     bench::ActionRun run("Tovia:1", CROWD, LINES);
     p_state.counters["runners"] = run.Alive();
-    if (p_state.range(2) != 0)
-        run.BackgroundOnly();
     auto& render = run.Engine().GetSubsystem<RenderSystem>();
     render.CreateOffscreenTarget(static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
-    TimeFrames(p_state, render,
-               "action_" + std::to_string(p_state.range(0)) + "x" + std::to_string(p_state.range(1)) +
-                   (p_state.range(2) != 0 ? "_background" : ""));
+    std::string size = std::to_string(p_state.range(0)) + "x" + std::to_string(p_state.range(1));
+    constexpr int WARM_UP_FRAMES = 10;
+    for (bool background : {true, false})
+    {
+        run.SetBackgroundOnly(background);
+        for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
+            render.RenderFrame();
+        // To look at what is timed: BENCH_SCREENSHOT_DIR=DIR writes each benchmark's frame there.
+        if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
+            render.WriteScreenshot(std::filesystem::path(dir) / ("action_" + size + (background ? "_background" : "") + ".png"));
+    }
+    std::vector<double> frames, backgrounds;
+    for (auto _ : p_state)
+    {
+        run.SetBackgroundOnly(true);
+        auto start = std::chrono::steady_clock::now();
+        render.RenderFrame();
+        backgrounds.push_back(bench::Since(start));
+        run.SetBackgroundOnly(false);
+        start = std::chrono::steady_clock::now();
+        render.RenderFrame();
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    p_state.counters["background_ms"] = bench::Median(backgrounds) * 1000.0;
 }
 BENCHMARK(BM_ActionFrame)
-    ->ArgNames({"w", "h", "bg_only"})
-    ->Args({1280, 720, 1})
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
     ->UseManualTime()
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
