@@ -17,12 +17,17 @@
 namespace app
 {
 
-ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p_file)
-    : m_engine(p_engine), m_file(std::move(p_file))
+ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p_file,
+                               std::optional<std::filesystem::path> p_traceFile)
+    : m_engine(p_engine), m_file(std::move(p_file)), m_traceFile(std::move(p_traceFile))
 {
+    // The run starts from the clock of the load: the first frame after it is the first that
+    // its components live through (a screen loaded before the loop has no frame before it).
     m_listener = m_engine.AddSceneLoadedListener([this](engine::Scene&, engine::LoadSceneMode p_mode) {
-        if (p_mode == engine::LoadSceneMode::Single)
-            m_sceneLoaded = true;
+        if (p_mode != engine::LoadSceneMode::Single)
+            return;
+        m_sceneLoaded = true;
+        m_loadClock = m_engine.GetTime().GetClock();
     });
     m_engine.GetSubsystem<engine::Input>().SetEventObserver([this](const engine::InputEvent& p_event) {
         if (m_run && !m_run->frames.empty())
@@ -49,6 +54,15 @@ ReplayRecorder::~ReplayRecorder()
 
 void ReplayRecorder::BeforeFrame(double p_seconds)
 {
+    if (m_sceneLoaded)
+    {
+        m_sceneLoaded = false;
+        if (m_run && !m_wroteComplete)
+            Finish(false);
+        m_run.reset();
+        if (game::GameManager::Instance() != nullptr)
+            Begin();
+    }
     if (!m_run)
         return;
     // The frames at the start that still belong to the screen change.
@@ -59,21 +73,19 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
     else
         m_loading = false;
     m_run->frames.push_back({p_seconds, {}});
+    m_runSeconds += p_seconds;
 }
 
 void ReplayRecorder::AfterFrame()
 {
     if (m_sceneLoaded)
-    {
-        m_sceneLoaded = false;
-        if (m_run && !m_wroteComplete)
-            Finish(false);
-        m_run.reset();
-        if (game::GameManager::Instance() != nullptr)
-            Begin();
-        return;
-    }
+        return; // the frame ended the run by leaving its screen; the next one begins another
+    // A screen opened before the loop reads the tuning in its first frame.
+    if (m_run && m_run->frames.size() == 1)
+        m_run->tuning = Replay::CurrentTuning();
     game::GameManager* manager = game::GameManager::Instance();
+    if (m_run && m_trace && manager != nullptr)
+        m_trace->Frame(m_engine, *manager, static_cast<long>(m_run->frames.size()), m_runSeconds);
     if (m_run && manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
     {
         Finish(true);
@@ -93,10 +105,12 @@ void ReplayRecorder::Begin()
     engine::Vec2 screen = m_engine.GetSubsystem<engine::RenderSystem>().ScreenSize();
     run.screenWidth = static_cast<int>(std::lround(screen.x));
     run.screenHeight = static_cast<int>(std::lround(screen.y));
-    run.tuning = Replay::CurrentTuning();
-    run.clock = m_engine.GetTime().GetClock();
+    run.clock = m_loadClock;
     m_run = std::move(run);
     m_loading = true;
+    m_runSeconds = 0.0;
+    if (m_traceFile)
+        m_trace.emplace();
 }
 
 void ReplayRecorder::Finish(bool p_complete)
@@ -111,6 +125,8 @@ void ReplayRecorder::Finish(bool p_complete)
                                                                    level->TwoStarTarget, level->ThreeStarTarget);
     }
     m_run->Save(m_file);
+    if (m_trace && m_traceFile)
+        m_trace->WriteTo(*m_traceFile);
     engine::Log::Write(engine::LogLevel::Info, "replay of " + m_run->level + " written to " + m_file.string() +
                       (p_complete ? "" : " (the run did not finish)"));
     m_wroteComplete = m_wroteComplete || p_complete;

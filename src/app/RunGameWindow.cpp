@@ -5,6 +5,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/ScratchDataDir.h"
+#include "app/SimTrace.h"
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace app
 {
@@ -105,6 +107,10 @@ int ShowReplay(const GameOptions& p_options)
         game::ScreenManager::Instance()->StartLoadLevel();
 
     size_t next = 0;
+    double shownSeconds = 0.0;
+    std::optional<SimTrace> trace;
+    if (p_options.trace)
+        trace.emplace(*p_options.trace);
     engine::Input& input = engine.GetSubsystem<engine::Input>();
     engine::WindowedLoopSettings loop;
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
@@ -116,7 +122,16 @@ int ShowReplay(const GameOptions& p_options)
         const ReplayFrame& frame = replay.frames[next++];
         for (const engine::InputEvent& event : frame.events)
             input.Inject(event);
+        shownSeconds += frame.seconds;
         return frame.seconds;
+    };
+    bool traced = false;
+    loop.afterFrame = [&] {
+        game::GameManager* manager = game::GameManager::Instance();
+        if (trace && !traced && manager != nullptr)
+            trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds);
+        // The recording ends at its last frame (or the results): so does the trace.
+        traced = next >= replay.frames.size();
     };
     engine::RunWindowed(engine, window, loop);
     return 0;
@@ -131,6 +146,8 @@ int RunGameWindow(const GameOptions& p_options)
             throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
         return ShowReplay(p_options);
     }
+    if (p_options.trace && !p_options.record)
+        throw CommandError{"--trace goes with --record or --replay"};
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
@@ -149,7 +166,7 @@ int RunGameWindow(const GameOptions& p_options)
     }
     std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
-        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record);
+        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
     WindowAutoPlayer autoPlayer;
     loop.beforeFrame = [&](double p_seconds) {
         if (recorder)

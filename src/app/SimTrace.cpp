@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/AtomicFileWriter.h"
 #include "game/run/GameManager.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
@@ -64,7 +65,7 @@ const char* RunnerStateName(game::Stickman::State p_state)
 }
 
 // Shortest text that reads back as the same float.
-void Put(std::ofstream& p_out, float p_value)
+void Put(std::ostream& p_out, float p_value)
 {
     char text[32];
     auto result = std::to_chars(text, text + sizeof(text), p_value);
@@ -72,11 +73,31 @@ void Put(std::ofstream& p_out, float p_value)
 }
 } // namespace
 
-SimTrace::SimTrace(const std::filesystem::path& p_file) : m_file(p_file), m_out(p_file, std::ios::binary)
+SimTrace::SimTrace(const std::filesystem::path& p_file)
+    : m_file(p_file), m_fileOut(p_file, std::ios::binary), m_out(&m_fileOut)
 {
-    if (!m_out)
+    if (!m_fileOut)
         throw CommandError{p_file.string() + ": cannot be written"};
-    m_out << HEADER << '\n';
+    m_fileOut << HEADER << '\n';
+}
+
+SimTrace::SimTrace() : m_out(&m_memory)
+{
+    m_memory << HEADER << '\n';
+}
+
+void SimTrace::WriteTo(const std::filesystem::path& p_file) const
+{
+    std::string text = m_memory.str();
+    try
+    {
+        engine::AtomicFileWriter::Write(
+            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    catch (const std::exception& error)
+    {
+        throw CommandError{p_file.string() + ": the trace cannot be written (" + error.what() + ")"};
+    }
 }
 
 void SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time)
@@ -109,22 +130,22 @@ void SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manage
         engine::Vec2 position = body != nullptr ? body->Position() : runner->GetTransform().Position().XY();
         engine::Vec2 velocity = body != nullptr ? body->Velocity() : engine::Vec2{};
         engine::Vec3 drawn = runner->GetTransform().Position();
-        m_out << p_frame << ',';
+        *m_out << p_frame << ',';
         char time[32];
         std::snprintf(time, sizeof(time), "%.4f", p_time);
-        m_out << time << ',' << state << ',';
-        Put(m_out, cameraX);
-        m_out << ',' << number << ',';
+        *m_out << time << ',' << state << ',';
+        Put(*m_out, cameraX);
+        *m_out << ',' << number << ',';
         for (float value : {position.x, position.y, drawn.x, drawn.y, velocity.x, velocity.y})
         {
-            Put(m_out, value);
-            m_out << ',';
+            Put(*m_out, value);
+            *m_out << ',';
         }
-        m_out << RunnerStateName(runner->GetState()) << ',' << (runner->IsGrounded() ? 1 : 0) << ','
+        *m_out << RunnerStateName(runner->GetState()) << ',' << (runner->IsGrounded() ? 1 : 0) << ','
               << (runner->IsFloored() ? 1 : 0) << '\n';
     }
-    if (!m_out)
-        throw CommandError{m_file.string() + ": cannot be written"};
+    if (!*m_out)
+        throw CommandError{m_file.value_or("trace").string() + ": cannot be written"};
 }
 
 } // namespace app

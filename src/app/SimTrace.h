@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -33,12 +36,22 @@ public:
 
     /// Opens p_file and writes the header; throws CommandError when it cannot be written.
     explicit SimTrace(const std::filesystem::path& p_file);
+    /// Keeps the trace in memory (Text), for a run that is written only if it is kept.
+    SimTrace();
+    SimTrace(const SimTrace&) = delete;
+    SimTrace& operator=(const SimTrace&) = delete;
     /// Writes the lines of the frame just run.
     void Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time);
+    /// The trace so far, when kept in memory.
+    std::string Text() const { return m_memory.str(); }
+    /// Writes the trace kept in memory to p_file; throws CommandError when it cannot be written.
+    void WriteTo(const std::filesystem::path& p_file) const;
 
 private:
-    std::filesystem::path m_file;
-    std::ofstream m_out;
+    std::optional<std::filesystem::path> m_file;
+    std::ofstream m_fileOut;
+    std::ostringstream m_memory;
+    std::ostream* m_out;
     std::vector<engine::Ref<game::Stickman>> m_numbered; // index + 1 is the runner's number
 };
 
