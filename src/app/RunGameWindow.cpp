@@ -53,6 +53,20 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     p_engine.LoadScene(static_cast<int>(screen));
 }
 
+/// The loop's frame limit and screenshot from the command line.
+engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
+{
+    engine::WindowedLoopSettings loop;
+    loop.maxFrames = p_options.frames;
+    if (p_options.screenshot)
+    {
+        loop.screenshotFile = *p_options.screenshot;
+        loop.screenshotFrame = p_options.screenshotFrame;
+        loop.maxFrames = p_options.screenshotFrame;
+    }
+    return loop;
+}
+
 /// The automatic player of the current run; a new run (a new run controller) gets a new one.
 class WindowAutoPlayer
 {
@@ -112,7 +126,7 @@ int ShowReplay(const GameOptions& p_options)
     if (p_options.trace)
         trace.emplace(*p_options.trace);
     engine::Input& input = engine.GetSubsystem<engine::Input>();
-    engine::WindowedLoopSettings loop;
+    engine::WindowedLoopSettings loop = LoopSettings(p_options);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
     loop.beforeFrame = [&](double p_seconds) {
         if (next >= replay.frames.size())
@@ -156,14 +170,7 @@ int RunGameWindow(const GameOptions& p_options)
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
-    engine::WindowedLoopSettings loop;
-    loop.maxFrames = p_options.frames;
-    if (p_options.screenshot)
-    {
-        loop.screenshotFile = *p_options.screenshot;
-        loop.screenshotFrame = p_options.screenshotFrame;
-        loop.maxFrames = p_options.screenshotFrame;
-    }
+    engine::WindowedLoopSettings loop = LoopSettings(p_options);
     std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
         recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
