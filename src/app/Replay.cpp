@@ -6,6 +6,7 @@
 #include "engine/serial/JsonNumber.h"
 #include "game/run/GameSettings.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -91,6 +92,16 @@ engine::InputEvent EventFromJson(const Json& p_json)
     return event;
 }
 
+std::uint64_t TraceHash(const Json& p_json)
+{
+    const std::string& text = p_json.get_ref<const std::string&>();
+    std::uint64_t hash = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hash, 16);
+    if (text.size() != 16 || error != std::errc{} || end != text.data() + text.size())
+        throw std::invalid_argument("a frame's hash is not 16 hexadecimal digits: " + p_json.dump());
+    return hash;
+}
+
 double FiniteSeconds(const Json& p_json)
 {
     double value = p_json.get<double>();
@@ -100,7 +111,7 @@ double FiniteSeconds(const Json& p_json)
 }
 } // namespace
 
-std::string Replay::HashLevel(const std::string& p_text)
+std::uint64_t Replay::Hash(std::string_view p_text)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : p_text)
@@ -108,8 +119,13 @@ std::string Replay::HashLevel(const std::string& p_text)
         hash ^= c;
         hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+std::string Replay::HashText(std::uint64_t p_hash)
+{
     char text[17];
-    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(p_hash));
     return text;
 }
 
@@ -139,7 +155,7 @@ std::string Replay::ToJson() const
         Json events = Json::array();
         for (const engine::InputEvent& event : frame.events)
             events.push_back(EventToJson(event));
-        framesJson.push_back(Json::array({frame.seconds, std::move(events)}));
+        framesJson.push_back(Json::array({frame.seconds, std::move(events), HashText(frame.traceHash)}));
     }
     Json json{{"replay", FORMAT},
               {"level", level},
@@ -209,6 +225,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             entry.seconds = FiniteSeconds(frame.at(0));
             for (const Json& event : frame.at(1))
                 entry.events.push_back(EventFromJson(event));
+            entry.traceHash = TraceHash(frame.at(2));
             replay.frames.push_back(std::move(entry));
         }
     }

@@ -6,8 +6,10 @@
 #include "engine/input/InputEvent.h"
 #include "game/run/GameManager.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,11 +20,14 @@ struct ReplayFrame
 {
     double seconds = 0.0;
     std::vector<engine::InputEvent> events;
+    /// The hash of the frame's trace lines (SimTrace) as recorded: where the runners were.
+    std::uint64_t traceHash = 0;
 };
 
 struct Replay
 {
-    static constexpr int FORMAT = 1;
+    /// 2: every frame holds the hash of its trace, and a run starts with its screen's first frame.
+    static constexpr int FORMAT = 2;
 
     /// The level entry as the command line names it, "Tovia:0".
     std::string level;
@@ -42,8 +47,12 @@ struct Replay
     int resultScore = 0;
     int resultStars = 0;
 
+    /// 64-bit FNV-1a of p_text.
+    static std::uint64_t Hash(std::string_view p_text);
+    /// A hash as 16 hexadecimal digits.
+    static std::string HashText(std::uint64_t p_hash);
     /// A short hash of a level file's text (64-bit FNV-1a, hexadecimal).
-    static std::string HashLevel(const std::string& p_text);
+    static std::string HashLevel(const std::string& p_text) { return HashText(Hash(p_text)); }
     /// The tuning settings now in force, as recorded.
     static std::vector<std::pair<std::string, float>> CurrentTuning();
 

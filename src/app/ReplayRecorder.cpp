@@ -78,15 +78,20 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
 
 void ReplayRecorder::AfterFrame()
 {
+    if (!m_run)
+        return;
+    // A screen opened before the loop reads the tuning in its first frame.
+    if (m_run->frames.size() == 1)
+        m_run->tuning = Replay::CurrentTuning();
+    // Traced as a replay traces it: the run controller after the frame, which is the next
+    // screen's when the frame left this one.
+    game::GameManager* manager = game::GameManager::Instance();
+    if (manager != nullptr)
+        m_run->frames.back().traceHash =
+            m_trace->Frame(m_engine, *manager, static_cast<long>(m_run->frames.size()), m_runSeconds);
     if (m_sceneLoaded)
         return; // the frame ended the run by leaving its screen; the next one begins another
-    // A screen opened before the loop reads the tuning in its first frame.
-    if (m_run && m_run->frames.size() == 1)
-        m_run->tuning = Replay::CurrentTuning();
-    game::GameManager* manager = game::GameManager::Instance();
-    if (m_run && m_trace && manager != nullptr)
-        m_trace->Frame(m_engine, *manager, static_cast<long>(m_run->frames.size()), m_runSeconds);
-    if (m_run && manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
+    if (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
     {
         Finish(true);
         m_run.reset();
@@ -109,8 +114,7 @@ void ReplayRecorder::Begin()
     m_run = std::move(run);
     m_loading = true;
     m_runSeconds = 0.0;
-    if (m_traceFile)
-        m_trace.emplace();
+    m_trace.emplace(m_traceFile ? SimTrace::Keep::Memory : SimTrace::Keep::Nothing);
 }
 
 void ReplayRecorder::Finish(bool p_complete)
