@@ -348,11 +348,16 @@ int RunSim(const app::CommandLine& p_command)
     for (char& c : shotStem)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
-    // A replay plays its recorded frames, no more.
-    const long maxFrames = replay ? static_cast<long>(replay->frames.size())
-                                  : static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    // A replay plays its recorded frames, no more; only a screenshot asked for later runs it on,
+    // without input, outside the outcome and the comparison.
+    const long recordedFrames = replay ? static_cast<long>(replay->frames.size()) : 0;
+    const long runFrames = static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    const long maxFrames = replay ? recordedFrames + (options.screenshotsAt.empty() ? 0 : runFrames) : runFrames;
     long frames = 0;
     double now = 0.0;
+    long playedFrames = 0; // the frames of the outcome, and their seconds
+    double playedSeconds = 0.0;
+    bool over = false; // a replay has come to the end of its recording (or the results)
     game::GameManager* manager = nullptr;
     std::optional<Json> outcome;
     long firstDifference = 0; // the first frame whose runners are not where the recording had them
@@ -432,6 +437,12 @@ int RunSim(const app::CommandLine& p_command)
         // A recorded run may end by leaving its screen (a restart, the level select).
         if (manager == nullptr && !replay)
             throw CommandError{"the action screen has no run controller"};
+        if (over)
+        {
+            if (manager == nullptr || !shotPending)
+                break;
+            continue;
+        }
         std::uint64_t hash = trace && manager != nullptr ? trace->Frame(engine, *manager, frames, now) : 0;
         if (replay && firstDifference == 0 && hash != replay->frames[static_cast<size_t>(frames - 1)].traceHash)
             firstDifference = frames;
@@ -441,18 +452,26 @@ int RunSim(const app::CommandLine& p_command)
             break;
         }
         outcome = Observe(*manager);
-        if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
+        playedFrames = frames;
+        playedSeconds = now;
+        bool results = manager->State() == game::GameManager::GameState::GAME_RESULTS;
+        over = replay && (results || frames == recordedFrames);
+        if (results && !shotPending)
             break;
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    for (size_t i = 0; i < options.screenshotsAt.size(); ++i)
+        if (!shotTaken[i])
+            std::cerr << "no screenshot at " << Shortest(options.screenshotsAt[i]) << " s: the run ended at "
+                      << Shortest(Milliseconds(now)) << " s" << std::endl;
     if (!outcome)
         throw CommandError{"the run did not start"};
 
     game::Level* level = manager != nullptr ? manager->GetLevel() : nullptr;
     Json result{{"level", label}};
     result.update(*outcome);
-    result["simulated_seconds"] = Milliseconds(now);
-    result["frames"] = frames;
+    result["simulated_seconds"] = Milliseconds(playedSeconds);
+    result["frames"] = playedFrames;
     result["wall_seconds"] = Milliseconds(wallSeconds);
     if (autoPlayer)
     {
@@ -489,7 +508,6 @@ int RunSim(const app::CommandLine& p_command)
     }
     if (replay)
     {
-        auto recordedFrames = static_cast<long>(replay->frames.size());
         Json recorded{{"frames", recordedFrames}};
         if (!replay->resultState.empty())
             recorded.update({{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}});
@@ -499,14 +517,14 @@ int RunSim(const app::CommandLine& p_command)
                            ? result["state"] != app::GameStateName(game::GameManager::GameState::GAME_RESULTS) || leftScreen
                            : result["state"] == replay->resultState && result["score"] == replay->resultScore &&
                                  result["stars"] == replay->resultStars;
-        bool matches = frames == recordedFrames && firstDifference == 0 && sameEnd;
+        bool matches = playedFrames == recordedFrames && firstDifference == 0 && sameEnd;
         result["recorded"] = recorded;
         result["first_difference"] = firstDifference != 0 ? Json(firstDifference) : Json(nullptr);
         result["matches_recording"] = matches;
         std::cout << result.dump() << std::endl;
         if (!matches)
         {
-            std::cerr << "the replay did not play back as recorded: " << frames << " of " << recordedFrames
+            std::cerr << "the replay did not play back as recorded: " << playedFrames << " of " << recordedFrames
                       << " recorded frames played";
             if (firstDifference != 0)
                 std::cerr << ", the runners part from the recording at frame " << firstDifference;
