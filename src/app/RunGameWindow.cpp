@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
@@ -122,9 +123,12 @@ int ShowReplay(const GameOptions& p_options)
 
     size_t next = 0;
     double shownSeconds = 0.0;
+    // Traced always: each frame is compared with the recording, and the log says how it went.
     std::optional<SimTrace> trace;
     if (p_options.trace)
         trace.emplace(*p_options.trace);
+    else
+        trace.emplace(SimTrace::Keep::Nothing);
     engine::Input& input = engine.GetSubsystem<engine::Input>();
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
@@ -139,13 +143,27 @@ int ShowReplay(const GameOptions& p_options)
         shownSeconds += frame.seconds;
         return frame.seconds;
     };
-    bool traced = false;
+    bool ended = false;
+    size_t firstDifference = 0;
     loop.afterFrame = [&] {
+        if (ended || next == 0)
+            return;
         game::GameManager* manager = game::GameManager::Instance();
-        if (trace && !traced && manager != nullptr)
-            trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds);
+        std::uint64_t hash = manager != nullptr ? trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds) : 0;
+        if (firstDifference == 0 && hash != replay.frames[next - 1].traceHash)
+            firstDifference = next;
         // The recording ends at its last frame (or the results): so does the trace.
-        traced = next >= replay.frames.size();
+        ended = next >= replay.frames.size() ||
+                (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS);
+        if (ended)
+            engine::Log::Write(firstDifference == 0 && next == replay.frames.size() ? engine::LogLevel::Info
+                                                                                     : engine::LogLevel::Error,
+                               firstDifference != 0 ? "the replay parts from its recording at frame " +
+                                                          std::to_string(firstDifference)
+                               : next == replay.frames.size()
+                                   ? "the replay played back as recorded, " + std::to_string(next) + " frames"
+                                   : "the replay ended after " + std::to_string(next) + " of " +
+                                         std::to_string(replay.frames.size()) + " recorded frames");
     };
     engine::RunWindowed(engine, window, loop);
     return 0;
