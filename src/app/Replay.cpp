@@ -2,6 +2,7 @@
 
 #include "app/Command.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/input/Input.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/JsonNumber.h"
 #include "game/run/GameSettings.h"
@@ -111,6 +112,20 @@ double FiniteSeconds(const Json& p_json)
 }
 } // namespace
 
+void ReplayFrame::Apply(engine::Engine& p_engine) const
+{
+    for (const auto& [kind, value] : application)
+    {
+        if (kind == engine::Engine::ApplicationEvent::Pause)
+            p_engine.SendApplicationPause(value);
+        else
+            p_engine.SendApplicationFocus(value);
+    }
+    engine::Input& input = p_engine.GetSubsystem<engine::Input>();
+    for (const engine::InputEvent& event : events)
+        input.Inject(event);
+}
+
 std::uint64_t Replay::Hash(std::string_view p_text)
 {
     std::uint64_t hash = 14695981039346656037ull;
@@ -155,7 +170,16 @@ std::string Replay::ToJson() const
         Json events = Json::array();
         for (const engine::InputEvent& event : frame.events)
             events.push_back(EventToJson(event));
-        framesJson.push_back(Json::array({frame.seconds, std::move(events), HashText(frame.traceHash)}));
+        Json entry = Json::array({frame.seconds, std::move(events), HashText(frame.traceHash)});
+        // Pause and focus changes are rare: a frame names them only when there were some.
+        if (!frame.application.empty())
+        {
+            Json application = Json::array();
+            for (const auto& [kind, value] : frame.application)
+                application.push_back(Json::array({kind == engine::Engine::ApplicationEvent::Pause ? "pause" : "focus", value}));
+            entry.push_back(std::move(application));
+        }
+        framesJson.push_back(std::move(entry));
     }
     Json json{{"replay", FORMAT},
               {"level", level},
@@ -226,6 +250,16 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             for (const Json& event : frame.at(1))
                 entry.events.push_back(EventFromJson(event));
             entry.traceHash = TraceHash(frame.at(2));
+            if (frame.size() > 3)
+                for (const Json& change : frame.at(3))
+                {
+                    const std::string& kind = change.at(0).get_ref<const std::string&>();
+                    if (kind != "pause" && kind != "focus")
+                        throw std::invalid_argument("unknown window change \"" + kind + "\"");
+                    entry.application.emplace_back(kind == "pause" ? engine::Engine::ApplicationEvent::Pause
+                                                                   : engine::Engine::ApplicationEvent::Focus,
+                                                   change.at(1).get<bool>());
+                }
             replay.frames.push_back(std::move(entry));
         }
     }

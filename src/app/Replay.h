@@ -2,6 +2,7 @@
 // A recorded run: which level entry (and which version of its file), the screen it was played
 // on, the tuning in force, the clock at the action screen's start, and every frame's time and
 // input events. Played back headless it gives the same run, frame for frame.
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "game/run/GameManager.h"
@@ -22,11 +23,17 @@ struct ReplayFrame
     std::vector<engine::InputEvent> events;
     /// The hash of the frame's trace lines (SimTrace) as recorded: where the runners were.
     std::uint64_t traceHash = 0;
+    /// The window's pause and focus changes before the frame, in order (losing focus pauses a run).
+    std::vector<std::pair<engine::Engine::ApplicationEvent, bool>> application;
+
+    /// Sends the application events to p_engine and queues the input events, for the frame to run.
+    void Apply(engine::Engine& p_engine) const;
 };
 
 struct Replay
 {
-    /// 2: every frame holds the hash of its trace, and a run starts with its screen's first frame.
+    /// 2: every frame holds the hash of its trace (and the window's pause and focus changes), and
+    /// a run starts with its screen's first frame.
     static constexpr int FORMAT = 2;
 
     /// The level entry as the command line names it, "Tovia:0".

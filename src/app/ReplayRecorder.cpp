@@ -28,6 +28,10 @@ ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p
             return;
         m_sceneLoaded = true;
         m_loadClock = m_engine.GetTime().GetClock();
+        m_application.clear(); // the screen before had those
+    });
+    m_engine.SetApplicationEventObserver([this](engine::Engine::ApplicationEvent p_kind, bool p_value) {
+        m_application.emplace_back(p_kind, p_value);
     });
     m_engine.GetSubsystem<engine::Input>().SetEventObserver([this](const engine::InputEvent& p_event) {
         if (m_run && !m_run->frames.empty())
@@ -38,6 +42,7 @@ ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p
 ReplayRecorder::~ReplayRecorder()
 {
     m_engine.GetSubsystem<engine::Input>().SetEventObserver(nullptr);
+    m_engine.SetApplicationEventObserver(nullptr);
     m_engine.RemoveSceneLoadedListener(m_listener);
     if (m_run && !m_wroteComplete)
     {
@@ -64,7 +69,10 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
             Begin();
     }
     if (!m_run)
+    {
+        m_application.clear();
         return;
+    }
     // The frames at the start that still belong to the screen change.
     game::ScreenManager* screens = game::ScreenManager::Instance();
     bool loading = screens != nullptr && screens->IsLoading();
@@ -72,7 +80,8 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
         ++m_run->loadingFrames;
     else
         m_loading = false;
-    m_run->frames.push_back({p_seconds, {}});
+    m_run->frames.push_back({p_seconds, {}, 0, std::move(m_application)});
+    m_application.clear();
     m_runSeconds += p_seconds;
 }
 

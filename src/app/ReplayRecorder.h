@@ -41,6 +41,8 @@ private:
     std::optional<std::filesystem::path> m_traceFile;
     std::optional<Replay> m_run;
     std::optional<SimTrace> m_trace;
+    /// Pause and focus changes since the last frame: they belong to the next one.
+    std::vector<std::pair<engine::Engine::ApplicationEvent, bool>> m_application;
     double m_runSeconds = 0.0; // the recorded frame times added up, as the sim adds them
     bool m_sceneLoaded = false;
     engine::Time::Clock m_loadClock;

@@ -129,7 +129,6 @@ int ShowReplay(const GameOptions& p_options)
         trace.emplace(*p_options.trace);
     else
         trace.emplace(SimTrace::Keep::Nothing);
-    engine::Input& input = engine.GetSubsystem<engine::Input>();
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
     loop.beforeFrame = [&](double p_seconds) {
@@ -138,8 +137,7 @@ int ShowReplay(const GameOptions& p_options)
         if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance() != nullptr)
             game::ScreenManager::Instance()->EndLoadLevel();
         const ReplayFrame& frame = replay.frames[next++];
-        for (const engine::InputEvent& event : frame.events)
-            input.Inject(event);
+        frame.Apply(engine);
         shownSeconds += frame.seconds;
         return frame.seconds;
     };

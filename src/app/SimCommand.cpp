@@ -371,8 +371,7 @@ int RunSim(const app::CommandLine& p_command)
             frameSeconds = frame.seconds;
             if (frames == replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
                 game::ScreenManager::Instance()->EndLoadLevel();
-            for (const engine::InputEvent& event : frame.events)
-                input.Inject(event);
+            frame.Apply(engine);
         }
         if (autoPlayer)
         {

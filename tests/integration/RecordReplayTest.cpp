@@ -1,5 +1,6 @@
 // A run recorded in the game's own window, played with SDL mouse events pushed into SDL's queue
-// at frame times that jump about as a real machine's do, plays back headless (the built binary's
+// at frame times that jump about as a real machine's do, and paused by a loss of focus on the
+// way, plays back headless (the built binary's
 // sim --replay) to the same runners on every frame, the same frame for the results, the score the
 // results window counted up to and the result the save file holds.
 #include "app/ReplayRecorder.h"
@@ -36,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -224,6 +226,7 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
     std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
     Json strokes = Json::parse(in);
+    bool first = true;
     for (const Json& stroke : strokes)
     {
         std::vector<Vec2> points;
@@ -232,6 +235,22 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
         while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
             ASSERT_NO_FATAL_FAILURE(Frames(1));
         ASSERT_NO_FATAL_FAILURE(Drag(points));
+        if (!std::exchange(first, false))
+            continue;
+        // The player looks away: the window loses its focus, which pauses the run, and comes
+        // back to resume it.
+        for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
+        {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = SDL_GetWindowID(m_window->Handle());
+            event.window.event = change;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+            ASSERT_NO_FATAL_FAILURE(Frames(20));
+        }
+        ASSERT_TRUE(game::GameManager::Instance()->IsPaused());
+        ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+        ASSERT_FALSE(game::GameManager::Instance()->IsPaused());
     }
     ASSERT_TRUE(RunUntil(
         [] {
