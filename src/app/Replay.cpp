@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/JsonNumber.h"
 #include "game/run/GameSettings.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 namespace app
@@ -93,6 +95,14 @@ engine::InputEvent EventFromJson(const Json& p_json)
     return event;
 }
 
+std::pair<int, int> ScreenSize(const Json& p_json)
+{
+    std::pair<int, int> size{Int(p_json.at(0)), Int(p_json.at(1))};
+    if (size.first < 1 || size.second < 1 || size.first > 16384 || size.second > 16384)
+        throw std::invalid_argument("screen size out of range");
+    return size;
+}
+
 std::uint64_t TraceHash(const Json& p_json)
 {
     const std::string& text = p_json.get_ref<const std::string&>();
@@ -121,6 +131,8 @@ void ReplayFrame::Apply(engine::Engine& p_engine) const
         else
             p_engine.SendApplicationFocus(value);
     }
+    if (screen)
+        p_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(screen->first, screen->second);
     engine::Input& input = p_engine.GetSubsystem<engine::Input>();
     for (const engine::InputEvent& event : events)
         input.Inject(event);
@@ -171,14 +183,19 @@ std::string Replay::ToJson() const
         for (const engine::InputEvent& event : frame.events)
             events.push_back(EventToJson(event));
         Json entry = Json::array({frame.seconds, std::move(events), HashText(frame.traceHash)});
-        // Pause and focus changes are rare: a frame names them only when there were some.
+        // Changes to the window are rare: a frame names them only when there were some.
+        Json window = Json::object();
         if (!frame.application.empty())
         {
             Json application = Json::array();
             for (const auto& [kind, value] : frame.application)
                 application.push_back(Json::array({kind == engine::Engine::ApplicationEvent::Pause ? "pause" : "focus", value}));
-            entry.push_back(std::move(application));
+            window["application"] = std::move(application);
         }
+        if (frame.screen)
+            window["screen"] = Json::array({frame.screen->first, frame.screen->second});
+        if (!window.empty())
+            entry.push_back(std::move(window));
         framesJson.push_back(std::move(entry));
     }
     Json json{{"replay", FORMAT},
@@ -227,10 +244,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
         replay.level = json.at("level").get<std::string>();
         replay.levelFile = json.at("level_file").get<std::string>();
         replay.levelHash = json.at("level_hash").get<std::string>();
-        replay.screenWidth = Int(json.at("screen").at(0));
-        replay.screenHeight = Int(json.at("screen").at(1));
-        if (replay.screenWidth < 1 || replay.screenHeight < 1 || replay.screenWidth > 16384 || replay.screenHeight > 16384)
-            throw std::invalid_argument("screen size out of range");
+        std::tie(replay.screenWidth, replay.screenHeight) = ScreenSize(json.at("screen"));
         for (const auto& [key, value] : json.at("tuning").items())
             replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
@@ -250,8 +264,13 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             for (const Json& event : frame.at(1))
                 entry.events.push_back(EventFromJson(event));
             entry.traceHash = TraceHash(frame.at(2));
-            if (frame.size() > 3)
-                for (const Json& change : frame.at(3))
+            const Json& window = frame.size() > 3 ? frame.at(3) : Json::object();
+            if (!window.is_object())
+                throw std::invalid_argument("a frame's window changes are not an object");
+            if (window.contains("screen"))
+                entry.screen = ScreenSize(window.at("screen"));
+            if (window.contains("application"))
+                for (const Json& change : window.at("application"))
                 {
                     const std::string& kind = change.at(0).get_ref<const std::string&>();
                     if (kind != "pause" && kind != "focus")

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,8 +26,11 @@ struct ReplayFrame
     std::uint64_t traceHash = 0;
     /// The window's pause and focus changes before the frame, in order (losing focus pauses a run).
     std::vector<std::pair<engine::Engine::ApplicationEvent, bool>> application;
+    /// The screen's new size in pixels, when it changed before the frame (a resize, F11).
+    std::optional<std::pair<int, int>> screen;
 
-    /// Sends the application events to p_engine and queues the input events, for the frame to run.
+    /// Sends the application events to p_engine, sizes its screen (without a window) and queues
+    /// the input events, for the frame to run.
     void Apply(engine::Engine& p_engine) const;
 };
 

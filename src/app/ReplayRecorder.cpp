@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace app
 {
@@ -80,8 +81,13 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
         ++m_run->loadingFrames;
     else
         m_loading = false;
-    m_run->frames.push_back({p_seconds, {}, 0, std::move(m_application)});
+    m_run->frames.push_back({p_seconds, {}, 0, std::move(m_application), std::nullopt});
     m_application.clear();
+    if (std::pair<int, int> screen = ScreenSize(); screen != m_screen)
+    {
+        m_run->frames.back().screen = screen;
+        m_screen = screen;
+    }
     m_runSeconds += p_seconds;
 }
 
@@ -116,14 +122,19 @@ void ReplayRecorder::Begin()
     run.level = std::string(game::CharacterName(global->CurrentCharacter())) + ":" + std::to_string(global->CurrentLevel());
     run.levelFile = "Levels/level" + std::to_string(global->LevelFileId() + 1);
     run.levelHash = Replay::HashLevel(m_engine.GetResources().TryLoadText(run.levelFile).value_or(""));
-    engine::Vec2 screen = m_engine.GetSubsystem<engine::RenderSystem>().ScreenSize();
-    run.screenWidth = static_cast<int>(std::lround(screen.x));
-    run.screenHeight = static_cast<int>(std::lround(screen.y));
+    m_screen = ScreenSize();
+    std::tie(run.screenWidth, run.screenHeight) = m_screen;
     run.clock = m_loadClock;
     m_run = std::move(run);
     m_loading = true;
     m_runSeconds = 0.0;
     m_trace.emplace(m_traceFile ? SimTrace::Keep::Memory : SimTrace::Keep::Nothing);
+}
+
+std::pair<int, int> ReplayRecorder::ScreenSize() const
+{
+    engine::Vec2 screen = m_engine.GetSubsystem<engine::RenderSystem>().ScreenSize();
+    return {static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
 }
 
 void ReplayRecorder::Finish(bool p_complete)

@@ -34,6 +34,7 @@ public:
 
 private:
     void Begin();
+    std::pair<int, int> ScreenSize() const;
     void Finish(bool p_complete);
 
     engine::Engine& m_engine;
@@ -43,6 +44,7 @@ private:
     std::optional<SimTrace> m_trace;
     /// Pause and focus changes since the last frame: they belong to the next one.
     std::vector<std::pair<engine::Engine::ApplicationEvent, bool>> m_application;
+    std::pair<int, int> m_screen; // the screen size the run's last frame had
     double m_runSeconds = 0.0; // the recorded frame times added up, as the sim adds them
     bool m_sceneLoaded = false;
     engine::Time::Clock m_loadClock;

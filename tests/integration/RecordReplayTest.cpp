@@ -1,6 +1,6 @@
 // A run recorded in the game's own window, played with SDL mouse events pushed into SDL's queue
-// at frame times that jump about as a real machine's do, and paused by a loss of focus on the
-// way, plays back headless (the built binary's
+// at frame times that jump about as a real machine's do, paused by a loss of focus and resized on
+// the way, plays back headless (the built binary's
 // sim --replay) to the same runners on every frame, the same frame for the results, the score the
 // results window counted up to and the result the save file holds.
 #include "app/ReplayRecorder.h"
@@ -251,6 +251,9 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
         ASSERT_TRUE(game::GameManager::Instance()->IsPaused());
         ASSERT_NO_FATAL_FAILURE(Click("Resume"));
         ASSERT_FALSE(game::GameManager::Instance()->IsPaused());
+        // And makes the window narrower: the camera sees less from then on.
+        SDL_SetWindowSize(m_window->Handle(), 1024, 720);
+        ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
     }
     ASSERT_TRUE(RunUntil(
         [] {
