@@ -1,11 +1,14 @@
 #include "app/Replay.h"
 
 #include "app/Command.h"
+#include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/JsonNumber.h"
+#include "game/progress/SaveData.h"
+#include "game/progress/SaveDataSerializer.h"
 #include "game/run/GameSettings.h"
 
 #include <charconv>
@@ -93,6 +96,37 @@ engine::InputEvent EventFromJson(const Json& p_json)
     event.key = static_cast<engine::KeyCode>(key);
     event.wheel = {Float(p_json[6]), Float(p_json[7])};
     return event;
+}
+
+// The save file's bytes as hexadecimal digits.
+std::string SaveText(const std::vector<std::uint8_t>& p_bytes)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(p_bytes.size() * 2);
+    for (std::uint8_t byte : p_bytes)
+    {
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 15];
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> SaveBytes(const Json& p_json)
+{
+    const std::string& text = p_json.get_ref<const std::string&>();
+    if (text.size() % 2 != 0 || text.size() / 2 > game::SaveDataSerializer::MAX_FILE_BYTES)
+        throw std::invalid_argument("the recorded save is not a save file's hexadecimal digits");
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16);
+        if (error != std::errc{} || end != text.data() + 2 * i + 2)
+            throw std::invalid_argument("the recorded save is not a save file's hexadecimal digits");
+    }
+    if (!bytes.empty())
+        game::SaveDataSerializer::Deserialize(bytes); // a save that does not read is no replay's
+    return bytes;
 }
 
 std::pair<int, int> ScreenSize(const Json& p_json)
@@ -207,6 +241,7 @@ std::string Replay::ToJson() const
               {"clock",
                {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale, clock.frameCount}},
               {"loading_frames", loadingFrames},
+              {"save", SaveText(save)},
               {"result", resultState.empty() ? Json(nullptr)
                                              : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
               {"frames", std::move(framesJson)}};
@@ -251,6 +286,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
                         clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
         replay.loadingFrames = Int64(json.at("loading_frames"));
+        replay.save = SaveBytes(json.at("save"));
         if (const Json& result = json.at("result"); !result.is_null())
         {
             replay.resultState = result.at("state").get<std::string>();
@@ -325,8 +361,20 @@ void Replay::CheckLevel(const std::string& p_levelText) const
                            " (recorded " + levelHash + ", now " + hash + "); it cannot be played back"};
 }
 
-void Replay::ApplyTuning() const
+void Replay::ApplySettings() const
 {
+    if (!save.empty())
+    {
+        try
+        {
+            std::filesystem::create_directories(engine::AppDirs::DataDir());
+            engine::AtomicFileWriter::Write(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME, save);
+        }
+        catch (const std::exception& error)
+        {
+            throw CommandError{"the replay's save cannot be written (" + std::string(error.what()) + ")"};
+        }
+    }
     engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
     for (const auto& [key, value] : tuning)
     {

@@ -52,6 +52,9 @@ struct Replay
     engine::Time::Clock clock;
     /// Frames at the start during which the screen change was still in progress.
     long loadingFrames = 0;
+    /// The progress the run played on, as the save file holds it (empty: none recorded), so that
+    /// a replay ends with the save the window ended with.
+    std::vector<std::uint8_t> save;
     std::vector<ReplayFrame> frames;
     /// The outcome the window showed: state name, score and stars (empty state: none).
     std::string resultState;
@@ -75,8 +78,9 @@ struct Replay
     static Replay Load(const std::filesystem::path& p_file);
     /// Throws CommandError when p_levelText is another version of the level than the recorded one.
     void CheckLevel(const std::string& p_levelText) const;
-    /// Writes the recorded tuning into the default key-value store, for the run to read.
-    void ApplyTuning() const;
+    /// Writes the recorded tuning into the default key-value store, and the recorded progress
+    /// into the data directory's save file, for the run to read.
+    void ApplySettings() const;
 };
 
 } // namespace app

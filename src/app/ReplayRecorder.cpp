@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/Level.h"
+#include "game/progress/SaveData.h"
+#include "game/progress/SaveDataSerializer.h"
 #include "game/run/Global.h"
 #include "game/screens/ScreenManager.h"
 
@@ -95,9 +97,12 @@ void ReplayRecorder::AfterFrame()
 {
     if (!m_run)
         return;
-    // A screen opened before the loop reads the tuning in its first frame.
+    // A screen opened before the loop reads the tuning and the save in its first frame.
     if (m_run->frames.size() == 1)
+    {
         m_run->tuning = Replay::CurrentTuning();
+        m_run->save = game::SaveDataSerializer::Serialize(game::SaveData::Instance().Data());
+    }
     // Traced as a replay traces it: the run controller after the frame, which is the next
     // screen's when the frame left this one.
     game::GameManager* manager = game::GameManager::Instance();

@@ -96,7 +96,7 @@ int ShowReplay(const GameOptions& p_options)
     Replay replay = Replay::Load(*p_options.replay);
     ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
     engine::Platform::Install(engine::Platform::Desktop());
-    replay.ApplyTuning();
+    replay.ApplySettings();
     engine::WindowSettings settings;
     settings.fullscreen = false;
     settings.width = replay.screenWidth;

@@ -263,7 +263,7 @@ int RunSim(const app::CommandLine& p_command)
 
     app::ScratchDataDir dataDir;
     if (replay)
-        replay->ApplyTuning();
+        replay->ApplySettings();
     // The platform services were made for the default data directory (the analytics log sits
     // there); make them again for the sim's own.
     engine::Platform::Install(engine::Platform::Desktop());

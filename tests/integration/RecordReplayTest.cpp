@@ -294,17 +294,20 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     EXPECT_GT(std::count(window.begin(), window.end(), '\n'), 400);
     EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
 
-    // The save the window wrote and the one the replay wrote hold the same result.
+    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
+    // as the window's was) holds the same.
+    std::vector<Json> saves;
     for (const fs::path& file : {engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME,
                                  replayData / game::SaveData::SAVE_FILENAME})
     {
         auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
         ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
-        Json save = Json::parse(dump.out);
-        const Json& stage = save["CharacterSets"][0]["Stages"][0];
+        saves.push_back(Json::parse(dump.out));
+        const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
         EXPECT_EQ(stage["Goal"], shown) << file;
         EXPECT_EQ(stage["Stars"], outcome["stars"]) << file;
     }
+    EXPECT_EQ(saves[0], saves[1]);
 }
 
 } // namespace
