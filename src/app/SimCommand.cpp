@@ -447,7 +447,9 @@ int RunSim(const app::CommandLine& p_command)
             firstDifference = frames;
         if (manager == nullptr)
         {
-            leftScreen = true;
+            leftScreen = true; // the frame that left is the recording's last
+            playedFrames = frames;
+            playedSeconds = now;
             break;
         }
         outcome = Observe(*manager);

@@ -183,6 +183,21 @@ protected:
         }
     }
 
+    /// From the level select, through the screen change, into Tovia's first level.
+    void StartFirstLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(Frames(60)); // the map settles
+        ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
+        ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
+        ASSERT_NO_FATAL_FAILURE(Click("Start"));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                auto* manager = game::GameManager::Instance();
+                return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
+            },
+            300));
+    }
+
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
     engine::Engine engine;
     std::unique_ptr<app::ReplayRecorder> m_recorder;
@@ -210,17 +225,7 @@ std::string FirstDifference(const std::string& p_a, const std::string& p_b)
 
 TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
 {
-    // From the level select, through the screen change, into Tovia's first level.
-    ASSERT_NO_FATAL_FAILURE(Frames(60)); // the map settles
-    ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
-    ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
-    ASSERT_NO_FATAL_FAILURE(Click("Start"));
-    ASSERT_TRUE(RunUntil(
-        [] {
-            auto* manager = game::GameManager::Instance();
-            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
-        },
-        300));
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     const double runStart = engine.GetTime().TimeSinceStart();
 
     // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
@@ -310,4 +315,27 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     EXPECT_EQ(saves[0], saves[1]);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    ASSERT_NO_FATAL_FAILURE(Frames(40));
+    ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
+    ASSERT_NO_FATAL_FAILURE(Click("Levels"));
+    ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() == nullptr; }, 300));
+    ASSERT_NO_FATAL_FAILURE(Frames(2)); // the level select's first frame ends the recording
+    m_loop.reset();
+    m_recorder.reset();
+
+    Json replay = Json::parse(testsupport::ReadFile(Scratch() / "run.json"));
+    EXPECT_TRUE(replay["result"].is_null()) << "the run did not finish";
+    auto result = testsupport::RunChalkdash("sim --replay '" + (Scratch() / "run.json").string() + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    Json outcome = Json::parse(result.out);
+    EXPECT_EQ(outcome["frames"], replay["frames"].size());
+    EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+}
 } // namespace
