@@ -2,6 +2,7 @@
 // briefing, a run to its results, and back to the map centred on the played level with the
 // new level open.
 #include "content/Content.h"
+#include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
+#include "game/progress/SaveNotice.h"
 #include "game/run/GameManager.h"
 #include "game/run/Global.h"
 #include "game/runners/Stickman.h"
@@ -131,6 +133,21 @@ TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
     float view = engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>()->Size().y;
     EXPECT_NEAR(Page().y, -0.5f * view - item.y, 1.0f);
     EXPECT_EQ(engine.CallbackErrorCount(), 0);
+}
+
+// The action screen opened on its own (as --screen action does) carries the overlay that every
+// screen shares, so the save notice shows there too.
+TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnShowsTheSaveNotice)
+{
+    std::filesystem::create_directories(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME / "inside");
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
+    engine.LoadScene(static_cast<int>(ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    Frame(2);
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    auto notices = engine.FindObjectsOfType<game::SaveNotice>();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices.front()->IsShowing());
 }
 
 } // namespace
