@@ -10,6 +10,8 @@
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
 #include "game/run/GameSettings.h"
+#include "game/screens/ScreenManager.h"
+#include "engine/anim/Animator.h"
 
 #include <charconv>
 #include <cmath>
@@ -241,6 +243,7 @@ std::string Replay::ToJson() const
               {"clock",
                {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale, clock.frameCount}},
               {"loading_frames", loadingFrames},
+              {"transition", {transitionState, transitionTime}},
               {"save", SaveText(save)},
               {"result", resultState.empty() ? Json(nullptr)
                                              : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
@@ -286,6 +289,8 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
                         clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
         replay.loadingFrames = Int64(json.at("loading_frames"));
+        replay.transitionState = json.at("transition").at(0).get<std::string>();
+        replay.transitionTime = Float(json.at("transition").at(1));
         replay.save = SaveBytes(json.at("save"));
         if (const Json& result = json.at("result"); !result.is_null())
         {
@@ -359,6 +364,18 @@ void Replay::CheckLevel(const std::string& p_levelText) const
     if (hash != levelHash)
         throw CommandError{"this replay of " + level + " was recorded on another version of " + levelFile +
                            " (recorded " + levelHash + ", now " + hash + "); it cannot be played back"};
+}
+
+void Replay::StartScreenChange() const
+{
+    game::ScreenManager* screens = game::ScreenManager::Instance();
+    if (screens == nullptr)
+        return;
+    if (loadingFrames > 0)
+        screens->StartLoadLevel();
+    engine::Animator* animator = screens->GetAnimator();
+    if (animator != nullptr && !transitionState.empty())
+        animator->Play(transitionState, transitionTime);
 }
 
 void Replay::ApplySettings() const

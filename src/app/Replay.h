@@ -50,8 +50,11 @@ struct Replay
     /// The tuning settings as the run read them (key-value store keys).
     std::vector<std::pair<std::string, float>> tuning;
     engine::Time::Clock clock;
-    /// Frames at the start during which the screen change was still in progress.
+    /// Frames at the start during which the screen change was still in progress, and where its
+    /// cover (which takes the taps it lies over) was when the screen was built.
     long loadingFrames = 0;
+    std::string transitionState;
+    float transitionTime = 0.0f;
     /// The progress the run played on, as the save file holds it (empty: none recorded), so that
     /// a replay ends with the save the window ended with.
     std::vector<std::uint8_t> save;
@@ -78,6 +81,8 @@ struct Replay
     static Replay Load(const std::filesystem::path& p_file);
     /// Throws CommandError when p_levelText is another version of the level than the recorded one.
     void CheckLevel(const std::string& p_levelText) const;
+    /// Puts the screen just built inside the screen change the recording began in.
+    void StartScreenChange() const;
     /// Writes the recorded tuning into the default key-value store, and the recorded progress
     /// into the data directory's save file, for the run to read.
     void ApplySettings() const;

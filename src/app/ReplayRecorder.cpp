@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "app/SimTrace.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -130,6 +131,12 @@ void ReplayRecorder::Begin()
     m_screen = ScreenSize();
     std::tie(run.screenWidth, run.screenHeight) = m_screen;
     run.clock = m_loadClock;
+    if (game::ScreenManager* screens = game::ScreenManager::Instance())
+        if (engine::Animator* animator = screens->GetAnimator())
+        {
+            run.transitionState = animator->CurrentStateName();
+            run.transitionTime = animator->CurrentNormalizedTime();
+        }
     m_run = std::move(run);
     m_loading = true;
     m_runSeconds = 0.0;

@@ -118,8 +118,7 @@ int ShowReplay(const GameOptions& p_options)
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
     engine.GetTime().SetClock(replay.clock);
-    if (replay.loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
-        game::ScreenManager::Instance()->StartLoadLevel();
+    replay.StartScreenChange();
 
     size_t next = 0;
     double shownSeconds = 0.0;

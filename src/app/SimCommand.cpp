@@ -340,8 +340,7 @@ int RunSim(const app::CommandLine& p_command)
     {
         // The run starts from the recorded clock, inside the recorded screen change.
         engine.GetTime().SetClock(replay->clock);
-        if (replay->loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
-            game::ScreenManager::Instance()->StartLoadLevel();
+        replay->StartScreenChange();
     }
     std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
     std::string shotStem = label;

@@ -183,13 +183,31 @@ protected:
         }
     }
 
-    /// From the level select, through the screen change, into Tovia's first level.
-    void StartFirstLevel()
+    /// From the level select, through the screen change, into Tovia's first level (p_impatient:
+    /// dragging on the way).
+    void StartFirstLevel(bool p_impatient = false)
     {
         ASSERT_NO_FATAL_FAILURE(Frames(60)); // the map settles
         ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
         ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
         ASSERT_NO_FATAL_FAILURE(Click("Start"));
+        if (p_impatient)
+        {
+            // A drag across the screen while the cover still slides off it: where it lies, it
+            // takes the drag.
+            ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() != nullptr; }, 120));
+            ASSERT_TRUE(game::ScreenManager::Instance()->IsLoading());
+            Push(SDL_MOUSEMOTION, {200.0f, 300.0f});
+            Frames(1);
+            Push(SDL_MOUSEBUTTONDOWN, {200.0f, 300.0f});
+            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance()->IsLoading(); x += 60.0f)
+            {
+                Frames(1);
+                Push(SDL_MOUSEMOTION, {x, 300.0f});
+            }
+            Frames(1);
+            Push(SDL_MOUSEBUTTONUP, {1200.0f, 300.0f});
+        }
         ASSERT_TRUE(RunUntil(
             [] {
                 auto* manager = game::GameManager::Instance();
@@ -321,7 +339,7 @@ namespace
 {
 TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel(true));
     ASSERT_NO_FATAL_FAILURE(Frames(40));
     ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
     ASSERT_NO_FATAL_FAILURE(Click("Levels"));
