@@ -28,6 +28,7 @@ void PrintHelp()
                  "  --autoplay       the automatic player draws on every level you open\n"
                  "  --record FILE    write each run on a level to FILE as a replay\n"
                  "  --replay FILE    show a recorded run\n"
+                 "  --trace FILE     with --record or --replay: the run's per-frame trace (as sim --trace)\n"
                  "  --help           this text\n\n"
                  "Commands:\n";
     for (const auto& [name, command] : app::CommandRegistry::All())
