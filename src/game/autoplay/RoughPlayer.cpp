@@ -249,16 +249,17 @@ float RoughPlayer::StrokeLength(const Stroke& p_stroke)
     return total;
 }
 
-float RoughPlayer::KnownRight(double p_now) const
+float RoughPlayer::KnownRight(double p_now)
 {
-    float right = -std::numeric_limits<float>::infinity();
-    for (const auto& [time, edge] : m_viewRights)
+    // The samples come in time order: those old enough to be known are folded in once.
+    for (; m_knownSamples < m_viewRights.size(); ++m_knownSamples)
     {
+        const auto& [time, edge] = m_viewRights[m_knownSamples];
         if (time > p_now - m_settings.reactionSeconds + 1e-9)
             break;
-        right = std::max(right, edge);
+        m_knownRight = std::max(m_knownRight, edge);
     }
-    return right;
+    return m_knownRight;
 }
 
 std::vector<engine::Rect> RoughPlayer::KnownHazards(double p_now) const

@@ -9,6 +9,7 @@
 #include "game/autoplay/TouchPlayer.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -86,7 +87,8 @@ private:
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
     std::vector<Row> KnownRows(double p_now) const;
     std::vector<engine::Rect> KnownHazards(double p_now) const;
-    float KnownRight(double p_now) const;
+    /// The furthest right the view had reached a reaction time ago.
+    float KnownRight(double p_now);
     /// Decides the stroke across the next gap of the course once the gap is in sight.
     void PlanNext(double p_now);
     /// Plans a straight-ish stroke; p_bowUp bends it upwards only (it must pass over a corner).
@@ -115,6 +117,8 @@ private:
     std::vector<engine::Vec2> m_linePoints; // every drawn line's points on screen now
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<double, float>> m_viewRights; // (time, right edge of the view)
+    size_t m_knownSamples = 0;
+    float m_knownRight = -std::numeric_limits<float>::infinity();
     engine::Rect m_view;
     float m_floorTop = -9.5f;
     float m_goalX = 0.0f;
