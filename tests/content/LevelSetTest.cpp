@@ -152,6 +152,8 @@ TEST_F(LevelSetTest, EveryPieceOfAnEntryStandsOnAPlatformOfItsLevelFile)
         for (engine::Transform* piece : pieces->Children())
         {
             engine::Bounds art = piece->GetComponent<engine::SpriteRenderer>()->GetBounds();
+            // A bumper hangs over its cell with room beneath for a runner (0.8 tall) to pass.
+            bool bumper = piece->GetGameObject().CompareTag("Collider");
             bool standing = false;
             for (engine::Transform* child : level.GetTransform().Children())
             {
@@ -160,11 +162,12 @@ TEST_F(LevelSetTest, EveryPieceOfAnEntryStandsOnAPlatformOfItsLevelFile)
                 engine::Bounds block = child->GetComponent<engine::SpriteRenderer>()->GetBounds();
                 // A cell under the piece's centre whose top is the piece's foot (not a pod).
                 bool under = std::abs(block.center.x - art.center.x) < 0.01f;
-                bool onTop = std::abs(block.Max().y - art.Min().y) < 0.01f;
+                float gap = art.Min().y - block.Max().y;
+                bool onTop = bumper ? gap > 0.9f && gap < 2.0f : std::abs(gap) < 0.01f;
                 standing = standing || (under && onTop && !child->GetGameObject().CompareTag("Pod"));
             }
             EXPECT_TRUE(standing) << piece->GetGameObject().GetName() << " at (" << art.center.x << ", "
-                                  << art.center.y << ") stands on no platform";
+                                  << art.center.y << ") stands (or hangs) over no platform";
         }
         engine.Destroy(level.GetGameObject());
         engine.Tick(0.02);

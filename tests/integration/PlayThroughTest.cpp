@@ -374,13 +374,20 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(TapAt(ScreenCentre("Logo")));
     STEP(Tap("Play"));
     STEP(ExpectScreen(ScreenId::SCREEN_TUTORIAL));
-    // Page by page to the last, where the way on appears.
+    // The first visit cannot be left before its last page: the back key does nothing.
+    STEP(PressBackKey());
+    STEP(Frames(40));
+    STEP(ExpectScreen(ScreenId::SCREEN_TUTORIAL));
+    EXPECT_FALSE(Showing("Back"));
+    // Page by page to the last, where the way on appears; there the back key leads on.
     for (int page = 0; page < 10 && Showing("Next"); ++page)
     {
         STEP(Tap("Next"));
         ASSERT_TRUE(RunUntil([&] { return UiTakesInput(); }, 2.0)) << "the page button's click never ended";
     }
-    STEP(Tap("LevelSelect"));
+    EXPECT_TRUE(Showing("Back"));
+    EXPECT_TRUE(Showing("LevelSelect"));
+    STEP(PressBackKey());
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
 
     // The starting level, with two strokes drawn by dragging, ended by its own results.
@@ -398,6 +405,15 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(Tap("ExitButton"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
 
+    // The back key closes the card and the map stays; the next press would leave.
+    STEP(Tap("Level_Tovia_2"));
+    STEP(Tap("Level_Tovia_2"));
+    ASSERT_TRUE(RunUntil([&] { return Reachable("Start"); }, 2.0)) << "the card never opened";
+    STEP(PressBackKey());
+    ASSERT_TRUE(RunUntil([&] { return !Showing("Start"); }, 2.0)) << "the back key left the card open";
+    STEP(Frames(40));
+    STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
+
     // The next level, started with the back key pressed on the way, left from the pause window.
     STEP(StartLevel("Tovia_2", true));
     STEP(Tap("PauseButton"));
@@ -413,6 +429,20 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     ASSERT_TRUE(RunUntil([&] { return Showing("FullScreen"); }, 2.0));
     STEP(Tap("Close"));
     ASSERT_TRUE(RunUntil([&] { return !Showing("FullScreen"); }, 2.0));
+    // Opened again and closed by the back key, which leaves the screen only when pressed again.
+    STEP(Tap("Thumbnail" + std::to_string(PICTURE)));
+    ASSERT_TRUE(RunUntil([&] { return Showing("FullScreen"); }, 2.0));
+    STEP(PressBackKey());
+    ASSERT_TRUE(RunUntil([&] { return !Showing("FullScreen"); }, 2.0));
+    STEP(Frames(40));
+    STEP(ExpectScreen(ScreenId::SCREEN_COLLECTION));
+    STEP(PressBackKey());
+    STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
+
+    // A later tutorial visit is left to the title by its back button, from any page.
+    STEP(Tap("Tutorial"));
+    STEP(ExpectScreen(ScreenId::SCREEN_TUTORIAL));
+    STEP(Tap("Next"));
     STEP(Tap("Back"));
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
     EXPECT_EQ(engine.CallbackErrorCount(), 0);

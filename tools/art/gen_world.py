@@ -139,6 +139,15 @@ def level_objects():
     write("level/spikes.svg", 150, 70, "".join(sp), "spikes, deadly to runners (tag Start)",
           notes="stands on a platform top; the kill box is the points' lower part")
 
+    # bumper: a padded post hung over a platform (tag "Collider": a runner flying in bumps)
+    bu = [rect(5, 4, 50, 192, 22, "#fff6e8")]
+    for k in range(4):
+        bu.append(rect(7, 34 + k * 36, 46, 18, 0, "#ff8fa3"))
+    bu.append(rect(5, 4, 50, 192, 22, "none", INK, 4))
+    bu.append(path("M 16 26 L 16 174", "none", "#ffffff", 4, opacity=0.7))
+    write("level/bumper.svg", 60, 200, "".join(bu), "bumper, a post runners bump into (tag Collider)",
+          notes="hangs over a platform cell; the box is the whole post")
+
     # goal post: arch with checkered banner and flag
     g = [ellipse(120, 312, 100, 8, INK, opacity=0.15)]
     for x in (30, 210):

@@ -33,6 +33,13 @@ const std::string ENTRY_PREFIX = "LevelInfo/";
 // Half the height of each piece's art: a piece "on" a cell stands on the cell's top.
 constexpr float RAMP_HALF_HEIGHT = 0.3f;
 constexpr float SPIKES_HALF_HEIGHT = 0.35f;
+// A bumper hangs over its cell: a runner on the cell runs under it (a runner is 0.8 tall), one
+// that comes in higher (off a ramp, a bend of a line, out of a pod) bumps into it and drops to
+// the cell. With room beneath and no friction, nothing can rest wedged against it.
+constexpr float BUMPER_LIFT = 1.1f;
+// Lower, and a runner on the cell could not pass: it would push against the post for good.
+constexpr float BUMPER_LOWEST_LIFT = 1.0f;
+constexpr engine::Vec2 BUMPER_SIZE{0.5f, 2.0f};
 
 struct Piece
 {
@@ -42,6 +49,8 @@ struct Piece
     int row = 1;
     int cell = 0;
     std::optional<float> angle;
+    /// A bumper's gap between the cell's top and its underside.
+    float lift = BUMPER_LIFT;
 };
 
 /// A run of platform cells side by side at one height, in grid cells of the level file.
@@ -65,6 +74,18 @@ void BuildSpikes(GameObject& p_root)
     box.SetOffset({0.0f, -0.07f});
 }
 
+void BuildBumper(GameObject& p_root)
+{
+    p_root.SetTag("Collider");
+    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
+        p_root.GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/bumper"));
+    renderer.SetSortingLayerName("Level");
+    renderer.SetSortingOrder(9);
+    auto& box = p_root.AddComponent<engine::BoxCollider2D>();
+    box.SetSize(BUMPER_SIZE);
+    box.SetSharedMaterial(Slippery());
+}
+
 std::string EntryKey(const std::string& p_entryName)
 {
     return p_entryName.rfind(ENTRY_PREFIX, 0) == 0 ? p_entryName.substr(ENTRY_PREFIX.size()) : p_entryName;
@@ -84,8 +105,8 @@ std::vector<Piece> ReadPieces(const Json& p_list, const std::string& p_where)
             throw fail(at + " needs a \"type\"");
         Piece piece;
         piece.type = item["type"].get<std::string>();
-        if (piece.type != "ramp" && piece.type != "spikes")
-            throw fail(at + ": unknown type \"" + piece.type + "\" (ramp or spikes)");
+        if (piece.type != "ramp" && piece.type != "spikes" && piece.type != "bumper")
+            throw fail(at + ": unknown type \"" + piece.type + "\" (ramp, spikes or bumper)");
         if (!item.contains("row") || !item["row"].is_number_integer() || item["row"].get<int>() < 1)
             throw fail(at + " needs \"row\": the row of platforms it stands on, 1 for the first");
         if (!item.contains("cell") || !item["cell"].is_number_integer())
@@ -97,6 +118,14 @@ std::vector<Piece> ReadPieces(const Json& p_list, const std::string& p_where)
             if (!item["angle"].is_number() || piece.type != "ramp")
                 throw fail(at + ": \"angle\" is a number, for ramps only");
             piece.angle = item["angle"].get<float>();
+        }
+        if (item.contains("lift"))
+        {
+            if (!item["lift"].is_number() || piece.type != "bumper" ||
+                item["lift"].get<float>() < BUMPER_LOWEST_LIFT)
+                throw fail(at + ": \"lift\" is a number of at least 1 (room for a runner beneath), "
+                                "for bumpers only");
+            piece.lift = item["lift"].get<float>();
         }
         pieces.push_back(piece);
     }
@@ -157,12 +186,15 @@ void AddPieces(GameObject& p_level, const std::string& p_key, const std::vector<
             throw game::DataAssetError(where + ", but that row has " + std::to_string(count) + " cells");
 
         bool ramp = piece.type == "ramp";
-        GameObject& object = engine.Instantiate(ramp ? LEVEL_RAMP : LEVEL_SPIKES, &group.GetTransform());
+        bool bumper = piece.type == "bumper";
+        GameObject& object =
+            engine.Instantiate(ramp ? LEVEL_RAMP : bumper ? LEVEL_BUMPER : LEVEL_SPIKES, &group.GetTransform());
         // The grid as the builder maps it, relative to the start anchor (the level's origin).
         engine::Vec3 at = game::LevelMapLoader::GridToActualPosition(row.columns[static_cast<size_t>(index)], row.y,
                                                                      0.0f, stage.height / 2.0f);
         float top = at.y + game::LevelMapLoader::m_Size / 2.0f;
-        object.GetTransform().SetLocalPosition({at.x, top + (ramp ? RAMP_HALF_HEIGHT : SPIKES_HALF_HEIGHT), 0.0f});
+        float above = ramp ? RAMP_HALF_HEIGHT : bumper ? piece.lift + BUMPER_SIZE.y / 2.0f : SPIKES_HALF_HEIGHT;
+        object.GetTransform().SetLocalPosition({at.x, top + above, 0.0f});
         if (ramp && piece.angle)
             if (auto* component = object.GetComponent<game::Ramp>())
                 component->m_RampAngle = *piece.angle;
@@ -185,6 +217,7 @@ void RegisterLevelPieces(engine::Engine& p_engine)
 {
     engine::Resources& resources = p_engine.GetResources();
     resources.RegisterTemplate(LEVEL_SPIKES, BuildSpikes);
+    resources.RegisterTemplate(LEVEL_BUMPER, BuildBumper);
     std::optional<std::string> text = resources.TryLoadText(LEVEL_PIECES);
     if (!text)
         return;

@@ -19,6 +19,13 @@
 namespace content
 {
 
+engine::PhysicsMaterial2D Slippery()
+{
+    engine::PhysicsMaterial2D material;
+    material.friction = 0.0f;
+    return material;
+}
+
 namespace
 {
 using engine::GameObject;
@@ -33,15 +40,6 @@ constexpr float POD_TRIGGER_RADIUS = 0.4f;
 constexpr float CELL = 1.5f;
 constexpr float PLATFORM_SKIN = 0.01f;
 constexpr float SURFACE_INSET = 0.1f;
-
-// The frame, the ceiling and the platforms hold nothing by friction: a runner pressed against
-// them slides and falls instead of hanging there.
-engine::PhysicsMaterial2D Slippery()
-{
-    engine::PhysicsMaterial2D material;
-    material.friction = 0.0f;
-    return material;
-}
 
 int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
 {

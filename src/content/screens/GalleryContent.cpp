@@ -100,9 +100,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     // Header: title, count, back button.
     ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_gallery", {0.0f, -85.0f}, {0.5f, 1.0f});
     title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
-    game::ScreenButton& back =
-        AddScreenButton(p_engine, root, "Back", "ui/button_back", {100.0f, -100.0f}, ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
-    back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     ui::RectTransform& count = AddRect(p_engine, root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
     NumberStyle digits;
@@ -143,6 +141,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     collection.SetDisplays(&unlocked, &total);
     collection.SetGrid(TOP_Y, INTERVAL_Y, LEFT_X, RIGHT_X);
     collection.SetFullScreen(&fullObject, &image);
+    collection.SetBackButton(back);
     std::vector<game::Collection::CollectionSet> sets;
     for (int i = 0; i < IMAGE_COUNT; ++i)
     {

@@ -342,9 +342,7 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     // In the frame around the map: title, back button and the edge arrows.
     ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
     title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
-    game::ScreenButton& back =
-        AddScreenButton(p_engine, root, "Back", "ui/button_back", {100.0f, -100.0f}, ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
-    back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     const float middle = 0.5f * (FOOTER - HEADER);
     Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, {-1.0f, 0.0f});
@@ -362,6 +360,7 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     auto& loader = screen.AddComponent<game::LevelMapLoader>();
     auto& select = screen.AddComponent<game::LevelSelect>();
     select.SetBriefing(&briefing);
+    select.SetBackButton(back);
     select.SetLevelLoader(&loader);
     select.SetViewport(&viewport);
     select.SetScrollPage(&page);

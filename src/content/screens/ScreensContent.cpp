@@ -267,12 +267,10 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     BindClick(right, canvas, "NextPage");
     tutorial.SetPageButtons(&left.GetGameObject(), &right.GetGameObject());
 
-    game::ScreenButton& back = AddScreenButton(p_engine, root, "Back", "ui/button_back", {110.0f, -110.0f},
-                                               ScreenId::SCREEN_TITLE, {0.0f, 1.0f});
-    back.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    game::BackButton& back = AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_TITLE);
     game::ScreenButton& levels = AddScreenButton(p_engine, root, "LevelSelect", "ui/button_levels", {-110.0f, 110.0f},
                                                  ScreenId::SCREEN_LEVELSELECT, {1.0f, 0.0f});
-    tutorial.SetExitButtons(&back.GetGameObject(), &levels.GetGameObject());
+    tutorial.SetExitButtons(back, &levels.GetGameObject());
     AddDebugButton(p_engine, root, p_options);
 }
 

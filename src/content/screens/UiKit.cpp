@@ -10,6 +10,7 @@
 #include "game/scenery/Margins.h"
 #include "game/scenery/ResolutionAdapter.h"
 #include "engine/ui/EventSystem.h"
+#include "game/screens/ButtonSE.h"
 
 namespace content
 {
@@ -109,6 +110,13 @@ game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const
 {
     game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
     return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
+}
+
+game::BackButton& AddBackButton(Engine& p_engine, Transform& p_parent, Vec2 p_position, game::ScreenId p_target)
+{
+    game::AnimButton& button = AddAnimButton(p_engine, p_parent, "Back", "ui/button_back", p_position, {0.0f, 1.0f});
+    button.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
+    return button.GetGameObject().AddComponent<game::BackButton>(p_target);
 }
 
 ui::RectTransform& AddScreenFrame(Engine& p_engine, Transform& p_canvas, Color p_barColor)

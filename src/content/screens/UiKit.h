@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/AnimButton.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/ScreenButton.h"
 
 #include <string>
@@ -43,6 +44,10 @@ game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_p
 game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                     const std::string& p_sprite, engine::Vec2 p_position, game::ScreenId p_target,
                                     engine::Vec2 p_anchor = {0.5f, 0.5f});
+/// A screen's back button: an animated button with the back sound that changes the screen to
+/// p_target on its click and on the back key, top left unless placed elsewhere.
+game::BackButton& AddBackButton(engine::Engine& p_engine, engine::Transform& p_parent, engine::Vec2 p_position,
+                                game::ScreenId p_target);
 /// The frame of a screen's UI on p_canvas: a panel fitted to the display's safe area, the top
 /// and bottom margin bars in p_barColor (their heights are the tuning settings), and between
 /// them the area the screen's controls go in, which is returned.

@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/drawing/Line.h"
@@ -65,6 +66,10 @@ constexpr float LEAD_CALM = 1.0f;
 constexpr float EDGE_ROOM = 16.0f;
 // The lead runs on the floor until a place is this near; then the crowd goes up on lines.
 constexpr float LEAD_AHEAD = 10.0f;
+// Room a runner needs under a post; an obstacle taller than a post is a wall, not in the way.
+constexpr float POST_ROOM = 1.0f;
+constexpr float POST_TALLEST = 4.0f;
+constexpr float POST_APRON = 1.5f;
 
 int Key(float p_value)
 {
@@ -186,18 +191,19 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
 
     for (auto& [key, seen] : m_seen)
         seen.present = false;
-    auto note = [&](Kind p_kind, engine::Vec2 p_position, bool p_active) {
+    auto note = [&](Kind p_kind, engine::Vec2 p_position, bool p_active) -> Seen* {
         auto key = std::make_tuple(static_cast<int>(p_kind), Key(p_position.x), Key(p_position.y));
         auto it = m_seen.find(key);
         if (it == m_seen.end())
         {
             // Only what the camera shows is seen; a place off screen is unknown until it appears.
             if (!m_view.Contains(p_position))
-                return;
+                return nullptr;
             it = m_seen.emplace(key, Seen{p_kind, p_position, p_now}).first;
         }
         it->second.active = p_active;
         it->second.present = true;
+        return &it->second;
     };
     for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
         note(Kind::Pod, pod->GetTransform().Position().XY(), pod->IsActive());
@@ -208,6 +214,14 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
         note(Kind::Distraction, distraction->GetTransform().Position().XY(), true);
     for (IdolBomb* bomb : p_engine.FindObjectsOfType<IdolBomb>())
         note(Kind::Bomb, bomb->GetTransform().Position().XY(), !bomb->IsCollided());
+    // Obstacles that bump, as tall as a post: a line into one would hold runners against it.
+    for (engine::BoxCollider2D* box : p_engine.FindObjectsOfType<engine::BoxCollider2D>())
+    {
+        engine::Bounds bounds = box->GetBounds();
+        if (!box->IsTrigger() && box->GetGameObject().CompareTag("Collider") && bounds.Size().y <= POST_TALLEST)
+            if (Seen* post = note(Kind::Post, bounds.center.XY(), true))
+                post->size = bounds.Size().XY();
+    }
 
     m_runners.clear();
     float front = -std::numeric_limits<float>::infinity();
@@ -254,6 +268,7 @@ void AutoPlayer::Plan(double p_now)
     };
     std::vector<engine::Vec2> blocks;
     std::vector<engine::Vec2> pods;
+    m_posts.clear();
     for (const auto& [key, seen] : m_seen)
     {
         if (!known(seen))
@@ -262,6 +277,9 @@ void AutoPlayer::Plan(double p_now)
             blocks.push_back(seen.position);
         else if (seen.kind == Kind::Pod && seen.active)
             pods.push_back(seen.position);
+        else if (seen.kind == Kind::Post)
+            m_posts.push_back({seen.position.x - seen.size.x * 0.5f, seen.position.x + seen.size.x * 0.5f,
+                               seen.position.y - seen.size.y * 0.5f, seen.position.y + seen.size.y * 0.5f});
     }
     std::sort(blocks.begin(), blocks.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
         return Key(p_a.y) != Key(p_b.y) ? p_a.y < p_b.y : p_a.x < p_b.x;
@@ -347,6 +365,18 @@ float AutoPlayer::PathHeight(float p_x) const
     for (const Bridge& bridge : m_bridges)
         if (p_x >= bridge.left && p_x <= bridge.right)
             height = std::max(height, bridge.leftTop + (bridge.rightTop - bridge.leftTop) * (p_x - bridge.left) / (bridge.right - bridge.left));
+    // A path that would run into a post dips under it, falling to it and climbing away as
+    // steeply as runners follow. The dip is wider than the post by more than a finger's move
+    // in a frame, so that the line drawn between two of its points keeps under it too.
+    for (const Post& post : m_posts)
+    {
+        float under = post.bottom - POST_ROOM;
+        float left = post.left - POST_APRON;
+        float right = post.right + POST_APRON;
+        float beside = p_x < left ? left - p_x : p_x > right ? p_x - right : 0.0f;
+        if (height > under && height < post.top + POST_ROOM)
+            height = std::min(height, under + SLOPE_DOWN * beside);
+    }
     return height;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The automatic player: looks at the action screen between frames as a player looks at the
 // screen (only what the camera shows, only after a reaction time) and moves one finger to draw
-// lines ahead of the runners: a path along the floor that climbs onto blocks and up to pods,
-// renewed wherever a runner is about to run out of line. It knows no level in advance.
+// lines ahead of the runners: a path along the floor that climbs onto blocks and up to pods and
+// dips under the posts hanging in its way, renewed wherever a runner is about to run out of
+// line. It knows no level in advance.
 #include "engine/core/Math.h"
 #include "game/autoplay/TouchPlayer.h"
 
@@ -59,7 +60,8 @@ private:
         Pod,
         Block,
         Distraction,
-        Bomb
+        Bomb,
+        Post // an obstacle hanging over the way (a bumper)
     };
     struct Seen
     {
@@ -68,6 +70,7 @@ private:
         double firstSeen = 0.0;
         bool active = true; // a pod that has not released its runner, a bomb not set off
         bool present = true;
+        engine::Vec2 size; // of a post
     };
     /// A stretch of the path that must be at a height: a row of blocks to run on, or a pod.
     struct Feature
@@ -84,6 +87,14 @@ private:
         float right = 0.0f;
         float leftTop = 0.0f;
         float rightTop = 0.0f;
+    };
+    /// An obstacle hanging over the way, which the path passes under.
+    struct Post
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        float top = 0.0f;
     };
     struct Runner
     {
@@ -127,6 +138,7 @@ private:
     std::map<std::tuple<int, int, int>, Seen> m_seen;
     std::vector<Feature> m_features;
     std::vector<Bridge> m_bridges;
+    std::vector<Post> m_posts;
     std::vector<Runner> m_runners;
     std::vector<Sample> m_samples;
     std::optional<double> m_runStart;

@@ -13,7 +13,7 @@ void BackButton::Start()
     if (auto* button = GetComponent<engine::ui::Button>())
         button->OnClick().AddListener([self = engine::Ref<BackButton>(this)] {
             if (BackButton* live = self.Get())
-                live->Activate();
+                live->Pressed(Press::Click);
         });
 }
 
@@ -21,7 +21,16 @@ void BackButton::Update()
 {
     // One change at a time: the key during a transition would start a second one.
     if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() && !ScreenManager::ChangeUnderWay())
-        Activate();
+        Pressed(Press::BackKey);
+}
+
+void BackButton::Pressed(Press p_press)
+{
+    // A copy: the hook may replace itself.
+    CloseFirst closeFirst = m_closeFirst;
+    if (closeFirst && closeFirst(p_press))
+        return;
+    Activate();
 }
 
 void BackButton::Activate()

@@ -106,15 +106,21 @@ void Collection::CloseFullscreen()
         image->SetSprite(nullptr);
 }
 
-void Collection::Update()
+void Collection::SetBackButton(BackButton& p_button)
 {
-    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown() || ScreenManager::ChangeUnderWay())
-        return;
+    p_button.SetCloseFirst([self = engine::Ref<Collection>(this)](BackButton::Press p_press) {
+        Collection* live = self.Get();
+        return live != nullptr && live->CloseFirst(p_press);
+    });
+}
+
+bool Collection::CloseFirst(BackButton::Press p_press)
+{
     engine::GameObject* display = m_fullScreenDisplay.Get();
-    if (display != nullptr && display->ActiveSelf())
-        CloseFullscreen();
-    else if (ScreenManager* screens = ScreenManager::Instance())
-        screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
+    if (p_press != BackButton::Press::BackKey || display == nullptr || !display->ActiveSelf())
+        return false;
+    CloseFullscreen();
+    return true;
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/Number.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/CollectionThumbnail.h"
 
 #include <string>
@@ -37,6 +38,8 @@ public:
     /// Anchored y of the first row, added to y after each row, and the outer columns' x.
     void SetGrid(int p_topY, int p_intervalY, int p_leftX, int p_rightX);
     void SetFullScreen(engine::GameObject* p_display, engine::ui::Image* p_image);
+    /// The screen's way back to the title; the back key closes an open full image first.
+    void SetBackButton(BackButton& p_button);
     /// Indexed like the reward images of the save (character c: 2c normal, 2c + 1 special).
     void SetSets(std::vector<CollectionSet> p_sets) { m_sets = std::move(p_sets); }
 
@@ -50,10 +53,10 @@ public:
 
     /// Builds the grid from the save.
     void Start() override;
-    /// The back key.
-    void Update() override;
 
 private:
+    bool CloseFirst(BackButton::Press p_press);
+
     std::string m_thumbnailTemplate;
     engine::Ref<engine::ui::RectTransform> m_collectionHolder;
     engine::Ref<Number> m_unlockedDisplay;

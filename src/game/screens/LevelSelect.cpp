@@ -113,25 +113,30 @@ void LevelSelect::Start()
     m_mapBottom = page.y - view.y - 0.5f;
 }
 
-void LevelSelect::Update()
+void LevelSelect::SetBackButton(BackButton& p_button)
 {
-    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown())
-        return;
+    p_button.SetCloseFirst([self = engine::Ref<LevelSelect>(this)](BackButton::Press p_press) {
+        LevelSelect* live = self.Get();
+        return live != nullptr && live->CloseFirst(p_press);
+    });
+}
+
+bool LevelSelect::CloseFirst(BackButton::Press p_press)
+{
+    if (p_press != BackButton::Press::BackKey)
+        return false;
     // START pressed: its click animation (the dispatcher is off meanwhile) and then the
     // transition act on the chosen level, so the card must not close and clear the choice.
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current(GetEngine());
-    if (ScreenManager::ChangeUnderWay() || (events != nullptr && !events->IsEnabled()))
-        return;
+    if (events != nullptr && !events->IsEnabled())
+        return true;
     Briefing* briefing = m_briefing.Get();
     if (briefing == nullptr || !briefing->IsShowing())
-    {
-        if (ScreenManager* screens = ScreenManager::Instance())
-            screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
-        return;
-    }
+        return false;
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackSE();
     briefing->Hide();
+    return true;
 }
 
 void LevelSelect::LateUpdate()

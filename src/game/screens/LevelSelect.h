@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/LevelMapLoader.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/LevelListItem.h"
 
@@ -23,6 +24,8 @@ class LevelSelect : public engine::Component
 public:
     // Content.
     void SetBriefing(Briefing* p_briefing) { m_briefing = p_briefing; }
+    /// The screen's way back to the title; the back key closes an open card first.
+    void SetBackButton(BackButton& p_button);
     void SetLevelLoader(LevelMapLoader* p_loader) { m_LevelLoader = p_loader; }
     void SetViewport(engine::ui::RectTransform* p_viewport) { m_viewport = p_viewport; }
     void SetScrollPage(engine::ui::RectTransform* p_page) { m_scrollPage = p_page; }
@@ -47,12 +50,13 @@ public:
     /// playable, centres the page on the focus level and computes the scroll limits. Runs after
     /// the buttons' own Start.
     void Start() override;
-    /// The back key.
-    void Update() override;
     /// The edge arrows follow the page position.
     void LateUpdate() override;
 
 private:
+    /// The back button's question: true when the press closed the card (or must not act).
+    bool CloseFirst(BackButton::Press p_press);
+
     engine::Ref<Briefing> m_briefing;
     engine::Ref<LevelMapLoader> m_LevelLoader;
     engine::Ref<engine::ui::RectTransform> m_viewport;

@@ -23,10 +23,14 @@ void Tutorial::SetPageButtons(engine::GameObject* p_left, engine::GameObject* p_
     m_rightButton = p_right;
 }
 
-void Tutorial::SetExitButtons(engine::GameObject* p_back, engine::GameObject* p_levelSelect)
+void Tutorial::SetExitButtons(BackButton& p_back, engine::GameObject* p_levelSelect)
 {
-    m_backButton = p_back;
+    m_backButton = &p_back.GetGameObject();
     m_levelSelectButton = p_levelSelect;
+    p_back.SetCloseFirst([self = engine::Ref<Tutorial>(this)](BackButton::Press p_press) {
+        Tutorial* live = self.Get();
+        return live != nullptr && live->CloseFirst(p_press);
+    });
 }
 
 void Tutorial::SetPages(std::vector<engine::SpritePtr> p_images, std::vector<engine::SpritePtr> p_texts)
@@ -51,8 +55,9 @@ void Tutorial::Start()
         SetActive(m_leftButton, false);
     if (!m_hasSeenTutorial)
     {
-        SetActive(m_backButton, false);
-        SetActive(m_levelSelectButton, false);
+        // A one-page tutorial starts on its last page: its way out is there at once.
+        SetActive(m_backButton, OnLastPage());
+        SetActive(m_levelSelectButton, OnLastPage());
         // Stored now, not at the end: quitting on page 1 does not bring the tutorial back.
         save.SetSeenTutorial();
         save.Save();
@@ -104,21 +109,20 @@ void Tutorial::UpdateImages()
     }
 }
 
-void Tutorial::Update()
+bool Tutorial::CloseFirst(BackButton::Press p_press)
 {
-    if (!GetEngine().GetSubsystem<engine::Input>().BackKeyDown() || ScreenManager::ChangeUnderWay())
-        return;
-    ScreenId target;
-    if (m_hasSeenTutorial)
-        target = ScreenId::SCREEN_TITLE;
-    else if (OnLastPage())
-        target = ScreenId::SCREEN_LEVELSELECT;
-    else
-        return;
+    // A click sounds through the button's own sound; the key sounds here.
+    if (p_press != BackButton::Press::BackKey)
+        return false;
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayBackSE();
+    // On the first visit the button is only there on the last page, and there the key goes on
+    // to the level select: the tutorial stands between the title and it.
+    if (m_hasSeenTutorial)
+        return false;
     if (ScreenManager* screens = ScreenManager::Instance())
-        screens->LoadNextLevel(target);
+        screens->LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
+    return true;
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/screens/BackButton.h"
 
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     void SetPanelImage(engine::ui::Image* p_image) { m_panelImage = p_image; }
     void SetPanelText(engine::ui::Image* p_image) { m_panelText = p_image; }
     void SetPageButtons(engine::GameObject* p_left, engine::GameObject* p_right);
-    void SetExitButtons(engine::GameObject* p_back, engine::GameObject* p_levelSelect);
+    /// The back button (to the title) and the level-select button. On the first visit both stay
+    /// away until the last page, and there the back key leads to the level select.
+    void SetExitButtons(BackButton& p_back, engine::GameObject* p_levelSelect);
     void SetPages(std::vector<engine::SpritePtr> p_images, std::vector<engine::SpritePtr> p_texts);
 
     int CurrentPage() const { return m_currentPage; }
@@ -34,10 +37,10 @@ public:
 
     /// Reads the tutorial flag and, on the first visit ever, stores it at once.
     void Start() override;
-    void Update() override;
 
 private:
     bool OnLastPage() const { return m_currentPage >= PageCount() - 1; }
+    bool CloseFirst(BackButton::Press p_press);
     static void SetActive(const engine::Ref<engine::GameObject>& p_object, bool p_active);
 
     engine::Ref<engine::ui::Image> m_panelImage;

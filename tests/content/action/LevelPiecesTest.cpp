@@ -43,6 +43,8 @@ TEST(LevelPieces, AMalformedPiecesFileIsRefusedNamingTheEntryAndThePiece)
         {"{\"Tovia_1\": [{\"type\": \"spikes\", \"row\": 1, \"cell\": 0, \"angle\": 30}]}", "for ramps only"},
         {"{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0, \"angle\": \"steep\"}]}",
          "\"angle\" is a number"},
+        {"{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0, \"lift\": 1}]}", "for bumpers only"},
+        {"{\"Tovia_1\": [{\"type\": \"bumper\", \"row\": 1, \"cell\": 0, \"lift\": 0.5}]}", "at least 1"},
     };
     for (const Case& c : cases)
     {
@@ -93,7 +95,8 @@ TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefu
     Write(assets.Path() / "Levels" / "level1.xml", level + "</Objects></Level>");
     Write(assets.Path() / "Data" / "level_pieces.json",
           "{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": -1}, {\"type\": \"spikes\", \"row\": 2, \"cell\": 0},"
-          " {\"type\": \"ramp\", \"row\": 3, \"cell\": 1}],"
+          " {\"type\": \"ramp\", \"row\": 3, \"cell\": 1}, {\"type\": \"bumper\", \"row\": 3, \"cell\": 0},"
+          " {\"type\": \"bumper\", \"row\": 2, \"cell\": 0, \"lift\": 1.5}],"
           " \"Tovia_2\": [{\"type\": \"ramp\", \"row\": 4, \"cell\": 0}],"
           " \"Tovia_3\": [{\"type\": \"spikes\", \"row\": 2, \"cell\": -2}]}");
     engine::Engine engine(std::make_unique<engine::Resources>(assets.Path()));
@@ -109,15 +112,17 @@ TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefu
     content::RegisterLevelPieces(engine);
     // Only where the pieces stand is under test here, not their art.
     engine.GetResources().RegisterTemplate(content::LEVEL_SPIKES, [](engine::GameObject&) {});
+    engine.GetResources().RegisterTemplate(content::LEVEL_BUMPER, [](engine::GameObject&) {});
 
     engine::GameObject& built = engine.Instantiate(content::LEVEL_TEMPLATE + "/Tovia_1");
     engine::Transform* pieces = built.GetTransform().Find("Pieces");
     ASSERT_NE(pieces, nullptr);
-    ASSERT_EQ(pieces->ChildCount(), 3u);
+    ASSERT_EQ(pieces->ChildCount(), 5u);
     // Cell (x, y) of a 12-row file: x 1.5 x, its top at (y - 6.5) x 1.5 + 0.75; ramps are 0.6 tall,
-    // spikes 0.7.
-    const engine::Vec3 expected[] = {{7.5f, -2.7f, 0.0f}, {12.0f, -5.65f, 0.0f}, {15.0f, -2.7f, 0.0f}};
-    for (size_t i = 0; i < 3; ++i)
+    // spikes 0.7; a bumper (2.0 tall) hangs 1.1 over its cell unless it says another lift.
+    const engine::Vec3 expected[] = {
+        {7.5f, -2.7f, 0.0f}, {12.0f, -5.65f, 0.0f}, {15.0f, -2.7f, 0.0f}, {13.5f, -0.9f, 0.0f}, {12.0f, -3.5f, 0.0f}};
+    for (size_t i = 0; i < 5; ++i)
     {
         engine::Vec3 at = pieces->GetChild(i).LocalPosition();
         EXPECT_NEAR(at.x, expected[i].x, 1e-4f) << i;

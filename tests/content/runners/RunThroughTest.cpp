@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/drawing/Line.h"
 #include "game/runners/BombEffect.h"
 #include "game/runners/GoalPost.h"
@@ -217,6 +218,76 @@ TEST(RunThrough, SpikesOnTheWayKillTheRunnerThatRunsIntoThem)
     EXPECT_GT(reached, 19.5f) << "it got to the spikes";
     EXPECT_LT(reached, 15.0f * 1.5f) << "and died there, not in the death zone past the row's end";
     EXPECT_EQ(world.screen.Crowd().ActiveStickmenCount(), 0);
+}
+
+TEST(RunThrough, ABumperOverTheRowLetsRunnersOnTheRowPassAndDropsOneFlyingIntoItOntoTheRow)
+{
+    // Hung as the pieces file hangs it: its underside 1.1 over the row's top (-3.0), 2.0 tall.
+    PieceOnARow world(content::LEVEL_BUMPER, 2.1f);
+    engine::Ref<Stickman> flying(&world.screen.Manager().SpawnStickman({20.5f, -0.7f}, {1.0f, 0.25f}));
+    const float face = 15.0f * 1.5f - 0.25f;
+    bool runnerBumped = false;
+    bool flyerBumped = false;
+    float flyerLowest = 0.0f;
+    // Until both are well past the bumper (they run off the row's end later).
+    auto past = [&](const engine::Ref<Stickman>& p_runner) { return p_runner->GetTransform().Position().x >= face + 3.0f; };
+    for (int i = 0; i < 200 && world.runner && flying && !(past(world.runner) && past(flying)); ++i)
+    {
+        world.screen.rig.Frames();
+        if (!world.runner || !flying)
+            break;
+        runnerBumped = runnerBumped || world.runner->GetState() == Stickman::State::Bumping;
+        flyerBumped = flyerBumped || flying->GetState() == Stickman::State::Bumping;
+        if (flyerBumped)
+            flyerLowest = std::min(flyerLowest, flying->GetTransform().Position().y);
+        else
+            EXPECT_LT(flying->GetTransform().Position().x, face) << "it never flies through the bumper";
+    }
+    ASSERT_TRUE(world.runner) << "the row carried it";
+    ASSERT_TRUE(flying) << "the row caught it";
+    EXPECT_FALSE(runnerBumped) << "a runner on the row runs under the bumper";
+    EXPECT_TRUE(past(world.runner));
+    EXPECT_TRUE(flyerBumped);
+    EXPECT_NEAR(flyerLowest, -2.6f, 0.2f) << "it dropped onto the row";
+    EXPECT_TRUE(past(flying)) << "and ran on under it, not wedged against it";
+}
+
+TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
+{
+    // A pod 2 units over the floor (world (21, -7.5)) with a post hanging just before it, its
+    // underside 1.3 over the floor: a line climbing to the pod would run into the post and hold
+    // the lead against it for as long as the line is renewed.
+    Screen screen(Level(30, {{"pod", 14.0f, 1.5f}}));
+    engine::Engine& engine = screen.Engine();
+    engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
+    screen.rig.cameraController->SetEnabled(true);
+    screen.rig.Frames();
+    engine::GameObject& post = engine.Instantiate(content::LEVEL_BUMPER, &screen.Manager().GetLevel()->GetTransform());
+    post.GetTransform().SetPosition({20.0f, -7.2f, 0.0f});
+
+    game::AutoPlayer player;
+    engine::Input& input = engine.GetSubsystem<engine::Input>();
+    const float face = 20.0f - 0.25f;
+    int heldFrames = 0;
+    int frame = 0;
+    for (; frame < 60 * 50 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
+    {
+        for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+        {
+            if (action.phase == game::TouchAction::Phase::Down)
+                input.InjectFingerDown(1, action.screen);
+            else if (action.phase == game::TouchAction::Phase::Move)
+                input.InjectFingerMove(1, action.screen);
+            else
+                input.InjectFingerUp(1, action.screen);
+        }
+        screen.rig.Frames();
+        engine::Vec3 lead = screen.Crowd().Lead()->GetTransform().Position();
+        heldFrames += lead.x > face - 0.6f && lead.x < face && lead.y > -9.0f ? 1 : 0;
+    }
+    EXPECT_GT(player.GetStats().strokes, 0) << "it drew towards the pod";
+    EXPECT_EQ(screen.Manager().State(), State::GAME_RESULTS) << "the run ended";
+    EXPECT_LT(heldFrames, 25) << "the lead was not held against the post";
 }
 
 TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
