@@ -91,22 +91,28 @@ public:
     }
     int Alive() const { return Manager().Stickmen()->AliveStickmenCount(); }
 
-    /// Leaves only the background (the parallax layers and what they hold) to draw.
-    void BackgroundOnly()
+    /// Leaves only the background (the parallax layers and what they hold) to draw, or (false)
+    /// everything again.
+    void SetBackgroundOnly(bool p_only)
     {
-        for (game::Parallax* parallax : m_engine.FindObjectsOfType<game::Parallax>())
-            parallax->GetGameObject().SetTag("BenchKeep");
-        std::vector<engine::Renderer*> renderers = m_engine.GetSubsystem<engine::RenderSystem>().Renderers();
-        for (engine::Renderer* renderer : renderers)
+        if (!m_foregroundKnown)
         {
-            bool keep = false;
-            for (engine::Transform* t = &renderer->GetTransform(); t != nullptr; t = t->Parent())
-                keep = keep || t->GetGameObject().CompareTag("BenchKeep");
-            if (!keep)
-                renderer->SetEnabled(false);
+            m_foregroundKnown = true;
+            for (game::Parallax* parallax : m_engine.FindObjectsOfType<game::Parallax>())
+                parallax->GetGameObject().SetTag("BenchKeep");
+            for (engine::Renderer* renderer : m_engine.GetSubsystem<engine::RenderSystem>().Renderers())
+            {
+                bool keep = !renderer->IsEnabled();
+                for (engine::Transform* t = &renderer->GetTransform(); t != nullptr; t = t->Parent())
+                    keep = keep || t->GetGameObject().CompareTag("BenchKeep");
+                if (!keep)
+                    m_foreground.push_back(renderer);
+            }
         }
+        for (engine::Renderer* renderer : m_foreground)
+            renderer->SetEnabled(!p_only);
         if (engine::GameObject* canvas = m_engine.Find("Canvas"))
-            canvas->SetActive(false);
+            canvas->SetActive(!p_only);
     }
 
 private:
@@ -140,6 +146,8 @@ private:
     }
 
     engine::Engine m_engine;
+    bool m_foregroundKnown = false;
+    std::vector<engine::Renderer*> m_foreground; // what SetBackgroundOnly turns off
 };
 
 } // namespace bench

@@ -2,6 +2,7 @@
 // template on the game's layers, the level's colliders, drawn lines), against runner-shaped
 // bodies in a bare Box2D world (the baseline); and drawn lines losing their oldest points.
 #include "ActionRun.h"
+#include "Timing.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,6 +16,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -166,19 +168,48 @@ struct RawCourse
 // One frame of one fixed step (physics, the runners' state machines, their tilt) with
 // range(0) runners standing on range(1) drawn lines (a row across the view), on one core. 150
 // runners a line, twice and three times over, show how the cost grows with crowd and lines;
-// 300 runners on one, two and three lines how it grows with the lines alone. The crowd is made once per run of
-// the benchmark and thins as runners fall, so each run is a fixed number of steps.
+// 300 runners on one, two and three lines how it grows with the lines alone. The crowd is made
+// five times over and thins as runners run off the ends of their lines: each step is timed on
+// its own and the table takes the median, and the cost per runner still running (the mean of
+// the counts before and after) is what compares crowds of different sizes.
 void BM_GameStep(benchmark::State& p_state)
 {
-    bench::ActionRun run("Tovia:1", static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
-    int before = run.Alive();
+    constexpr int STEPS_PER_CROWD = 60; // a second: the crowd is still nearly whole
+    std::unique_ptr<bench::ActionRun> run;
+    std::vector<double> steps;
+    double aliveSum = 0.0, firstCount = 0.0, lastAfter = 0.0;
+    int crowds = 0;
+    auto finish = [&] {
+        if (run)
+        {
+            lastAfter = run->Alive();
+            aliveSum += lastAfter;
+        }
+    };
     for (auto _ : p_state)
-        run.Engine().Tick(Time::FIXED_STEP);
-    p_state.counters["runners"] = before;
-    p_state.counters["alive_after"] = run.Alive();
-    p_state.counters["per_runner_us"] =
-        benchmark::Counter(static_cast<double>(std::max(before, 1)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                        benchmark::Counter::kInvert);
+    {
+        if (steps.size() % STEPS_PER_CROWD == 0)
+        {
+            finish();
+            run = std::make_unique<bench::ActionRun>("Tovia:1", static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+            aliveSum += run->Alive();
+            firstCount = crowds == 0 ? run->Alive() : firstCount;
+            ++crowds;
+        }
+        auto start = std::chrono::steady_clock::now();
+        run->Engine().Tick(Time::FIXED_STEP);
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        steps.push_back(seconds);
+    }
+    finish();
+    double median = bench::Median(steps);
+    double alive = crowds > 0 ? aliveSum / (2.0 * crowds) : 0.0;
+    p_state.counters["runners"] = firstCount;
+    p_state.counters["alive_after"] = lastAfter;
+    p_state.counters["median_ms"] = median * 1000.0;
+    p_state.counters["p95_ms"] = bench::Quantile(steps, 0.95) * 1000.0;
+    p_state.counters["per_runner_us"] = alive > 0.0 ? median * 1e6 / alive : 0.0;
 }
 BENCHMARK(BM_GameStep)
     ->ArgNames({"runners", "lines"})
@@ -187,7 +218,8 @@ BENCHMARK(BM_GameStep)
     ->Args({450, 3})
     ->Args({300, 1})
     ->Args({300, 3})
-    ->Iterations(100)
+    ->UseManualTime()
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DStep300Runners(benchmark::State& p_state)

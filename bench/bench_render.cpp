@@ -1,16 +1,22 @@
 // Frame cost of the software renderer. The game's own action screen with a crowd of 300
 // runners and chalk lines, against its background alone (the baseline), at 1280x720 and
-// 1920x1080; and the engine's sample scene of a tiled board under sprites and lines.
+// 1920x1080; and the engine's sample scene of a tiled board under sprites and lines. The same
+// run through the accelerated renderer in a window, for its frame pacing.
 #include "ActionRun.h"
+#include "Timing.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowedLoop.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,38 +30,128 @@ const std::string ART = (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_p
 constexpr int CROWD = 300;
 constexpr int LINES = 3;
 
+// Each frame timed on its own; the table takes the median, a busy machine's slow frames being
+// noise. The warm-up frames rasterise and upload the art (the software renderer makes a raster
+// of exactly the drawn size for art seen at one size a few frames in a row).
 void TimeFrames(benchmark::State& p_state, RenderSystem& p_render, const std::string& p_name)
 {
-    p_render.RenderFrame(); // rasterise and upload the art before timing
+    constexpr int WARM_UP_FRAMES = 10;
+    for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
+        p_render.RenderFrame();
     // To look at what is timed: BENCH_SCREENSHOT_DIR=DIR writes each benchmark's frame there.
     if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
     {
         p_render.WriteScreenshot(std::filesystem::path(dir) / (p_name + ".png"));
     }
+    std::vector<double> frames;
     for (auto _ : p_state)
+    {
+        auto start = std::chrono::steady_clock::now();
         p_render.RenderFrame();
-    p_state.counters["fps"] = benchmark::Counter(static_cast<double>(p_state.iterations()), benchmark::Counter::kIsRate);
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
 }
 
-// A run of the game: range(0) x range(1) pixels, range(2) 1 for the background alone.
+// A run of the game at range(0) x range(1) pixels against its background alone: the two frames
+// alternate, so that both meet the same load on a busy machine, and the crowd's frame is what
+// is timed (the background's median is a counter beside it).
 void BM_ActionFrame(benchmark::State& p_state)
 {
     bench::ActionRun run("Tovia:1", CROWD, LINES);
     p_state.counters["runners"] = run.Alive();
-    if (p_state.range(2) != 0)
-        run.BackgroundOnly();
     auto& render = run.Engine().GetSubsystem<RenderSystem>();
     render.CreateOffscreenTarget(static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
-    TimeFrames(p_state, render,
-               "action_" + std::to_string(p_state.range(0)) + "x" + std::to_string(p_state.range(1)) +
-                   (p_state.range(2) != 0 ? "_background" : ""));
+    std::string size = std::to_string(p_state.range(0)) + "x" + std::to_string(p_state.range(1));
+    constexpr int WARM_UP_FRAMES = 10;
+    for (bool background : {true, false})
+    {
+        run.SetBackgroundOnly(background);
+        for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
+            render.RenderFrame();
+        // To look at what is timed: BENCH_SCREENSHOT_DIR=DIR writes each benchmark's frame there.
+        if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
+            render.WriteScreenshot(std::filesystem::path(dir) / ("action_" + size + (background ? "_background" : "") + ".png"));
+    }
+    std::vector<double> frames, backgrounds;
+    for (auto _ : p_state)
+    {
+        run.SetBackgroundOnly(true);
+        auto start = std::chrono::steady_clock::now();
+        render.RenderFrame();
+        backgrounds.push_back(bench::Since(start));
+        run.SetBackgroundOnly(false);
+        start = std::chrono::steady_clock::now();
+        render.RenderFrame();
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    p_state.counters["background_ms"] = bench::Median(backgrounds) * 1000.0;
 }
 BENCHMARK(BM_ActionFrame)
-    ->ArgNames({"w", "h", "bg_only"})
-    ->Args({1280, 720, 1})
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The accelerated renderer in a window (SDL's OpenGL renderer, with vsync when it gives it) on
+// the same run with a crowd, the game ticking and presenting as in play: the median frame, the
+// slow 5%, and the share of frames that kept a 60 Hz pace. Needs an X display; under Xvfb the
+// OpenGL renderer is Mesa's software rasteriser, with no display refresh to wait for.
+void BM_AcceleratedFrame(benchmark::State& p_state)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
+        return;
+    }
+    // The window needs the X driver; the software benchmarks need none.
+    std::string driver = std::getenv("SDL_VIDEODRIVER") != nullptr ? std::getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowSettings settings;
+    settings.width = static_cast<int>(p_state.range(0));
+    settings.height = static_cast<int>(p_state.range(1));
+    auto window = std::make_unique<Window>(settings);
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    if (!window->IsAccelerated())
+    {
+        p_state.SkipWithError("no accelerated renderer");
+        return;
+    }
+    {
+        bench::ActionRun run("Tovia:1", CROWD, LINES);
+        p_state.counters["runners"] = run.Alive();
+        WindowedLoop loop(run.Engine(), *window);
+        for (int frame = 0; frame < 30; ++frame)
+            loop.RunFrame();
+        std::vector<double> frames;
+        for (auto _ : p_state)
+        {
+            auto start = std::chrono::steady_clock::now();
+            loop.RunFrame();
+            double seconds = bench::Since(start);
+            p_state.SetIterationTime(seconds);
+            frames.push_back(seconds);
+        }
+        p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+        p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
+        double kept = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
+        p_state.counters["at_60hz"] = kept / static_cast<double>(frames.size());
+        p_state.counters["vsync"] = window->HasVsync() ? 1.0 : 0.0;
+    }
+}
+BENCHMARK(BM_AcceleratedFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Iterations(240)
     ->Unit(benchmark::kMillisecond);
 
 // A menu screen of the game drawn in software at 1280x720: range(0) is its screen number
@@ -77,6 +173,7 @@ BENCHMARK(BM_ScreenFrame)
     ->Arg(static_cast<int>(game::ScreenId::SCREEN_TITLE))
     ->Arg(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT))
     ->Arg(static_cast<int>(game::ScreenId::SCREEN_COLLECTION))
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BuildSample(Engine& p_engine, int p_sprites, int p_lines)
@@ -128,7 +225,7 @@ void BM_SampleFrame(benchmark::State& p_state)
     BuildSample(engine, static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
     TimeFrames(p_state, engine.GetSubsystem<RenderSystem>(), "sample_" + std::to_string(p_state.range(0)));
 }
-BENCHMARK(BM_SampleFrame)->ArgNames({"sprites", "lines"})->Args({0, 0})->Args({300, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleFrame)->ArgNames({"sprites", "lines"})->Args({0, 0})->Args({300, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

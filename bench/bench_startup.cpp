@@ -1,18 +1,23 @@
 // Start-up and memory, timed from outside: the game binary launched as a player launches it,
-// to its first frame on screen (the window closes after it), against a bare SDL window that
-// shows one empty frame (the baseline); headless sims of a level, whose cost should be start-up
+// to its first frame on screen (the moment it says so on its standard output; the window closes
+// after it), against a bare SDL window that shows one empty frame (the baseline), each the
+// median of several launches; the same with no rasters kept from earlier launches (a first
+// launch); headless sims of a level, whose cost should be start-up
 // plus a small share of the simulated time; and the peak memory of each process.
 //
 // "headless" runs use SDL's dummy video driver; "window" runs need an X display (DISPLAY), and
 // are skipped without one (scripts/bench provides one through Xvfb).
 #include "Process.h"
+#include "Timing.h"
 
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,16 +44,31 @@ std::string DataDir()
     return s_dir;
 }
 
-void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, const std::string& p_driver)
+// Times each launch to its first frame (or to its exit, for a run that shows none); the table
+// takes the median, a busy machine's slow launches being noise.
+void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, const std::string& p_driver,
+            const std::function<void()>& p_beforeLaunch = {})
 {
     double peak = 0.0;
+    std::vector<double> times, exits;
     for (auto _ : p_state)
     {
+        if (p_beforeLaunch)
+        {
+            p_state.PauseTiming();
+            p_beforeLaunch();
+            p_state.ResumeTiming();
+        }
         Outcome outcome = Run(p_args, p_driver);
-        p_state.SetIterationTime(outcome.seconds);
+        double seconds = outcome.firstFrameSeconds > 0.0 ? outcome.firstFrameSeconds : outcome.seconds;
+        p_state.SetIterationTime(seconds);
+        times.push_back(seconds);
+        exits.push_back(outcome.seconds);
         peak = std::max(peak, outcome.peakMegabytes);
     }
     p_state.counters["peak_MB"] = peak;
+    p_state.counters["median_ms"] = bench::Median(times) * 1000.0;
+    p_state.counters["exit_ms"] = bench::Median(exits) * 1000.0;
 }
 
 const char* Driver(long p_window) { return p_window != 0 ? "" : "dummy"; }
@@ -70,7 +90,7 @@ void BM_EmptyWindowFirstFrame(benchmark::State& p_state)
         return;
     Report(p_state, {s_self, "--empty-window"}, Driver(p_state.range(0)));
 }
-BENCHMARK(BM_EmptyWindowFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyWindowFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 const char* SCREENS[] = {"splash", "title", "levelselect", "action", "gallery"};
 
@@ -87,8 +107,24 @@ BENCHMARK(BM_GameFirstFrame)
     ->ArgNames({"window", "screen"})
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
+
+// The first launch of all: the window's first frame with no rasters kept from before (the
+// cache folder emptied before each launch). range(0): the screen, as above.
+void BM_GameFirstFrameCold(benchmark::State& p_state)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
+        return;
+    }
+    std::string screen = SCREENS[p_state.range(0)];
+    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", screen, "--frames", "1"}, "",
+           [] { fs::remove_all(fs::path(DataDir()) / "cache"); });
+    p_state.SetLabel(screen);
+}
+BENCHMARK(BM_GameFirstFrameCold)->ArgName("screen")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A level in the window from launch through its results (Tovia's first level ends in about 5 s
 // without lines; 540 frames take it past the results): the peak memory of a whole level.
@@ -138,6 +174,8 @@ int EmptyWindow()
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    std::fputs(bench::FIRST_FRAME.c_str(), stdout);
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

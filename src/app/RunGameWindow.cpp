@@ -9,9 +9,12 @@
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
+#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -20,6 +23,8 @@
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -50,6 +55,20 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     else if (p_options.level)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
+}
+
+/// Art drawn in an earlier launch comes back from the user's cache folder instead of being
+/// rasterised again before the first frame.
+void KeepRastersOnDisk()
+{
+    try
+    {
+        engine::RasterCache::SetDirectory(engine::AppDirs::CacheDir() / "rasters");
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::WarningOnce("raster-cache", "not keeping rasters on disk: ", error.what());
+    }
 }
 
 /// The automatic player of the current run; a new run (a new run controller) gets a new one.
@@ -84,6 +103,7 @@ private:
 int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
+    KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
     ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
     engine::Platform::Install(engine::Platform::Desktop());
     replay.ApplyTuning();
@@ -138,6 +158,7 @@ int RunGameWindow(const GameOptions& p_options)
             throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
         return ShowReplay(p_options);
     }
+    KeepRastersOnDisk();
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
@@ -165,6 +186,9 @@ int RunGameWindow(const GameOptions& p_options)
             recorder->BeforeFrame(p_seconds);
         return p_seconds;
     };
+    // Start-up benchmarks time the launch to this line.
+    if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
+        loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
     loop.afterFrame = [&] {
         if (recorder)
             recorder->AfterFrame();

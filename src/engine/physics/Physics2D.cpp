@@ -1258,8 +1258,10 @@ void Physics2D::RebuildCollider(Collider2D& p_collider)
     ColliderState& state = StateOf(p_collider);
     if (!state.registered)
         return;
-    for (b2Fixture* fixture : state.fixtures)
-        m_impl->DestroyFixture(fixture);
+    // Newest first: Box2D keeps a body's fixtures newest first and walks the list to find the
+    // one going, so oldest first would walk all of them for each.
+    for (auto it = state.fixtures.rbegin(); it != state.fixtures.rend(); ++it)
+        m_impl->DestroyFixture(*it);
     state.fixtures.clear();
     m_impl->CreateAllFixtures(p_collider);
     if (state.rigidbody != nullptr)

@@ -5,10 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace engine
 {
@@ -84,6 +87,40 @@ Image Resize(const Image& p_image, int p_width, int p_height)
     return result;
 }
 
+// p_tint (RGBA, 8 bits each) multiplied into the pixels, as SDL's colour modulation would.
+void MultiplyTint(Image& p_pixels, std::uint32_t p_tint)
+{
+    if (p_tint == 0xFFFFFFFFu)
+        return;
+    const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFFu, (p_tint >> 8) & 0xFFu, p_tint & 0xFFu};
+    for (size_t i = 0; i < p_pixels.rgba.size(); ++i)
+        p_pixels.rgba[i] = static_cast<std::uint8_t>((p_pixels.rgba[i] * tint[i % 4] + 127) / 255);
+}
+
+// p_color packed as RGBA, 8 bits each.
+std::uint32_t PackedTint(Color p_color)
+{
+    SDL_Color c = ToSdl(p_color);
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 | static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// The whole of p_texture at exactly p_width x p_height with p_tint multiplied in: rasterised
+// with the art's aspect, then stretched to the size asked for (a sprite scaled on one axis, or
+// the rounding of the two sides). Throws std::runtime_error.
+Image ExactRaster(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint)
+{
+    float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
+    float scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
+    float scale = std::max(scaleX, scaleY);
+    if (std::max(p_texture.Width(), p_texture.Height()) * scale > Graphics::MAX_RASTER_SIZE)
+        scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
+    Image pixels = p_texture.Rasterise(scale);
+    if (pixels.width != p_width || pixels.height != p_height)
+        pixels = Resize(pixels, p_width, p_height);
+    MultiplyTint(pixels, p_tint);
+    return pixels;
+}
+
 // A smaller copy of p_image that fits p_maxSide on both sides, keeping its aspect.
 Image Downscale(const Image& p_image, int p_maxSide)
 {
@@ -115,6 +152,8 @@ Graphics::~Graphics()
     for (auto& [key, entry] : m_textures)
         SDL_DestroyTexture(entry.handle);
     for (auto& [key, entry] : m_exactTextures)
+        SDL_DestroyTexture(entry.handle);
+    for (auto& [key, entry] : m_turnedTextures)
         SDL_DestroyTexture(entry.handle);
 }
 
@@ -183,28 +222,100 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
         it->second.lastUsed = m_frame;
         return &it->second;
     }
+    if (m_collecting)
+    {
+        if (p_texture.IsVector())
+        {
+            if (std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) {
+                    return p_request.key == key;
+                }) == m_requests.end())
+                m_requests.push_back({key, std::static_pointer_cast<const Texture>(p_texture.shared_from_this()), scale, {}});
+            return nullptr;
+        }
+    }
+    if (auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) { return p_request.key == key; });
+        it != m_requests.end() && !it->pixels.Empty())
+        return StoreUpload(p_texture, key, std::move(it->pixels));
     Image pixels;
     try
     {
         pixels = p_texture.Rasterise(scale);
-        // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
-        // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
-        if (m_maxTextureSize > 0 && (pixels.width > m_maxTextureSize || pixels.height > m_maxTextureSize))
-            pixels = Downscale(pixels, m_maxTextureSize);
     }
     catch (const std::exception& error)
     {
         Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
         return nullptr;
     }
+    return StoreUpload(p_texture, key, std::move(pixels));
+}
+
+Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels)
+{
+    // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
+    // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
+    if (m_maxTextureSize > 0 && (p_pixels.width > m_maxTextureSize || p_pixels.height > m_maxTextureSize))
+    {
+        try
+        {
+            p_pixels = Downscale(p_pixels, m_maxTextureSize);
+        }
+        catch (const std::exception& error)
+        {
+            Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+            return nullptr;
+        }
+    }
     bool opaque = false;
-    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
+    SDL_Texture* handle = CreateHandle(p_texture, p_pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    CachedTexture& entry = m_textures[key];
-    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(pixels.width) / static_cast<float>(p_texture.Width()),
-               static_cast<float>(pixels.height) / static_cast<float>(p_texture.Height()));
+    CachedTexture& entry = m_textures[p_key];
+    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_pixels.width) / static_cast<float>(p_texture.Width()),
+               static_cast<float>(p_pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
+}
+
+void Graphics::CollectRasters(bool p_collecting)
+{
+    m_collecting = p_collecting;
+    if (p_collecting)
+        m_requests.clear();
+}
+
+void Graphics::RasteriseCollected()
+{
+    // Art rasterises independently of the renderer, so the rasters are made side by side; the
+    // uploads stay on this thread, with the renderer.
+    std::vector<RasterRequest*> pending;
+    for (RasterRequest& request : m_requests)
+        if (request.pixels.Empty())
+            pending.push_back(&request);
+    size_t workers = std::min<size_t>(pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pending.size(); i = next++)
+        {
+            try
+            {
+                pending[i]->pixels = pending[i]->texture->Rasterise(pending[i]->scale);
+            }
+            catch (const std::exception&)
+            {
+                // Rasterised again when drawn, which reports the failure.
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void Graphics::DropCollected()
+{
+    m_requests.clear();
 }
 
 void Graphics::StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle, bool p_opaque,
@@ -267,22 +378,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     Image pixels;
     try
     {
-        // Rasterised with the art's aspect, then stretched to the size asked for (a
-        // sprite scaled on one axis, or the rounding of the two sides).
-        float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
-        float scaleY = static_cast<float>(p_height) / static_cast<float>(p_texture.Height());
-        float scale = std::max(scaleX, scaleY);
-        if (std::max(p_texture.Width(), p_texture.Height()) * scale > MAX_RASTER_SIZE)
-            scale = std::min(scaleX, scaleY); // stretched far on one axis: detail of the other
-        pixels = p_texture.Rasterise(scale);
-        if (pixels.width != p_width || pixels.height != p_height)
-            pixels = Resize(pixels, p_width, p_height);
-        if (p_tint != 0xFFFFFFFFu)
-        {
-            const std::uint32_t tint[4] = {p_tint >> 24, (p_tint >> 16) & 0xFFu, (p_tint >> 8) & 0xFFu, p_tint & 0xFFu};
-            for (size_t i = 0; i < pixels.rgba.size(); ++i)
-                pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * tint[i % 4] + 127) / 255);
-        }
+        pixels = ExactRaster(p_texture, p_width, p_height, p_tint);
     }
     catch (const std::exception& error)
     {
@@ -315,10 +411,7 @@ bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, c
     if (rasterWidth < 1 || rasterHeight < 1 || rasterWidth > limit || rasterHeight > limit ||
         static_cast<long>(rasterWidth) * rasterHeight > MAX_EXACT_PIXELS)
         return false;
-    SDL_Color c = ToSdl(p_options.color);
-    std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
-                         static_cast<std::uint32_t>(c.b) << 8 | c.a;
-    CachedTexture* entry = ExactEntry(p_texture, rasterWidth, rasterHeight, tint);
+    CachedTexture* entry = ExactEntry(p_texture, rasterWidth, rasterHeight, PackedTint(p_options.color));
     if (entry == nullptr)
         return false;
     float sourceTop = static_cast<float>(p_texture.Height()) - p_source.YMax();
@@ -331,6 +424,147 @@ bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, c
     SDL_FRect dest{left, top, static_cast<float>(width), static_cast<float>(height)};
     PrepareDraw(*entry, Color::White()); // the tint is in the raster
     SDL_RenderCopyF(m_renderer, entry->handle, &source, &dest);
+    return true;
+}
+
+size_t Graphics::TurnedKeyHash::operator()(const TurnedKey& p_key) const
+{
+    size_t h = ExactKeyHash{}(p_key.raster);
+    for (int part : {p_key.left, p_key.top, p_key.width, p_key.height, p_key.step * 4 + (p_key.flipX ? 2 : 0) + (p_key.flipY ? 1 : 0)})
+        h ^= static_cast<size_t>(static_cast<std::uint32_t>(part)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+namespace
+{
+// p_source's p_width x p_height block at (p_left, p_top), mirrored as asked, turned clockwise on
+// screen by p_degrees about its centre into the smallest image that holds it; bilinear, on
+// premultiplied colour so that the transparent surround does not darken the edges.
+Image TurnImage(const Image& p_source, int p_left, int p_top, int p_width, int p_height, double p_degrees, bool p_flipX,
+                bool p_flipY)
+{
+    double radians = p_degrees * std::numbers::pi / 180.0;
+    double c = std::cos(radians), s = std::sin(radians);
+    int outWidth = static_cast<int>(std::ceil(std::fabs(p_width * c) + std::fabs(p_height * s))) + 2;
+    int outHeight = static_cast<int>(std::ceil(std::fabs(p_width * s) + std::fabs(p_height * c))) + 2;
+    Image out(outWidth, outHeight);
+    auto texel = [&](int p_x, int p_y, float* p_rgba) {
+        if (p_x < 0 || p_y < 0 || p_x >= p_width || p_y >= p_height)
+        {
+            p_rgba[0] = p_rgba[1] = p_rgba[2] = p_rgba[3] = 0.0f;
+            return;
+        }
+        const std::uint8_t* px = p_source.At(p_left + (p_flipX ? p_width - 1 - p_x : p_x), p_top + (p_flipY ? p_height - 1 - p_y : p_y));
+        float alpha = px[3] / 255.0f;
+        p_rgba[0] = px[0] * alpha, p_rgba[1] = px[1] * alpha, p_rgba[2] = px[2] * alpha, p_rgba[3] = px[3];
+    };
+    double halfW = p_width * 0.5, halfH = p_height * 0.5, outHalfW = outWidth * 0.5, outHalfH = outHeight * 0.5;
+    for (int y = 0; y < outHeight; ++y)
+    {
+        for (int x = 0; x < outWidth; ++x)
+        {
+            // Back from the turned pixel centre to the upright block (y down: clockwise is the
+            // usual matrix, so the inverse turns the other way).
+            double dx = x + 0.5 - outHalfW, dy = y + 0.5 - outHalfH;
+            double u = dx * c + dy * s + halfW - 0.5, v = -dx * s + dy * c + halfH - 0.5;
+            if (u < -1.0 || v < -1.0 || u > p_width || v > p_height)
+                continue;
+            int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+            float a[4], b[4], cc[4], d[4];
+            texel(x0, y0, a), texel(x0 + 1, y0, b), texel(x0, y0 + 1, cc), texel(x0 + 1, y0 + 1, d);
+            float mixed[4];
+            for (int k = 0; k < 4; ++k)
+                mixed[k] = (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (cc[k] * (1 - fx) + d[k] * fx) * fy;
+            std::uint8_t* target = out.At(x, y);
+            if (mixed[3] <= 0.5f)
+                continue;
+            float unpremultiply = 255.0f / mixed[3];
+            for (int k = 0; k < 3; ++k)
+                target[k] = static_cast<std::uint8_t>(std::clamp(mixed[k] * unpremultiply + 0.5f, 0.0f, 255.0f));
+            target[3] = static_cast<std::uint8_t>(std::clamp(mixed[3] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
+{
+    int width = static_cast<int>(std::lround(p_dest.width)), height = static_cast<int>(std::lround(p_dest.height));
+    if (width <= 0 || height <= 0 || width > MAX_TURNED_SIDE || height > MAX_TURNED_SIDE)
+        return false;
+    // The whole texture at the scale on which the source rect is width x height, as DrawExact.
+    int rasterWidth = static_cast<int>(std::lround(static_cast<double>(p_texture.Width()) * width / p_source.width));
+    int rasterHeight = static_cast<int>(std::lround(static_cast<double>(p_texture.Height()) * height / p_source.height));
+    if (rasterWidth < 1 || rasterHeight < 1 || static_cast<long>(rasterWidth) * rasterHeight > MAX_EXACT_PIXELS ||
+        rasterWidth > MAX_RASTER_SIZE || rasterHeight > MAX_RASTER_SIZE)
+        return false;
+    double turn = std::fmod(-static_cast<double>(p_options.rotation), 360.0);
+    if (turn < 0.0)
+        turn += 360.0;
+    int step = static_cast<int>(std::lround(turn / 360.0 * TURN_STEPS)) % TURN_STEPS;
+    TurnedKey key;
+    key.raster = {p_texture.Id(), rasterWidth, rasterHeight, PackedTint(p_options.color)};
+    float scaleX = static_cast<float>(rasterWidth) / static_cast<float>(p_texture.Width());
+    float scaleY = static_cast<float>(rasterHeight) / static_cast<float>(p_texture.Height());
+    key.left = std::clamp(static_cast<int>(std::lround(p_source.x * scaleX)), 0, rasterWidth - 1);
+    key.top = std::clamp(static_cast<int>(std::lround((static_cast<float>(p_texture.Height()) - p_source.YMax()) * scaleY)), 0,
+                         rasterHeight - 1);
+    key.width = std::min(width, rasterWidth - key.left);
+    key.height = std::min(height, rasterHeight - key.top);
+    key.step = step;
+    key.flipX = p_options.flipX;
+    key.flipY = p_options.flipY;
+
+    CachedTexture* entry = nullptr;
+    if (auto it = m_turnedTextures.find(key); it != m_turnedTextures.end() && !it->second.owner.expired())
+        entry = &it->second;
+    else
+    {
+        // The upright raster is made once per size and tint and kept while turns are cut from it.
+        TurnBase& base = m_turnBases[key.raster];
+        if (base.owner.expired() || base.pixels.Empty())
+        {
+            try
+            {
+                base.pixels = ExactRaster(p_texture, rasterWidth, rasterHeight, key.raster.tint);
+                base.owner = p_texture.weak_from_this();
+            }
+            catch (const std::exception& error)
+            {
+                m_turnBases.erase(key.raster);
+                Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+                return false;
+            }
+        }
+        base.lastUsed = m_frame;
+        Image turned = TurnImage(base.pixels, key.left, key.top, key.width, key.height, step * 360.0 / TURN_STEPS, key.flipX,
+                                 key.flipY);
+        bool opaque = false;
+        SDL_Texture* handle = CreateHandle(p_texture, turned, opaque);
+        if (handle == nullptr)
+            return false;
+        CachedTexture& stored = m_turnedTextures[key];
+        StoreEntry(stored, p_texture, handle, opaque, static_cast<float>(turned.width), static_cast<float>(turned.height));
+        entry = &stored;
+    }
+    entry->lastUsed = m_frame;
+    if (auto base = m_turnBases.find(key.raster); base != m_turnBases.end())
+        base->second.lastUsed = m_frame;
+    // The quad's centre turned about the pivot, as SDL turns the quad itself (y down).
+    float top = static_cast<float>(m_height) - p_dest.YMax();
+    Vec2 pivot{p_dest.x + p_options.pivot.x * p_dest.width, top + (1.0f - p_options.pivot.y) * p_dest.height};
+    Vec2 centre{p_dest.x + p_dest.width * 0.5f, top + p_dest.height * 0.5f};
+    double radians = step * 2.0 * std::numbers::pi / TURN_STEPS;
+    double dx = centre.x - pivot.x, dy = centre.y - pivot.y;
+    double cx = pivot.x + dx * std::cos(radians) - dy * std::sin(radians);
+    double cy = pivot.y + dx * std::sin(radians) + dy * std::cos(radians);
+    int turnedWidth = static_cast<int>(entry->scaleX), turnedHeight = static_cast<int>(entry->scaleY);
+    SDL_FRect dest{std::round(static_cast<float>(cx - turnedWidth * 0.5)), std::round(static_cast<float>(cy - turnedHeight * 0.5)),
+                   static_cast<float>(turnedWidth), static_cast<float>(turnedHeight)};
+    PrepareDraw(*entry, Color::White()); // the tint is in the raster
+    SDL_RenderCopyF(m_renderer, entry->handle, nullptr, &dest);
     return true;
 }
 
@@ -348,6 +582,9 @@ void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest,
         return;
     if (m_software && p_texture.IsVector() && p_options.rotation == 0.0f && !p_options.flipX && !p_options.flipY &&
         DrawExact(p_texture, p_source, p_dest, p_options))
+        return;
+    if (m_software && p_texture.IsVector() && (p_options.rotation != 0.0f || p_options.flipX || p_options.flipY) &&
+        DrawTurned(p_texture, p_source, p_dest, p_options))
         return;
     float wanted = std::max(p_dest.width / p_source.width, p_dest.height / p_source.height);
     CachedTexture* entry = UploadEntry(p_texture, wanted);
@@ -512,6 +749,19 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
             ++it;
     }
     std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
+    for (auto it = m_turnedTextures.begin(); it != m_turnedTextures.end();)
+    {
+        if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)
+        {
+            SDL_DestroyTexture(it->second.handle);
+            it = m_turnedTextures.erase(it);
+        }
+        else
+            ++it;
+    }
+    std::erase_if(m_turnBases, [&](const auto& p_entry) {
+        return p_entry.second.owner.expired() || m_frame - p_entry.second.lastUsed > p_maxIdleFrames;
+    });
     for (auto it = m_textures.begin(); it != m_textures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

@@ -50,6 +50,10 @@ class Graphics
 public:
     /// Vector art is never rasterised larger than this on either side.
     static constexpr int MAX_RASTER_SIZE = 4096;
+    /// Turned art in software is drawn at the nearest of this many angles.
+    static constexpr int TURN_STEPS = 256;
+    /// ... when neither side of its quad is longer than this many pixels.
+    static constexpr int MAX_TURNED_SIDE = 256;
 
     /// p_renderer is not owned; it must outlive this object.
     explicit Graphics(SDL_Renderer* p_renderer);
@@ -93,6 +97,15 @@ public:
     /// p_actualScale receives the horizontal scale it was rasterised at (below 1 for a bitmap
     /// larger than the renderer's maximum texture size). nullptr if it cannot be made.
     SDL_Texture* Upload(const Texture& p_texture, float p_scale, float& p_actualScale);
+    /// While collecting, draws of vector art not uploaded yet draw nothing and note the raster
+    /// they need instead (a pass over a frame that learns its art). Turning it on forgets what
+    /// an earlier pass noted.
+    void CollectRasters(bool p_collecting);
+    /// Makes the noted rasters, on several threads; the next draws upload them.
+    void RasteriseCollected();
+    /// Forgets the noted rasters (made or not).
+    void DropCollected();
+
     /// The renderer's largest texture side in pixels (0: no limit).
     int MaxTextureSize() const { return m_maxTextureSize; }
 
@@ -110,6 +123,8 @@ private:
     void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
+    /// Uploads p_pixels as the copy of p_texture under p_key; nullptr (logged) on failure.
+    CachedTexture* StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
     /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks
@@ -123,6 +138,11 @@ private:
     /// The exact raster of p_texture at p_width x p_height with p_tint multiplied in (SDL's
     /// software blits are much slower with a colour modulation than without).
     CachedTexture* ExactEntry(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint);
+    /// Software renderer: small vector art that is turned or mirrored is drawn from a raster
+    /// turned by the nearest of TURN_STEPS angles (or mirrored) beforehand, copied pixel for
+    /// pixel; SDL would otherwise turn the pixels again on every draw. False when the quad goes
+    /// the general way.
+    bool DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options);
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
     void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
 
@@ -153,6 +173,36 @@ private:
     };
     std::unordered_map<ExactKey, CachedTexture, ExactKeyHash> m_exactTextures;
     std::unordered_map<ExactKey, Sighting, ExactKeyHash> m_exactSightings;
+    struct TurnedKey
+    {
+        ExactKey raster;              // the upright raster the quad is cut from
+        int left = 0, top = 0;        // the quad's part of it, in its pixels
+        int width = 0, height = 0;
+        int step = 0;                 // of TURN_STEPS, clockwise on screen
+        bool flipX = false, flipY = false;
+        bool operator==(const TurnedKey&) const = default;
+    };
+    struct TurnedKeyHash
+    {
+        size_t operator()(const TurnedKey& p_key) const;
+    };
+    struct TurnBase
+    {
+        Image pixels;
+        std::weak_ptr<const Texture> owner;
+        long lastUsed = 0;
+    };
+    std::unordered_map<TurnedKey, CachedTexture, TurnedKeyHash> m_turnedTextures;
+    std::unordered_map<ExactKey, TurnBase, ExactKeyHash> m_turnBases;
+    struct RasterRequest
+    {
+        std::uint64_t key = 0; // of m_textures
+        std::shared_ptr<const Texture> texture;
+        float scale = 1.0f;
+        Image pixels; // empty until made
+    };
+    bool m_collecting = false;
+    std::vector<RasterRequest> m_requests;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<SDL_Vertex> m_splitVertices;
     std::vector<int> m_splitIndices;

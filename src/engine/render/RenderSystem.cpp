@@ -127,6 +127,25 @@ void RenderSystem::RenderFrame()
     if (m_graphics == nullptr)
         return;
     m_graphics->BeginFrame();
+    if (m_prefetchNext)
+    {
+        m_prefetchNext = false;
+        m_graphics->CollectRasters(true);
+        DrawFrame(); // what it draws now is cleared away by the frame itself
+        m_graphics->CollectRasters(false);
+        m_graphics->RasteriseCollected();
+        DrawFrame();
+        m_graphics->DropCollected();
+    }
+    else
+        DrawFrame();
+    m_frameDrawn = true;
+    WritePendingScreenshots();
+}
+
+void RenderSystem::DrawFrame()
+{
+    m_graphics->SetClipRect(std::nullopt);
     m_graphics->Clear(m_emptyColor);
 
     std::vector<Camera*> cameras = m_cameras;
@@ -143,8 +162,6 @@ void RenderSystem::RenderFrame()
         m_engine.Guard("overlay", [&] { overlay->DrawOverlay(*m_graphics); });
         m_graphics->SetClipRect(std::nullopt);
     }
-    m_frameDrawn = true;
-    WritePendingScreenshots();
 }
 
 void RenderSystem::DrawCamera(Camera& p_camera)

@@ -69,6 +69,9 @@ public:
     // --- Drawing
     /// Draws one frame now (the engine's render step calls this).
     void RenderFrame();
+    /// The next frame first learns the art it draws and rasterises it on several threads, then
+    /// draws (a window's first frame, which would otherwise rasterise one piece after another).
+    void PrefetchNextFrame() { m_prefetchNext = true; }
     /// Colour of the target where no camera draws.
     void SetEmptyColor(Color p_color) { m_emptyColor = p_color; }
 
@@ -118,6 +121,8 @@ public:
     void EndFrame() override;
 
 private:
+    /// Everything a frame draws: the empty colour, the cameras by depth, the overlays.
+    void DrawFrame();
     void DrawCamera(Camera& p_camera);
     void WritePendingScreenshots();
 
@@ -128,6 +133,7 @@ private:
     int m_virtualHeight = DEFAULT_SCREEN_HEIGHT;
     Color m_emptyColor = Color::Black();
     bool m_frameDrawn = false;
+    bool m_prefetchNext = false;
 
     std::vector<Camera*> m_cameras;
     std::vector<Renderer*> m_renderers;

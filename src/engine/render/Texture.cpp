@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Resources.h"
+#include "engine/render/RasterCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -207,7 +208,11 @@ Image Texture::Rasterise(float p_scale) const
         return m_pixels;
     int width = std::max(1, static_cast<int>(std::lround(m_width * p_scale)));
     int height = std::max(1, static_cast<int>(std::lround(m_height * p_scale)));
-    return RasteriseSvg(m_svg, width, height);
+    if (std::optional<Image> kept = RasterCache::Load(m_svg, width, height))
+        return std::move(*kept);
+    Image raster = RasteriseSvg(m_svg, width, height);
+    RasterCache::Store(m_svg, width, height, raster);
+    return raster;
 }
 
 } // namespace engine

@@ -167,6 +167,11 @@ void Window::Present()
     SDL_RenderPresent(m_renderer);
 }
 
+void Window::Hide()
+{
+    SDL_HideWindow(m_window);
+}
+
 void Window::ToggleFullscreen()
 {
     SetFullscreen(!m_fullscreen);

@@ -56,6 +56,8 @@ public:
     /// Blocks until an event arrives or p_milliseconds pass (used while minimised).
     void WaitForEvent(int p_milliseconds);
     void Present();
+    /// Takes the window off the screen (quitting: the player sees it go before the teardown).
+    void Hide();
     void ToggleFullscreen();
     void SetFullscreen(bool p_fullscreen);
     bool IsFullscreen() const { return m_fullscreen; }

@@ -31,6 +31,7 @@ WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoo
     // A scene asked for before the loop is built now, so the very first frame shows it
     // instead of an empty window.
     m_engine.ProcessSceneChanges();
+    m_engine.GetSubsystem<RenderSystem>().PrefetchNextFrame();
     m_last = SDL_GetPerformanceCounter();
 }
 
@@ -70,6 +71,8 @@ bool WindowedLoop::RunFrame()
     if (m_settings.screenshotFile && m_frames == std::max(m_settings.screenshotFrame, 1L))
         render.WriteScreenshot(*m_settings.screenshotFile);
     m_window.Present();
+    if (m_frames == 1 && m_settings.afterFirstPresent)
+        m_settings.afterFirstPresent();
 
     if (!(m_window.HasVsync() && m_window.IsAccelerated()) && m_settings.frameRateLimit > 0 &&
         !m_settings.fixedFrameSeconds)
@@ -88,6 +91,8 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
     while ((p_settings.maxFrames == 0 || loop.Frames() < p_settings.maxFrames) && loop.RunFrame())
     {
     }
+    // Closing the sound device alone waits for its last buffers to drain.
+    p_window.Hide();
     return loop.Frames();
 }
 

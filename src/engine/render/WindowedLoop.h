@@ -30,6 +30,8 @@ struct WindowedLoopSettings
     std::function<bool()> takePlatformInput;
     /// Called after each frame has run, before it is presented.
     std::function<void()> afterFrame;
+    /// Called once, as soon as the first frame is on screen.
+    std::function<void()> afterFirstPresent;
     /// When set, every frame counts as this many seconds instead of the measured time, and
     /// frames follow each other at once (no spacing): game time then runs as in headless runs,
     /// as fast as the machine draws. For tests that play through the real window.

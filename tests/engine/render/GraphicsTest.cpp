@@ -116,3 +116,62 @@ TEST(Graphics, UniformArtStretchedOverTheWholeScreenStaysUniform)
             wrong += PixelAt(frame, x, y) == Rgb{255, 0, 0} ? 0 : 1;
     EXPECT_EQ(wrong, 0);
 }
+
+// Small art turned or mirrored in software is drawn from a raster turned beforehand: it must
+// land where SDL would turn the quad, about its pivot, mirrored before it is turned.
+TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
+{
+    Engine engine;
+    RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(400, 400);
+    Graphics& graphics = *render.GetGraphics();
+    // Left half blue, right half green, a red bar along the top.
+    auto art = Texture::FromSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"40\">"
+                                "<rect width=\"30\" height=\"40\" fill=\"#0000ff\"/><rect x=\"30\" width=\"30\" height=\"40\" fill=\"#00ff00\"/>"
+                                "<rect width=\"60\" height=\"8\" fill=\"#ff0000\"/></svg>",
+                                "halves");
+    struct Case
+    {
+        const char* name;
+        float rotation; // counter-clockwise
+        bool flipX, flipY;
+        Vec2 pivot;
+    };
+    const Case cases[] = {{"30 degrees about the centre", 30.0f, false, false, {0.5f, 0.5f}},
+                          {"a quarter turn about a corner", 90.0f, false, false, {0.0f, 0.0f}},
+                          {"mirrored only", 0.0f, true, false, {0.5f, 0.5f}},
+                          {"upside down, turned 200 about an off-centre pivot", 200.0f, false, true, {0.3f, 0.8f}},
+                          {"mirrored and turned -45", -45.0f, true, false, {0.5f, 0.2f}}};
+    const Rect dest{170, 180, 60, 40};
+    for (const Case& c : cases)
+    {
+        graphics.BeginFrame();
+        graphics.Clear(Color::Black());
+        DrawOptions options;
+        options.rotation = c.rotation;
+        options.flipX = c.flipX;
+        options.flipY = c.flipY;
+        options.pivot = c.pivot;
+        graphics.DrawTexture(*art, {0, 0, 60, 40}, dest, options);
+        Image frame = graphics.ReadPixels();
+        Vec2 pivot{dest.x + c.pivot.x * dest.width, dest.y + c.pivot.y * dest.height};
+        // Points of the art (from its lower-left) and the colour there, before mirroring.
+        struct Probe
+        {
+            Vec2 local;
+            Rgb colour;
+        };
+        const Probe probes[] = {{{12, 14}, BLUE}, {{48, 14}, GREEN}, {{30, 37}, Rgb{255, 0, 0}}, {{-12, 14}, Rgb{0, 0, 0}}};
+        for (const Probe& probe : probes)
+        {
+            Vec2 local = probe.local;
+            if (c.flipX)
+                local.x = dest.width - local.x;
+            if (c.flipY)
+                local.y = dest.height - local.y;
+            Vec2 screen = pivot + (Vec2{dest.x, dest.y} + local - pivot).Rotated(c.rotation);
+            EXPECT_EQ(PixelAt(frame, static_cast<int>(screen.x), static_cast<int>(screen.y)), probe.colour)
+                << c.name << " at art point " << probe.local.x << ", " << probe.local.y;
+        }
+    }
+}

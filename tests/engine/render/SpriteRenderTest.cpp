@@ -334,3 +334,51 @@ TEST_F(SpriteScene, ArtHeldAtOneSizeLooksTheSameOnceItIsCopiedPixelForPixel)
             gaps += PixelAt(later, x, y).r != 255;
     EXPECT_EQ(gaps, 0) << "tiles meet without seams";
 }
+
+// A first frame that learns its art and rasterises it on several threads before drawing must
+// look exactly like one drawn piece by piece, and rasterise each piece once.
+TEST(RenderPrefetch, AFrameThatLearnsItsArtFirstDrawsTheSameRasterisingEachPieceOnce)
+{
+    struct Outcome
+    {
+        Image frame;
+        std::uint64_t rasters = 0;
+    };
+    auto draw = [](bool p_prefetch) {
+        Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+        RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+        render.CreateOffscreenTarget(200, 100);
+        GameObject& cameraObject = engine.CreateObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::Hex(0x203040));
+        SpriteImport import;
+        import.pixelsPerUnit = 20.0f;
+        auto add = [&](const std::string& p_path, Vec3 p_position, float p_rotation) -> SpriteRenderer& {
+            GameObject& object = engine.CreateObject(p_path);
+            object.GetTransform().SetPosition(p_position);
+            object.GetTransform().SetRotation(p_rotation);
+            return object.AddComponent<SpriteRenderer>(render.LoadSprite(p_path, import));
+        };
+        SpriteRenderer& board = add("chalk_tile", {0, 0, 0}, 10.0f);
+        board.SetDrawMode(SpriteDrawMode::Tiled); // turned tiles: one geometry
+        board.SetSize({12.0f, 6.0f});
+        board.SetSortingOrder(-1);
+        add("runner", {-4, 0, 0}, 0.0f);
+        add("pod", {4, 1, 0}, 25.0f);
+        add("halves", {0, -2, 0}, 0.0f).SetColor(Color{1.0f, 1.0f, 1.0f, 0.5f});
+        ColourOverlay dim(0, Color{0.0f, 0.0f, 0.0f, 0.5f}, {20, 20, 60, 60}); // drawn in both passes
+        render.AddOverlay(dim);
+        if (p_prefetch)
+            render.PrefetchNextFrame();
+        std::uint64_t before = Texture::RasterCount();
+        engine.Tick(1.0 / 60.0);
+        Outcome outcome{render.CaptureScreenshot(), Texture::RasterCount() - before};
+        render.RemoveOverlay(dim);
+        return outcome;
+    };
+    Outcome learned = draw(true), plain = draw(false);
+    EXPECT_EQ(learned.rasters, plain.rasters);
+    EXPECT_GE(plain.rasters, 4u);
+    ASSERT_EQ(learned.frame.width, plain.frame.width);
+    EXPECT_TRUE(learned.frame.rgba == plain.frame.rgba) << "the frames differ";
+}
