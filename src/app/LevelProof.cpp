@@ -111,6 +111,17 @@ bool LevelProof::FirstAttemptsOneStar() const
     return starred * 2 > firstAttempts.size() || firstAttempts.empty();
 }
 
+std::string LevelProof::FirstAttemptScores() const
+{
+    std::string scores;
+    for (const nlohmann::json& attempt : firstAttempts)
+    {
+        bool ended = attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS";
+        scores += (scores.empty() ? "" : " ") + (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
+    }
+    return scores;
+}
+
 std::vector<std::string> ListLevelEntries()
 {
     engine::Engine engine;
@@ -210,13 +221,7 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
         if (r.value("state", "") != "GAME_RESULTS")
             stars = "none (no results)";
         std::string score = std::to_string(r.value("score", 0)) + "/" + std::to_string(r.value("pods", 0));
-        // Each first attempt's score; "-" for one that never reached the results.
-        std::string attempts;
-        for (const nlohmann::json& attempt : proof.firstAttempts)
-        {
-            bool ended = attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS";
-            attempts += (attempts.empty() ? "" : " ") + (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
-        }
+        std::string attempts = proof.FirstAttemptScores();
         if (!proof.firstAttempts.empty() && !proof.FirstAttemptsOneStar())
             attempts += "  below one star";
         std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s  %s\n", proof.level.c_str(), score.c_str(),

@@ -33,6 +33,8 @@ struct LevelProof
     bool Proven() const { return ThreeStars() && TimingFaults().empty(); }
     /// Most first attempts reach the results with at least one star (true without attempts).
     bool FirstAttemptsOneStar() const;
+    /// Each first attempt's score, "-" for one that never reached the results ("4 - 7").
+    std::string FirstAttemptScores() const;
 };
 
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).

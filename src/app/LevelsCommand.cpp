@@ -179,15 +179,16 @@ int Report(const LevelsOptions& p_options)
             "<style>body{font-family:sans-serif}td,th{padding:4px 8px;border-bottom:1px solid #ccc;text-align:right}"
             "img{width:320px}.miss{background:#fdd}</style></head><body>\n<h1>Levels played by the automatic player</h1>\n"
             "<pre>" << Escape(app::ProofTable(proofs)) << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
-            "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>start</th>"
+            "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>first attempts</th><th>start</th>"
             "<th>busiest moment</th></tr>\n";
     for (const app::LevelProof& proof : proofs)
     {
         const nlohmann::json& r = proof.result;
-        page << "<tr" << (proof.Proven() && proof.FirstAttemptsOneStar() ? "" : " class=\"miss\"") << "><td>" << Escape(proof.level) << "</td>";
+        page << "<tr" << (proof.Proven() && proof.FirstAttemptsOneStar() ? "" : " class=\"miss\"") << "><td>"
+             << Escape(proof.level) << "</td>";
         if (!r.is_object())
         {
-            page << "<td colspan=\"9\">" << Escape(proof.error) << "</td></tr>\n";
+            page << "<td colspan=\"10\">" << Escape(proof.error) << "</td></tr>\n";
             continue;
         }
         auto cell = [&](const std::string& p_key) { page << "<td>" << Escape(r.contains(p_key) ? r[p_key].dump() : "-") << "</td>"; };
@@ -198,6 +199,8 @@ int Report(const LevelsOptions& p_options)
         cell("strokes");
         cell("run_up_seconds");
         cell("shortest_warning_seconds");
+        page << "<td>" << Escape(proof.FirstAttemptScores()) << (proof.FirstAttemptsOneStar() ? "" : " (below one star)")
+             << "</td>";
         page << "<td><img src=\"shots/" << Escape(ShotName(proof.level, "0")) << "\" alt=\"start\"></td><td>";
         if (auto it = busiest.find(proof.level); it != busiest.end())
             page << "<img src=\"shots/" << Escape(ShotName(proof.level, it->second)) << "\" alt=\"busiest\"><br>at "

@@ -220,4 +220,15 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     }
 }
 
+TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAndAShotOfEachLevel)
+{
+    fs::path dir = Scratch() / "report";
+    auto report = testsupport::RunChalkdash("levels report '" + dir.string() + "' --jobs 2 --level Tovia:0");
+    ASSERT_EQ(report.exitCode, 0) << report.out << report.err;
+    std::string page = testsupport::ReadFile(dir / "index.html");
+    EXPECT_NE(page.find("<th>first attempts</th>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(page, std::regex("<td>\\d+ \\d+ \\d+</td>"))) << "three scores, none below a star";
+    EXPECT_TRUE(fs::exists(dir / "shots" / "Tovia_0_0s.png"));
+}
+
 } // namespace

@@ -87,9 +87,11 @@ TEST_F(FirstAttemptTest, ASeedPlaysOneWayThroughTheTouchInput)
 
 TEST_F(FirstAttemptTest, StrokesAreRoughStraightLinesDrawnOneAtATimeAtAFingersSpeed)
 {
+    // A level file carries no spikes, over which a line humps.
+    std::string level = "--level-file '" + std::string(CHALKDASH_FIXTURES) + "/levels/one-gap.xml' --character Tovia";
     for (int seed : {1, 2, 3})
     {
-        Json strokes = Strokes("--level Corvi:0", seed);
+        Json strokes = Strokes(level, seed);
         ASSERT_TRUE(strokes.is_array() && strokes.size() >= 3) << seed;
         double freeAt = 0.0;
         for (const Json& stroke : strokes)

@@ -1,6 +1,7 @@
 #include "game/autoplay/RoughPlayer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/WorldCanvas.h"
@@ -28,6 +29,8 @@ constexpr float SHORTEST_STROKE = 1.0f;
 // The screen stands still when its view moved no more than this in this time.
 constexpr double STILL_SECONDS = 1.0;
 constexpr float STILL_UNITS = 1.5f;
+// A line over spikes passes at least this high over their top: the runners on it clear them.
+constexpr float SPIKE_CLEARANCE = 0.9f;
 // The share of the screen's width, from its left, that the runners keep to: the camera leads them.
 constexpr float RUNNERS_SHARE = 0.25f;
 // A line lower over the floor than this leaves the lead touching the floor, held to its speed.
@@ -214,6 +217,21 @@ void RoughPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera,
         note(m_cells, cell->GetTransform().Position().XY());
     for (Pod* pod : p_engine.FindObjectsOfType<Pod>())
         note(m_pods, pod->GetTransform().Position().XY());
+    // Spikes: small deadly boxes ("Start" that is no floor); the level's ceiling is one too.
+    for (auto& [key, hazard] : m_hazards)
+        hazard.present = false;
+    for (engine::BoxCollider2D* box : p_engine.FindObjectsOfType<engine::BoxCollider2D>())
+    {
+        const engine::GameObject& object = box->GetGameObject();
+        if (!object.CompareTag("Start") || object.GetComponent<Floor>() != nullptr)
+            continue;
+        engine::Bounds bounds = box->GetBounds();
+        if (bounds.extents.x > 2.0f * CELL)
+            continue;
+        engine::Vec2 centre = bounds.center.XY();
+        note(m_hazards, centre);
+        m_hazardBoxes[Key(centre)] = {bounds.Min().x, bounds.Min().y, bounds.extents.x * 2.0f, bounds.extents.y * 2.0f};
+    }
     m_viewRights.emplace_back(p_now, m_view.XMax());
     m_linePoints.clear();
     for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
@@ -231,23 +249,42 @@ float RoughPlayer::StrokeLength(const Stroke& p_stroke)
     return total;
 }
 
-float RoughPlayer::KnownRight(double p_now) const
+float RoughPlayer::KnownRight(double p_now)
 {
-    float right = -std::numeric_limits<float>::infinity();
-    for (const auto& [time, edge] : m_viewRights)
+    // The samples come in time order: those old enough to be known are folded in once.
+    for (; m_knownSamples < m_viewRights.size(); ++m_knownSamples)
     {
+        const auto& [time, edge] = m_viewRights[m_knownSamples];
         if (time > p_now - m_settings.reactionSeconds + 1e-9)
             break;
-        right = std::max(right, edge);
+        m_knownRight = std::max(m_knownRight, edge);
     }
-    return right;
+    return m_knownRight;
+}
+
+std::vector<engine::Rect> RoughPlayer::KnownHazards(double p_now) const
+{
+    std::vector<engine::Rect> hazards;
+    for (const auto& [key, hazard] : m_hazards)
+        if (hazard.present && hazard.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9)
+            hazards.push_back(m_hazardBoxes.at(key));
+    return hazards;
 }
 
 std::vector<RoughPlayer::Row> RoughPlayer::KnownRows(double p_now) const
 {
+    // A cell with spikes on it carries no one: the row is two rows with a gap between.
+    std::vector<engine::Rect> hazards = KnownHazards(p_now);
+    auto spiked = [&](engine::Vec2 p_cell) {
+        return std::any_of(hazards.begin(), hazards.end(), [&](const engine::Rect& p_box) {
+            float top = p_cell.y + HALF_CELL;
+            return p_box.Center().x > p_cell.x - HALF_CELL && p_box.Center().x < p_cell.x + HALF_CELL &&
+                   p_box.y > top - 0.5f && p_box.y < top + 1.0f;
+        });
+    };
     std::vector<engine::Vec2> cells;
     for (const auto& [key, cell] : m_cells)
-        if (cell.present && cell.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9)
+        if (cell.present && cell.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9 && !spiked(cell.position))
             cells.push_back(cell.position);
     std::sort(cells.begin(), cells.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
         return Key(p_a).second != Key(p_b).second ? p_a.y < p_b.y : p_a.x < p_b.x;
@@ -296,8 +333,8 @@ bool RoughPlayer::PlanAgain(double p_now)
         drawn.again = true;
         engine::Vec2 to = drawn.to; // Plan adds to m_drawn
         size_t count = m_drawn.size();
-        Plan({x - 0.5f, std::max(y + Uniform(-0.15f, 0.15f), m_floorTop + FLOOR_ROOM)},
-             {std::min(to.x + Uniform(-0.3f, 0.3f), m_view.XMax() - 1.0f), to.y + Uniform(-0.1f, 0.1f)}, p_now);
+        PlanOver({x - 0.5f, std::max(y + Uniform(-0.15f, 0.15f), m_floorTop + FLOOR_ROOM)},
+                 {std::min(to.x + Uniform(-0.3f, 0.3f), m_view.XMax() - 1.0f), to.y + Uniform(-0.1f, 0.1f)}, p_now, false);
         if (m_drawn.size() > count)
             m_drawn.back().again = true;
         return m_stroke.has_value();
@@ -406,7 +443,7 @@ void RoughPlayer::PlanNext(double p_now)
             if (corner.x - start.x > 0.5f)
                 end.y = corner.y + (corner.y - start.y) / (corner.x - start.x) * (end.x - corner.x);
             end.y = std::max(end.y, next->top - 0.2f);
-            Plan(start, end, p_now);
+            PlanOver(start, end, p_now, true);
             m_courseX = std::max(end.x, next->left);
             m_courseY = next->top;
             m_ground = Ground::Row;
@@ -433,27 +470,64 @@ void RoughPlayer::PlanNext(double p_now)
     }
 }
 
-void RoughPlayer::Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now)
+void RoughPlayer::Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now, bool p_bowUp)
+{
+    Plan(std::vector<engine::Vec2>{p_from, p_to}, p_now, p_bowUp);
+}
+
+void RoughPlayer::Plan(const std::vector<engine::Vec2>& p_through, double p_now, bool p_bowUp)
 {
     Stroke stroke;
-    engine::Vec2 along = p_to - p_from;
-    float length = Length(along);
-    if (length < SHORTEST_STROKE)
-        return;
-    // Straight-ish: a slight bow one way or the other.
-    float bow = Uniform(-BOW, BOW) * length;
-    engine::Vec2 across{-along.y / length, along.x / length};
-    int pieces = std::max(2, static_cast<int>(length / 0.5f));
-    for (int i = 0; i <= pieces; ++i)
+    for (size_t k = 1; k < p_through.size(); ++k)
     {
-        float t = static_cast<float>(i) / static_cast<float>(pieces);
-        float sag = bow * 4.0f * t * (1.0f - t);
-        stroke.points.push_back({p_from.x + along.x * t + across.x * sag, p_from.y + along.y * t + across.y * sag});
+        engine::Vec2 from = p_through[k - 1];
+        engine::Vec2 along = p_through[k] - from;
+        float length = Length(along);
+        if (length < 1e-3f)
+            continue;
+        // Straight-ish: a slight bow one way or the other.
+        float bow = Uniform(-BOW, BOW) * length;
+        if (p_bowUp)
+            bow = std::abs(bow);
+        engine::Vec2 across{-along.y / length, along.x / length};
+        int pieces = std::max(2, static_cast<int>(length / 0.5f));
+        for (int i = stroke.points.empty() ? 0 : 1; i <= pieces; ++i)
+        {
+            float t = static_cast<float>(i) / static_cast<float>(pieces);
+            float sag = bow * 4.0f * t * (1.0f - t);
+            stroke.points.push_back({from.x + along.x * t + across.x * sag, from.y + along.y * t + across.y * sag});
+        }
     }
+    if (stroke.points.size() < 2 || StrokeLength(stroke) < SHORTEST_STROKE)
+        return;
     stroke.due = p_now + Uniform(0.05f, static_cast<float>(m_settings.hesitationSeconds));
-    m_drawn.push_back({p_from, p_to});
+    m_drawn.push_back({p_through.front(), p_through.back()});
     stroke.unitsPerSecond = Uniform(1.0f - SPEED_SPREAD, 1.0f + SPEED_SPREAD);
     m_stroke = std::move(stroke);
+}
+
+void RoughPlayer::PlanOver(engine::Vec2 p_from, engine::Vec2 p_to, double p_now, bool p_bowUp)
+{
+    // The spikes the straight line would pass lowest over, and by how much too low.
+    std::optional<engine::Vec2> hump;
+    float worst = 0.0f;
+    for (const engine::Rect& box : KnownHazards(p_now))
+    {
+        float x = box.Center().x;
+        if (x <= p_from.x || x >= p_to.x)
+            continue;
+        float line = p_from.y + (p_to.y - p_from.y) * (x - p_from.x) / (p_to.x - p_from.x);
+        float over = box.YMax() + SPIKE_CLEARANCE;
+        if (over - line > worst)
+        {
+            worst = over - line;
+            hump = engine::Vec2{x, over};
+        }
+    }
+    if (!hump)
+        return Plan(p_from, p_to, p_now, p_bowUp);
+    hump->y += Uniform(0.0f, 0.5f);
+    Plan(std::vector<engine::Vec2>{p_from, *hump, p_to}, p_now, p_bowUp);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/autoplay/TouchPlayer.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -85,10 +86,17 @@ private:
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
     std::vector<Row> KnownRows(double p_now) const;
-    float KnownRight(double p_now) const;
+    std::vector<engine::Rect> KnownHazards(double p_now) const;
+    /// The furthest right the view had reached a reaction time ago.
+    float KnownRight(double p_now);
     /// Decides the stroke across the next gap of the course once the gap is in sight.
     void PlanNext(double p_now);
-    void Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now);
+    /// Plans a straight-ish stroke; p_bowUp bends it upwards only (it must pass over a corner).
+    void Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now, bool p_bowUp = false);
+    /// The same through several points, each piece straight-ish.
+    void Plan(const std::vector<engine::Vec2>& p_through, double p_now, bool p_bowUp);
+    /// The same, with a hump over the spikes the stroke would run into.
+    void PlanOver(engine::Vec2 p_from, engine::Vec2 p_to, double p_now, bool p_bowUp);
     /// Plans a line again over a gap whose line has gone under the runners' way.
     bool PlanAgain(double p_now);
     std::vector<TouchAction> Draw(const engine::Camera& p_camera, double p_frame);
@@ -103,9 +111,14 @@ private:
     std::mt19937 m_random;
     std::map<std::pair<int, int>, Seen> m_cells;
     std::map<std::pair<int, int>, Seen> m_pods;
+    /// Deadly spikes on the rows, by their box; a person sees them and draws over them.
+    std::map<std::pair<int, int>, Seen> m_hazards;
+    std::map<std::pair<int, int>, engine::Rect> m_hazardBoxes;
     std::vector<engine::Vec2> m_linePoints; // every drawn line's points on screen now
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<double, float>> m_viewRights; // (time, right edge of the view)
+    size_t m_knownSamples = 0;
+    float m_knownRight = -std::numeric_limits<float>::infinity();
     engine::Rect m_view;
     float m_floorTop = -9.5f;
     float m_goalX = 0.0f;

@@ -1,5 +1,5 @@
 // Runners, hazards and drawing on a real action screen: the run controller with the game's own
-// level, runner, bomb and drawing templates.
+// level, runner, bomb and drawing templates, and the players that draw on it.
 #include "game/run/ActionRig.h"
 
 #include "content/ProjectSettings.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RoughPlayer.h"
 #include "game/drawing/Line.h"
 #include "game/runners/BombEffect.h"
 #include "game/runners/GoalPost.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using game::GameManager;
 using game::Stickman;
@@ -288,6 +290,56 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     EXPECT_GT(player.GetStats().strokes, 0) << "it drew towards the pod";
     EXPECT_EQ(screen.Manager().State(), State::GAME_RESULTS) << "the run ended";
     EXPECT_LT(heldFrames, 25) << "the lead was not held against the post";
+}
+
+TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
+{
+    // Floor pods, then a row of platforms (row 4: top -3.0) from x 30 to 52.5 with spikes on the
+    // cell at x 39: a person sees the points and draws the runners over them.
+    std::vector<std::tuple<std::string, float, float>> objects{{"pod", 12.0f, 1.0f}, {"pod", 14.0f, 1.0f}};
+    for (int x = 20; x <= 35; ++x)
+        objects.emplace_back("platform", static_cast<float>(x), 4.0f);
+    const float spikesX = 26.0f * 1.5f;
+    for (std::uint32_t seed : {1u, 2u, 3u})
+    {
+        Screen screen(Level(40, objects));
+        engine::Engine& engine = screen.Engine();
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
+        screen.rig.cameraController->SetEnabled(true);
+        screen.rig.Frames();
+        engine::GameObject& spikes = engine.Instantiate(content::LEVEL_SPIKES, &screen.Manager().GetLevel()->GetTransform());
+        spikes.GetTransform().SetPosition({spikesX, -3.0f + 0.35f, 0.0f});
+
+        game::RoughPlayer player(seed);
+        engine::Input& input = engine.GetSubsystem<engine::Input>();
+        std::vector<engine::Vec2> previous;
+        std::optional<float> over; // the height of the finger's path where it passed the spikes
+        for (int frame = 0; frame < 50 * 30 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
+        {
+            for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+            {
+                if (action.phase == game::TouchAction::Phase::Down)
+                    input.InjectFingerDown(1, action.screen);
+                else if (action.phase == game::TouchAction::Phase::Move)
+                    input.InjectFingerMove(1, action.screen);
+                else
+                    input.InjectFingerUp(1, action.screen);
+                if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&
+                    action.world.x >= spikesX)
+                {
+                    engine::Vec2 a = previous.back();
+                    over = a.y + (action.world.y - a.y) * (spikesX - a.x) / (action.world.x - a.x);
+                }
+                if (action.phase == game::TouchAction::Phase::Down)
+                    previous.clear();
+                previous.push_back(action.world);
+            }
+            screen.rig.Frames();
+        }
+        ASSERT_TRUE(over.has_value()) << "seed " << seed << ": a stroke crossed the spikes";
+        EXPECT_GT(*over, -3.0f + 0.7f + 0.5f) << "seed " << seed << ": well over the points";
+        EXPECT_EQ(screen.Manager().State(), State::GAME_RESULTS) << "seed " << seed;
+    }
 }
 
 TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
