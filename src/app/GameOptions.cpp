@@ -53,6 +53,8 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             record = value();
         else if (arg == "--replay" && rest.empty())
             replay = value();
+        else if (arg == "--trace" && rest.empty())
+            trace = value();
         else if (arg == "--help" || arg == "-h")
             help = true;
         else

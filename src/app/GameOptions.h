@@ -38,6 +38,8 @@ struct GameOptions
     std::optional<std::filesystem::path> record;
     /// Show this replay instead of playing (--replay FILE).
     std::optional<std::filesystem::path> replay;
+    /// With --record or --replay: the per-frame trace of the run, as sim --trace writes it.
+    std::optional<std::filesystem::path> trace;
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

@@ -1,15 +1,24 @@
 #include "app/Replay.h"
 
 #include "app/Command.h"
+#include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/JsonNumber.h"
+#include "game/progress/SaveData.h"
+#include "game/progress/SaveDataSerializer.h"
 #include "game/run/GameSettings.h"
+#include "game/screens/ScreenManager.h"
+#include "engine/anim/Animator.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 namespace app
@@ -91,6 +100,55 @@ engine::InputEvent EventFromJson(const Json& p_json)
     return event;
 }
 
+// The save file's bytes as hexadecimal digits.
+std::string SaveText(const std::vector<std::uint8_t>& p_bytes)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(p_bytes.size() * 2);
+    for (std::uint8_t byte : p_bytes)
+    {
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 15];
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> SaveBytes(const Json& p_json)
+{
+    const std::string& text = p_json.get_ref<const std::string&>();
+    if (text.size() % 2 != 0 || text.size() / 2 > game::SaveDataSerializer::MAX_FILE_BYTES)
+        throw std::invalid_argument("the recorded save is not a save file's hexadecimal digits");
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16);
+        if (error != std::errc{} || end != text.data() + 2 * i + 2)
+            throw std::invalid_argument("the recorded save is not a save file's hexadecimal digits");
+    }
+    if (!bytes.empty())
+        game::SaveDataSerializer::Deserialize(bytes); // a save that does not read is no replay's
+    return bytes;
+}
+
+std::pair<int, int> ScreenSize(const Json& p_json)
+{
+    std::pair<int, int> size{Int(p_json.at(0)), Int(p_json.at(1))};
+    if (size.first < 1 || size.second < 1 || size.first > 16384 || size.second > 16384)
+        throw std::invalid_argument("screen size out of range");
+    return size;
+}
+
+std::uint64_t TraceHash(const Json& p_json)
+{
+    const std::string& text = p_json.get_ref<const std::string&>();
+    std::uint64_t hash = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hash, 16);
+    if (text.size() != 16 || error != std::errc{} || end != text.data() + text.size())
+        throw std::invalid_argument("a frame's hash is not 16 hexadecimal digits: " + p_json.dump());
+    return hash;
+}
+
 double FiniteSeconds(const Json& p_json)
 {
     double value = p_json.get<double>();
@@ -100,7 +158,23 @@ double FiniteSeconds(const Json& p_json)
 }
 } // namespace
 
-std::string Replay::HashLevel(const std::string& p_text)
+void ReplayFrame::Apply(engine::Engine& p_engine) const
+{
+    for (const auto& [kind, value] : application)
+    {
+        if (kind == engine::Engine::ApplicationEvent::Pause)
+            p_engine.SendApplicationPause(value);
+        else
+            p_engine.SendApplicationFocus(value);
+    }
+    if (screen)
+        p_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(screen->first, screen->second);
+    engine::Input& input = p_engine.GetSubsystem<engine::Input>();
+    for (const engine::InputEvent& event : events)
+        input.Inject(event);
+}
+
+std::uint64_t Replay::Hash(std::string_view p_text)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : p_text)
@@ -108,8 +182,13 @@ std::string Replay::HashLevel(const std::string& p_text)
         hash ^= c;
         hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+std::string Replay::HashText(std::uint64_t p_hash)
+{
     char text[17];
-    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(p_hash));
     return text;
 }
 
@@ -139,7 +218,21 @@ std::string Replay::ToJson() const
         Json events = Json::array();
         for (const engine::InputEvent& event : frame.events)
             events.push_back(EventToJson(event));
-        framesJson.push_back(Json::array({frame.seconds, std::move(events)}));
+        Json entry = Json::array({frame.seconds, std::move(events), HashText(frame.traceHash)});
+        // Changes to the window are rare: a frame names them only when there were some.
+        Json window = Json::object();
+        if (!frame.application.empty())
+        {
+            Json application = Json::array();
+            for (const auto& [kind, value] : frame.application)
+                application.push_back(Json::array({kind == engine::Engine::ApplicationEvent::Pause ? "pause" : "focus", value}));
+            window["application"] = std::move(application);
+        }
+        if (frame.screen)
+            window["screen"] = Json::array({frame.screen->first, frame.screen->second});
+        if (!window.empty())
+            entry.push_back(std::move(window));
+        framesJson.push_back(std::move(entry));
     }
     Json json{{"replay", FORMAT},
               {"level", level},
@@ -150,6 +243,8 @@ std::string Replay::ToJson() const
               {"clock",
                {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale, clock.frameCount}},
               {"loading_frames", loadingFrames},
+              {"transition", {transitionState, transitionTime}},
+              {"save", SaveText(save)},
               {"result", resultState.empty() ? Json(nullptr)
                                              : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
               {"frames", std::move(framesJson)}};
@@ -187,16 +282,16 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
         replay.level = json.at("level").get<std::string>();
         replay.levelFile = json.at("level_file").get<std::string>();
         replay.levelHash = json.at("level_hash").get<std::string>();
-        replay.screenWidth = Int(json.at("screen").at(0));
-        replay.screenHeight = Int(json.at("screen").at(1));
-        if (replay.screenWidth < 1 || replay.screenHeight < 1 || replay.screenWidth > 16384 || replay.screenHeight > 16384)
-            throw std::invalid_argument("screen size out of range");
+        std::tie(replay.screenWidth, replay.screenHeight) = ScreenSize(json.at("screen"));
         for (const auto& [key, value] : json.at("tuning").items())
             replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
                         clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
         replay.loadingFrames = Int64(json.at("loading_frames"));
+        replay.transitionState = json.at("transition").at(0).get<std::string>();
+        replay.transitionTime = Float(json.at("transition").at(1));
+        replay.save = SaveBytes(json.at("save"));
         if (const Json& result = json.at("result"); !result.is_null())
         {
             replay.resultState = result.at("state").get<std::string>();
@@ -209,6 +304,22 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             entry.seconds = FiniteSeconds(frame.at(0));
             for (const Json& event : frame.at(1))
                 entry.events.push_back(EventFromJson(event));
+            entry.traceHash = TraceHash(frame.at(2));
+            const Json& window = frame.size() > 3 ? frame.at(3) : Json::object();
+            if (!window.is_object())
+                throw std::invalid_argument("a frame's window changes are not an object");
+            if (window.contains("screen"))
+                entry.screen = ScreenSize(window.at("screen"));
+            if (window.contains("application"))
+                for (const Json& change : window.at("application"))
+                {
+                    const std::string& kind = change.at(0).get_ref<const std::string&>();
+                    if (kind != "pause" && kind != "focus")
+                        throw std::invalid_argument("unknown window change \"" + kind + "\"");
+                    entry.application.emplace_back(kind == "pause" ? engine::Engine::ApplicationEvent::Pause
+                                                                   : engine::Engine::ApplicationEvent::Focus,
+                                                   change.at(1).get<bool>());
+                }
             replay.frames.push_back(std::move(entry));
         }
     }
@@ -255,8 +366,32 @@ void Replay::CheckLevel(const std::string& p_levelText) const
                            " (recorded " + levelHash + ", now " + hash + "); it cannot be played back"};
 }
 
-void Replay::ApplyTuning() const
+void Replay::StartScreenChange() const
 {
+    game::ScreenManager* screens = game::ScreenManager::Instance();
+    if (screens == nullptr)
+        return;
+    if (loadingFrames > 0)
+        screens->StartLoadLevel();
+    engine::Animator* animator = screens->GetAnimator();
+    if (animator != nullptr && !transitionState.empty())
+        animator->Play(transitionState, transitionTime);
+}
+
+void Replay::ApplySettings() const
+{
+    if (!save.empty())
+    {
+        try
+        {
+            std::filesystem::create_directories(engine::AppDirs::DataDir());
+            engine::AtomicFileWriter::Write(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME, save);
+        }
+        catch (const std::exception& error)
+        {
+            throw CommandError{"the replay's save cannot be written (" + std::string(error.what()) + ")"};
+        }
+    }
     engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
     for (const auto& [key, value] : tuning)
     {

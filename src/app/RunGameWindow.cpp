@@ -5,6 +5,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/ScratchDataDir.h"
+#include "app/SimTrace.h"
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
@@ -27,6 +28,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace app
 {
@@ -71,6 +73,20 @@ void KeepRastersOnDisk()
     }
 }
 
+/// The loop's frame limit and screenshot from the command line.
+engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
+{
+    engine::WindowedLoopSettings loop;
+    loop.maxFrames = p_options.frames;
+    if (p_options.screenshot)
+    {
+        loop.screenshotFile = *p_options.screenshot;
+        loop.screenshotFrame = p_options.screenshotFrame;
+        loop.maxFrames = p_options.screenshotFrame;
+    }
+    return loop;
+}
+
 /// The automatic player of the current run; a new run (a new run controller) gets a new one.
 class WindowAutoPlayer
 {
@@ -106,7 +122,7 @@ int ShowReplay(const GameOptions& p_options)
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
     ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
     engine::Platform::Install(engine::Platform::Desktop());
-    replay.ApplyTuning();
+    replay.ApplySettings();
     engine::WindowSettings settings;
     settings.fullscreen = false;
     settings.width = replay.screenWidth;
@@ -128,12 +144,17 @@ int ShowReplay(const GameOptions& p_options)
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
     engine.GetTime().SetClock(replay.clock);
-    if (replay.loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
-        game::ScreenManager::Instance()->StartLoadLevel();
+    replay.StartScreenChange();
 
     size_t next = 0;
-    engine::Input& input = engine.GetSubsystem<engine::Input>();
-    engine::WindowedLoopSettings loop;
+    double shownSeconds = 0.0;
+    // Traced always: each frame is compared with the recording, and the log says how it went.
+    std::optional<SimTrace> trace;
+    if (p_options.trace)
+        trace.emplace(*p_options.trace);
+    else
+        trace.emplace(SimTrace::Keep::Nothing);
+    engine::WindowedLoopSettings loop = LoopSettings(p_options);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
     loop.beforeFrame = [&](double p_seconds) {
         if (next >= replay.frames.size())
@@ -141,9 +162,31 @@ int ShowReplay(const GameOptions& p_options)
         if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance() != nullptr)
             game::ScreenManager::Instance()->EndLoadLevel();
         const ReplayFrame& frame = replay.frames[next++];
-        for (const engine::InputEvent& event : frame.events)
-            input.Inject(event);
+        frame.Apply(engine);
+        shownSeconds += frame.seconds;
         return frame.seconds;
+    };
+    bool ended = false;
+    size_t firstDifference = 0;
+    loop.afterFrame = [&] {
+        if (ended || next == 0)
+            return;
+        game::GameManager* manager = game::GameManager::Instance();
+        std::uint64_t hash = manager != nullptr ? trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds) : 0;
+        if (firstDifference == 0 && hash != replay.frames[next - 1].traceHash)
+            firstDifference = next;
+        // The recording ends at its last frame (or the results): so does the trace.
+        ended = next >= replay.frames.size() ||
+                (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS);
+        if (ended)
+            engine::Log::Write(firstDifference == 0 && next == replay.frames.size() ? engine::LogLevel::Info
+                                                                                     : engine::LogLevel::Error,
+                               firstDifference != 0 ? "the replay parts from its recording at frame " +
+                                                          std::to_string(firstDifference)
+                               : next == replay.frames.size()
+                                   ? "the replay played back as recorded, " + std::to_string(next) + " frames"
+                                   : "the replay ended after " + std::to_string(next) + " of " +
+                                         std::to_string(replay.frames.size()) + " recorded frames");
     };
     engine::RunWindowed(engine, window, loop);
     return 0;
@@ -158,6 +201,8 @@ int RunGameWindow(const GameOptions& p_options)
             throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
         return ShowReplay(p_options);
     }
+    if (p_options.trace && !p_options.record)
+        throw CommandError{"--trace goes with --record or --replay"};
     KeepRastersOnDisk();
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
@@ -167,17 +212,10 @@ int RunGameWindow(const GameOptions& p_options)
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
-    engine::WindowedLoopSettings loop;
-    loop.maxFrames = p_options.frames;
-    if (p_options.screenshot)
-    {
-        loop.screenshotFile = *p_options.screenshot;
-        loop.screenshotFrame = p_options.screenshotFrame;
-        loop.maxFrames = p_options.screenshotFrame;
-    }
+    engine::WindowedLoopSettings loop = LoopSettings(p_options);
     std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
-        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record);
+        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
     if (p_options.seed && !p_options.rough)
         throw CommandError{"--seed goes with --autoplay rough"};
     WindowAutoPlayer autoPlayer(p_options);

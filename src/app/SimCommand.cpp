@@ -54,8 +54,10 @@ using Json = nlohmann::ordered_json;
 using app::CommandError;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr long REPLAY_GRACE_FRAMES = 300;
 constexpr double DEFAULT_MAX_SECONDS = 180.0;
+// A replay that does not play back as it was recorded (levels prove uses 2 for a level short
+// of three stars; 1 is a command that could not run).
+constexpr int REPLAY_MISMATCH_EXIT = 3;
 constexpr int SCREENSHOT_WIDTH = 1280;
 constexpr int SCREENSHOT_HEIGHT = 720;
 // Stroke and level files are small; this only keeps a wrong argument (a device, a huge file) out.
@@ -224,6 +226,26 @@ double Milliseconds(double p_value)
     return std::strtod(text, nullptr);
 }
 
+// What the run has come to, as the outcome line prints it.
+Json Observe(const game::GameManager& p_manager)
+{
+    game::StickmenHandler* crowd = p_manager.Stickmen();
+    game::Stickman* lead = crowd != nullptr ? crowd->Lead() : nullptr;
+    const game::Level* level = p_manager.GetLevel();
+    int score = p_manager.Score();
+    int stars = level != nullptr ? game::GameManager::CalculateStars(score, level->OneStarTarget, level->TwoStarTarget,
+                                                                      level->ThreeStarTarget)
+                                 : 0;
+    return Json{{"state", app::GameStateName(p_manager.State())},
+                {"score", score},
+                {"stars", stars},
+                {"released", crowd != nullptr ? crowd->ReleasedStickmenCount() : 0},
+                {"active", crowd != nullptr ? crowd->ActiveStickmenCount() : 0},
+                {"goal_reach", p_manager.GoalReach()},
+                {"pods", p_manager.TotalPods()},
+                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()}};
+}
+
 int RunSim(const app::CommandLine& p_command)
 {
     SimOptions options = ParseOptions(p_command.args);
@@ -248,13 +270,16 @@ int RunSim(const app::CommandLine& p_command)
             throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
     }
 
+    // A replay is always traced: each frame's hash is compared with the recorded one.
     std::optional<app::SimTrace> trace;
     if (options.trace)
         trace.emplace(*options.trace);
+    else if (replay)
+        trace.emplace(app::SimTrace::Keep::Nothing);
 
     app::ScratchDataDir dataDir;
     if (replay)
-        replay->ApplyTuning();
+        replay->ApplySettings();
     // The platform services were made for the default data directory (the analytics log sits
     // there); make them again for the sim's own.
     engine::Platform::Install(engine::Platform::Desktop());
@@ -333,21 +358,27 @@ int RunSim(const app::CommandLine& p_command)
     {
         // The run starts from the recorded clock, inside the recorded screen change.
         engine.GetTime().SetClock(replay->clock);
-        if (replay->loadingFrames > 0 && game::ScreenManager::Instance() != nullptr)
-            game::ScreenManager::Instance()->StartLoadLevel();
+        replay->StartScreenChange();
     }
     std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
     std::string shotStem = label;
     for (char& c : shotStem)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
             c = '_';
-    // A replay plays its frames and then, without input, at most a few seconds more: the wait
-    // between a run's end and its results is not all measured in frames.
-    const long maxFrames = replay ? static_cast<long>(replay->frames.size()) + REPLAY_GRACE_FRAMES
-                                  : static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    // A replay plays its recorded frames, no more; only a screenshot asked for later runs it on,
+    // without input, outside the outcome and the comparison.
+    const long recordedFrames = replay ? static_cast<long>(replay->frames.size()) : 0;
+    const long runFrames = static_cast<long>(std::ceil(options.maxSeconds / FRAME_SECONDS - 1e-9));
+    const long maxFrames = replay ? recordedFrames + (options.screenshotsAt.empty() ? 0 : runFrames) : runFrames;
     long frames = 0;
     double now = 0.0;
+    long playedFrames = 0; // the frames of the outcome, and their seconds
+    double playedSeconds = 0.0;
+    bool over = false; // a replay has come to the end of its recording (or the results)
     game::GameManager* manager = nullptr;
+    std::optional<Json> outcome;
+    long firstDifference = 0; // the first frame whose runners are not where the recording had them
+    bool leftScreen = false;
     while (frames < maxFrames)
     {
         double frameSeconds = FRAME_SECONDS;
@@ -357,8 +388,7 @@ int RunSim(const app::CommandLine& p_command)
             frameSeconds = frame.seconds;
             if (frames == replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
                 game::ScreenManager::Instance()->EndLoadLevel();
-            for (const engine::InputEvent& event : frame.events)
-                input.Inject(event);
+            frame.Apply(engine);
         }
         if (autoPlayer)
         {
@@ -420,36 +450,47 @@ int RunSim(const app::CommandLine& p_command)
         if (shotNow)
             render.DetachTarget();
         manager = game::GameManager::Instance();
-        if (manager == nullptr)
+        // A recorded run may end by leaving its screen (a restart, the level select).
+        if (manager == nullptr && !replay)
             throw CommandError{"the action screen has no run controller"};
-        if (trace)
-            trace->Frame(engine, *manager, frames, now);
-        if (manager->State() == game::GameManager::GameState::GAME_RESULTS && !shotPending)
+        if (over)
+        {
+            if (manager == nullptr || !shotPending)
+                break;
+            continue;
+        }
+        std::uint64_t hash = trace && manager != nullptr ? trace->Frame(engine, *manager, frames, now) : 0;
+        if (replay && firstDifference == 0 && hash != replay->frames[static_cast<size_t>(frames - 1)].traceHash)
+            firstDifference = frames;
+        if (manager == nullptr)
+        {
+            leftScreen = true; // the frame that left is the recording's last
+            playedFrames = frames;
+            playedSeconds = now;
+            break;
+        }
+        outcome = Observe(*manager);
+        playedFrames = frames;
+        playedSeconds = now;
+        bool results = manager->State() == game::GameManager::GameState::GAME_RESULTS;
+        over = replay && (results || frames == recordedFrames);
+        if (results && !shotPending)
             break;
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (manager == nullptr)
+    for (size_t i = 0; i < options.screenshotsAt.size(); ++i)
+        if (!shotTaken[i])
+            std::cerr << "no screenshot at " << Shortest(options.screenshotsAt[i]) << " s: the run ended at "
+                      << Shortest(Milliseconds(now)) << " s" << std::endl;
+    if (!outcome)
         throw CommandError{"the run did not start"};
 
-    game::StickmenHandler* crowd = manager->Stickmen();
-    game::Stickman* lead = crowd != nullptr ? crowd->Lead() : nullptr;
-    game::Level* level = manager->GetLevel();
-    int score = manager->Score();
-    int stars = level != nullptr ? game::GameManager::CalculateStars(score, level->OneStarTarget, level->TwoStarTarget,
-                                                                      level->ThreeStarTarget)
-                                 : 0;
-    Json result{{"level", label},
-                {"state", app::GameStateName(manager->State())},
-                {"score", score},
-                {"stars", stars},
-                {"released", crowd != nullptr ? crowd->ReleasedStickmenCount() : 0},
-                {"active", crowd != nullptr ? crowd->ActiveStickmenCount() : 0},
-                {"goal_reach", manager->GoalReach()},
-                {"pods", manager->TotalPods()},
-                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
-                {"simulated_seconds", Milliseconds(now)},
-                {"frames", frames},
-                {"wall_seconds", Milliseconds(wallSeconds)}};
+    game::Level* level = manager != nullptr ? manager->GetLevel() : nullptr;
+    Json result{{"level", label}};
+    result.update(*outcome);
+    result["simulated_seconds"] = Milliseconds(playedSeconds);
+    result["frames"] = playedFrames;
+    result["wall_seconds"] = Milliseconds(wallSeconds);
     if (autoPlayer)
     {
         result["strokes"] = autoPlayer->Strokes();
@@ -493,11 +534,36 @@ int RunSim(const app::CommandLine& p_command)
     }
     if (replay)
     {
-        result["recorded"] = replay->resultState.empty()
-                                 ? Json(nullptr)
-                                 : Json{{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}};
-        result["matches_recording"] = !replay->resultState.empty() && replay->resultState == app::GameStateName(manager->State()) &&
-                                      replay->resultScore == score && replay->resultStars == stars;
+        Json recorded{{"frames", recordedFrames}};
+        if (!replay->resultState.empty())
+            recorded.update({{"state", replay->resultState}, {"score", replay->resultScore}, {"stars", replay->resultStars}});
+        // A run recorded to its results plays to the same results on the same frame; one cut
+        // short plays all its frames without reaching them.
+        bool sameEnd = replay->resultState.empty()
+                           ? result["state"] != app::GameStateName(game::GameManager::GameState::GAME_RESULTS) || leftScreen
+                           : result["state"] == replay->resultState && result["score"] == replay->resultScore &&
+                                 result["stars"] == replay->resultStars;
+        bool matches = playedFrames == recordedFrames && firstDifference == 0 && sameEnd;
+        result["recorded"] = recorded;
+        result["first_difference"] = firstDifference != 0 ? Json(firstDifference) : Json(nullptr);
+        result["matches_recording"] = matches;
+        std::cout << result.dump() << std::endl;
+        if (!matches)
+        {
+            std::cerr << "the replay did not play back as recorded: " << playedFrames << " of " << recordedFrames
+                      << " recorded frames played";
+            if (firstDifference != 0)
+                std::cerr << ", the runners part from the recording at frame " << firstDifference;
+            if (!sameEnd)
+                std::cerr << ", the run ended " << result["state"].get<std::string>() << " with score " << result["score"]
+                          << " where the recording ended "
+                          << (replay->resultState.empty() ? std::string("before the results")
+                                                          : replay->resultState + " with score " +
+                                                                std::to_string(replay->resultScore));
+            std::cerr << std::endl;
+            return REPLAY_MISMATCH_EXIT;
+        }
+        return 0;
     }
     std::cout << result.dump() << std::endl;
     return 0;

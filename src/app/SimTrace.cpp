@@ -1,10 +1,12 @@
 #include "app/SimTrace.h"
 
 #include "app/Command.h"
+#include "app/Replay.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/AtomicFileWriter.h"
 #include "game/run/GameManager.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
@@ -64,30 +66,48 @@ const char* RunnerStateName(game::Stickman::State p_state)
 }
 
 // Shortest text that reads back as the same float.
-void Put(std::ofstream& p_out, float p_value)
+void Put(std::string& p_out, float p_value)
 {
     char text[32];
     auto result = std::to_chars(text, text + sizeof(text), p_value);
-    p_out.write(text, result.ptr - text);
+    p_out.append(text, result.ptr);
 }
 } // namespace
 
-SimTrace::SimTrace(const std::filesystem::path& p_file) : m_file(p_file), m_out(p_file, std::ios::binary)
+SimTrace::SimTrace(const std::filesystem::path& p_file) : m_file(p_file), m_fileOut(p_file, std::ios::binary)
 {
-    if (!m_out)
+    if (!m_fileOut)
         throw CommandError{p_file.string() + ": cannot be written"};
-    m_out << HEADER << '\n';
+    m_fileOut << HEADER << '\n';
 }
 
-void SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time)
+SimTrace::SimTrace(Keep p_keep) : m_keep(p_keep)
 {
+    if (m_keep == Keep::Memory)
+        m_memory = std::string(HEADER) + '\n';
+}
+
+void SimTrace::WriteTo(const std::filesystem::path& p_file) const
+{
+    try
+    {
+        engine::AtomicFileWriter::Write(
+            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_memory.data()), m_memory.size()));
+    }
+    catch (const std::exception& error)
+    {
+        throw CommandError{p_file.string() + ": the trace cannot be written (" + error.what() + ")"};
+    }
+}
+
+std::uint64_t SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time)
+{
+    m_lines.clear();
     game::StickmenHandler* crowd = p_manager.Stickmen();
-    if (crowd == nullptr)
-        return;
     std::vector<std::pair<int, game::Stickman*>> runners;
-    if (game::Stickman* lead = crowd->Lead())
+    if (game::Stickman* lead = crowd != nullptr ? crowd->Lead() : nullptr)
         runners.emplace_back(0, lead);
-    for (game::Stickman* runner : crowd->Stickmen())
+    for (game::Stickman* runner : crowd != nullptr ? crowd->Stickmen() : std::vector<game::Stickman*>{})
     {
         auto known = std::find_if(m_numbered.begin(), m_numbered.end(),
                                   [runner](const engine::Ref<game::Stickman>& p_ref) { return p_ref.Get() == runner; });
@@ -103,28 +123,43 @@ void SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manage
     engine::Camera* camera = p_engine.GetSubsystem<engine::RenderSystem>().MainCamera();
     float cameraX = camera != nullptr ? camera->GetTransform().Position().x : 0.0f;
     const char* state = GameStateName(p_manager.State());
+    char time[32];
+    std::snprintf(time, sizeof(time), "%.4f", p_time);
     for (const auto& [number, runner] : runners)
     {
         auto* body = runner->GetComponent<engine::Rigidbody2D>();
         engine::Vec2 position = body != nullptr ? body->Position() : runner->GetTransform().Position().XY();
         engine::Vec2 velocity = body != nullptr ? body->Velocity() : engine::Vec2{};
         engine::Vec3 drawn = runner->GetTransform().Position();
-        m_out << p_frame << ',';
-        char time[32];
-        std::snprintf(time, sizeof(time), "%.4f", p_time);
-        m_out << time << ',' << state << ',';
-        Put(m_out, cameraX);
-        m_out << ',' << number << ',';
+        m_lines += std::to_string(p_frame);
+        m_lines += ',';
+        m_lines += time;
+        m_lines += ',';
+        m_lines += state;
+        m_lines += ',';
+        Put(m_lines, cameraX);
+        m_lines += ',';
+        m_lines += std::to_string(number);
+        m_lines += ',';
         for (float value : {position.x, position.y, drawn.x, drawn.y, velocity.x, velocity.y})
         {
-            Put(m_out, value);
-            m_out << ',';
+            Put(m_lines, value);
+            m_lines += ',';
         }
-        m_out << RunnerStateName(runner->GetState()) << ',' << (runner->IsGrounded() ? 1 : 0) << ','
-              << (runner->IsFloored() ? 1 : 0) << '\n';
+        m_lines += RunnerStateName(runner->GetState());
+        m_lines += runner->IsGrounded() ? ",1" : ",0";
+        m_lines += runner->IsFloored() ? ",1\n" : ",0\n";
     }
-    if (!m_out)
-        throw CommandError{m_file.string() + ": cannot be written"};
+    std::uint64_t hash = Replay::Hash(m_lines);
+    if (m_keep == Keep::Memory)
+        m_memory += m_lines;
+    if (m_file)
+    {
+        m_fileOut << m_lines;
+        if (!m_fileOut)
+            throw CommandError{m_file->string() + ": cannot be written"};
+    }
+    return hash;
 }
 
 } // namespace app

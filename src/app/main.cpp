@@ -30,6 +30,7 @@ void PrintHelp()
                  "  --seed N         the first attempt's seed (default 1)\n"
                  "  --record FILE    write each run on a level to FILE as a replay\n"
                  "  --replay FILE    show a recorded run\n"
+                 "  --trace FILE     with --record or --replay: the run's per-frame trace (as sim --trace)\n"
                  "  --help           this text\n\n"
                  "Commands:\n";
     for (const auto& [name, command] : app::CommandRegistry::All())

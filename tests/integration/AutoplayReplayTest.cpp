@@ -51,9 +51,14 @@ TEST_F(AutoplayReplayTest, AutoPlayerWinsAFirstLevelTheSameWayEveryTime)
     outcome.erase("wall_seconds");
     again.erase("wall_seconds");
     EXPECT_EQ(outcome, again);
-    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() + "'"));
+    // A stroke file plays back exactly: the runners of every frame where the automatic player's were.
+    fs::path drawnTrace = Scratch() / "drawn.csv", playedTrace = Scratch() / "played.csv";
+    Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --trace '" + drawnTrace.string() + "'"));
+    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() + "' --trace '" +
+                                                    playedTrace.string() + "'"));
     for (const char* key : {"state", "score", "stars", "released", "frames"})
         EXPECT_EQ(played[key], outcome[key]) << key;
+    EXPECT_TRUE(testsupport::ReadFile(drawnTrace) == testsupport::ReadFile(playedTrace));
 
     auto refused = testsupport::RunChalkdash("sim --level Tovia:0 --write-strokes '" + strokes.string() + "'");
     EXPECT_NE(refused.exitCode, 0);
@@ -64,16 +69,20 @@ TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)
 {
     fs::path data = Scratch() / "data";
     fs::path replay = Scratch() / "run.json";
-    // The window at the dummy video driver, played by the automatic player through touch events.
+    fs::path windowTrace = Scratch() / "window.csv", replayTrace = Scratch() / "replay.csv";
+    // The window at the dummy video driver, opened on the level (its first frame is the run's
+    // first), played by the automatic player through touch events.
     auto window = testsupport::RunChalkdash("--data-dir '" + data.string() + "' --screen action --level Tovia:0 --autoplay "
-                                            "--record '" + replay.string() + "' --screenshot '" +
-                                            (Scratch() / "end.png").string() + "' --screenshot-frame 420");
+                                            "--record '" + replay.string() + "' --trace '" + windowTrace.string() +
+                                            "' --screenshot '" + (Scratch() / "end.png").string() + "' --screenshot-frame 480");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     ASSERT_TRUE(fs::exists(replay)) << window.err;
 
-    Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "'"));
+    Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "' --trace '" + replayTrace.string() + "'"));
     ASSERT_EQ(played["state"], "GAME_RESULTS") << played.dump();
     EXPECT_EQ(played["matches_recording"], true) << played.dump();
+    EXPECT_EQ(played["frames"], played["recorded"]["frames"]);
+    EXPECT_TRUE(testsupport::ReadFile(windowTrace) == testsupport::ReadFile(replayTrace));
 
     Json save = Outcome(testsupport::RunChalkdash("save dump '" + (data / "data.dat").string() + "'"));
     const Json& stage = save["CharacterSets"][0]["Stages"][0];
@@ -116,6 +125,28 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
         EXPECT_NE(result.err.find(test.message), std::string::npos) << test.name << ": " << result.err;
         EXPECT_TRUE(result.out.empty()) << test.name;
     }
+
+    // The run was cut short: it plays its 30 frames, no more, as recorded.
+    Json cut = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "'"));
+    EXPECT_EQ(cut["frames"], 30);
+    EXPECT_EQ(cut["recorded"], Json({{"frames", 30}}));
+    EXPECT_EQ(cut["matches_recording"], true) << cut.dump();
+
+    // A replay that plays, but not as recorded (a runner's recorded place changed from frame 12),
+    // is a failure with the frame where it parts.
+    Json changed = recorded;
+    changed["frames"][11][2] = "0123456789abcdef";
+    fs::path file = Scratch() / "changed.json";
+    std::ofstream(file) << changed.dump();
+    auto parted = testsupport::RunChalkdash("sim --replay '" + file.string() + "'");
+    EXPECT_EQ(parted.exitCode, 3) << parted.err;
+    EXPECT_NE(parted.err.find("did not play back as recorded: 30 of 30 recorded frames played, the runners part from "
+                              "the recording at frame 12"),
+              std::string::npos)
+        << parted.err;
+    Json outcome = Json::parse(parted.out, nullptr, false);
+    EXPECT_EQ(outcome["matches_recording"], false) << parted.out;
+    EXPECT_EQ(outcome["first_difference"], 12) << parted.out;
 }
 
 // The line of the proof table that starts with p_level.

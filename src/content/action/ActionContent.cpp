@@ -3,6 +3,7 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
+#include "content/screens/ScreensContent.h"
 #include "content/screens/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -115,12 +116,10 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
 
 void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 {
-    // Copies of the process-wide objects, so that the screen also opens on its own; the first
+    // Copies of the process-wide objects, the same as every other screen carries, so that the
+    // screen also opens on its own with its transition cover, sounds and save notice; the first
     // copy of each stays.
-    p_engine.CreateObject("Global").AddComponent<game::Global>();
-    p_engine.CreateObject("ScreenManager").AddComponent<game::ScreenManager>().SetCurrentScreen(
-        game::ScreenId::SCREEN_ACTION);
-    AddEventSystem(p_engine);
+    AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
 
     int uiLayer = p_engine.GetLayers().NameToLayer("UI");
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");

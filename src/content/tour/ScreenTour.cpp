@@ -22,8 +22,9 @@
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
 
+#include <algorithm>
 #include <functional>
-#include <map>
+#include <utility>
 #include <stdexcept>
 
 namespace content
@@ -153,21 +154,53 @@ void ResultsOf(engine::Engine& p_engine, int p_count, int p_stars, double p_seco
     RunFor(p_engine, p_seconds);
 }
 
+// Dalwen's third level with its bomb set off by the lead: the overlay on its way to the burst.
+void BombGoesOff(engine::Engine& p_engine)
+{
+    StartRun(p_engine, "Dalwen:2");
+    RunFor(p_engine, 1.5);
+    game::Stickman* lead = game::GameManager::Instance()->Stickmen()->Lead();
+    auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
+    if (body == nullptr)
+        throw std::logic_error("the run has no lead runner to set the bomb off");
+    // The lead touching the bomb, as its trigger reports it.
+    The<game::IdolBomb>(p_engine).OnTriggerEnter2D(*body);
+    RunFor(p_engine, 0.8);
+}
+
 using View = std::function<void(engine::Engine&)>;
 
-const std::map<std::string, View>& Views()
+// The results with the first reward picture of a character to announce.
+void RewardResults(engine::Engine& p_engine)
 {
-    static const std::map<std::string, View> s_views = {
-        {"splash",
-         [](engine::Engine& p_engine) {
-             Load(p_engine, ScreenId::SCREEN_SPLASH);
-             RunFor(p_engine, 1.0);
-         }},
-        {"title_intro",
-         [](engine::Engine& p_engine) {
-             Load(p_engine, ScreenId::SCREEN_TITLE);
-             RunFor(p_engine, 1.0);
-         }},
+    Played(CharacterId::Tovia, 1, 3, 2);
+    Played(CharacterId::Tovia, 2, 3, 2);
+    ResultsOf(p_engine, 3, 2, 5.0);
+}
+
+// A screen loaded on its own and left to play for p_seconds.
+View Opened(ScreenId p_screen, double p_seconds)
+{
+    return [p_screen, p_seconds](engine::Engine& p_engine) {
+        Load(p_engine, p_screen);
+        RunFor(p_engine, p_seconds);
+    };
+}
+
+// The level select with some progress on its map, after p_seconds.
+void MapOpened(engine::Engine& p_engine, double p_seconds)
+{
+    MapProgress();
+    Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
+    RunFor(p_engine, p_seconds);
+}
+
+// Every view, in the order the tour shows them.
+const std::vector<std::pair<std::string, View>>& Views()
+{
+    static const std::vector<std::pair<std::string, View>> s_views = {
+        {"splash", Opened(ScreenId::SCREEN_SPLASH, 1.0)},
+        {"title_intro", Opened(ScreenId::SCREEN_TITLE, 1.0)},
         {"title", TitleAfterTap},
         {"about",
          [](engine::Engine& p_engine) {
@@ -175,11 +208,7 @@ const std::map<std::string, View>& Views()
              The<game::Title>(p_engine).ShowAbout();
              RunFor(p_engine, 1.0);
          }},
-        {"tutorial_first",
-         [](engine::Engine& p_engine) {
-             Load(p_engine, ScreenId::SCREEN_TUTORIAL);
-             RunFor(p_engine, 1.0);
-         }},
+        {"tutorial_first", Opened(ScreenId::SCREEN_TUTORIAL, 1.0)},
         {"tutorial_last",
          [](engine::Engine& p_engine) {
              Save().SetSeenTutorial();
@@ -190,24 +219,15 @@ const std::map<std::string, View>& Views()
                  tutorial.NextPage();
              RunFor(p_engine, 1.0);
          }},
-        {"levelselect",
-         [](engine::Engine& p_engine) {
-             MapProgress();
-             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
-             RunFor(p_engine, 1.5);
-         }},
+        {"levelselect", [](engine::Engine& p_engine) { MapOpened(p_engine, 1.5); }},
         {"card_left",
          [](engine::Engine& p_engine) {
-             MapProgress();
-             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
-             RunFor(p_engine, 1.0);
+             MapOpened(p_engine, 1.0);
              OpenCard(p_engine, true);
          }},
         {"card_right",
          [](engine::Engine& p_engine) {
-             MapProgress();
-             Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
-             RunFor(p_engine, 1.0);
+             MapOpened(p_engine, 1.0);
              OpenCard(p_engine, false);
          }},
         {"transition",
@@ -228,17 +248,13 @@ const std::map<std::string, View>& Views()
              game::GameManager::Instance()->PauseGame();
              RunFor(p_engine, 0.6);
          }},
-        {"bomb",
+        {"bomb", BombGoesOff},
+        {"bomb_pause",
          [](engine::Engine& p_engine) {
-             StartRun(p_engine, "Dalwen:2");
-             RunFor(p_engine, 1.5);
-             game::Stickman* lead = game::GameManager::Instance()->Stickmen()->Lead();
-             auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
-             if (body == nullptr)
-                 throw std::logic_error("the run has no lead runner to set the bomb off");
-             // The lead touching the bomb, as its trigger reports it.
-             The<game::IdolBomb>(p_engine).OnTriggerEnter2D(*body);
-             RunFor(p_engine, 0.8);
+             BombGoesOff(p_engine);
+             // The window losing focus while the overlay plays.
+             game::GameManager::Instance()->PauseGame();
+             RunFor(p_engine, 0.6);
          }},
         {"results_fail",
          [](engine::Engine& p_engine) {
@@ -250,12 +266,7 @@ const std::map<std::string, View>& Views()
              Save().UnlockStage(CharacterId::Tovia, 1);
              ResultsOf(p_engine, 4, 3, 4.0);
          }},
-        {"results_reward",
-         [](engine::Engine& p_engine) {
-             Played(CharacterId::Tovia, 1, 3, 2);
-             Played(CharacterId::Tovia, 2, 3, 2);
-             ResultsOf(p_engine, 3, 2, 5.0);
-         }},
+        {"results_reward", RewardResults},
         {"results_special",
          [](engine::Engine& p_engine) {
              Played(CharacterId::Tovia, 1, 4, 3);
@@ -265,9 +276,7 @@ const std::map<std::string, View>& Views()
          }},
         {"results_share",
          [](engine::Engine& p_engine) {
-             Played(CharacterId::Tovia, 1, 3, 2);
-             Played(CharacterId::Tovia, 2, 3, 2);
-             ResultsOf(p_engine, 3, 2, 5.0);
+             RewardResults(p_engine);
              // The message a finished share leaves over the reward popup.
              auto* message =
                  The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
@@ -308,17 +317,18 @@ const std::vector<TourShape>& TourShapes()
 
 const std::vector<std::string>& TourViews()
 {
-    static const std::vector<std::string> s_order = {
-        "splash",      "title_intro",        "title",          "about",        "tutorial_first",  "tutorial_last",
-        "levelselect", "card_left",          "card_right",     "transition",   "run",             "pause",
-        "bomb",        "results_fail",       "results_win",    "results_reward", "results_special", "results_share",
-        "results_new_levels", "gallery",     "gallery_full"};
+    static const std::vector<std::string> s_order = [] {
+        std::vector<std::string> names;
+        for (const auto& [name, view] : Views())
+            names.push_back(name);
+        return names;
+    }();
     return s_order;
 }
 
 void PlayTourView(engine::Engine& p_engine, const std::string& p_view)
 {
-    auto view = Views().find(p_view);
+    auto view = std::find_if(Views().begin(), Views().end(), [&](const auto& p_entry) { return p_entry.first == p_view; });
     if (view == Views().end())
         throw std::invalid_argument("no view \"" + p_view + "\" in the screen tour");
     game::SaveData::Instance().ResetData();

@@ -695,6 +695,8 @@ void Engine::RemoveSceneLoadedListener(int p_id)
 
 void Engine::SendApplicationPause(bool p_paused)
 {
+    if (m_applicationObserver)
+        m_applicationObserver(ApplicationEvent::Pause, p_paused);
     size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = m_components[i]; c != nullptr && c->m_awoken && c->IsActiveAndEnabled())
@@ -703,6 +705,8 @@ void Engine::SendApplicationPause(bool p_paused)
 
 void Engine::SendApplicationFocus(bool p_focused)
 {
+    if (m_applicationObserver)
+        m_applicationObserver(ApplicationEvent::Focus, p_focused);
     size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = m_components[i]; c != nullptr && c->m_awoken && c->IsActiveAndEnabled())

@@ -109,6 +109,16 @@ public:
     // --- Application events (from the window)
     void SendApplicationPause(bool p_paused);
     void SendApplicationFocus(bool p_focused);
+    enum class ApplicationEvent
+    {
+        Pause,
+        Focus,
+    };
+    /// Told of every application event before the components are (a recording keeps them).
+    void SetApplicationEventObserver(std::function<void(ApplicationEvent, bool)> p_observer)
+    {
+        m_applicationObserver = std::move(p_observer);
+    }
 
     // --- Services
     Resources& GetResources() { return *m_resources; }
@@ -229,6 +239,7 @@ private:
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
     std::map<std::type_index, Subsystem*> m_subsystemIndex;
 
+    std::function<void(ApplicationEvent, bool)> m_applicationObserver;
     bool m_quitRequested = false;
     bool m_rethrowErrors = false;
     int m_callbackErrors = 0;

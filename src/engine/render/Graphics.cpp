@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -107,6 +109,22 @@ std::uint32_t PackedTint(Color p_color)
 // The whole of p_texture at exactly p_width x p_height with p_tint multiplied in: rasterised
 // with the art's aspect, then stretched to the size asked for (a sprite scaled on one axis, or
 // the rounding of the two sides). Throws std::runtime_error.
+// Makes pixels for p_texture; a failure (broken art, a raster past what memory allows) is
+// warned once per texture and gives nothing, so that art is left out rather than the frame.
+template <class Make>
+std::optional<Image> TryRaster(const Texture& p_texture, Make&& p_make)
+{
+    try
+    {
+        return p_make();
+    }
+    catch (const std::exception& error)
+    {
+        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+        return std::nullopt;
+    }
+}
+
 Image ExactRaster(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint)
 {
     float scaleX = static_cast<float>(p_width) / static_cast<float>(p_texture.Width());
@@ -236,40 +254,34 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     if (auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) { return p_request.key == key; });
         it != m_requests.end() && !it->pixels.Empty())
         return StoreUpload(p_texture, key, std::move(it->pixels));
-    Image pixels;
-    try
-    {
-        pixels = p_texture.Rasterise(scale);
-    }
-    catch (const std::exception& error)
-    {
-        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+    std::optional<Image> pixels = TryRaster(p_texture, [&] { return p_texture.Rasterise(scale); });
+    if (!pixels)
         return nullptr;
-    }
-    return StoreUpload(p_texture, key, std::move(pixels));
+    return StoreUpload(p_texture, key, std::move(*pixels));
 }
 
 Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels)
+{
+    return StoreUpload(p_texture, std::move(p_pixels), [&]() -> CachedTexture& { return m_textures[p_key]; });
+}
+
+Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, Image p_pixels,
+                                               const std::function<CachedTexture&()>& p_slot)
 {
     // The renderer refuses textures past its maximum: a bitmap that big (or a raster SDL
     // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
     if (m_maxTextureSize > 0 && (p_pixels.width > m_maxTextureSize || p_pixels.height > m_maxTextureSize))
     {
-        try
-        {
-            p_pixels = Downscale(p_pixels, m_maxTextureSize);
-        }
-        catch (const std::exception& error)
-        {
-            Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+        std::optional<Image> smaller = TryRaster(p_texture, [&] { return Downscale(p_pixels, m_maxTextureSize); });
+        if (!smaller)
             return nullptr;
-        }
+        p_pixels = std::move(*smaller);
     }
     bool opaque = false;
     SDL_Texture* handle = CreateHandle(p_texture, p_pixels, opaque);
     if (handle == nullptr)
         return nullptr;
-    CachedTexture& entry = m_textures[p_key];
+    CachedTexture& entry = p_slot();
     StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_pixels.width) / static_cast<float>(p_texture.Width()),
                static_cast<float>(p_pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
@@ -375,25 +387,14 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     }
     if (seen.frames < EXACT_AFTER_FRAMES)
         return nullptr;
-    Image pixels;
-    try
-    {
-        pixels = ExactRaster(p_texture, p_width, p_height, p_tint);
-    }
-    catch (const std::exception& error)
-    {
-        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+    std::optional<Image> pixels = TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
+    if (!pixels)
         return nullptr;
-    }
-    bool opaque = false;
-    SDL_Texture* handle = CreateHandle(p_texture, pixels, opaque);
-    if (handle == nullptr)
-        return nullptr;
-    CachedTexture& entry = m_exactTextures[key];
-    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_width) / static_cast<float>(p_texture.Width()),
-               static_cast<float>(p_height) / static_cast<float>(p_texture.Height()));
-    m_exactSightings.erase(key);
-    return &entry;
+    CachedTexture* entry =
+        StoreUpload(p_texture, std::move(*pixels), [&]() -> CachedTexture& { return m_exactTextures[key]; });
+    if (entry != nullptr)
+        m_exactSightings.erase(key);
+    return entry;
 }
 
 bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
@@ -526,17 +527,15 @@ bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, 
         TurnBase& base = m_turnBases[key.raster];
         if (base.owner.expired() || base.pixels.Empty())
         {
-            try
-            {
-                base.pixels = ExactRaster(p_texture, rasterWidth, rasterHeight, key.raster.tint);
-                base.owner = p_texture.weak_from_this();
-            }
-            catch (const std::exception& error)
+            std::optional<Image> pixels =
+                TryRaster(p_texture, [&] { return ExactRaster(p_texture, rasterWidth, rasterHeight, key.raster.tint); });
+            if (!pixels)
             {
                 m_turnBases.erase(key.raster);
-                Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
                 return false;
             }
+            base.pixels = std::move(*pixels);
+            base.owner = p_texture.weak_from_this();
         }
         base.lastUsed = m_frame;
         Image turned = TurnImage(base.pixels, key.left, key.top, key.width, key.height, step * 360.0 / TURN_STEPS, key.flipX,

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -125,6 +126,8 @@ private:
     CachedTexture* UploadEntry(const Texture& p_texture, float p_scale);
     /// Uploads p_pixels as the copy of p_texture under p_key; nullptr (logged) on failure.
     CachedTexture* StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels);
+    /// Uploads p_pixels into the entry p_slot gives (made only once the upload worked).
+    CachedTexture* StoreUpload(const Texture& p_texture, Image p_pixels, const std::function<CachedTexture&()>& p_slot);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
     /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks

@@ -53,19 +53,21 @@ Rect SpriteRenderer::LocalRect() const
     return {x0, y0, size.x, size.y};
 }
 
-Bounds SpriteRenderer::GetBounds() const
+Bounds SpriteRenderer::BoundsIn(const Transform* p_space) const
 {
     const Transform& transform = GetTransform();
-    Vec3 position = transform.Position();
+    auto place = [&](Vec3 p_local) {
+        Vec3 world = transform.TransformPoint(p_local);
+        return p_space != nullptr ? p_space->InverseTransformPoint(world) : world;
+    };
     if (!m_sprite)
-        return {position, {}};
+        return {place({}), {}};
     Rect local = LocalRect();
     Vec3 corners[4] = {{local.x, local.y, 0.0f}, {local.XMax(), local.y, 0.0f}, {local.x, local.YMax(), 0.0f},
                        {local.XMax(), local.YMax(), 0.0f}};
-    Vec3 first = transform.TransformPoint(corners[0]);
-    Bounds bounds{first, {0.0f, 0.0f, 0.0f}};
+    Bounds bounds{place(corners[0]), {0.0f, 0.0f, 0.0f}};
     for (int i = 1; i < 4; ++i)
-        bounds.Encapsulate(transform.TransformPoint(corners[i]));
+        bounds.Encapsulate(place(corners[i]));
     return bounds;
 }
 

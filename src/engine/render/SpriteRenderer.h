@@ -44,7 +44,10 @@ public:
     void SetSize(Vec2 p_size);
 
     /// World-space box of the drawn rectangle, with the object's rotation and scale.
-    Bounds GetBounds() const override;
+    Bounds GetBounds() const override { return BoundsIn(nullptr); }
+    /// The box of the drawn rectangle in p_space's local space (world space for nullptr): the
+    /// figure as its owner sees it, whatever the owner's own rotation.
+    Bounds BoundsIn(const Transform* p_space) const;
     void Draw(const RenderContext& p_context) override;
 
 private:

@@ -14,18 +14,22 @@ WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoo
       m_source(p_engine.GetSubsystem<Input>(), p_window.Handle())
 {
     m_engine.GetSubsystem<RenderSystem>().AttachRenderer(m_window.Renderer());
-    m_callbacks.onPause = [this](bool p_paused) {
+    auto takeInput = [this] { return !m_settings.takePlatformInput || m_settings.takePlatformInput(); };
+    m_callbacks.onPause = [this, takeInput](bool p_paused) {
         if (AudioSystem* sound = m_engine.FindSubsystem<AudioSystem>())
             sound->SetPaused(p_paused);
-        m_engine.SendApplicationPause(p_paused);
+        if (takeInput())
+            m_engine.SendApplicationPause(p_paused);
     };
-    m_callbacks.onFocus = [this](bool p_focused) {
+    m_callbacks.onFocus = [this, takeInput](bool p_focused) {
+        if (!takeInput())
+            return;
         if (!p_focused)
             m_engine.GetSubsystem<Input>().InjectCancelAll(); // no release will arrive for what is held now
         m_engine.SendApplicationFocus(p_focused);
     };
-    m_callbacks.onEvent = [this](const SDL_Event& p_event) {
-        if (!m_settings.takePlatformInput || m_settings.takePlatformInput())
+    m_callbacks.onEvent = [this, takeInput](const SDL_Event& p_event) {
+        if (takeInput())
             m_source.Handle(p_event);
     };
     // A scene asked for before the loop is built now, so the very first frame shows it

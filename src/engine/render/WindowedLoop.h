@@ -26,7 +26,8 @@ struct WindowedLoopSettings
     /// Called before each frame with the measured frame time; returns the time to run the frame
     /// with (a replay runs its recorded times). Events of the frame are already queued.
     std::function<double(double)> beforeFrame;
-    /// While this returns false the platform's input events are dropped (a replay is showing).
+    /// While this returns false the platform's input events, pauses and focus changes do not
+    /// reach the game (a replay is showing: it has its own).
     std::function<bool()> takePlatformInput;
     /// Called after each frame has run, before it is presented.
     std::function<void()> afterFrame;

@@ -249,7 +249,11 @@ void GameManager::PauseGame()
     m_IsPaused = true;
     GetEngine().GetTime().SetTimeScale(PAUSED_TIME_SCALE);
     if (m_pauseWindow)
+    {
+        // Over everything else on its canvas, the bomb's overlay too (added there later).
+        m_pauseWindow->GetTransform().SetAsLastSibling();
         m_pauseWindow->SetActive(true);
+    }
     if (!m_IsOverlayEnabled)
         PauseAll();
     m_worldCanvas->SetEnabled(false);

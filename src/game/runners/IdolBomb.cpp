@@ -3,13 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderSystem.h"
+#include "game/common/StableHash.h"
 #include "game/level/Level.h"
 #include "game/run/GameManager.h"
 #include "game/run/Global.h"
 #include "game/runners/BombEffect.h"
 
+#include <bit>
 #include <cctype>
-#include <random>
 #include <stdexcept>
 
 namespace game
@@ -22,13 +23,22 @@ CharacterId IdolBomb::PickOther(CharacterId p_current, int p_roll)
     return static_cast<CharacterId>(p_roll);
 }
 
+int IdolBomb::Roll(std::uint64_t p_seed)
+{
+    return static_cast<int>(StableHash(p_seed) % static_cast<std::uint64_t>(CHARACTER_COUNT - 1));
+}
+
 void IdolBomb::Start()
 {
-    static std::mt19937 s_random{std::random_device{}()};
+    // From the frame the bomb starts on and where it lies: a run repeats them exactly (sims,
+    // replays, which restore the clock), while plays that start at other moments differ.
+    engine::Vec3 at = GetTransform().Position();
+    std::uint64_t seed = static_cast<std::uint64_t>(GetTime().FrameCount());
+    seed = seed * 0x100000001B3ull ^ std::bit_cast<std::uint32_t>(at.x);
+    seed = seed * 0x100000001B3ull ^ std::bit_cast<std::uint32_t>(at.y);
     Global* global = Global::Instance();
     CharacterId current = global != nullptr ? global->CurrentCharacter() : CharacterId::Tovia;
-    int roll = std::uniform_int_distribution<int>(0, CHARACTER_COUNT - 2)(s_random);
-    m_idolCharacter = PickOther(current, roll);
+    m_idolCharacter = PickOther(current, Roll(seed));
     m_idolSprite = GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite(
         "art/bombeffect/" + [&] {
             std::string name(CharacterName(m_idolCharacter));

@@ -20,6 +20,8 @@ public:
 
     /// One of the eleven characters other than p_current, uniformly: p_roll is 0..10.
     static CharacterId PickOther(CharacterId p_current, int p_roll);
+    /// A roll of 0..10 from p_seed, the same for the same seed; uniform over seeds.
+    static int Roll(std::uint64_t p_seed);
     CharacterId IdolCharacter() const { return m_idolCharacter; }
     bool IsCollided() const { return m_isCollided; }
 

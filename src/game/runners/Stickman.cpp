@@ -9,7 +9,6 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/run/GameSettings.h"
 #include "game/runners/Floor.h"
@@ -94,6 +93,11 @@ void Stickman::FixedUpdate()
     case State::Freefall:
         if (m_IsGrounded)
             m_State = State::Landing;
+        else if (body.Velocity().y == 0.0f)
+            // At rest without the flag: a contact that ended (a line fading, a second surface let
+            // go) cleared it, and a runner at rest skips the ground query, so nothing would ever
+            // set it again. As in Idle: count it as standing and land from the next step.
+            m_IsGrounded = true;
         break;
     case State::RunningForward:
         if (!m_IsGrounded)
@@ -168,15 +172,24 @@ void Stickman::GroundCheck()
 
 bool Stickman::CheckGroundAhead()
 {
+    // The look ahead belongs to the figure: from just ahead of its front, at its feet, down and
+    // forward, in the runner's own frame. So a figure drawn above the body's pivot looks from
+    // its feet rather than from below them, and one tilted up a slope looks along the slope
+    // (an upright look from a tilted figure's box starts under rising ground and misses it).
+    // It looks for ground only: runners pass through each other, and the triggers of pods and
+    // the goal hold no one up, so neither may hide the ground behind them.
     if (m_Rigidbody->Velocity().y == 0.0f)
         return false;
-    engine::Vec3 extents;
-    if (auto* renderer = GetComponentInChildren<engine::Renderer>(true))
-        extents = renderer->GetBounds().extents;
-    engine::Vec3 position = GetTransform().Position();
-    Vec2 origin{position.x + extents.x + 0.2f, position.y - extents.y};
-    engine::RaycastHit2D hit =
-        GetEngine().GetSubsystem<engine::Physics2D>().Raycast(origin, Vec2{0.3f, -0.25f}, 0.391f);
+    engine::Transform& self = GetTransform();
+    engine::Bounds figure{};
+    if (auto* renderer = GetComponentInChildren<engine::SpriteRenderer>(true))
+        figure = renderer->BoundsIn(&self);
+    engine::Vec3 feetAhead{figure.center.x + figure.extents.x + GROUND_AHEAD_GAP,
+                           figure.center.y - figure.extents.y + GROUND_AHEAD_LIFT, 0.0f};
+    Vec2 origin = self.TransformPoint(feetAhead).XY();
+    Vec2 direction = self.Right() * GROUND_AHEAD_RAY.x + self.Up() * GROUND_AHEAD_RAY.y;
+    engine::RaycastHit2D hit = GetEngine().GetSubsystem<engine::Physics2D>().Raycast(
+        origin, direction, GROUND_AHEAD_LENGTH, GetEngine().GetLayers().GetMask({"Line", "Floor"}));
     if (!hit)
         return false;
     const engine::GameObject& other = hit.collider->GetGameObject();

@@ -83,6 +83,13 @@ public:
     static constexpr float TURN_FOLLOW_ANGLE = 30.0f;
     static constexpr float IMMUNITY_TIME = 2.0f;
     static constexpr float GROUND_CHECK_MARGIN = 0.05f;
+    /// The look for ground ahead, in the figure's frame: from this far ahead of its front and a
+    /// little above its feet (a figure tilted a little down over level ground would otherwise
+    /// look from under it), down and forward over the given length.
+    static constexpr float GROUND_AHEAD_GAP = 0.2f;
+    static constexpr float GROUND_AHEAD_LIFT = 0.1f;
+    static constexpr engine::Vec2 GROUND_AHEAD_RAY{0.3f, -0.25f};
+    static constexpr float GROUND_AHEAD_LENGTH = 0.391f;
     /// Far below the death zone (y -12.5 to -10.5): a runner flung past the zone's ends would
     /// otherwise fall for ever, stay counted alive, and keep the run from ever ending.
     static constexpr float KILL_HEIGHT = -30.0f;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/common/StableHash.h"
 
-#include <random>
 
 namespace game
 {
@@ -12,11 +12,12 @@ namespace
 {
 constexpr const char* IS_SELECTED = "IsSelected";
 
-// Badges start their pulse at different points so that they do not beat together.
-float RandomStartTime()
+// Badges start their pulse at different points so that they do not beat together: a point
+// spread evenly over the level's entries, the same in every run (the map's screenshots repeat).
+float StartTimeFor(const LevelInfoObject* p_entry)
 {
-    static std::mt19937 s_random{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(s_random);
+    std::uint64_t key = p_entry != nullptr ? static_cast<std::uint64_t>(p_entry->LevelFileId) : 0u;
+    return static_cast<float>(StableFraction(key));
 }
 } // namespace
 
@@ -81,7 +82,7 @@ void LevelListItem::SetButtonActive(engine::SpritePtr p_sprite, bool p_isNew, in
     m_isNew = p_isNew;
     if (p_isNew)
         if (engine::Animator* animator = m_newBadgeAnimator.Get())
-            animator->SetFloat("StartTime", RandomStartTime());
+            animator->SetFloat("StartTime", StartTimeFor(m_levelInfo));
 }
 
 void LevelListItem::Select()

@@ -31,6 +31,8 @@ public:
 
     // Content. Without an animator, screens change at once.
     void SetAnimator(engine::Animator* p_animator) { m_animator = p_animator; }
+    /// The transition's animator (null when the screen has none).
+    engine::Animator* GetAnimator() const { return m_animator.Get(); }
     void SetCanvas(engine::ui::Canvas* p_canvas) { m_canvas = p_canvas; }
     void SetTapParticleHolder(engine::GameObject* p_holder) { m_tapParticleHolder = p_holder; }
 

@@ -224,3 +224,45 @@ TEST(RunnersContent, OnlyTheLeadIsCarriedByTheSolidFloor)
     EXPECT_TRUE(lead.IsFloored());
     EXPECT_LT(released.GetTransform().Position().y, -5.0f);
 }
+
+TEST(RunnersContent, ALandingOnASlopeWithGroundAheadRunsOnInTheNextStep)
+{
+    // The figure is drawn above the body's pivot and tilts along its path: the look for ground
+    // ahead must start at its feet, along the slope it lands on, and see past the runners around
+    // it, or the landing waits a step as Idle. (On level ground a landing ends at a vertical
+    // speed of exactly 0, and the look is not taken: it runs from the step after.)
+    struct Case
+    {
+        const char* runner;
+        float slope; // degrees, of a straight line through (1, 0)
+        bool crowd;  // another runner stands where the look ahead passes
+    } cases[] = {{"Runners/Tovia", -10.0f, false},
+                 {"Runners/Released", -10.0f, false},
+                 {"Runners/Released", 27.0f, false},
+                 {"Runners/Released", -10.0f, true}};
+    for (const Case& c : cases)
+    {
+        std::string label = std::string(c.runner) + " case " + std::to_string(&c - cases);
+        World world;
+        GameObject& line = world.engine.CreateObject("line");
+        line.SetTag("Line");
+        line.SetLayer(8);
+        float rise = std::tan(c.slope * DEG2RAD) * 20.0f;
+        line.AddComponent<EdgeCollider2D>().SetPoints({{-5.0f, 0.0f}, {1.0f, 0.0f}, {21.0f, rise}});
+        Stickman& runner = world.Runner(c.runner, {0.0f, 2.0f});
+        runner.StartMoving();
+        runner.GetComponent<Rigidbody2D>()->SetVelocity({c.slope > 0.0f ? 10.0f : 6.0f, 0.0f});
+        int steps = 0;
+        while (runner.GetState() != State::Landing && ++steps < 100)
+            world.Step();
+        ASSERT_EQ(runner.GetState(), State::Landing) << label;
+        ASSERT_GT(runner.GetTransform().Position().x, 1.5f) << label << ": landed on the slope";
+        if (c.crowd)
+        {
+            Vec2 ahead = runner.GetTransform().Position().XY() + Vec2{1.1f, 0.0f};
+            world.Runner("Runners/Released", ahead).GetComponent<Rigidbody2D>()->SetIsKinematic(true);
+        }
+        world.Step();
+        EXPECT_EQ(runner.GetState(), State::RunningForward) << label;
+    }
+}

@@ -2,14 +2,17 @@
 // briefing, a run to its results, and back to the map centred on the played level with the
 // new level open.
 #include "content/Content.h"
+#include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
+#include "game/progress/SaveNotice.h"
 #include "game/run/GameManager.h"
 #include "game/run/Global.h"
 #include "game/runners/Stickman.h"
@@ -131,6 +134,22 @@ TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
     float view = engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>()->Size().y;
     EXPECT_NEAR(Page().y, -0.5f * view - item.y, 1.0f);
     EXPECT_EQ(engine.CallbackErrorCount(), 0);
+}
+
+// The action screen opened on its own (as --screen action does) carries the overlay canvas that
+// every screen shares, with the save notice on it (what the notice shows is the notice's own test;
+// a problem raised here would stay with the process-wide store and show on later screens).
+TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnHasTheSaveNotice)
+{
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
+    engine.LoadScene(static_cast<int>(ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    Frame(2);
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    auto notices = engine.FindObjectsOfType<game::SaveNotice>();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices.front()->GetComponent<engine::ui::Canvas>(), nullptr) << "on a canvas of its own";
+    EXPECT_FALSE(notices.front()->IsShowing()) << "nothing to tell";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/runners/BombEffect.h"
 #include "game/scenery/Margins.h"
 #include "game/screens/DebugPanel.h"
 #include "game/screens/ScreenManager.h"
@@ -134,6 +135,27 @@ TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
     faults = content::FindLayoutFaults(engine);
     EXPECT_EQ(found("Canvas/Popup/InPopup", "overlaps Canvas/Popup/AlsoInPopup"), 1) << Lines(faults);
     EXPECT_EQ(faults.size(), 2u) << "overlapping and covered by the other" << Lines(faults);
+}
+
+// The window losing focus while the bomb's overlay plays: the pause window opens over the
+// overlay (added to the canvas after it), and a tap on each of its buttons reaches the button.
+TEST(PauseWindow, OpensOverTheBombOverlay)
+{
+    TourEngine tour(1280, 720);
+    content::PlayTourView(tour.engine, "bomb_pause");
+    ASSERT_FALSE(tour.engine.FindObjectsOfType<game::BombEffect>().empty()) << "the overlay is still up";
+    int buttons = 0;
+    for (const content::LayoutItem& item : content::CollectLayoutItems(tour.engine))
+    {
+        if (item.path.find("PauseWindow/") == std::string::npos || item.object->GetComponent<engine::ui::Button>() == nullptr)
+            continue;
+        ++buttons;
+        engine::GameObject* hit = tour.engine.GetSubsystem<engine::ui::UiSystem>().Raycast(item.rect.Center());
+        ASSERT_NE(hit, nullptr) << item.path;
+        EXPECT_TRUE(hit == item.object || hit->GetTransform().IsChildOf(item.object->GetTransform()))
+            << item.path << " is under " << hit->GetName();
+    }
+    EXPECT_EQ(buttons, 3) << "resume, retry and leave";
 }
 
 // The margin settings reach every screen: a taller top bar moves the controls under it down.

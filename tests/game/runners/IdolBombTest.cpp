@@ -31,6 +31,37 @@ TEST(IdolBomb, TheOverlayNeverShowsTheCurrentCharacter)
     }
 }
 
+TEST(IdolBomb, ThePictureRepeatsWithTheRunAndSpreadsEvenlyOverTheOthers)
+{
+    // Each roll as often as the others over many seeds.
+    int counts[11] = {};
+    for (std::uint64_t seed = 0; seed < 11000; ++seed)
+        ++counts[IdolBomb::Roll(seed)];
+    for (int roll = 0; roll < 11; ++roll)
+        EXPECT_NEAR(counts[roll], 1000, 120) << "roll " << roll;
+
+    // A bomb started on the same frame at the same place picks the same picture; the frames a
+    // run starts on and the places of its bombs vary it.
+    auto pick = [](int p_frames, Vec2 p_at) {
+        RunnerWorld world;
+        world.Step(p_frames);
+        GameObject& object = world.engine.CreateObject("bomb");
+        object.GetTransform().SetPosition(p_at);
+        auto& bomb = object.AddComponent<IdolBomb>();
+        world.Step();
+        return bomb.IdolCharacter();
+    };
+    std::set<CharacterId> seen;
+    for (int frames = 0; frames < 4; ++frames)
+        for (float x : {3.0f, 10.5f, 42.0f})
+        {
+            CharacterId first = pick(frames, {x, 1.5f});
+            EXPECT_EQ(pick(frames, {x, 1.5f}), first) << frames << " frames, x " << x;
+            seen.insert(first);
+        }
+    EXPECT_GE(seen.size(), 4u);
+}
+
 TEST(IdolBomb, TwoRunnersInOneStepStartOneOverlayAndTheExplosionRemovesTheBomb)
 {
     RunnerWorld world;

@@ -1,5 +1,6 @@
 #include "RunnerWorld.h"
 
+#include "engine/physics/Collision2D.h"
 #include "game/runners/Floor.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -299,4 +300,25 @@ TEST(Stickman, LeavingTheFloorClearsBothFlagsEvenOnALine)
     ASSERT_GT(world.StepUntil([&] { return runner.GetTransform().Position().x > 3.6f; }), 0);
     EXPECT_FALSE(runner.IsFloored());
     EXPECT_EQ(runner.GetState(), State::RunningForward) << "the line holds it up";
+}
+
+TEST(Stickman, FallingRunnerAtRestWhoseGroundContactEndedStillLandsAndRuns)
+{
+    // Released onto a line and a stroke drawn over it; the stroke's contact ends in the step in
+    // which it began (a fading stroke, a runner pushed out of one), clearing the grounded flag
+    // while the runner rests on the line at a vertical speed of exactly 0, where the ground
+    // query is skipped.
+    RunnerWorld world;
+    world.Line({{-20.0f, 0.0f}, {40.0f, 0.0f}});
+    GameObject& stroke = world.Line({{-1.0f, 0.0f}, {1.0f, 0.0f}});
+    Stickman& runner = world.Runner({0.0f, 0.0f}, 11);
+    runner.m_SpawnForce = {0.0f, -1.0f};
+    world.Step();
+    ASSERT_EQ(runner.GetState(), State::Freefall);
+    Collision2D ended(*stroke.GetComponent<Collider2D>(), *runner.GetComponent<Collider2D>());
+    runner.OnCollisionExit2D(ended);
+    ASSERT_FALSE(runner.IsGrounded());
+    ASSERT_EQ(BodyOf(runner).Velocity().y, 0.0f);
+    EXPECT_GT(world.StepUntil([&] { return runner.GetState() == State::RunningForward; }, 10), 0)
+        << "still " << static_cast<int>(runner.GetState());
 }

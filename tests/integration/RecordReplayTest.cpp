@@ -1,0 +1,359 @@
+// A run recorded in the game's own window, played with SDL mouse events pushed into SDL's queue
+// at frame times that jump about as a real machine's do, paused by a loss of focus and resized on
+// the way, plays back headless (the built binary's
+// sim --replay) to the same runners on every frame, the same frame for the results, the score the
+// results window counted up to and the result the save file holds.
+#include "app/ReplayRecorder.h"
+#include "app/SimTrace.h"
+
+#include "content/Content.h"
+#include "engine/core/AppDirs.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowedLoop.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/hud/Number.h"
+#include "game/hud/Results.h"
+#include "game/progress/SaveData.h"
+#include "game/run/GameManager.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/ScreensTestSupport.h"
+#include "support/RunChalkdash.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using engine::Vec2;
+using Json = nlohmann::json;
+
+// Frame times as a busy machine gives them: mostly near 60 a second, some slow, one over the
+// longest frame the engine runs.
+constexpr double FRAME_TIMES[] = {1.0 / 60.0, 0.0171, 0.0158, 1.0 / 30.0, 0.0166, 0.0222, 0.0139, 0.0169,
+                                  0.0164,     0.0412, 0.0167, 0.0161,     0.0175, 0.0166, 0.1800, 0.0166};
+
+fs::path Scratch()
+{
+    fs::path dir = fs::temp_directory_path() / ("chalkdash-recordreplay-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+class RecordReplay : public ::testing::Test
+{
+protected:
+    RecordReplay()
+    {
+        screens_test::InstallScriptedPlatform();
+        fs::remove(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
+        game::SaveData::Instance().ResetData();
+        game::SaveData::Instance().Save();
+        m_window = std::make_unique<engine::Window>(engine::WindowSettings{});
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        engine.SetRethrowCallbackErrors(true);
+        content::RegisterAll(engine);
+        engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT));
+        m_recorder = std::make_unique<app::ReplayRecorder>(engine, Scratch() / "run.json", Scratch() / "window.csv");
+        engine::WindowedLoopSettings loop;
+        loop.fixedFrameSeconds = FRAME_TIMES[0];
+        loop.beforeFrame = [this](double) {
+            double seconds = FRAME_TIMES[m_frame++ % std::size(FRAME_TIMES)];
+            m_recorder->BeforeFrame(seconds);
+            return seconds;
+        };
+        loop.afterFrame = [this] { m_recorder->AfterFrame(); };
+        m_loop = std::make_unique<engine::WindowedLoop>(engine, *m_window, loop);
+    }
+    ~RecordReplay() override
+    {
+        m_loop.reset();
+        m_recorder.reset();
+        engine::Platform::Reset();
+        if (!HasFailure())
+            fs::remove_all(Scratch());
+    }
+
+    void Frames(long p_count)
+    {
+        for (long i = 0; i < p_count; ++i)
+            ASSERT_TRUE(m_loop->RunFrame());
+    }
+    bool RunUntil(const std::function<bool()>& p_done, long p_frames)
+    {
+        for (long i = 0; i < p_frames && !p_done(); ++i)
+            if (!m_loop->RunFrame())
+                return false;
+        return p_done();
+    }
+
+    // Mouse events at screen pixels (origin bottom-left), as SDL reports them.
+    void Push(Uint32 p_type, Vec2 p_screen)
+    {
+        int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
+        m_window->GetPixelSize(pixelWidth, pixelHeight);
+        SDL_GetWindowSize(m_window->Handle(), &width, &height);
+        int x = static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
+        int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) * static_cast<float>(height) /
+                                            static_cast<float>(pixelHeight)));
+        SDL_Event event{};
+        if (p_type == SDL_MOUSEMOTION)
+        {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = SDL_GetWindowID(m_window->Handle());
+            event.motion.state = m_held ? SDL_BUTTON_LMASK : 0;
+            event.motion.x = x;
+            event.motion.y = y;
+        }
+        else
+        {
+            event.type = p_type;
+            event.button.windowID = SDL_GetWindowID(m_window->Handle());
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+            m_held = p_type == SDL_MOUSEBUTTONDOWN;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    /// Waits until the UI takes input and p_name is there, then clicks its centre.
+    void Click(const std::string& p_name)
+    {
+        auto centre = [&]() -> std::optional<Vec2> {
+            engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
+            engine::GameObject* object = engine.Find(p_name);
+            auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+            auto* canvas = rect != nullptr ? object->GetComponentInParent<engine::ui::Canvas>() : nullptr;
+            if (events == nullptr || !events->IsActiveAndEnabled() || canvas == nullptr)
+                return std::nullopt;
+            engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
+            Vec2 at{box.x + 0.5f * box.width, box.y + 0.5f * box.height};
+            // Only when nothing lies over it.
+            for (engine::GameObject* hit = engine.GetSubsystem<engine::ui::UiSystem>().Raycast(at); hit != nullptr;
+                 hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
+                if (hit == object)
+                    return at;
+            return std::nullopt;
+        };
+        if (!RunUntil([&] { return centre().has_value(); }, 300))
+        {
+            fs::path shot = Scratch() / "window.png";
+            engine.GetSubsystem<engine::RenderSystem>().WriteScreenshot(shot);
+            FAIL() << p_name << " never came to be clicked; the window showed " << shot;
+        }
+        Vec2 at = *centre();
+        Push(SDL_MOUSEMOTION, at);
+        Frames(1);
+        Push(SDL_MOUSEBUTTONDOWN, at);
+        Frames(1);
+        Push(SDL_MOUSEBUTTONUP, at);
+        Frames(1);
+    }
+    /// A drag through world points, one a frame, through the camera of each frame.
+    void Drag(const std::vector<Vec2>& p_points)
+    {
+        for (size_t i = 0; i <= p_points.size(); ++i)
+        {
+            engine::Camera* camera = engine::Camera::Main(engine);
+            ASSERT_NE(camera, nullptr);
+            Vec2 point = p_points[std::min(i, p_points.size() - 1)];
+            Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
+            Push(i == 0 ? SDL_MOUSEBUTTONDOWN : i == p_points.size() ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION, screen);
+            Frames(1);
+        }
+    }
+
+    /// From the level select, through the screen change, into Tovia's first level (p_impatient:
+    /// dragging on the way).
+    void StartFirstLevel(bool p_impatient = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(Frames(60)); // the map settles
+        ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
+        ASSERT_NO_FATAL_FAILURE(Click("Level_Tovia_1"));
+        ASSERT_NO_FATAL_FAILURE(Click("Start"));
+        if (p_impatient)
+        {
+            // A drag across the screen while the cover still slides off it: where it lies, it
+            // takes the drag.
+            ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() != nullptr; }, 120));
+            ASSERT_TRUE(game::ScreenManager::Instance()->IsLoading());
+            Push(SDL_MOUSEMOTION, {200.0f, 300.0f});
+            Frames(1);
+            Push(SDL_MOUSEBUTTONDOWN, {200.0f, 300.0f});
+            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance()->IsLoading(); x += 60.0f)
+            {
+                Frames(1);
+                Push(SDL_MOUSEMOTION, {x, 300.0f});
+            }
+            Frames(1);
+            Push(SDL_MOUSEBUTTONUP, {1200.0f, 300.0f});
+        }
+        ASSERT_TRUE(RunUntil(
+            [] {
+                auto* manager = game::GameManager::Instance();
+                return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
+            },
+            300));
+    }
+
+    std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
+    engine::Engine engine;
+    std::unique_ptr<app::ReplayRecorder> m_recorder;
+    std::unique_ptr<engine::WindowedLoop> m_loop;
+    long m_frame = 0;
+    bool m_held = false;
+};
+
+/// The first line where two traces part, for the failure message.
+std::string FirstDifference(const std::string& p_a, const std::string& p_b)
+{
+    std::istringstream a(p_a), b(p_b);
+    std::string lineA, lineB;
+    for (int line = 1;; ++line)
+    {
+        bool moreA = static_cast<bool>(std::getline(a, lineA));
+        bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return "none";
+        if (lineA != lineB || moreA != moreB)
+            return "line " + std::to_string(line) + ":\n  window: " + (moreA ? lineA : "(end)") +
+                   "\n  replay: " + (moreB ? lineB : "(end)");
+    }
+}
+
+TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    const double runStart = engine.GetTime().TimeSinceStart();
+
+    // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
+    std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
+    Json strokes = Json::parse(in);
+    bool first = true;
+    for (const Json& stroke : strokes)
+    {
+        std::vector<Vec2> points;
+        for (const Json& point : stroke["points"])
+            points.push_back({point[0].get<float>(), point[1].get<float>()});
+        while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
+            ASSERT_NO_FATAL_FAILURE(Frames(1));
+        ASSERT_NO_FATAL_FAILURE(Drag(points));
+        if (!std::exchange(first, false))
+            continue;
+        // The player looks away: the window loses its focus, which pauses the run, and comes
+        // back to resume it.
+        for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
+        {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = SDL_GetWindowID(m_window->Handle());
+            event.window.event = change;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+            ASSERT_NO_FATAL_FAILURE(Frames(20));
+        }
+        ASSERT_TRUE(game::GameManager::Instance()->IsPaused());
+        ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+        ASSERT_FALSE(game::GameManager::Instance()->IsPaused());
+        // And makes the window narrower: the camera sees less from then on.
+        SDL_SetWindowSize(m_window->Handle(), 1024, 720);
+        ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
+    }
+    ASSERT_TRUE(RunUntil(
+        [] {
+            auto* manager = game::GameManager::Instance();
+            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
+        },
+        60 * 60));
+    // The number the results window counts up to, once it has counted.
+    auto windows = engine.FindObjectsOfType<game::Results>();
+    ASSERT_EQ(windows.size(), 1u);
+    game::Results& results = *windows.front();
+    ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
+    int shown = -1;
+    for (game::Number* number : engine.FindObjectsOfType<game::Number>())
+        if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
+            shown = number->Value;
+    EXPECT_EQ(shown, results.TargetCount());
+    EXPECT_GE(shown, 1) << "the floors carried runners to the goal";
+    m_loop.reset();
+    m_recorder.reset();
+
+    Json replay = Json::parse(testsupport::ReadFile(Scratch() / "run.json"));
+    EXPECT_GT(replay["loading_frames"].get<int>(), 0) << "recorded from inside the screen change";
+    fs::path played = Scratch() / "replay.csv";
+    fs::path replayData = Scratch() / "replay-data";
+    auto result = testsupport::RunChalkdash("--data-dir '" + replayData.string() + "' sim --replay '" +
+                                            (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    Json outcome = Json::parse(result.out);
+    EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+    EXPECT_EQ(outcome["frames"], replay["frames"].size());
+    EXPECT_EQ(outcome["recorded"]["frames"], replay["frames"].size());
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["score"], shown);
+
+    std::string window = testsupport::ReadFile(Scratch() / "window.csv");
+    std::string headless = testsupport::ReadFile(played);
+    EXPECT_GT(std::count(window.begin(), window.end(), '\n'), 400);
+    EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
+
+    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
+    // as the window's was) holds the same.
+    std::vector<Json> saves;
+    for (const fs::path& file : {engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME,
+                                 replayData / game::SaveData::SAVE_FILENAME})
+    {
+        auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
+        ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
+        saves.push_back(Json::parse(dump.out));
+        const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
+        EXPECT_EQ(stage["Goal"], shown) << file;
+        EXPECT_EQ(stage["Stars"], outcome["stars"]) << file;
+    }
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+} // namespace
+
+namespace
+{
+TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel(true));
+    ASSERT_NO_FATAL_FAILURE(Frames(40));
+    ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
+    ASSERT_NO_FATAL_FAILURE(Click("Levels"));
+    ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() == nullptr; }, 300));
+    ASSERT_NO_FATAL_FAILURE(Frames(2)); // the level select's first frame ends the recording
+    m_loop.reset();
+    m_recorder.reset();
+
+    Json replay = Json::parse(testsupport::ReadFile(Scratch() / "run.json"));
+    EXPECT_TRUE(replay["result"].is_null()) << "the run did not finish";
+    auto result = testsupport::RunChalkdash("sim --replay '" + (Scratch() / "run.json").string() + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    Json outcome = Json::parse(result.out);
+    EXPECT_EQ(outcome["frames"], replay["frames"].size());
+    EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+}
+} // namespace
