@@ -55,6 +55,8 @@ constexpr float LONGEST_STROKE = 36.0f;
 // Past the goal the released runners are meant to fall, which ends the run.
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
+// The longest time between two of the finger's moves.
+constexpr double MOVE_SECONDS = 1.0 / 60.0;
 // From a runner's position down to its feet.
 constexpr float FEET_BELOW = 0.4f;
 // Feet this far below the path: the runner has fallen and is let go.
@@ -119,22 +121,34 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
         float end = std::min(std::max(reach, m_reach), m_strokeStart + LONGEST_STROKE);
         if (m_finger.x >= end)
             return Lift(&p_camera);
-        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame) * screenWidth / REFERENCE_WIDTH;
+        // A finger moves on between frames: a long frame carries several of its moves, each no
+        // longer than a steady frame's, as the platform sends them.
+        int moves = std::max(1, static_cast<int>(std::ceil(p_frame / MOVE_SECONDS - 1e-6)));
+        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
         float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
-        float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
-        float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
-        engine::Vec2 next{x, StrokeHeight(x)};
-        // The stroke climbs and falls from where the finger is: a place that comes on screen
-        // mid-stroke bends it, never into a wall.
-        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
-        m_capX = next.x;
-        m_capY = next.y;
-        engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
-        if (!p_camera.PixelRect().Contains(screen))
-            return Lift(&p_camera);
-        m_finger = next;
-        m_fingerScreen = screen;
-        return {{TouchAction::Phase::Move, screen, next}};
+        std::vector<TouchAction> actions;
+        for (int move = 0; move < moves && m_finger.x < end; ++move)
+        {
+            float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
+            float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
+            engine::Vec2 next{x, StrokeHeight(x)};
+            // The stroke climbs and falls from where the finger is: a place that comes on screen
+            // mid-stroke bends it, never into a wall.
+            next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
+            engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
+            if (!p_camera.PixelRect().Contains(screen))
+            {
+                std::vector<TouchAction> lift = Lift(&p_camera);
+                actions.insert(actions.end(), lift.begin(), lift.end());
+                return actions;
+            }
+            m_capX = next.x;
+            m_capY = next.y;
+            m_finger = next;
+            m_fingerScreen = screen;
+            actions.push_back({TouchAction::Phase::Move, screen, next});
+        }
+        return actions;
     }
 
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)

@@ -20,7 +20,8 @@ public:
     virtual ~TouchPlayer() = default;
 
     /// Called once between two frames: looks at the screen and returns the finger's moves for
-    /// the next frame (none, or one). p_now is the real time in seconds.
+    /// the next frame (none, or several in order: a long frame carries several moves of a
+    /// moving finger). p_now is the real time in seconds.
     std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
 
     /// Strokes begun so far.
