@@ -272,11 +272,24 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
 
 float AutoPlayer::KnownRight(double p_now) const
 {
+    // The eye sees all the time, not only at frames: between two frames the edge is where it
+    // was on the way from one to the other. On uneven frames the edge then still moves on
+    // every frame, as it does on steady ones.
+    double seen = p_now - m_settings.reactionSeconds + 1e-9;
     float right = -std::numeric_limits<float>::infinity();
-    for (const Sample& sample : m_samples)
+    for (size_t i = 0; i < m_samples.size(); ++i)
     {
-        if (sample.time > p_now - m_settings.reactionSeconds + 1e-9)
+        const Sample& sample = m_samples[i];
+        if (sample.time > seen)
+        {
+            if (i > 0)
+            {
+                const Sample& before = m_samples[i - 1];
+                double along = (seen - before.time) / (sample.time - before.time);
+                right = std::max(right, before.viewRight + static_cast<float>(along) * (sample.viewRight - before.viewRight));
+            }
             break;
+        }
         right = std::max(right, sample.viewRight);
     }
     return right;
