@@ -55,8 +55,6 @@ constexpr float LONGEST_STROKE = 36.0f;
 // Past the goal the released runners are meant to fall, which ends the run.
 constexpr float PAST_GOAL = 2.5f;
 constexpr float REFERENCE_WIDTH = 1280.0f;
-// The longest time between two of the finger's moves.
-constexpr double MOVE_SECONDS = 1.0 / 60.0;
 // From a runner's position down to its feet.
 constexpr float FEET_BELOW = 0.4f;
 // Feet this far below the path: the runner has fallen and is let go.
@@ -123,7 +121,7 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
             return Lift(&p_camera);
         // A finger moves on between frames: a long frame carries several of its moves, each no
         // longer than a steady frame's, as the platform sends them.
-        int moves = std::max(1, static_cast<int>(std::ceil(p_frame / MOVE_SECONDS - 1e-6)));
+        int moves = MovesInFrame(p_frame);
         float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
         float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
         std::vector<TouchAction> actions;

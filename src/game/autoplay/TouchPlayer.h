@@ -3,6 +3,8 @@
 // screen and moves one finger for the next frame, while a run is on and not paused.
 #include "game/autoplay/TouchAction.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine
@@ -37,6 +39,14 @@ protected:
     virtual std::vector<TouchAction> Release(const engine::Camera* p_camera) = 0;
     /// The time of the last call of Update.
     double LastFrame() const { return m_lastFrame; }
+    /// How many moves a finger that is moving makes in a frame of p_frame seconds: the
+    /// platform sends a moving finger's position about every steady frame, so a long frame
+    /// brings several.
+    static int MovesInFrame(double p_frame)
+    {
+        return std::max(1, static_cast<int>(std::ceil(p_frame * MOVES_PER_SECOND - 1e-6)));
+    }
+    static constexpr double MOVES_PER_SECOND = 60.0;
 
 private:
     double m_lastFrame = -1.0;
