@@ -178,6 +178,8 @@ bool Stickman::CheckGroundAhead()
     // (an upright look from a tilted figure's box starts under rising ground and misses it).
     // It looks for ground only: runners pass through each other, and the triggers of pods and
     // the goal hold no one up, so neither may hide the ground behind them.
+    // A runner come to rest on level ground sees none ahead: it goes Idle for that one step,
+    // keeps its speed, and runs on from the next, since Idle runs whenever grounded.
     if (m_Rigidbody->Velocity().y == 0.0f)
         return false;
     engine::Transform& self = GetTransform();
