@@ -1,6 +1,7 @@
 // chalkdash levels prove | report: every level entry played by the automatic player, as a
 // table (and as an HTML page with screenshots, for level designers).
 #include "app/Command.h"
+#include "app/FrameTimes.h"
 #include "app/LevelProof.h"
 #include "app/NumberOption.h"
 
@@ -17,7 +18,7 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH] [--level C:S]... | "
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH] [--frame-times T] [--level C:S]... | "
                     "chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
@@ -26,7 +27,8 @@ struct LevelsOptions
     std::optional<fs::path> dir;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> only; // --level C:S, for a look at some entries
-    std::vector<std::string> simArgs; // --size WxH: the screen the runs are seen on
+    // --size WxH: the screen the runs are seen on; --frame-times: how evenly its frames come
+    std::vector<std::string> simArgs;
     /// First attempts played on each level (seeds 1 to N); most must earn a star.
     int attempts = 3;
 };
@@ -60,7 +62,13 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
         {
             std::string size = value();
             app::NumberOption::Size(arg, size, 320, 240, 8192); // refused here rather than in every sim
-            options.simArgs = {"--size", size};
+            options.simArgs.insert(options.simArgs.end(), {"--size", size});
+        }
+        else if (arg == "--frame-times")
+        {
+            std::string times = value();
+            app::FrameTimes::Parse(times); // refused here rather than in every sim
+            options.simArgs.insert(options.simArgs.end(), {"--frame-times", times});
         }
         else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
             options.dir = arg;
@@ -227,7 +235,7 @@ int RunLevels(const app::CommandLine& p_command)
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH] [--level C:S]... | levels report DIR [--jobs N] "
+    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH] [--frame-times T] [--level C:S]... | levels report DIR [--jobs N] "
                "[--attempts N] [--size WxH]",
      "play every level entry with the automatic player and N first attempts (3), several at once: a table of score, "
      "stars, time, strokes, run-up, warning time and the first attempts' scores (report: as an HTML page with "

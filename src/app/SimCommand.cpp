@@ -1,6 +1,7 @@
 // chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
+#include "app/FrameTimes.h"
 #include "app/NumberOption.h"
 #include "app/Replay.h"
 #include "app/ScratchDataDir.h"
@@ -64,7 +65,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -82,6 +83,8 @@ struct SimOptions
     std::optional<fs::path> out;
     std::optional<fs::path> trace;
     std::optional<fs::path> writeStrokes;
+    // Steady 60 frames a second, or a loaded machine's uneven times.
+    app::FrameTimes frameTimes;
     // The screen the run is seen on (screenshots, the automatic player's view).
     int width = SCREENSHOT_WIDTH;
     int height = SCREENSHOT_HEIGHT;
@@ -143,6 +146,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.trace = value();
         else if (arg == "--write-strokes")
             options.writeStrokes = value();
+        else if (arg == "--frame-times")
+            options.frameTimes = app::FrameTimes::Parse(value());
         else if (arg == "--size")
         {
             std::tie(options.width, options.height) = app::NumberOption::Size(arg, value(), 320, 240, 8192);
@@ -155,6 +160,9 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         throw CommandError{"give one of --strokes, --autoplay and --replay"};
     if (options.writeStrokes && !options.autoplay)
         throw CommandError{"--write-strokes goes with --autoplay"};
+    // A stroke file moves one point a steady frame, a replay has its own times.
+    if (!options.frameTimes.Steady() && (options.writeStrokes || options.replay))
+        throw CommandError{"--frame-times goes with neither --write-strokes nor --replay"};
     if (options.seed && !options.rough)
         throw CommandError{"--seed goes with --autoplay rough"};
     if (options.replay && (options.level || options.levelFile))
@@ -391,9 +399,10 @@ int RunSim(const app::CommandLine& p_command)
     std::optional<Json> outcome;
     long firstDifference = 0; // the first frame whose runners are not where the recording had them
     bool leftScreen = false;
-    while (frames < maxFrames)
+    // Uneven frames are longer than steady ones: the clock bounds their run.
+    while (frames < maxFrames && (options.frameTimes.Steady() || now < options.maxSeconds))
     {
-        double frameSeconds = FRAME_SECONDS;
+        double frameSeconds = options.frameTimes.Next();
         if (replay && frames < static_cast<long>(replay->frames.size()))
         {
             const app::ReplayFrame& frame = replay->frames[static_cast<size_t>(frames)];
@@ -502,6 +511,8 @@ int RunSim(const app::CommandLine& p_command)
     result.update(*outcome);
     result["simulated_seconds"] = Milliseconds(playedSeconds);
     result["frames"] = playedFrames;
+    if (!options.frameTimes.Steady())
+        result["frame_times"] = options.frameTimes.Text();
     result["wall_seconds"] = Milliseconds(wallSeconds);
     if (autoPlayer)
     {
@@ -594,9 +605,9 @@ app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [rough [--seed N]] "
      "[--write-strokes FILE]] "
-     "[--max-seconds S] [--size WxH] "
+     "[--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
-     "run a level headless at 60 frames a second with scripted strokes, the automatic player or a replay, "
+     "run a level headless at 60 frames a second (or uneven frame times) with scripted strokes, the automatic player or a replay, "
      "print the outcome as JSON",
      RunSim}};
 

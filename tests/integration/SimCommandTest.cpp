@@ -113,6 +113,10 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --size 1280", "--size"},
         {"--level Tovia:0 --size 100x100", "--size"},
         {"--replay " + Fixture("levels/full.xml") + " --size 960x720", "--size goes with --level"},
+        {"--level Tovia:0 --frame-times bumpy", "--frame-times takes steady, jitter or jitter:SEED"},
+        {"--level Tovia:0 --frame-times jitter:x", "--frame-times"},
+        {"--level Tovia:0 --frame-times jitters", "--frame-times takes"},
+        {"--level Tovia:0 --autoplay --frame-times jitter --write-strokes s.json", "--frame-times goes with neither"},
     };
     for (const Case& c : cases)
     {
@@ -191,6 +195,26 @@ TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
     };
     EXPECT_EQ(bigEndian(16), 960u) << "the header's width";
     EXPECT_EQ(bigEndian(20), 720u) << "the header's height";
+}
+
+TEST_F(SimCommandTest, UnevenFrameTimesRepeatFromTheirSeedAndStopAtMaxSeconds)
+{
+    auto run = [&](const std::string& p_times) {
+        Json outcome = Outcome(RunSim("--level Tovia:1 --autoplay --max-seconds 6 --frame-times " + p_times));
+        outcome.erase("wall_seconds");
+        return outcome;
+    };
+    Json first = run("jitter:4");
+    EXPECT_EQ(first, run("jitter:4"));
+    EXPECT_EQ(first["frame_times"], "jitter:4");
+    // A loaded machine's frames last 16 to 100 ms: far fewer of them in the same seconds.
+    EXPECT_LT(first["frames"].get<int>(), 6 * 45);
+    EXPECT_GT(first["frames"].get<int>(), 6 * 9);
+    EXPECT_NEAR(first["simulated_seconds"].get<double>(), 6.0, 0.11);
+    EXPECT_NE(first["frames"], run("jitter:5")["frames"]);
+    Json steady = run("steady");
+    EXPECT_EQ(steady["frames"], 360);
+    EXPECT_FALSE(steady.contains("frame_times"));
 }
 
 TEST_F(SimCommandTest, ALevelFileWithoutPodsEndsWhenTheLeadArrives)

@@ -85,6 +85,7 @@ void Input::PollInput()
     {
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = {};
+        touch.moves.clear();
     }
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
@@ -275,6 +276,7 @@ bool Input::FingerMove(std::int64_t p_finger, Vec2 p_position)
         return true;
     touch->deltaPosition += p_position - touch->position;
     touch->position = p_position;
+    touch->moves.push_back(p_position);
     if (touch->phase != TouchPhase::Began)
         touch->phase = TouchPhase::Moved;
     return true;
@@ -293,6 +295,7 @@ bool Input::FingerEnd(std::int64_t p_finger, Vec2 p_position, TouchPhase p_phase
     {
         touch->deltaPosition += p_position - touch->position;
         touch->position = p_position;
+        touch->moves.push_back(p_position);
     }
     touch->phase = p_phase;
     return true;

@@ -2,6 +2,8 @@
 // One finger on the screen as the game sees it in a frame.
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine
 {
 
@@ -23,6 +25,10 @@ struct Touch
     /// Movement since the last frame, in pixels.
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    /// Every point the finger moved to since the last frame, in order, ending at position: a
+    /// fast finger on a slow frame sends several moves, and a line drawn through only the last
+    /// would cut its corners.
+    std::vector<Vec2> moves;
 };
 
 } // namespace engine

@@ -119,22 +119,34 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
         float end = std::min(std::max(reach, m_reach), m_strokeStart + LONGEST_STROKE);
         if (m_finger.x >= end)
             return Lift(&p_camera);
-        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame) * screenWidth / REFERENCE_WIDTH;
+        // A finger moves on between frames: a long frame carries several of its moves, each no
+        // longer than a steady frame's, as the platform sends them.
+        int moves = MovesInFrame(p_frame);
+        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
         float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
-        float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
-        float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
-        engine::Vec2 next{x, StrokeHeight(x)};
-        // The stroke climbs and falls from where the finger is: a place that comes on screen
-        // mid-stroke bends it, never into a wall.
-        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
-        m_capX = next.x;
-        m_capY = next.y;
-        engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
-        if (!p_camera.PixelRect().Contains(screen))
-            return Lift(&p_camera);
-        m_finger = next;
-        m_fingerScreen = screen;
-        return {{TouchAction::Phase::Move, screen, next}};
+        std::vector<TouchAction> actions;
+        for (int move = 0; move < moves && m_finger.x < end; ++move)
+        {
+            float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
+            float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
+            engine::Vec2 next{x, StrokeHeight(x)};
+            // The stroke climbs and falls from where the finger is: a place that comes on screen
+            // mid-stroke bends it, never into a wall.
+            next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
+            engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
+            if (!p_camera.PixelRect().Contains(screen))
+            {
+                std::vector<TouchAction> lift = Lift(&p_camera);
+                actions.insert(actions.end(), lift.begin(), lift.end());
+                return actions;
+            }
+            m_capX = next.x;
+            m_capY = next.y;
+            m_finger = next;
+            m_fingerScreen = screen;
+            actions.push_back({TouchAction::Phase::Move, screen, next});
+        }
+        return actions;
     }
 
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
@@ -258,11 +270,24 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
 
 float AutoPlayer::KnownRight(double p_now) const
 {
+    // The eye sees all the time, not only at frames: between two frames the edge is where it
+    // was on the way from one to the other. On uneven frames the edge then still moves on
+    // every frame, as it does on steady ones.
+    double seen = p_now - m_settings.reactionSeconds + 1e-9;
     float right = -std::numeric_limits<float>::infinity();
-    for (const Sample& sample : m_samples)
+    for (size_t i = 0; i < m_samples.size(); ++i)
     {
-        if (sample.time > p_now - m_settings.reactionSeconds + 1e-9)
+        const Sample& sample = m_samples[i];
+        if (sample.time > seen)
+        {
+            if (i > 0)
+            {
+                const Sample& before = m_samples[i - 1];
+                double along = (seen - before.time) / (sample.time - before.time);
+                right = std::max(right, before.viewRight + static_cast<float>(along) * (sample.viewRight - before.viewRight));
+            }
             break;
+        }
         right = std::max(right, sample.viewRight);
     }
     return right;

@@ -143,30 +143,41 @@ std::vector<TouchAction> RoughPlayer::Draw(const engine::Camera& p_camera, doubl
     float total = StrokeLength(stroke);
     if (stroke.travelled >= total)
         return Lift(&p_camera);
-    stroke.travelled = std::min(total, stroke.travelled + stroke.unitsPerSecond * static_cast<float>(p_frame));
-    // The point that far along the line, shaken a little across it.
-    float along = stroke.travelled;
-    engine::Vec2 point = stroke.points.back();
-    for (size_t i = 1; i < stroke.points.size(); ++i)
+    // A long frame carries several of the finger's moves, each no longer than a steady frame's.
+    int moves = MovesInFrame(p_frame);
+    std::vector<TouchAction> actions;
+    for (int move = 0; move < moves && stroke.travelled < total; ++move)
     {
-        engine::Vec2 a = stroke.points[i - 1];
-        engine::Vec2 b = stroke.points[i];
-        float piece = Length(b - a);
-        if (along <= piece)
+        stroke.travelled = std::min(total, stroke.travelled + stroke.unitsPerSecond * static_cast<float>(p_frame / moves));
+        // The point that far along the line, shaken a little across it.
+        float along = stroke.travelled;
+        engine::Vec2 point = stroke.points.back();
+        for (size_t i = 1; i < stroke.points.size(); ++i)
         {
-            float t = piece > 0.0f ? along / piece : 1.0f;
-            point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            break;
+            engine::Vec2 a = stroke.points[i - 1];
+            engine::Vec2 b = stroke.points[i];
+            float piece = Length(b - a);
+            if (along <= piece)
+            {
+                float t = piece > 0.0f ? along / piece : 1.0f;
+                point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                break;
+            }
+            along -= piece;
         }
-        along -= piece;
+        point.y = std::max(point.y + Uniform(-TREMOR, TREMOR), m_floorTop + FLOOR_ROOM);
+        engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
+        if (!p_camera.PixelRect().Contains(screen))
+        {
+            std::vector<TouchAction> lift = Lift(&p_camera);
+            actions.insert(actions.end(), lift.begin(), lift.end());
+            return actions;
+        }
+        m_finger = point;
+        m_fingerScreen = screen;
+        actions.push_back({TouchAction::Phase::Move, screen, point});
     }
-    point.y = std::max(point.y + Uniform(-TREMOR, TREMOR), m_floorTop + FLOOR_ROOM);
-    engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
-    if (!p_camera.PixelRect().Contains(screen))
-        return Lift(&p_camera);
-    m_finger = point;
-    m_fingerScreen = screen;
-    return {{TouchAction::Phase::Move, screen, point}};
+    return actions;
 }
 
 std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)

@@ -3,6 +3,8 @@
 // screen and moves one finger for the next frame, while a run is on and not paused.
 #include "game/autoplay/TouchAction.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine
@@ -20,7 +22,8 @@ public:
     virtual ~TouchPlayer() = default;
 
     /// Called once between two frames: looks at the screen and returns the finger's moves for
-    /// the next frame (none, or one). p_now is the real time in seconds.
+    /// the next frame (none, or several in order: a long frame carries several moves of a
+    /// moving finger). p_now is the real time in seconds.
     std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
 
     /// Strokes begun so far.
@@ -36,6 +39,14 @@ protected:
     virtual std::vector<TouchAction> Release(const engine::Camera* p_camera) = 0;
     /// The time of the last call of Update.
     double LastFrame() const { return m_lastFrame; }
+    /// How many moves a finger that is moving makes in a frame of p_frame seconds: the
+    /// platform sends a moving finger's position about every steady frame, so a long frame
+    /// brings several.
+    static int MovesInFrame(double p_frame)
+    {
+        return std::max(1, static_cast<int>(std::ceil(p_frame * MOVES_PER_SECOND - 1e-6)));
+    }
+    static constexpr double MOVES_PER_SECOND = 60.0;
 
 private:
     double m_lastFrame = -1.0;

@@ -73,7 +73,10 @@ void WorldCanvas::ReadTouch()
     else
     {
         const engine::Touch& touch = input.GetTouch(0);
-        if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary)
+        if (touch.phase == engine::TouchPhase::Moved)
+            for (engine::Vec2 point : touch.moves)
+                OnContinueDrawing(point);
+        else if (touch.phase == engine::TouchPhase::Stationary)
             OnContinueDrawing(touch.position);
         else
             OnEndDrawing();

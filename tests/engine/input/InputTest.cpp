@@ -50,6 +50,22 @@ TEST_F(InputFrames, FingerGoesThroughBeganMovedStationaryEnded)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(InputFrames, EveryMoveOfAFrameIsKeptInOrder)
+{
+    input.InjectFingerDown(3, {0, 0});
+    Frame();
+    input.InjectFingerMove(3, {4, 1});
+    input.InjectFingerMove(3, {4, 1}); // reported again, not moved
+    input.InjectFingerMove(3, {9, 7});
+    input.InjectFingerUp(3, {12, 7});
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).moves, (std::vector<Vec2>{{4, 1}, {9, 7}, {12, 7}}));
+    input.InjectFingerDown(3, {1, 1});
+    Frame();
+    EXPECT_TRUE(input.GetTouch(0).moves.empty()) << "a frame's moves go with it";
+}
+
 TEST_F(InputFrames, TapInsideOneFrameIsSeenBeganThenEnded)
 {
     input.InjectFingerDown(5, {1, 1});

@@ -8,6 +8,7 @@
 #include "game/drawing/Line.h"
 #include "game/drawing/WorldCanvas.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace runners_test;
@@ -97,6 +98,24 @@ TEST(WorldCanvas, FingerTravelOverTheThresholdAddsFourPoints)
     EXPECT_EQ(surface.canvas->CurrentLine(), nullptr);
     EXPECT_FALSE(surface.colours[0]->IsPlaying());
     EXPECT_EQ(line->GetComponent<EdgeCollider2D>()->Points().size(), 6u) << "ended with its hook";
+}
+
+TEST(WorldCanvas, SeveralMovesInOneFrameAreAllDrawnThrough)
+{
+    // A fast finger on a slow frame: the line bends where the finger went, not straight from
+    // the frame's first point to its last.
+    Surface surface;
+    surface.Down({-2.0f, 0.0f});
+    surface.In().InjectFingerMove(1, Surface::Screen({0.0f, 2.0f}));
+    surface.In().InjectFingerMove(1, Surface::Screen({2.0f, 0.0f}));
+    surface.world.Step();
+    Line* line = surface.canvas->CurrentLine();
+    ASSERT_NE(line, nullptr);
+    float highest = -1.0f;
+    for (const auto& point : line->Points())
+        highest = std::max(highest, point.y);
+    EXPECT_NEAR(highest, 2.0f, 1e-3f);
+    EXPECT_NEAR(line->GetLastPoint().x, 2.0f, 1e-3f);
 }
 
 TEST(WorldCanvas, ColoursCycleOncePerStrokeEndIncludingForceEndWhileIdle)
