@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -148,7 +149,7 @@ Image Downscale(const Image& p_image, int p_maxSide)
 }
 } // namespace
 
-Graphics::Graphics(SDL_Renderer* p_renderer) : m_renderer(p_renderer)
+Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat) : m_renderer(p_renderer)
 {
     if (m_renderer == nullptr)
         throw std::invalid_argument("Graphics needs a renderer");
@@ -162,6 +163,18 @@ Graphics::Graphics(SDL_Renderer* p_renderer) : m_renderer(p_renderer)
         else
             m_maxTextureSize = std::max(info.max_texture_width, info.max_texture_height);
     }
+    if (m_software)
+    {
+        if (p_targetFormat == 0)
+            if (SDL_Window* window = SDL_RenderGetWindow(m_renderer))
+                p_targetFormat = SDL_GetWindowPixelFormat(window);
+        // SDL blends a translucent triangle through a layer of the target's format when that has
+        // alpha, else of ARGB8888.
+        m_layerFormat = SDL_PIXELFORMAT_ARGB8888;
+        if (p_targetFormat != 0 && p_targetFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_ALPHA(p_targetFormat) &&
+            SDL_BYTESPERPIXEL(p_targetFormat) == 4)
+            m_layerFormat = p_targetFormat;
+    }
     BeginFrame();
 }
 
@@ -173,6 +186,46 @@ Graphics::~Graphics()
         SDL_DestroyTexture(entry.handle);
     for (auto& [key, entry] : m_turnedTextures)
         SDL_DestroyTexture(entry.handle);
+    FreeLayer();
+}
+
+void Graphics::FreeLayer()
+{
+    if (m_layerTexture != nullptr)
+        SDL_DestroyTexture(m_layerTexture);
+    if (m_layerRenderer != nullptr)
+        SDL_DestroyRenderer(m_layerRenderer);
+    if (m_layerSurface != nullptr)
+        SDL_FreeSurface(m_layerSurface);
+    m_layerTexture = nullptr;
+    m_layerRenderer = nullptr;
+    m_layerSurface = nullptr;
+}
+
+bool Graphics::ReserveLayer(int p_width, int p_height)
+{
+    if (m_layerSurface != nullptr && m_layerSurface->w >= p_width && m_layerSurface->h >= p_height)
+        return true;
+    // Grown in steps, so that a stroke drawn longer frame by frame does not remake it each time.
+    int width = std::max(p_width, m_layerSurface != nullptr ? m_layerSurface->w : 0);
+    int height = std::max(p_height, m_layerSurface != nullptr ? m_layerSurface->h : 0);
+    width = std::min(std::max(width + width / 2, 64), std::max(m_width, p_width));
+    height = std::min(std::max(height + height / 2, 64), std::max(m_height, p_height));
+    FreeLayer();
+    m_layerSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_layerFormat);
+    if (m_layerSurface != nullptr)
+        m_layerRenderer = SDL_CreateSoftwareRenderer(m_layerSurface);
+    if (m_layerRenderer != nullptr)
+        m_layerTexture = SDL_CreateTexture(m_renderer, m_layerFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (m_layerTexture == nullptr)
+    {
+        Log::WarningOnce("stroke-layer", "cannot make the layer of a stroke: ", SDL_GetError());
+        FreeLayer();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_layerRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(m_layerTexture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void Graphics::BeginFrame()
@@ -691,6 +744,68 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
     SDL_RenderGeometry(m_renderer, handle, vertices, vertexCount, indices, indexCount);
     if (opaque)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::DrawFlatGeometry(const std::vector<Vertex>& p_vertices, const std::vector<int>& p_indices)
+{
+    bool translucent = std::any_of(p_vertices.begin(), p_vertices.end(), [](const Vertex& v) { return ToSdl(v.color).a < 255; });
+    if (!m_software || !translucent || p_indices.size() < 3)
+    {
+        DrawGeometry(p_vertices, p_indices);
+        return;
+    }
+    int indexCount = static_cast<int>(p_indices.size() - p_indices.size() % 3);
+    int vertexCount = static_cast<int>(p_vertices.size());
+    for (int i = 0; i < indexCount; ++i)
+        if (p_indices[i] < 0 || p_indices[i] >= vertexCount)
+            return; // SDL refuses the whole call then too
+    // The pixels the triangles can touch, within the target.
+    float height = static_cast<float>(m_height);
+    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
+    for (const Vertex& v : p_vertices)
+    {
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y))
+        {
+            DrawGeometry(p_vertices, p_indices);
+            return;
+        }
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, height - v.position.y);
+        maxY = std::max(maxY, height - v.position.y);
+    }
+    // The layer spans the target, not the clip rect (the copy is clipped): SDL's triangles cut
+    // by a clip edge shift their colours along it.
+    SDL_Rect bounds{0, 0, m_width, m_height};
+    SDL_Rect reach{static_cast<int>(std::max(std::floor(minX), -1e6f)) - 1, static_cast<int>(std::max(std::floor(minY), -1e6f)) - 1, 0, 0};
+    reach.w = static_cast<int>(std::min(std::ceil(maxX), 1e6f)) + 2 - reach.x;
+    reach.h = static_cast<int>(std::min(std::ceil(maxY), 1e6f)) + 2 - reach.y;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&reach, &bounds, &area))
+        return;
+    if (!ReserveLayer(area.w, area.h))
+    {
+        DrawGeometry(p_vertices, p_indices);
+        return;
+    }
+    // Whole-pixel offsets leave SDL's fixed-point rasterisation of each triangle as it was.
+    m_vertexScratch.resize(p_vertices.size());
+    for (size_t i = 0; i < p_vertices.size(); ++i)
+    {
+        const Vertex& v = p_vertices[i];
+        m_vertexScratch[i] = SDL_Vertex{{v.position.x - static_cast<float>(area.x), height - v.position.y - static_cast<float>(area.y)},
+                                        ToSdl(v.color), {0.0f, 0.0f}};
+    }
+    SDL_Rect layer{0, 0, area.w, area.h};
+    // The layer renderer leaves its last clip on the surface, which would keep FillRect from
+    // clearing all of the stroke before.
+    SDL_SetClipRect(m_layerSurface, nullptr);
+    SDL_FillRect(m_layerSurface, &layer, 0);
+    SDL_RenderSetClipRect(m_layerRenderer, &layer);
+    SDL_RenderGeometry(m_layerRenderer, nullptr, m_vertexScratch.data(), vertexCount, p_indices.data(), indexCount);
+    SDL_RenderFlush(m_layerRenderer);
+    SDL_UpdateTexture(m_layerTexture, &layer, m_layerSurface->pixels, m_layerSurface->pitch);
+    SDL_RenderCopy(m_renderer, m_layerTexture, &layer, &area);
 }
 
 void Graphics::AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth)

@@ -57,7 +57,9 @@ public:
     static constexpr int MAX_TURNED_SIDE = 256;
 
     /// p_renderer is not owned; it must outlive this object.
-    explicit Graphics(SDL_Renderer* p_renderer);
+    /// p_targetFormat: the SDL pixel format of a software renderer's target surface (0: the
+    /// window's).
+    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -83,6 +85,11 @@ public:
     /// one nominal texel covers, which picks the raster size of vector art.
     void DrawGeometry(const std::vector<Vertex>& p_vertices, const std::vector<int>& p_indices,
                       const Texture* p_texture = nullptr, float p_pixelsPerTexel = 1.0f);
+    /// Untextured triangles that do not overlap one another (a stroke's strip). The software
+    /// renderer fills them into one layer and blends that once: SDL would otherwise make, blend
+    /// and free a layer for every translucent triangle. The pixels are the same as those of
+    /// DrawGeometry wherever the triangles do not overlap.
+    void DrawFlatGeometry(const std::vector<Vertex>& p_vertices, const std::vector<int>& p_indices);
     /// Restricts drawing to p_rect (nullopt: the whole target).
     void SetClipRect(std::optional<Rect> p_rect);
     std::optional<Rect> ClipRect() const { return m_clip; }
@@ -149,8 +156,18 @@ private:
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
     void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
 
+    /// Makes the layer of DrawFlatGeometry at least p_width x p_height; false when SDL cannot.
+    bool ReserveLayer(int p_width, int p_height);
+    void FreeLayer();
+
     SDL_Renderer* m_renderer;
     bool m_software = false;
+    // The layer of DrawFlatGeometry in software, in the format SDL's own per-triangle layers take
+    // on this target, so that blending it gives the pixels they would.
+    std::uint32_t m_layerFormat = 0;
+    SDL_Surface* m_layerSurface = nullptr;
+    SDL_Renderer* m_layerRenderer = nullptr;
+    SDL_Texture* m_layerTexture = nullptr;
     int m_maxTextureSize = 0;
     int m_width = 0;
     int m_height = 0;

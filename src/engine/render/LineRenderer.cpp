@@ -110,7 +110,7 @@ void LineRenderer::BuildGeometry(const RenderContext& p_context, std::vector<Ver
 void LineRenderer::Draw(const RenderContext& p_context)
 {
     BuildGeometry(p_context, m_vertices, m_indices);
-    p_context.graphics.DrawGeometry(m_vertices, m_indices);
+    p_context.graphics.DrawFlatGeometry(m_vertices, m_indices);
 }
 
 } // namespace engine

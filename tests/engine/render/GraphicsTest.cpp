@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 using namespace engine;
 
@@ -173,5 +175,88 @@ TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
             EXPECT_EQ(PixelAt(frame, static_cast<int>(screen.x), static_cast<int>(screen.y)), probe.colour)
                 << c.name << " at art point " << probe.local.x << ", " << probe.local.y;
         }
+    }
+}
+
+// A translucent stroke drawn as one layer must come out exactly as SDL's blending of each
+// triangle on its own: over a busy backdrop, with a gradient, crossing the target's edges, and
+// after a smaller stroke (the layer grows and is cleared between strokes). Under a clip rect it
+// is the unclipped stroke cut at the clip: SDL's own triangles shift their colours by one and
+// lose pixels along a clip edge that crosses them.
+TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2 from, to;
+        float halfWidth;
+        std::optional<Rect> clip;
+    };
+    const Case cases[] = {
+        {"short stroke", {40, 60}, {120, 90}, 4.0f, std::nullopt},
+        {"long slope", {10, 20}, {300, 190}, 7.0f, std::nullopt},
+        {"across the left and top edges", {-30, 150}, {90, 230}, 9.0f, std::nullopt},
+        {"under a clip rect", {20, 40}, {280, 160}, 8.0f, Rect{60, 50, 120, 90}},
+    };
+    auto strip = [](const Case& p_case) {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        constexpr int POINTS = 24;
+        Vec2 along = p_case.to - p_case.from;
+        Vec2 normal = Vec2{-along.y, along.x}.Normalized() * p_case.halfWidth;
+        for (int i = 0; i < POINTS; ++i)
+        {
+            float t = static_cast<float>(i) / (POINTS - 1);
+            Vec2 p = p_case.from + along * t + Vec2{0.0f, 12.0f * std::sin(t * 6.0f)};
+            Color color{1.0f - 0.6f * t, 0.4f + 0.5f * t, 0.8f, 0.25f + 0.6f * t};
+            vertices.push_back({p + normal, color, {}});
+            vertices.push_back({p - normal, color, {}});
+            if (i > 0)
+            {
+                int base = 2 * (i - 1);
+                indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+            }
+        }
+        return std::pair{vertices, indices};
+    };
+    auto draw = [&](bool p_flat, bool p_clip) {
+        Engine engine;
+        RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+        render.CreateOffscreenTarget(320, 240);
+        Graphics& graphics = *render.GetGraphics();
+        std::vector<Image> frames;
+        for (const Case& c : cases)
+        {
+            graphics.BeginFrame();
+            graphics.Clear(Color::Hex(0x203040));
+            for (int i = 0; i < 8; ++i) // stripes under the stroke, so that blending shows
+                graphics.FillRect({static_cast<float>(i * 40), 0, 20, 240}, Color::Hex(0xE0C080, 0.7f));
+            graphics.SetClipRect(p_clip ? c.clip : std::nullopt);
+            auto [vertices, indices] = strip(c);
+            if (p_flat)
+                graphics.DrawFlatGeometry(vertices, indices);
+            else
+                graphics.DrawGeometry(vertices, indices);
+            frames.push_back(graphics.ReadPixels());
+        }
+        return frames;
+    };
+    std::vector<Image> byTriangle = draw(false, false), clippedBackdrop = draw(false, true), asLayer = draw(true, true);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(asLayer[i].width, byTriangle[i].width);
+        int differing = 0, drawn = 0;
+        for (size_t b = 0; b < asLayer[i].rgba.size(); b += 4)
+        {
+            float x = static_cast<float>(b / 4 % 320), y = 240.0f - static_cast<float>(b / 4 / 320) - 0.5f;
+            bool inside = !cases[i].clip || (x >= cases[i].clip->x && x < cases[i].clip->XMax() && y >= cases[i].clip->y &&
+                                            y < cases[i].clip->YMax());
+            const Image& expected = inside ? byTriangle[i] : clippedBackdrop[i];
+            differing += std::memcmp(&asLayer[i].rgba[b], &expected.rgba[b], 4) != 0;
+            drawn += byTriangle[i].rgba[b + 2] > 0x80; // the stroke's blue over the backdrop
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawn, 100) << "the stroke was drawn";
     }
 }
