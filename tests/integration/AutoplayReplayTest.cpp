@@ -72,9 +72,11 @@ TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)
     fs::path windowTrace = Scratch() / "window.csv", replayTrace = Scratch() / "replay.csv";
     // The window at the dummy video driver, opened on the level (its first frame is the run's
     // first), played by the automatic player through touch events.
+    // The window keeps its real frame times, so the player's strokes vary with the machine's
+    // load: 720 frames leave the run (about 430-480 frames here) room to reach its results.
     auto window = testsupport::RunChalkdash("--data-dir '" + data.string() + "' --screen action --level Tovia:0 --autoplay "
                                             "--record '" + replay.string() + "' --trace '" + windowTrace.string() +
-                                            "' --screenshot '" + (Scratch() / "end.png").string() + "' --screenshot-frame 480");
+                                            "' --screenshot '" + (Scratch() / "end.png").string() + "' --screenshot-frame 720");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     ASSERT_TRUE(fs::exists(replay)) << window.err;
 

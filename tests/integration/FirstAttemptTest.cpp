@@ -158,10 +158,12 @@ TEST_F(FirstAttemptTest, OnAPlainLevelTheRoughLinesLiftTheLeadAndCarryTheRunners
 TEST_F(FirstAttemptTest, InTheWindowItDrawsThroughTouchEventsAndItsRunReplays)
 {
     fs::path replay = Scratch() / "run.json";
+    // The window keeps its real frame times, so the player's strokes vary with the machine's
+    // load: 720 frames leave the run (about 430-480 frames here) room to reach its results.
     auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() +
                                             "' --screen action --level Tovia:0 --autoplay rough --seed 2 --record '" +
                                             replay.string() + "' --screenshot '" + (Scratch() / "end.png").string() +
-                                            "' --screenshot-frame 480");
+                                            "' --screenshot-frame 720");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "'"));
     EXPECT_EQ(played["state"], "GAME_RESULTS") << played.dump();
