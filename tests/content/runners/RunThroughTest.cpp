@@ -29,6 +29,17 @@ using State = GameManager::GameState;
 
 namespace
 {
+// One move of a player's finger, straight into the input queue as the headless game takes it.
+void Touch(engine::Input& p_input, const game::TouchAction& p_action)
+{
+    if (p_action.phase == game::TouchAction::Phase::Down)
+        p_input.InjectFingerDown(1, p_action.screen);
+    else if (p_action.phase == game::TouchAction::Phase::Move)
+        p_input.InjectFingerMove(1, p_action.screen);
+    else
+        p_input.InjectFingerUp(1, p_action.screen);
+}
+
 // A level file of the given objects ("type", x, y), start at (1, 1).
 std::string Level(int p_width, const std::vector<std::tuple<std::string, float, float>>& p_objects)
 {
@@ -276,12 +287,7 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     {
         for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
         {
-            if (action.phase == game::TouchAction::Phase::Down)
-                input.InjectFingerDown(1, action.screen);
-            else if (action.phase == game::TouchAction::Phase::Move)
-                input.InjectFingerMove(1, action.screen);
-            else
-                input.InjectFingerUp(1, action.screen);
+            Touch(input, action);
         }
         screen.rig.Frames();
         engine::Vec3 lead = screen.Crowd().Lead()->GetTransform().Position();
@@ -318,12 +324,7 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         {
             for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
             {
-                if (action.phase == game::TouchAction::Phase::Down)
-                    input.InjectFingerDown(1, action.screen);
-                else if (action.phase == game::TouchAction::Phase::Move)
-                    input.InjectFingerMove(1, action.screen);
-                else
-                    input.InjectFingerUp(1, action.screen);
+                Touch(input, action);
                 if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&
                     action.world.x >= spikesX)
                 {
