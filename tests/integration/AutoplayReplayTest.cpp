@@ -19,9 +19,7 @@ namespace
 {
 fs::path Scratch()
 {
-    fs::path dir = fs::temp_directory_path() / ("chalkdash-replaytest-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::ScratchDir("replaytest");
 }
 
 Json Outcome(const testsupport::CommandResult& p_result)

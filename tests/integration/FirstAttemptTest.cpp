@@ -19,9 +19,7 @@ namespace
 {
 fs::path Scratch()
 {
-    fs::path dir = fs::temp_directory_path() / ("chalkdash-firstattempt-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::ScratchDir("firstattempt");
 }
 
 Json Outcome(const testsupport::CommandResult& p_result)

@@ -53,9 +53,7 @@ constexpr double FRAME_TIMES[] = {1.0 / 60.0, 0.0171, 0.0158, 1.0 / 30.0, 0.0166
 
 fs::path Scratch()
 {
-    fs::path dir = fs::temp_directory_path() / ("chalkdash-recordreplay-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::ScratchDir("recordreplay");
 }
 
 class RecordReplay : public ::testing::Test

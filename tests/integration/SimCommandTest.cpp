@@ -29,9 +29,7 @@ using testsupport::ReadFile;
 // A scratch directory per test process (ctest runs the cases side by side).
 fs::path Scratch()
 {
-    fs::path dir = fs::temp_directory_path() / ("chalkdash-simtest-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::ScratchDir("simtest");
 }
 
 // p_env: assignments put before the command ("HOME=/x").

@@ -27,6 +27,14 @@ inline std::string ReadFile(const std::filesystem::path& p_path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+/// A scratch folder of this test process's own, made if absent (ctest runs cases side by side).
+inline std::filesystem::path ScratchDir(const std::string& p_name)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("chalkdash-" + p_name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 /// `chalkdash <p_args>` with p_stdin on standard input, its data directory the test process's own.
 /// p_env: assignments put before the command ("HOME=/x", "env -u CHALKDASH_DATA_DIR"). Output
 /// goes through files of each call's own, as ctest runs cases side by side and a test may run
