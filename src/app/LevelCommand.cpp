@@ -1,5 +1,6 @@
 // chalkdash level dump FILE: print a level file as the game reads it.
 #include "app/Command.h"
+#include "engine/core/FloatChars.h"
 #include "engine/serial/XmlMappingError.h"
 #include "game/level/StageSerializer.h"
 
@@ -27,7 +28,7 @@ Json FloatJson(float p_value)
     if (std::isinf(p_value))
         return p_value > 0 ? "Infinity" : "-Infinity";
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text) - 1, p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text) - 1, p_value);
     *result.ptr = '\0';
     return std::strtod(text, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "app/FrameTimes.h"
 #include "app/LevelProof.h"
 #include "app/NumberOption.h"
+#include "engine/core/FloatChars.h"
 
 #include <charconv>
 #include <cstdio>
@@ -155,7 +156,7 @@ std::string ShotName(const std::string& p_level, const std::string& p_seconds)
             c = '_';
     double value = std::stod(p_seconds);
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), value);
     return stem + "_" + std::string(text, result.ptr) + "s.png";
 }
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,15 @@ std::int64_t Int64(const Json& p_json)
     if (auto value = engine::JsonNumber::ToInt64(p_json))
         return *value;
     throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+}
+
+// Frame counts: a long, which is 32 bits in the browser build.
+long Long(const Json& p_json)
+{
+    std::int64_t value = Int64(p_json);
+    if (value < std::numeric_limits<long>::min() || value > std::numeric_limits<long>::max())
+        throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+    return static_cast<long>(value);
 }
 
 float Float(const Json& p_json)
@@ -287,8 +297,8 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
-                        clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
-        replay.loadingFrames = Int64(json.at("loading_frames"));
+                        clock.at(3).get<double>(), Float(clock.at(4)),          Long(clock.at(5))};
+        replay.loadingFrames = Long(json.at("loading_frames"));
         replay.transitionState = json.at("transition").at(0).get<std::string>();
         replay.transitionTime = Float(json.at("transition").at(1));
         replay.save = SaveBytes(json.at("save"));

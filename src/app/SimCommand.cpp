@@ -8,6 +8,7 @@
 #include "app/SimTrace.h"
 #include "app/StrokeFile.h"
 #include "app/TouchFeed.h"
+#include "engine/core/FloatChars.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
@@ -94,7 +95,7 @@ struct SimOptions
 std::string FloatText(float p_value)
 {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof(text), p_value);
+    auto [end, error] = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
@@ -233,7 +234,7 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
 std::string Shortest(double p_value)
 {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     return std::string(text, result.ptr);
 }
 

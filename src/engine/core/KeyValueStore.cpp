@@ -1,6 +1,7 @@
 #include "engine/core/KeyValueStore.h"
 
 #include "engine/core/AppDirs.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/serial/AtomicFileWriter.h"
 
@@ -112,7 +113,7 @@ float KeyValueStore::GetFloat(const std::string& p_key, float p_default) const
         return p_default;
     const std::string& text = it->second;
     float value = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::FloatChars::FromChars(text.data(), text.data() + text.size(), value);
     // from_chars takes "inf" and "nan" too; a setting is always a finite number.
     if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
     {

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RasterCache.h"
 
@@ -134,7 +135,7 @@ std::optional<Vec2> Texture::NominalSvgSize(std::string_view p_width, std::strin
         if (p_text.empty() || !(std::isdigit(static_cast<unsigned char>(p_text.front())) || p_text.front() == '.'))
             return std::nullopt;
         float value = 0.0f;
-        auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+        auto [end, error] = engine::FloatChars::FromChars(p_text.data(), p_text.data() + p_text.size(), value);
         if (error != std::errc{} || !(value > 0.0f) || !std::isfinite(value))
             return std::nullopt;
         std::string_view unit(end, static_cast<size_t>(p_text.data() + p_text.size() - end));

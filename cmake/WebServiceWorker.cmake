@@ -1,0 +1,12 @@
+# Writes SITE/sw.js from TEMPLATE with @BUILD@ replaced by a fingerprint of every file it caches.
+file(GLOB_RECURSE built RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM built sw.js)
+list(SORT built)
+set(fingerprint "")
+foreach(name ${built})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND fingerprint "${name}:${hash}\n")
+endforeach()
+string(SHA256 BUILD "${fingerprint}")
+string(SUBSTRING "${BUILD}" 0 16 BUILD)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
