@@ -114,6 +114,21 @@ private:
     std::unique_ptr<game::TouchPlayer> m_player;
 };
 
+/// What the game window's loop uses, kept together so that it can outlive the call that made it.
+struct GameWindowRun
+{
+    GameWindowRun(const engine::WindowSettings& p_settings, const GameOptions& p_options)
+        : options(p_options), window(p_settings), autoPlayer(options)
+    {
+    }
+
+    GameOptions options;
+    engine::Window window; // outlives the engine, whose textures it holds
+    engine::Engine engine;
+    std::unique_ptr<ReplayRecorder> recorder;
+    WindowAutoPlayer autoPlayer;
+};
+
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
 int ShowReplay(const GameOptions& p_options)
@@ -203,37 +218,39 @@ int RunGameWindow(const GameOptions& p_options)
     }
     if (p_options.trace && !p_options.record)
         throw CommandError{"--trace goes with --record or --replay"};
-    KeepRastersOnDisk();
+    if (p_options.seed && !p_options.rough)
+        throw CommandError{"--seed goes with --autoplay rough"};
+#if !defined(__EMSCRIPTEN__)
+    KeepRastersOnDisk(); // a page's files live in memory: rasters kept there would only cost
+#endif
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
     settings.height = p_options.windowHeight;
-    engine::Window window(settings); // outlives the engine, whose textures it holds
-    engine::Engine engine;
+    // On the heap: in a web page the loop runs on after this function has returned.
+    auto run = std::make_shared<GameWindowRun>(settings, p_options);
+    engine::Engine& engine = run->engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
-    std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
-        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
-    if (p_options.seed && !p_options.rough)
-        throw CommandError{"--seed goes with --autoplay rough"};
-    WindowAutoPlayer autoPlayer(p_options);
-    loop.beforeFrame = [&](double p_seconds) {
-        if (recorder)
-            recorder->BeforeFrame(p_seconds);
+        run->recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
+    GameWindowRun* state = run.get();
+    loop.beforeFrame = [state](double p_seconds) {
+        if (state->recorder)
+            state->recorder->BeforeFrame(p_seconds);
         return p_seconds;
     };
     // Start-up benchmarks time the launch to this line.
     if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
         loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
-    loop.afterFrame = [&] {
-        if (recorder)
-            recorder->AfterFrame();
-        if (p_options.autoplay)
-            autoPlayer.AfterFrame(engine, window);
+    loop.afterFrame = [state] {
+        if (state->recorder)
+            state->recorder->AfterFrame();
+        if (state->options.autoplay)
+            state->autoPlayer.AfterFrame(state->engine, state->window);
     };
-    engine::RunWindowed(engine, window, loop);
+    engine::RunWindowedFor(engine, run->window, loop, run);
     return 0;
 }
 

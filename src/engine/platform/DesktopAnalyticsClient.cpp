@@ -51,7 +51,7 @@ void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
 {
     if (m_worker.joinable())
         throw std::logic_error("the analytics check was already started");
-    m_worker = std::thread(
+    auto check =
         [this, done = std::move(p_done)]
         {
             AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
@@ -63,7 +63,12 @@ void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
             }
             if (done)
                 done(status);
-        });
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    check(); // a page without shared memory has no worker threads; the check is one open
+#else
+    m_worker = std::thread(std::move(check));
+#endif
 }
 
 void DesktopAnalyticsClient::WaitForCheck()

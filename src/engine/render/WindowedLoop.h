@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace engine
@@ -70,5 +71,12 @@ private:
 /// Runs the loop until the window closes, the engine quits or maxFrames have run; returns the
 /// number of frames run. p_window must outlive the call.
 long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings = {});
+
+/// RunWindowed for callers that may be a web page, where the browser calls each frame: there it
+/// starts the loop, one frame per animation frame, and returns at once, and p_owner (whatever
+/// holds the engine, the window and what the settings' callbacks use) lives as long as the page.
+/// Elsewhere it is RunWindowed, and p_owner is released when it returns.
+void RunWindowedFor(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings,
+                    std::shared_ptr<void> p_owner);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DurableStorage.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/FileMover.h"
 #include "game/progress/SaveDataSerializer.h"
@@ -139,6 +140,7 @@ void SaveData::Save()
     {
         path = FilePath();
         engine::AtomicFileWriter::Write(path, SaveDataSerializer::Serialize(m_saveData));
+        engine::DurableStorage::Persist([this] { Raise(MSG_SAVE_FAILED); });
     }
     catch (const engine::AtomicWriteError& error)
     {
