@@ -37,9 +37,12 @@
 
   // Installed builds: cached by the service worker, so that the game starts offline. A new build
   // found on this visit takes over at once, before the game has started.
+  // Registered once the module has arrived, so that the worker's copy comes from the browser's
+  // cache instead of a second download.
   var started = false;
-  if ("serviceWorker" in navigator) {
-    var hadController = !!navigator.serviceWorker.controller;
+  var hadController = "serviceWorker" in navigator && !!navigator.serviceWorker.controller;
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.addEventListener("controllerchange", function () {
       if (hadController && !started) location.reload();
     });
@@ -101,6 +104,7 @@
   }
 
   function ready() {
+    keepOfflineCopy();
     cover.classList.add("ready");
     setProgress(1);
     status.textContent = "Tap to play";
@@ -127,7 +131,12 @@
   window.Module = {
     canvas: canvas,
     noInitialRun: true,
-    print: function (text) { console.log(text); },
+    // The game says when its first frame is on screen (the benchmark and the test wait for it).
+    environment: {CHALKDASH_FIRST_FRAME_NOTICE: "1"},
+    print: function (text) {
+      if (text === "first frame" && window.chalkdashFirstFrame === undefined) window.chalkdashFirstFrame = performance.now();
+      console.log(text);
+    },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
       var match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");

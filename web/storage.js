@@ -5,6 +5,7 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.XDG_DATA_HOME = "/save";   // the data directory is /save/chalkdash
   ENV.XDG_CACHE_HOME = "/cache"; // temporary files (shared pictures) stay in memory
+  Object.keys(Module.environment || {}).forEach(function (name) { ENV[name] = Module.environment[name]; });
   FS.mkdir("/save");
   FS.mkdir("/cache");
   var storage = {available: false, busy: false, waiting: [], again: false};
