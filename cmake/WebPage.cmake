@@ -29,13 +29,16 @@ target_link_options(chalkdash PRIVATE
   ${font_packs})
 set_property(TARGET chalkdash APPEND PROPERTY LINK_DEPENDS ${web_fonts} ${CMAKE_SOURCE_DIR}/web/storage.js)
 
-# The page's own files, copied beside the module on every build, and the service worker with the
+# The page's own files, copied beside the module, and the service worker with the
 # build's fingerprint: a changed build is a changed worker, which browsers install anew.
 set(page_files index.html page.css page.js manifest.webmanifest)
 list(TRANSFORM page_files PREPEND ${CMAKE_SOURCE_DIR}/web/)
-add_custom_command(TARGET chalkdash POST_BUILD
+# A target that runs on every build, after the module: the page's files change on their own.
+add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${site}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/icons ${site}/icons
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
     -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-  COMMENT "Copying the page beside the module")
+  COMMENT "Copying the page beside the module"
+  VERBATIM)
+add_dependencies(web_page chalkdash)

@@ -1,12 +1,20 @@
-# Writes SITE/sw.js from TEMPLATE with @BUILD@ replaced by a fingerprint of every file it caches.
+# Writes SITE/sw.js from TEMPLATE with @BUILD@ replaced by a fingerprint of every file it caches
+# and @SIZES@ by their sizes.
 file(GLOB_RECURSE built RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM built sw.js)
 list(SORT built)
 set(fingerprint "")
+set(SIZES "")
 foreach(name ${built})
   file(SHA256 ${SITE}/${name} hash)
   string(APPEND fingerprint "${name}:${hash}\n")
+  file(SIZE ${SITE}/${name} size)
+  if(SIZES)
+    string(APPEND SIZES ", ")
+  endif()
+  string(APPEND SIZES "\"${name}\": ${size}")
 endforeach()
+set(SIZES "{${SIZES}}")
 string(SHA256 BUILD "${fingerprint}")
 string(SUBSTRING "${BUILD}" 0 16 BUILD)
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -37,21 +37,44 @@
 
   // Installed builds: cached by the service worker, so that the game starts offline. A new build
   // found on this visit takes over at once, before the game has started.
-  // Registered once the module has arrived, so that the worker's copy comes from the browser's
-  // cache instead of a second download.
+  // The offline copy: on a first visit the service worker fetches the build once, with the
+  // loading bar, and the page then loads it from there; afterwards the game loads from the copy
+  // at once while the worker looks for a newer build, which takes over before the game starts.
   var started = false;
-  var hadController = "serviceWorker" in navigator && !!navigator.serviceWorker.controller;
-  function keepOfflineCopy() {
-    if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.addEventListener("controllerchange", function () {
-      if (hadController && !started) location.reload();
+  function withOfflineCopy(load) {
+    if (!("serviceWorker" in navigator)) return load();
+    var workers = navigator.serviceWorker;
+    var hadController = !!workers.controller;
+    var loading = false;
+    var go = function () {
+      if (!loading) {
+        loading = true;
+        load();
+      }
+    };
+    workers.addEventListener("message", function (event) {
+      var data = event.data || {};
+      if (data.chalkdashProgress && data.total > 0 && !loading) setProgress(0.9 * data.loaded / data.total);
     });
-    navigator.serviceWorker.register("sw.js").catch(function (error) {
+    workers.addEventListener("controllerchange", function () {
+      if (hadController && !started) location.reload();
+      else go();
+    });
+    workers.register("sw.js").then(function (registration) {
+      if (hadController) return go();
+      var installing = registration.installing || registration.waiting;
+      if (!installing) return go();
+      installing.addEventListener("statechange", function () {
+        if (installing.state === "redundant") go(); // no copy (storage refused): load from the network
+      });
+    }, function (error) {
       console.warn("chalkdash: no offline copy:", error);
+      go();
     });
   }
 
-  // Options for development and benchmarks: ?screen=action&level=Tovia:0&autoplay=1&autostart=1
+  // Options for development and benchmarks:
+  // ?screen=action&level=Tovia:0&autoplay=1&autostart=1&frames=900&framework=1
   var query = new URLSearchParams(location.search);
   function gameArguments() {
     var args = [];
@@ -63,6 +86,7 @@
     if (query.get("autoplay") === "rough") args.push("--autoplay", "rough");
     else if (query.get("autoplay")) args.push("--autoplay");
     if (query.get("debug")) args.push("--debug");
+    if (query.get("frames")) args.push("--frames", query.get("frames"));
     return args;
   }
 
@@ -104,7 +128,6 @@
   }
 
   function ready() {
-    keepOfflineCopy();
     cover.classList.add("ready");
     setProgress(1);
     status.textContent = "Tap to play";
@@ -132,16 +155,18 @@
     canvas: canvas,
     noInitialRun: true,
     // The game says when its first frame is on screen (the benchmark and the test wait for it).
-    environment: {CHALKDASH_FIRST_FRAME_NOTICE: "1"},
+    environment: query.get("framework") ? {CHALKDASH_FIRST_FRAME_NOTICE: "1", CHALKDASH_FRAME_WORK: "1"}
+                                        : {CHALKDASH_FIRST_FRAME_NOTICE: "1"},
     print: function (text) {
       if (text === "first frame" && window.chalkdashFirstFrame === undefined) window.chalkdashFirstFrame = performance.now();
+      if (text.indexOf("frame work: ") === 0) window.chalkdashFrameWork = text;
       console.log(text);
     },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
       var match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (match) {
-        setProgress(parseInt(match[1], 10) / parseInt(match[2], 10) * 0.95);
+        setProgress(0.9 + 0.1 * parseInt(match[1], 10) / parseInt(match[2], 10));
         status.textContent = "Loading…";
       }
     },
@@ -161,8 +186,10 @@
       console.error("chalkdash:", event.message);
   });
 
-  var script = document.createElement("script");
-  script.src = "chalkdash.js";
-  script.onerror = function () { fail("The game could not be loaded. Check the connection and reload."); };
-  document.body.appendChild(script);
+  withOfflineCopy(function () {
+    var script = document.createElement("script");
+    script.src = "chalkdash.js";
+    script.onerror = function () { fail("The game could not be loaded. Check the connection and reload."); };
+    document.body.appendChild(script);
+  });
 })();

@@ -24,11 +24,14 @@
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace app
 {
@@ -127,7 +130,19 @@ struct GameWindowRun
     engine::Engine engine;
     std::unique_ptr<ReplayRecorder> recorder;
     WindowAutoPlayer autoPlayer;
+    std::vector<double> frameWork; // milliseconds, for CHALKDASH_FRAME_WORK
 };
+
+/// "frame work: frames=N median_ms=M p95_ms=P", from the second half of the frames (the run has
+/// its crowd by then, and start-up is over).
+std::string FrameWorkLine(std::vector<double> p_milliseconds)
+{
+    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2), p_milliseconds.end());
+    std::sort(late.begin(), late.end());
+    auto at = [&](double p_quantile) { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
+    return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
+           " p95_ms=" + std::to_string(at(0.95));
+}
 
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
@@ -244,6 +259,13 @@ int RunGameWindow(const GameOptions& p_options)
     // Start-up benchmarks time the launch to this line.
     if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
         loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
+    // The benchmark comparing the desktop with the browser reads the frames' work from this line.
+    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK"); work != nullptr && *work != '\0' && loop.maxFrames > 0)
+        loop.frameWork = [state, frames = loop.maxFrames](double p_seconds) {
+            state->frameWork.push_back(p_seconds * 1000.0);
+            if (static_cast<long>(state->frameWork.size()) == frames)
+                std::cout << FrameWorkLine(state->frameWork) << std::endl;
+        };
     loop.afterFrame = [state] {
         if (state->recorder)
             state->recorder->AfterFrame();

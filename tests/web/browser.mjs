@@ -20,11 +20,21 @@ export function findChromium() {
   return null;
 }
 
-export async function launch(executablePath) {
+function chromiumArgs() {
   // Root cannot use chromium's sandbox; anyone else keeps it.
   const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
   args.push("--autoplay-policy=no-user-gesture-required", "--use-gl=swiftshader", "--enable-unsafe-swiftshader");
-  return chromium.launch({ executablePath, args, headless: true });
+  return args;
+}
+
+export async function launch(executablePath) {
+  return chromium.launch({ executablePath, args: chromiumArgs(), headless: true });
+}
+
+/// A browser with a profile on disk, as a player's is: its HTTP cache keeps large files (a
+/// fresh in-memory context keeps only small ones).
+export async function launchProfile(executablePath, userDataDir, options) {
+  return chromium.launchPersistentContext(userDataDir, { executablePath, args: chromiumArgs(), headless: true, ...options });
 }
 
 /// Starts scripts/serve-web on a free port; resolves to { url, stop }.

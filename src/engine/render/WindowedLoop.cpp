@@ -70,6 +70,7 @@ bool WindowedLoop::RunFrame()
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 frameStart = now;
     double frameSeconds = m_settings.fixedFrameSeconds.value_or(static_cast<double>(now - m_last) / frequency);
     m_last = now;
     if (m_settings.beforeFrame)
@@ -84,6 +85,8 @@ bool WindowedLoop::RunFrame()
     m_window.Present();
     if (m_frames == 1 && m_settings.afterFirstPresent)
         m_settings.afterFirstPresent();
+    if (m_settings.frameWork)
+        m_settings.frameWork(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
 
     // A page's frames come at the browser's display rate already.
 #if defined(__EMSCRIPTEN__)

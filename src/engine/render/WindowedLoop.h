@@ -34,6 +34,9 @@ struct WindowedLoopSettings
     std::function<void()> afterFrame;
     /// Called once, as soon as the first frame is on screen.
     std::function<void()> afterFirstPresent;
+    /// Called after each frame is presented with the seconds it took (events, tick, drawing and
+    /// presenting; not the wait that spaces frames). For benchmarks.
+    std::function<void(double)> frameWork;
     /// When set, every frame counts as this many seconds instead of the measured time, and
     /// frames follow each other at once (no spacing): game time then runs as in headless runs,
     /// as fast as the machine draws. For tests that play through the real window.
