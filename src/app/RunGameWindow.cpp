@@ -286,3 +286,17 @@ int RunGameWindow(const GameOptions& p_options)
 }
 
 } // namespace app
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+/// For the page's tests and tools: the screen on show (its ScreenId), or -1 while a screen
+/// change is under way or before the first screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int chalkdash_shown_screen()
+{
+    game::ScreenManager* screens = game::ScreenManager::Instance();
+    if (screens == nullptr || screens->IsLoading())
+        return -1;
+    return static_cast<int>(screens->CurrentScreen());
+}
+#endif

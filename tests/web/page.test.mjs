@@ -33,6 +33,26 @@ async function waitFor(page, what, check, seconds) {
   assert.fail(`${what} within ${seconds} s (last screen: build/web/test-shots/timeout.png)`);
 }
 
+const SCREEN = { SPLASH: 0, TITLE: 1, LEVELSELECT: 2, ACTION: 3, TUTORIAL: 5 };
+
+// Taps the places in turn, each followed by its wait, until the screen is on show.
+async function tapUntil(page, what, taps, screen, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  for (let i = 0; Date.now() < end; i++) {
+    const shown = await page.evaluate(() => Module._chalkdash_shown_screen());
+    if (shown === screen) return;
+    if (shown !== -1) { // not while a screen change is under way
+      const [x, y, wait] = taps[i % taps.length];
+      await page.touchscreen.tap(x, y);
+      await page.waitForTimeout(wait);
+    } else {
+      await page.waitForTimeout(200);
+    }
+  }
+  await page.screenshot({ path: path.join(SHOTS, "timeout.png") });
+  assert.fail(`${what} within ${seconds} s (last screen: build/web/test-shots/timeout.png)`);
+}
+
 async function startGame(page, url) {
   await page.goto(url);
   await page.waitForSelector("#cover.ready", { timeout: 30000 });
@@ -72,14 +92,12 @@ test("a phone plays the first-time flow to a level's results, keeps its progress
   await waitFor(page, "the fresh save file", async () => (await readFile(page, SAVE)) !== null, 10);
   const fresh = await readFile(page, SAVE);
 
-  // Splash, title's play button, the tutorial's four pages and its way on, the first level and its start.
-  await page.waitForTimeout(1500); // the splash takes taps once it has faded in
-  const taps = [[422, 195, 2500], [422, 215, 2500], [675, 190, 900], [675, 190, 900], [675, 190, 900],
-    [675, 190, 900], [803, 342, 2500], [160, 212, 1500], [160, 212, 2000], [612, 316, 0]];
-  for (const [x, y, wait] of taps) {
-    await page.touchscreen.tap(x, y);
-    await page.waitForTimeout(wait);
-  }
+  // Splash, the title's play button, the tutorial's pages and its way on, the first level and its
+  // start: each tapped until its screen has come (a busy machine's frames are slow).
+  await tapUntil(page, "the title", [[422, 195, 800]], SCREEN.TITLE);
+  await tapUntil(page, "the tutorial", [[422, 215, 800]], SCREEN.TUTORIAL);
+  await tapUntil(page, "the level select", [[675, 190, 700], [803, 342, 700]], SCREEN.LEVELSELECT);
+  await tapUntil(page, "the first level", [[160, 212, 1200], [612, 316, 1500]], SCREEN.ACTION);
   await waitFor(page, "the level to start", async () => (await events(page)).some((e) => e.event === "level_start"), 15);
   await page.screenshot({ path: path.join(SHOTS, "level.png") });
 
@@ -89,7 +107,10 @@ test("a phone plays the first-time flow to a level's results, keeps its progress
   await drag(cdp, line, [700, 120], () => page.screenshot({ path: path.join(SHOTS, "line.png") }));
 
   await waitFor(page, "the results", async () => (await events(page)).some((e) => e.event === "level_complete"), 90);
-  await page.waitForTimeout(1500); // the results' saves reach IndexedDB
+  // The results' saves reach IndexedDB: the storage has been idle for a moment.
+  await page.waitForTimeout(500);
+  await waitFor(page, "the saves to be stored", () =>
+    page.evaluate(() => !Module.chalkdashStorage.busy && Module.chalkdashStorage.waiting.length === 0), 20);
   await page.screenshot({ path: path.join(SHOTS, "results.png") });
   const played = await readFile(page, SAVE);
   assert.notDeepEqual(played, fresh, "the results changed the save file");
