@@ -299,13 +299,16 @@ def labels():
         h = int(size * 1.5)
         ui("ui/%s.svg" % key, w, h, text(s, w / 2.0, size * 1.08, size, colours.get(key, PAPER), INK, size * 0.2,
                                           shadow=shade(INK, 0.2)), "label '%s'" % s, notes="native size")
-    # Two lines: what the desktop did when nothing is known to be posted.
-    key, lines, size = "share_msg_saved", ("Picture saved!", "Finish your post in the browser"), 46
-    w = int(max(text_width(s, size) for s in lines) + size * 0.8)
-    h = int(size * 1.5 * len(lines))
-    body = "".join(text(s, w / 2.0, size * (1.08 + 1.5 * i), size, PAPER, INK, size * 0.2, shadow=shade(INK, 0.2))
-                   for i, s in enumerate(lines))
-    ui("ui/%s.svg" % key, w, h, body, "label '%s'" % " / ".join(lines), notes="native size")
+    # Two lines: what the desktop did when nothing is known to be posted, with the browser's
+    # compose page open or without a browser at all.
+    for key, lines in (("share_msg_saved", ("Picture saved!", "Finish your post in the browser")),
+                       ("share_msg_saved_only", ("Picture saved!", "No browser opened: post it yourself"))):
+        size = 46
+        w = int(max(text_width(s, size) for s in lines) + size * 0.8)
+        h = int(size * 1.5 * len(lines))
+        body = "".join(text(s, w / 2.0, size * (1.08 + 1.5 * i), size, PAPER, INK, size * 0.2,
+                            shadow=shade(INK, 0.2)) for i, s in enumerate(lines))
+        ui("ui/%s.svg" % key, w, h, body, "label '%s'" % " / ".join(lines), notes="native size")
 
 
 # ---------------------------------------------------------------- logos, banners, effects

@@ -63,18 +63,23 @@ constexpr float BUTTONS_Y = -290.0f;
 game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transform& p_parent)
 {
     GameObject& object = PopupObject(p_engine, p_parent, "ShareResultPopup");
-    // The small panel, enlarged so that the longest message fits inside its border.
+    // The small panel, enlarged so that the longest message and the line saying where a saved
+    // picture went fit inside its border.
     ui::Image& frame = AddImage(p_engine, object.GetTransform(), "Frame", "ui/panel_small", {}, {0.5f, 0.5f},
-                                {910.0f, 598.0f});
+                                {1100.0f, 640.0f});
     frame.SetRaycastTarget(true);
     ui::Image& message =
-        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 80.0f});
+        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 130.0f});
+    ui::Text& detail = AddText(p_engine, frame.GetTransform(), "Detail", "", {0.0f, 10.0f}, {960.0f, 90.0f}, 34.0f,
+                               palette::INK);
+    detail.GetGameObject().SetActive(false);
 
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
-    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"),
-                             UiSprite(p_engine, "ui/share_msg_cancelled"),
-                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved")});
+    popup.SetDetailText(&detail);
+    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"), UiSprite(p_engine, "ui/share_msg_cancelled"),
+                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved"),
+                             UiSprite(p_engine, "ui/share_msg_saved_only")});
     popup.SetAnimator(&PopupAnimator(object));
 
     game::AnimButton& ok =

@@ -34,7 +34,7 @@ const std::set<std::string>& LabelNames()
         "Title",        "Logo",        "Header",        "Label",        "Caption",  "TapText",
         "Message",      "Character",   "Credit",        "Slash",        "GoalIcon", "OneStarTick",
         "TwoStarTick",  "ThreeStarTick", "ActiveEffect", "ReleasedEffect", "Card",  "Name",
-        "RewardTitle",  "Thumbnail",   "Image"};
+        "RewardTitle",  "Thumbnail",   "Image",   "Detail"};
     return s_names;
 }
 

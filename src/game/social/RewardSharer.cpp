@@ -56,6 +56,7 @@ void RewardSharer::Share(RewardShareContent p_content)
     // A share that never reported (the buttons normally prevent this) must not leak its file.
     DeleteTempImage();
     m_content = std::move(p_content);
+    m_savedImage.clear();
 
     if (m_shareSheet->HasTarget(TWITTER_APPLICATION_ID))
     {
@@ -126,6 +127,8 @@ void RewardSharer::DoShare(const engine::SocialSession& p_session)
     callbacks.onCancel = Guard<>([this] { OnTwitterShareCancelled(); });
     callbacks.onHandedOff =
         Guard<const std::string&>([this](const std::string& p_saved) { OnTwitterShareHandedOff(p_saved); });
+    callbacks.onSavedOnly =
+        Guard<const std::string&>([this](const std::string& p_saved) { OnTwitterShareSavedOnly(p_saved); });
     m_kit->ComposeTweet(p_session, imageUri, text, hashtags, std::move(callbacks));
 }
 
@@ -145,10 +148,17 @@ void RewardSharer::OnTwitterShareCancelled()
     Finish(ShareOutcome::Cancelled);
 }
 
-void RewardSharer::OnTwitterShareHandedOff(const std::string&)
+void RewardSharer::OnTwitterShareHandedOff(const std::string& p_savedImage)
 {
     // Nobody has confirmed a post: no share event.
+    m_savedImage = p_savedImage;
     Finish(ShareOutcome::HandedOff);
+}
+
+void RewardSharer::OnTwitterShareSavedOnly(const std::string& p_savedImage)
+{
+    m_savedImage = p_savedImage;
+    Finish(ShareOutcome::SavedOnly);
 }
 
 void RewardSharer::OnShareSheetResult(engine::ShareResult p_result, const std::string&)

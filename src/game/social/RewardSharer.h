@@ -21,7 +21,9 @@ class AnalyticsWrapper;
 /// How a share ended, for the popup: SheetFinished (any share-sheet result: buttons back),
 /// Posted (result message 0), Cancelled (message 1), Failed (message 2: login, image or
 /// composer failure), HandedOff (message 3: the desktop saved the picture and opened the
-/// browser's compose page; nothing is known to be posted, so no share event is sent).
+/// browser's compose page; nothing is known to be posted, so no share event is sent), SavedOnly
+/// (message 4: the desktop saved the picture but could not open the compose page). After the
+/// last two, SavedImage() says where the picture is.
 enum class ShareOutcome
 {
     SheetFinished,
@@ -29,6 +31,7 @@ enum class ShareOutcome
     Cancelled,
     Failed,
     HandedOff,
+    SavedOnly,
 };
 
 /// What to share: the reward's character and type, the character's display name, and the
@@ -83,6 +86,9 @@ public:
     const std::string& TempImageFilename() const { return m_tempImageFilename; }
     /// "img{ticks}.png".
     static std::string ImageFilename(std::int64_t p_ticks);
+    /// Where the last share left the picture for the player (HandedOff, SavedOnly); empty after
+    /// any other outcome.
+    const std::string& SavedImage() const { return m_savedImage; }
 
 private:
     void DoShare(const engine::SocialSession& p_session);
@@ -91,6 +97,7 @@ private:
     void OnTwitterShareFailed(const engine::SocialError& p_error);
     void OnTwitterShareCancelled();
     void OnTwitterShareHandedOff(const std::string& p_savedImage);
+    void OnTwitterShareSavedOnly(const std::string& p_savedImage);
     void OnShareSheetResult(engine::ShareResult p_result, const std::string& p_target);
     void Finish(ShareOutcome p_outcome);
     /// Wraps a platform callback so it does nothing once this object is gone.
@@ -102,6 +109,7 @@ private:
     Listener m_listener;
     RewardShareContent m_content;
     std::string m_tempImageFilename;
+    std::string m_savedImage;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
