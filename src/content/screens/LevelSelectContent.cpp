@@ -3,6 +3,7 @@
 // canvas above it.
 #include "content/hud/HudContent.h"
 #include "content/screens/BetweenMargins.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/UiKit.h"
@@ -222,6 +223,9 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     ui::Image& card = AddImage(p_engine, area.GetTransform(), "Card", "ui/briefing_card",
                                {-1550.0f, 0.5f * (FOOTER - HEADER)});
     card.SetRaycastTarget(true); // taps on the card do not reach the map
+    // The close button on the corner and START on the bottom rim, where the art puts them.
+    card.GetGameObject().AddComponent<InnerBorder>().Set({760.0f, 1100.0f}, PANEL_RIM).AllowOverhang("Close").AllowOverhang(
+        "Start");
     card.GetTransform().SetLocalScale({CARD_SCALE, CARD_SCALE, 1.0f});
     Transform& inside = card.GetTransform();
 

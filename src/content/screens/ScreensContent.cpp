@@ -1,5 +1,6 @@
 #include "content/screens/ScreensContent.h"
 
+#include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/TextHeightFitter.h"
@@ -106,6 +107,7 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     AddDimmer(p_engine, root.GetTransform());
     ui::Image& frame = AddImage(p_engine, root.GetTransform(), "Frame", "ui/popup_about", {});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({1200.0f, 900.0f}, PANEL_RIM).AllowOverhang("Title").AllowOverhang("Close");
     Transform& inside = frame.GetTransform();
     AddImage(p_engine, inside, "Title", "ui/label_about", {0.0f, 420.0f});
 
