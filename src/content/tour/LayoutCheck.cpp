@@ -239,15 +239,45 @@ private:
     Rect m_inner;
 };
 
-// Every active panel with an inner border on the canvases, checked.
+// In a clipped view, what a player must read whole when it shows at all: a level's selection
+// arrow and an island's name. Cut by the view's edge is a fault; wholly out of view is not.
+void CheckClipped(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path, Rect p_view,
+                  const std::string& p_viewPath, std::vector<std::string>& p_faults)
+{
+    if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
+        return;
+    static const std::set<std::string> s_whole = {"Pointer", "Name"};
+    auto* rect = p_object.GetComponent<engine::ui::RectTransform>();
+    if (rect != nullptr && s_whole.count(p_object.GetName()) != 0)
+    {
+        Rect drawn = DrawnBox(p_root, *rect);
+        Rect shared = Intersection(drawn, p_view);
+        if (shared.width > TOLERANCE && shared.height > TOLERANCE && !Inside(p_view, drawn))
+            p_faults.push_back(p_path + " " + Describe(drawn) + " is cut by the edge of " + p_viewPath + " " +
+                               Describe(p_view));
+    }
+    for (engine::Transform* child : p_object.GetTransform().Children())
+        CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), p_view,
+                     p_viewPath, p_faults);
+}
+
+// Every active panel with an inner border on the canvases, checked, and every clipped view.
 void CheckBorders(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path,
                   std::vector<std::string>& p_faults)
 {
     if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
         return;
     auto* border = p_object.GetComponent<InnerBorder>();
-    if (border != nullptr && p_object.GetComponent<engine::ui::RectTransform>() != nullptr)
+    auto* rect = p_object.GetComponent<engine::ui::RectTransform>();
+    if (border != nullptr && rect != nullptr)
         BorderCheck(p_root, *border, p_path, p_faults).Run();
+    if (p_object.GetComponent<engine::ui::RectMask>() != nullptr && rect != nullptr)
+    {
+        Rect view = ScreenBox(p_root, *rect, rect->GetRect());
+        for (engine::Transform* child : p_object.GetTransform().Children())
+            CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), view, p_path,
+                         p_faults);
+    }
     for (engine::Transform* child : p_object.GetTransform().Children())
         CheckBorders(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), p_faults);
 }

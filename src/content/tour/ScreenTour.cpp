@@ -17,6 +17,7 @@
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/Collection.h"
+#include "game/run/LevelInfoObject.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/PopupMultiMessage.h"
 #include "game/screens/ScreenManager.h"
@@ -222,6 +223,15 @@ const std::vector<std::pair<std::string, View>>& Views()
              RunFor(p_engine, 1.0);
          }},
         {"levelselect", [](engine::Engine& p_engine) { MapOpened(p_engine, 1.5); }},
+        {"level_selected",
+         [](engine::Engine& p_engine) {
+             // Tovia's third level, the button nearest the map's top, highlighted by a first tap.
+             MapOpened(p_engine, 1.0);
+             for (game::LevelListItem* item : p_engine.FindObjectsOfType<game::LevelListItem>())
+                 if (item->LevelInfo() != nullptr && item->LevelInfo()->Name == "Tovia_3")
+                     item->Select();
+             RunFor(p_engine, 1.0);
+         }},
         {"card_left",
          [](engine::Engine& p_engine) {
              MapOpened(p_engine, 1.0);
