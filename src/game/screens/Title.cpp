@@ -10,6 +10,12 @@
 namespace game
 {
 
+namespace
+{
+// About 40 paragraphs: ready some forty frames after the title opens, each frame's share small.
+constexpr int ABOUT_PARAGRAPHS_PER_FRAME = 1;
+} // namespace
+
 Title::Title()
 {
     RegisterOperation("ShowAbout", [this](const engine::OperationArgs&) { ShowAbout(); });
@@ -54,12 +60,13 @@ void Title::Update()
         if (sound != nullptr && sound->SfxSource() != nullptr && m_tapToStartClip)
             sound->SfxSource()->PlayOneShot(m_tapToStartClip);
     }
-    if (input.BackKeyDown())
-    {
-        AboutPopup* about = m_aboutPopup.Get();
-        if (about != nullptr && about->IsShowing())
-            about->Hide();
-    }
+    AboutPopup* about = m_aboutPopup.Get();
+    if (input.BackKeyDown() && about != nullptr && about->IsShowing())
+        about->Hide();
+    // The about text is rasterised a little every frame while nobody reads it, so that it is
+    // ready whenever the popup opens.
+    if (about != nullptr && !about->IsShowing() && !about->IsPrepared())
+        about->PrepareSome(ABOUT_PARAGRAPHS_PER_FRAME);
 }
 
 void Title::ShowAbout()
