@@ -15,12 +15,16 @@ namespace game
 
 namespace
 {
-// Paragraphs at blank lines; each keeps its trailing blank line, so the stacked texts read as
-// the one text did.
+// A long paragraph is cut into pieces of this many lines, each a small share of a frame.
+constexpr int MAX_LINES = 6;
+
+// Paragraphs at blank lines (and long ones every MAX_LINES lines); each keeps its trailing blank
+// line, so the stacked texts read as the one text did.
 std::vector<std::string> Paragraphs(const std::string& p_text)
 {
     std::vector<std::string> paragraphs;
     std::string current;
+    int lines = 0;
     std::size_t start = 0;
     while (start <= p_text.size())
     {
@@ -32,10 +36,13 @@ std::vector<std::string> Paragraphs(const std::string& p_text)
         current += '\n';
         start = end + 1;
         bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
-        if (blank && current.find_first_not_of(" \t\r\n") != std::string::npos)
+        bool full = ++lines >= MAX_LINES && p_text.find_first_not_of(" \t\r\n", start) != std::string::npos &&
+                    p_text.compare(start, 1, "\n") != 0; // not when a blank line follows: it ends this one
+        if ((blank || full) && current.find_first_not_of(" \t\r\n") != std::string::npos)
         {
             paragraphs.push_back(current);
             current.clear();
+            lines = 0;
         }
     }
     if (current.find_first_not_of(" \t\r\n") != std::string::npos)

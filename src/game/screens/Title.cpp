@@ -12,8 +12,9 @@ namespace game
 
 namespace
 {
-// About 40 paragraphs: ready some forty frames after the title opens, each frame's share small.
-constexpr int ABOUT_PARAGRAPHS_PER_FRAME = 1;
+// About 80 pieces of a few lines (each 1-3 ms at 1080p): ready some forty frames after the
+// title opens, each frame's share small.
+constexpr int ABOUT_PARAGRAPHS_PER_FRAME = 2;
 } // namespace
 
 Title::Title()
