@@ -120,7 +120,15 @@ int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
-    ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
+    // A replay plays on the recorded save and tuning, written into its data directory: a
+    // scratch one, so that it never reads the viewer's tuning nor writes over their save, unless
+    // this command line names one with --data-dir (CHALKDASH_DATA_DIR, where a player keeps
+    // their progress, does not count). That one is left with the save the run ended with.
+    std::optional<ScratchDataDir> scratch;
+    if (p_options.dataDir)
+        engine::Log::Info("the replay writes its recorded save and settings into ", engine::AppDirs::DataDir().string());
+    else
+        scratch.emplace(true);
     engine::Platform::Install(engine::Platform::Desktop());
     replay.ApplySettings();
     engine::WindowSettings settings;
