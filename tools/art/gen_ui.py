@@ -270,6 +270,10 @@ def gallery():
     ui("ui/thumbnail_frame.svg", 440, 350, rect(8, 16, 424, 326, 30, shade(BTN["yellow"], -0.35))
        + rect(8, 8, 424, 326, 30, BTN["yellow"], INK, 6) + rect(28, 28, 384, 286, 16, CREAM, INK, 4),
        "gallery thumbnail frame", notes="thumbnail picture 384x288 inside at (28,28)")
+    # A locked tile's frame, in grey, over the yellow one; the locked look fills its window.
+    ui("ui/thumbnail_locked_frame.svg", 440, 350, rect(8, 16, 424, 326, 30, "#8e88a3")
+       + rect(8, 8, 424, 326, 30, "#c9c4d8", INK, 6) + rect(28, 28, 384, 286, 16, "#e6e2ee", INK, 4),
+       "gallery thumbnail frame, locked look", notes="the locked pane 384x288 inside at (28,28)")
     # The locked look fills the frame's window and no more: a grey pane with diagonal stripes,
     # each cut short where it would leave the pane (its rounded corners included), and the lock.
     w, h, r = 384, 288, 16

@@ -50,12 +50,14 @@ void BuildThumbnail(GameObject& p_root)
     auto& frame = p_root.AddComponent<ui::Image>(UiSprite(engine, "ui/thumbnail_frame"));
     frame.SetRaycastTarget(true);
     Transform& inside = p_root.GetTransform();
-    // The picture and the locked look fill the frame's window; the new-banner leans over the
-    // frame's corner.
-    p_root.AddComponent<InnerBorder>().Set({440.0f, 350.0f}, {26.0f, 26.0f, 26.0f, 34.0f});
-    p_root.GetComponent<InnerBorder>()->AllowOverhang("New");
+    // The picture fills the frame's window; the new-banner leans over the frame's corner. A
+    // locked tile covers the frame with its grey one, whose window the locked pane fills.
+    constexpr InnerBorder::Insets WINDOW{26.0f, 26.0f, 26.0f, 34.0f};
+    p_root.AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW).AllowOverhang("New").AllowOverhang("Lock");
     ui::Image& picture = AddImage(engine, inside, "Picture", "", {0.0f, 3.0f}, {0.5f, 0.5f}, {384.0f, 288.0f});
-    ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked", {0.0f, 3.0f});
+    ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked_frame", {});
+    lock.GetGameObject().AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW);
+    AddImage(engine, lock.GetTransform(), "Pane", "ui/thumbnail_locked", {0.0f, 3.0f});
     ui::Image& banner = AddImage(engine, inside, "New", "ui/banner_new", {-128.0f, 150.0f});
     banner.GetTransform().SetLocalRotation(8.0f);
     banner.GetGameObject().SetActive(false);
