@@ -213,20 +213,20 @@ private:
             return;
         if (auto* rect = p_object.GetComponent<engine::ui::RectTransform>())
         {
+            // A clipped view counts as a whole: what scrolls inside it is cut at its edge.
+            bool clipped = p_object.GetComponent<engine::ui::RectMask>() != nullptr;
             std::optional<Rect> drawn;
             auto* image = p_object.GetComponent<engine::ui::Image>();
             auto* text = p_object.GetComponent<engine::ui::Text>();
-            if (image != nullptr && image->IsEnabled() && image->GetSprite() && image->GetColor().a > 0.01f)
+            if (clipped || (text != nullptr && text->IsEnabled() && !text->GetText().empty()))
+                drawn = ScreenBox(m_root, *rect, rect->GetRect());
+            else if (image != nullptr && image->IsEnabled() && image->GetSprite() && image->GetColor().a > 0.01f)
                 drawn = DrawnBox(m_root, *rect);
-            else if (text != nullptr && text->IsEnabled() && !text->GetText().empty())
-                drawn = ScreenBox(m_root, *rect, rect->GetRect());
-            if (p_object.GetComponent<engine::ui::RectMask>() != nullptr)
-                drawn = ScreenBox(m_root, *rect, rect->GetRect());
             if (drawn && drawn->width >= 2.0f && drawn->height >= 2.0f && !Inside(m_inner, *drawn))
                 m_faults.push_back(p_path + " " + Describe(*drawn) + " crosses the inner border of " + m_path + " " +
                                    Describe(m_inner));
-            if (p_object.GetComponent<engine::ui::RectMask>() != nullptr)
-                return; // what scrolls inside a clipped view is cut at its edge
+            if (clipped)
+                return;
         }
         for (engine::Transform* child : p_object.GetTransform().Children())
             Walk(child->GetGameObject(), p_path + "/" + child->GetGameObject().GetName());

@@ -141,7 +141,7 @@ TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
 
 // What a panel with an inner border holds stays inside it: a label across the rim and art wider
 // than the window are found; what may overhang, what draws nothing and what scrolls in a
-// clipped view are not.
+// clipped view are not, but a name cut by a clipped view's edge is.
 TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
 {
     TourEngine tour(1920, 1080);
@@ -163,6 +163,9 @@ TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
     view.GetGameObject().AddComponent<engine::ui::RectMask>();
     content::AddText(engine, view.GetTransform(), "Scrolled", "far down the list", {0.0f, -600.0f},
                      {200.0f, 40.0f}, 30.0f, content::palette::INK);
+    // In the clipped view a name must show whole or not at all.
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -110.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -600.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
     content::RunFor(engine, 1.0 / 60.0);
 
     std::vector<std::string> faults = content::FindLayoutFaults(engine);
@@ -174,7 +177,14 @@ TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
     };
     EXPECT_EQ(crossing("Canvas/Panel/Label"), 1) << "its lower edge is 10 px past the rim" << Lines(faults);
     EXPECT_EQ(crossing("Canvas/Panel/Wide"), 1) << "wider than the window" << Lines(faults);
-    EXPECT_EQ(faults.size(), 2u) << Lines(faults);
+    EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                            [](const std::string& p_fault) {
+                                return p_fault.rfind("Canvas/Panel/View/Name ", 0) == 0 &&
+                                       p_fault.find("is cut by the edge of Canvas/Panel/View") != std::string::npos;
+                            }),
+              1)
+        << "the one across the view's edge, not the one wholly out of it" << Lines(faults);
+    EXPECT_EQ(faults.size(), 3u) << Lines(faults);
 }
 
 // The window losing focus while the bomb's overlay plays: the pause window opens over the
