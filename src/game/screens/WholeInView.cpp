@@ -106,14 +106,15 @@ void WholeInView::LateUpdate()
     // stays where it is along that axis).
     engine::Vec2 position = content->AnchoredPosition();
     engine::Vec2 spare = content->Size() - viewport->Size();
-    float lowX = std::min(0.0f, -spare.x) - position.x, highX = 0.0f - position.x;
-    float lowY = 0.0f - position.y, highY = std::max(0.0f, spare.y) - position.y;
+    const float minX = std::min(0.0f, -spare.x), maxY = std::max(0.0f, spare.y);
+    if (position.x > 0.5f || position.x < minX - 0.5f || position.y < -0.5f || position.y > maxY + 0.5f)
+        return; // pulled past its end: the view's own spring brings it back first
+    float lowX = minX - position.x, highX = -position.x;
+    float lowY = -position.y, highY = maxY - position.y;
     if (!scroll->IsHorizontal() || spare.x <= 0.0f)
         lowX = highX = 0.0f;
     if (!scroll->IsVertical() || spare.y <= 0.0f)
         lowY = highY = 0.0f;
-    if (lowX > highX || lowY > highY)
-        return; // not at rest inside its bounds yet: the view's own spring comes first
 
     float dy = BestShift(spans, view, 1, lowY, highY);
     for (Span& span : spans)
