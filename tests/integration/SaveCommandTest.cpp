@@ -87,7 +87,7 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
     const Case cases[] = {
         {"save dump '" + truncated + "'", "", "chalkdash: " + truncated + ": at byte "},
         {"save dump '" + (m_dir / "missing.dat").string() + "'", "",
-         "chalkdash: cannot open " + (m_dir / "missing.dat").string() + ": No such file or directory"},
+         "chalkdash: " + (m_dir / "missing.dat").string() + ": no such file"},
         {"save write '" + target + "'", "{not json", "chalkdash: standard input: not valid JSON"},
         {"save write '" + target + "'", R"({"SeenFirstPlay":true})",
          "chalkdash: standard input: the record lacks the key"},

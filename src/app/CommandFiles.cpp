@@ -1,0 +1,82 @@
+#include "app/CommandFiles.h"
+
+#include "app/Command.h"
+#include "engine/serial/RegularFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace app
+{
+
+namespace
+{
+std::string Named(const std::string& p_option, const std::filesystem::path& p_path)
+{
+    return (p_option.empty() ? "" : p_option + " ") + (p_path.empty() ? "\"\"" : p_path.string());
+}
+
+// Whether the folder takes a new file, found by making one (permission bits do not tell for
+// root, nor on a read-only file system).
+int ProbeFolder(const std::filesystem::path& p_dir)
+{
+    std::string probe = (p_dir / ".chalkdash-probe-XXXXXX").string();
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
+}
+} // namespace
+
+std::string CommandFiles::Read(const std::filesystem::path& p_file, std::size_t p_maxBytes)
+{
+    if (p_file.empty())
+        throw CommandError{"no file named (an empty path)"};
+    try
+    {
+        return engine::RegularFile::Read(p_file, p_maxBytes);
+    }
+    catch (const engine::FileReadError& error)
+    {
+        throw CommandError{error.what()};
+    }
+}
+
+void CommandFiles::CheckOutputFile(const std::string& p_option, const std::filesystem::path& p_file)
+{
+    if (p_file.empty() || !p_file.has_filename())
+        throw CommandError{Named(p_option, p_file) + ": not a file name"};
+    std::error_code error;
+    if (std::filesystem::is_directory(p_file, error))
+        throw CommandError{Named(p_option, p_file) + ": is a folder, not a file"};
+    if (std::filesystem::exists(p_file, error) && ::access(p_file.c_str(), W_OK) != 0)
+        throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(errno) + ")"};
+    std::filesystem::path folder = p_file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!std::filesystem::is_directory(folder, error))
+        throw CommandError{Named(p_option, p_file) + ": cannot be written (the folder " + folder.string() +
+                           (std::filesystem::exists(folder, error) ? " is not a folder)" : " does not exist)")};
+    if (int fault = ProbeFolder(folder); fault != 0)
+        throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) + ")"};
+}
+
+void CommandFiles::CheckOutputFolder(const std::string& p_option, const std::filesystem::path& p_dir)
+{
+    if (p_dir.empty())
+        throw CommandError{Named(p_option, p_dir) + ": not a folder name"};
+    std::error_code error;
+    std::filesystem::create_directories(p_dir, error);
+    if (error || !std::filesystem::is_directory(p_dir))
+        throw CommandError{Named(p_option, p_dir) + ": cannot be made (" +
+                           (error ? error.message() : std::string("it is not a folder")) + ")"};
+    if (int fault = ProbeFolder(p_dir); fault != 0)
+        throw CommandError{Named(p_option, p_dir) + ": cannot be written into (" + std::strerror(fault) + ")"};
+}
+
+} // namespace app
