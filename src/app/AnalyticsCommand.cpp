@@ -33,7 +33,7 @@ int RunAnalytics(const CommandLine& p_line)
     }
     catch (const engine::FileReadError& error)
     {
-        throw CommandError{std::string("cannot read ") + error.what()};
+        throw CommandError{error.what()};
     }
     std::cout << "Event log " << file.string() << "\n\n";
     summary.Print(std::cout);

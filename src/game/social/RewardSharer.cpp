@@ -192,7 +192,7 @@ std::filesystem::path RewardSharer::PrepareImage()
     // The name is easy to guess, so the file is made new, never opened through whatever already
     // sits at that name (a planted link above all); a taken name moves on to the next tick.
     const std::filesystem::path folder = engine::AppDirs::CacheDir();
-    const std::int64_t ticks = TickCount::Now();
+    const std::int64_t ticks = m_now();
     std::string filename;
     engine::FileDescriptor out;
     for (int attempt = 0; !out.Valid(); ++attempt)

@@ -5,6 +5,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/SocialClientKit.h"
 #include "game/common/GameTypes.h"
+#include "game/social/TickCount.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -73,7 +74,8 @@ public:
     void SetContent(RewardShareContent p_content) { m_content = std::move(p_content); }
 
     /// Writes the PNG to the cache directory as "img" + local tick count + ".png" and returns
-    /// its full path. Throws when there is no PNG data or the file cannot be written.
+    /// its full path. The file is made new (private, never through a link); a name already taken
+    /// moves on to the next tick. Throws when there is no PNG data or the file cannot be written.
     std::filesystem::path PrepareImage();
     /// Deletes the temporary image, if there is one.
     void DeleteTempImage();
@@ -83,6 +85,8 @@ public:
     const std::string& TempImageFilename() const { return m_tempImageFilename; }
     /// "img{ticks}.png".
     static std::string ImageFilename(std::int64_t p_ticks);
+    /// Where PrepareImage takes its tick count (the local time unless replaced, by tests).
+    void SetClock(std::function<std::int64_t()> p_now) { m_now = std::move(p_now); }
 
 private:
     void DoShare(const engine::SocialSession& p_session);
@@ -102,6 +106,7 @@ private:
     Listener m_listener;
     RewardShareContent m_content;
     std::string m_tempImageFilename;
+    std::function<std::int64_t()> m_now = TickCount::Now;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
