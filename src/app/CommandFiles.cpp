@@ -3,11 +3,7 @@
 #include "app/Command.h"
 #include "engine/serial/RegularFile.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace app
 {
@@ -17,19 +13,6 @@ namespace
 std::string Named(const std::string& p_option, const std::filesystem::path& p_path)
 {
     return (p_option.empty() ? "" : p_option + " ") + (p_path.empty() ? "\"\"" : p_path.string());
-}
-
-// Whether the folder takes a new file, found by making one (permission bits do not tell for
-// root, nor on a read-only file system).
-int ProbeFolder(const std::filesystem::path& p_dir)
-{
-    std::string probe = (p_dir / ".chalkdash-probe-XXXXXX").string();
-    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return 0;
 }
 } // namespace
 
@@ -54,15 +37,16 @@ void CommandFiles::CheckOutputFile(const std::string& p_option, const std::files
     std::error_code error;
     if (std::filesystem::is_directory(p_file, error))
         throw CommandError{Named(p_option, p_file) + ": is a folder, not a file"};
-    if (std::filesystem::exists(p_file, error) && ::access(p_file.c_str(), W_OK) != 0)
-        throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(errno) + ")"};
+    if (std::filesystem::exists(p_file, error))
+        if (int fault = engine::RegularFile::MayWrite(p_file); fault != 0)
+            throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) + ")"};
     std::filesystem::path folder = p_file.parent_path();
     if (folder.empty())
         folder = ".";
     if (!std::filesystem::is_directory(folder, error))
         throw CommandError{Named(p_option, p_file) + ": cannot be written (the folder " + folder.string() +
                            (std::filesystem::exists(folder, error) ? " is not a folder)" : " does not exist)")};
-    if (int fault = ProbeFolder(folder); fault != 0)
+    if (int fault = engine::RegularFile::FolderTakesFiles(folder); fault != 0)
         throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) + ")"};
 }
 
@@ -75,7 +59,7 @@ void CommandFiles::CheckOutputFolder(const std::string& p_option, const std::fil
     if (error || !std::filesystem::is_directory(p_dir))
         throw CommandError{Named(p_option, p_dir) + ": cannot be made (" +
                            (error ? error.message() : std::string("it is not a folder")) + ")"};
-    if (int fault = ProbeFolder(p_dir); fault != 0)
+    if (int fault = engine::RegularFile::FolderTakesFiles(p_dir); fault != 0)
         throw CommandError{Named(p_option, p_dir) + ": cannot be written into (" + std::strerror(fault) + ")"};
 }
 

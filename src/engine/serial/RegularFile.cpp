@@ -1,6 +1,7 @@
 #include "engine/serial/RegularFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,6 +161,22 @@ FileDescriptor RegularFile::CreateNew(const std::filesystem::path& p_path)
     if (!fd.Valid())
         throw std::system_error(errno, std::generic_category(), "cannot create " + p_path.string());
     return fd;
+}
+
+int RegularFile::FolderTakesFiles(const std::filesystem::path& p_dir)
+{
+    std::string probe = (p_dir / ".chalkdash-probe-XXXXXX").string();
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
+}
+
+int RegularFile::MayWrite(const std::filesystem::path& p_path)
+{
+    return ::access(p_path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 void RegularFile::WriteAll(int p_fd, const void* p_bytes, std::size_t p_size, const std::filesystem::path& p_shownAs)

@@ -79,6 +79,12 @@ class RegularFile
     /// Creates p_path new, private (0600): fails with EEXIST when anything (a link too) is there.
     /// Throws std::system_error naming the path.
     static FileDescriptor CreateNew(const std::filesystem::path& p_path);
+    /// 0 when a new file can be made in p_dir, else the errno that refuses it. Found by making
+    /// one and removing it again: permission bits tell nothing for root, nor on a read-only
+    /// file system.
+    static int FolderTakesFiles(const std::filesystem::path& p_dir);
+    /// 0 when p_path, which exists, may be written by this user, else the errno.
+    static int MayWrite(const std::filesystem::path& p_path);
     /// Writes all of p_bytes; throws std::system_error naming p_shownAs.
     static void WriteAll(int p_fd, const void* p_bytes, std::size_t p_size, const std::filesystem::path& p_shownAs);
 };
