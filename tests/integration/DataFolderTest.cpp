@@ -94,9 +94,11 @@ TEST(DataFolderTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgr
     fs::path dir = Fresh("two");
     BackgroundGame first(dir);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!engine::DataFolder::IsBusy(dir) && first.Running() && std::chrono::steady_clock::now() < deadline)
+    // The folder is taken before the first save is written: wait for both.
+    auto started = [&] { return engine::DataFolder::IsBusy(dir) && !testsupport::ReadFile(dir / "data.dat").empty(); };
+    while (!started() && first.Running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(engine::DataFolder::IsBusy(dir)) << "the first game never took the folder";
+    ASSERT_TRUE(started()) << "the first game never took the folder";
     std::string saved = testsupport::ReadFile(dir / "data.dat");
 
     const std::string reset = RunGame("save dump " + Quoted(dir / "data.dat")).out;
