@@ -233,8 +233,8 @@ TEST_F(RewardSharerTest, ThePictureIsMadeNewAndNeverThroughWhatSitsAtItsName)
 {
     // The name follows from the clock: someone who can guess it may have put a link (or a file)
     // there first. Neither is opened; the picture takes the next free name.
-    const std::int64_t now = 638400000000000000;
-    m_sharer.SetClock([now] { return now; });
+    constexpr std::int64_t now = 638400000000000000;
+    m_sharer.SetClock([] { return now; });
     std::filesystem::path cache = engine::AppDirs::CacheDir();
     std::filesystem::path victim = cache / "victim";
     std::ofstream(victim) << "not yours";
