@@ -235,15 +235,13 @@ void CheckOutputs(const GameOptions& p_options)
 
 int RunGameWindow(const GameOptions& p_options)
 {
+    if (p_options.replay && (p_options.record || p_options.autoplay))
+        throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
+    if (p_options.trace && !p_options.record && !p_options.replay)
+        throw CommandError{"--trace goes with --record or --replay"};
     CheckOutputs(p_options);
     if (p_options.replay)
-    {
-        if (p_options.record || p_options.autoplay)
-            throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
         return ShowReplay(p_options);
-    }
-    if (p_options.trace && !p_options.record)
-        throw CommandError{"--trace goes with --record or --replay"};
     std::optional<engine::DataFolder> dataFolder = ClaimDataFolder();
     KeepRastersOnDisk();
     engine::WindowSettings settings;

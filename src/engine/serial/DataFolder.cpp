@@ -51,8 +51,7 @@ bool IsTemporaryName(const std::string& p_name)
 
 std::string DataFolder::BusyMessage(const std::filesystem::path& p_dir)
 {
-    return "another Chalkdash is already using the data folder " + p_dir.string() +
-           "; close it first (or give this one another --data-dir)";
+    return "another Chalkdash is already using the data folder " + p_dir.string() + "; close it first";
 }
 
 DataFolder DataFolder::Claim(const std::filesystem::path& p_dir)
