@@ -152,7 +152,9 @@ std::size_t RegularFile::ReadSome(int p_fd, void* p_data, std::size_t p_size, co
 
 FileDescriptor RegularFile::OpenForAppend(const std::filesystem::path& p_path)
 {
-    return CheckedOpen(AT_FDCWD, p_path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600, p_path);
+    // Never through a link: one planted at the name would aim the appends (or the create) at
+    // any file this user may write.
+    return CheckedOpen(AT_FDCWD, p_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0600, p_path);
 }
 
 FileDescriptor RegularFile::CreateNew(const std::filesystem::path& p_path)

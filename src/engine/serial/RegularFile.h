@@ -74,7 +74,8 @@ class RegularFile
     /// FileReadError naming p_shownAs on a read fault.
     static std::size_t ReadSome(int p_fd, void* p_data, std::size_t p_size, const std::filesystem::path& p_shownAs);
 
-    /// Opens p_path for appending, creating it private (0600) when missing; only a regular file.
+    /// Opens p_path for appending, creating it private (0600) when missing; only a regular file,
+    /// and never through a symbolic link at the name.
     static FileDescriptor OpenForAppend(const std::filesystem::path& p_path);
     /// Creates p_path new, private (0600): fails with EEXIST when anything (a link too) is there.
     /// Throws std::system_error naming the path.
