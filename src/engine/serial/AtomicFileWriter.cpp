@@ -107,12 +107,13 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
     std::filesystem::path directory = target.parent_path();
     if (directory.empty())
         directory = ".";
+    // Checked before anything is made: a link never leads to a folder being created elsewhere.
+    if (target != p_path)
+        CheckLinkTarget(p_path, target, directory);
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error)
         Fail("create the directory", directory, error.value());
-    if (target != p_path)
-        CheckLinkTarget(p_path, target, directory);
 
     // A unique name made with O_EXCL: nothing planted at a guessable name is ever written through,
     // and two writers never share a temporary.
