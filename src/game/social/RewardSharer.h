@@ -5,6 +5,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/SocialClientKit.h"
 #include "game/common/GameTypes.h"
+#include "game/social/TickCount.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -76,7 +77,8 @@ public:
     void SetContent(RewardShareContent p_content) { m_content = std::move(p_content); }
 
     /// Writes the PNG to the cache directory as "img" + local tick count + ".png" and returns
-    /// its full path. Throws when there is no PNG data or the file cannot be written.
+    /// its full path. The file is made new (private, never through a link); a name already taken
+    /// moves on to the next tick. Throws when there is no PNG data or the file cannot be written.
     std::filesystem::path PrepareImage();
     /// Deletes the temporary image, if there is one.
     void DeleteTempImage();
@@ -89,6 +91,8 @@ public:
     /// Where the last share left the picture for the player (HandedOff, SavedOnly); empty after
     /// any other outcome.
     const std::string& SavedImage() const { return m_savedImage; }
+    /// Where PrepareImage takes its tick count (the local time unless replaced, by tests).
+    void SetClock(std::function<std::int64_t()> p_now) { m_now = std::move(p_now); }
 
 private:
     void DoShare(const engine::SocialSession& p_session);
@@ -110,6 +114,7 @@ private:
     RewardShareContent m_content;
     std::string m_tempImageFilename;
     std::string m_savedImage;
+    std::function<std::int64_t()> m_now = TickCount::Now;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -141,7 +141,9 @@ TEST_F(LevelSelectTest, ButtonsShowTheStarsAndBadgeOfTheirStage)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(StarOn(c.level, k), c.stars[k]) << c.level << " star " << k;
     }
-    EXPECT_FALSE(Item("Bellun_1").GetButton()->IsInteractable());
+    // Bellun_1 is what Tovia_2's result unlocks (given again at start); Bellun_2 has no result
+    // before it.
+    EXPECT_FALSE(Item("Bellun_2").GetButton()->IsInteractable());
 }
 
 TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLevelTakesTheHighlight)
