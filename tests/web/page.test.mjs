@@ -97,7 +97,7 @@ test("a phone plays the first-time flow to a level's results, keeps its progress
   await tapUntil(page, "the title", [[422, 195, 800]], SCREEN.TITLE);
   await tapUntil(page, "the tutorial", [[422, 215, 800]], SCREEN.TUTORIAL);
   await tapUntil(page, "the level select", [[675, 190, 700], [803, 342, 700]], SCREEN.LEVELSELECT);
-  await tapUntil(page, "the first level", [[160, 212, 1200], [612, 316, 1500]], SCREEN.ACTION);
+  await tapUntil(page, "the first level", [[114, 211, 1200], [612, 316, 1500]], SCREEN.ACTION);
   await waitFor(page, "the level to start", async () => (await events(page)).some((e) => e.event === "level_start"), 15);
   await page.screenshot({ path: path.join(SHOTS, "level.png") });
 
