@@ -1,5 +1,8 @@
 #include "app/Replay.h"
 
+#include "app/CommandFiles.h"
+#include "app/JsonFault.h"
+
 #include "app/Command.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
@@ -30,7 +33,7 @@ using Json = nlohmann::ordered_json;
 using Type = engine::InputEvent::Type;
 
 // Replays are at most a few minutes of frames; this keeps a wrong argument out.
-constexpr std::uintmax_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
+constexpr std::size_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
 
 const std::vector<std::pair<Type, const char*>>& TypeNames()
 {
@@ -325,7 +328,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
     }
     catch (const std::exception& error)
     {
-        throw CommandError{p_source + ": not a readable replay (" + error.what() + ")"};
+        throw CommandError{p_source + ": not a readable replay (" + JsonFault(error) + ")"};
     }
     return replay;
 }
@@ -346,16 +349,7 @@ void Replay::Save(const std::filesystem::path& p_file) const
 
 Replay Replay::Load(const std::filesystem::path& p_file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(p_file, error))
-        throw CommandError{p_file.string() + ": no such file"};
-    if (std::filesystem::file_size(p_file, error) > MAX_REPLAY_BYTES)
-        throw CommandError{p_file.string() + ": too large for a replay"};
-    std::ifstream in(p_file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        throw CommandError{p_file.string() + ": cannot be read"};
-    return FromJson(text, p_file.string());
+    return FromJson(CommandFiles::Read(p_file, MAX_REPLAY_BYTES), p_file.string());
 }
 
 void Replay::CheckLevel(const std::string& p_levelText) const

@@ -1,6 +1,7 @@
 // The game window: the engine's windowed frame loop around the game's first screen, with the
 // automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/GameOptions.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
@@ -19,6 +20,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
+#include "engine/serial/DataFolder.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
@@ -127,7 +129,15 @@ int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
-    ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
+    // A replay plays on the recorded save and tuning, written into its data directory: a
+    // scratch one, so that it never reads the viewer's tuning nor writes over their save, unless
+    // this command line names one with --data-dir (CHALKDASH_DATA_DIR, where a player keeps
+    // their progress, does not count). That one is left with the save the run ended with.
+    std::optional<ScratchDataDir> scratch;
+    if (p_options.dataDir)
+        engine::Log::Info("the replay writes its recorded save and settings into ", engine::AppDirs::DataDir().string());
+    else
+        scratch.emplace(true);
     engine::Platform::Install(engine::Platform::Desktop());
     replay.ApplySettings();
     engine::WindowSettings settings;
@@ -199,18 +209,48 @@ int ShowReplay(const GameOptions& p_options)
     engine::RunWindowed(engine, window, loop);
     return 0;
 }
+
+// One game at a time on a data folder: a second one would overwrite the first one's progress.
+// A folder that cannot be had at all is left to the save file's own notice.
+std::optional<engine::DataFolder> ClaimDataFolder()
+{
+    try
+    {
+        return engine::DataFolder::Claim(engine::AppDirs::DataDir());
+    }
+    catch (const engine::FolderBusyError& error)
+    {
+        throw CommandError{error.what()};
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Warning("the data folder is not locked: ", error.what());
+        return std::nullopt;
+    }
+}
+
+// Every file the window writes, checked before it opens.
+void CheckOutputs(const GameOptions& p_options)
+{
+    if (p_options.record)
+        CommandFiles::CheckOutputFile("--record", *p_options.record);
+    if (p_options.trace)
+        CommandFiles::CheckOutputFile("--trace", *p_options.trace);
+    if (p_options.screenshot)
+        CommandFiles::CheckOutputFile("--screenshot", *p_options.screenshot);
+}
 } // namespace
 
 int RunGameWindow(const GameOptions& p_options)
 {
-    if (p_options.replay)
-    {
-        if (p_options.record || p_options.autoplay)
-            throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
-        return ShowReplay(p_options);
-    }
-    if (p_options.trace && !p_options.record)
+    if (p_options.replay && (p_options.record || p_options.autoplay))
+        throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
+    if (p_options.trace && !p_options.record && !p_options.replay)
         throw CommandError{"--trace goes with --record or --replay"};
+    CheckOutputs(p_options);
+    if (p_options.replay)
+        return ShowReplay(p_options);
+    std::optional<engine::DataFolder> dataFolder = ClaimDataFolder();
     KeepRastersOnDisk();
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/RasterCache.h"
+#include "engine/serial/RegularFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,6 +23,8 @@ namespace engine
 
 namespace
 {
+// The art is a few hundred kilobytes at most; this only keeps a device or a huge file out.
+constexpr std::size_t MAX_IMAGE_BYTES = 64 * 1024 * 1024;
 std::atomic<std::uint64_t> s_rasterCount{0};
 
 std::uint64_t NextTextureId()
@@ -60,12 +63,15 @@ Image RasteriseSvg(const std::string& p_svg, int p_width, int p_height)
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& p_file, bool p_readable)
 {
-    std::ifstream in(p_file, std::ios::binary);
-    if (!in)
-        throw ResourceError("cannot open image " + p_file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string data = bytes.str();
+    std::string data;
+    try
+    {
+        data = RegularFile::Read(p_file, MAX_IMAGE_BYTES);
+    }
+    catch (const FileReadError& error)
+    {
+        throw ResourceError(std::string("cannot open image ") + error.what());
+    }
     std::string name = p_file.stem().string();
     std::string extension = p_file.extension().string();
     for (char& c : extension)
