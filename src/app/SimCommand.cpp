@@ -13,6 +13,7 @@
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -304,6 +305,8 @@ int RunSim(const app::CommandLine& p_command)
     engine::Engine engine;
     // A fault in the game ends the sim with its message rather than a run that limps on.
     engine.SetRethrowCallbackErrors(true);
+    // Nobody hears a sim: no device, so no mixer thread decoding music beside the run.
+    engine.GetSubsystem<engine::AudioSystem>().RunSilent();
     // Without a target the screen has the screenshots' size too, so that a run with screenshots
     // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();

@@ -134,8 +134,12 @@ template <typename F> void Engine::ForEachLive(const char* p_what, F&& p_call)
 
 void Engine::RunPendingStarts()
 {
-    if (m_pendingStart.empty())
+    // Components wait here while inactive or disabled; they can only become ready to start
+    // through a registration, an Awake or an OnEnable, so with none since the last pass there
+    // is nothing to do.
+    if (m_pendingStart.empty() || m_startsCheckedAt == m_startReadiness)
         return;
+    m_startsCheckedAt = m_startReadiness;
     std::vector<Ref<Component>> pending;
     pending.swap(m_pendingStart);
     for (auto& ref : pending)
@@ -185,6 +189,7 @@ void Engine::RegisterComponent(Component& p_component)
             p_component.m_typeLists.push_back(list);
         }
     m_pendingStart.emplace_back(&p_component);
+    ++m_startReadiness;
     if (Constructing())
         m_awakeQueue.emplace_back(&p_component);
     else
@@ -246,6 +251,7 @@ void Engine::CompactRegistry()
 
 void Engine::AwakeAndEnable(Component& p_component)
 {
+    ++m_startReadiness;
     GameObject& object = p_component.GetGameObject();
     if (p_component.m_destroyPending || object.m_destroyPending || !object.ActiveInHierarchy())
         return;
@@ -260,6 +266,7 @@ void Engine::AwakeAndEnable(Component& p_component)
 
 void Engine::CallEnable(Component& p_component)
 {
+    ++m_startReadiness;
     if (p_component.m_enableCalled)
         return;
     p_component.m_enableCalled = true;
