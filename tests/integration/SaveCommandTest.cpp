@@ -19,11 +19,11 @@ using testsupport::ReadFile;
 class SaveCommandTest : public ::testing::Test
 {
   protected:
+    // A folder of this process's own: two suites running at once never share it.
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("chalkdash-savecmd-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = testsupport::ScratchDir(
+            "savecmd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

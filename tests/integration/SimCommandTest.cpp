@@ -240,8 +240,8 @@ TEST_F(SimCommandTest, WithoutADataDirectoryTheRunLeavesThePlayersOwnAlone)
     Outcome(RunSim("--level Tovia:0 --max-seconds 1",
                    "env -u CHALKDASH_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + home.string() + "'"));
     fs::path own = home / ".local" / "share" / "chalkdash";
-    for (const char* file : {"data.dat", "analytics.log", "settings.cfg"})
-        EXPECT_FALSE(fs::exists(own / file)) << file;
+    // Not even made, nor its settings read: the run moves to its own folder before it looks.
+    EXPECT_TRUE(fs::is_empty(home)) << "the sim made " << fs::begin(fs::recursive_directory_iterator(home))->path();
 
     // An explicit data directory is used as given: the run's progress is saved there.
     fs::path data = Scratch() / "data";

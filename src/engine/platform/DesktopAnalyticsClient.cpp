@@ -38,8 +38,16 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(std::filesystem::path p_logFile, 
 
 std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings()
 {
-    bool enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
-    return std::make_unique<DesktopAnalyticsClient>(AppDirs::DataDir() / LOG_FILENAME, enabled);
+    std::unique_ptr<DesktopAnalyticsClient> client(new DesktopAnalyticsClient());
+    client->m_fromSettings = true;
+    return client;
+}
+
+void DesktopAnalyticsClient::ResolveFromSettings()
+{
+    m_enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
+    m_logFile = AppDirs::DataDir() / LOG_FILENAME;
+    m_fromSettings = false;
 }
 
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
@@ -51,6 +59,8 @@ void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
 {
     if (m_worker.joinable())
         throw std::logic_error("the analytics check was already started");
+    if (m_fromSettings)
+        ResolveFromSettings(); // here, on the caller's thread, before the worker reads them
     auto check =
         [this, done = std::move(p_done)]
         {

@@ -22,7 +22,9 @@ public:
     /// Writes to p_logFile; with p_enabled false the check reports UnavailableDisabled.
     DesktopAnalyticsClient(std::filesystem::path p_logFile, bool p_enabled);
     /// The event log in the data directory, switched by the "Analytics" setting of the default
-    /// key-value store.
+    /// key-value store. Both are looked up when the check starts, not here: making the platform's
+    /// services neither creates nor reads the data directory, so a command that moves to a
+    /// folder of its own first never touches the player's.
     static std::unique_ptr<DesktopAnalyticsClient> FromSettings();
     /// Joins the check's worker thread.
     ~DesktopAnalyticsClient() override;
@@ -33,11 +35,17 @@ public:
     void WaitForCheck() override;
     void LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters) override;
 
+    /// The event log written to; for a client made by FromSettings, known once the check starts.
     const std::filesystem::path& LogFile() const { return m_logFile; }
 
 private:
+    DesktopAnalyticsClient() = default;
+    /// FromSettings' client: the log and the switch from the data directory of the moment.
+    void ResolveFromSettings();
+
     std::filesystem::path m_logFile;
-    bool m_enabled;
+    bool m_enabled = false;
+    bool m_fromSettings = false;
     std::thread m_worker;
     std::mutex m_mutex; // guards m_out: the app-open event comes from the worker thread
     FileDescriptor m_out;

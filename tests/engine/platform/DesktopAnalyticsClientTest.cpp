@@ -107,11 +107,27 @@ TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromTheDataDirectory)
         store.SetInt(DesktopAnalyticsClient::SETTING_KEY, 0);
         store.Save();
         auto off = DesktopAnalyticsClient::FromSettings();
-        EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
         EXPECT_EQ(Check(*off), AnalyticsStatus::UnavailableDisabled);
+        EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
         store.DeleteKey(DesktopAnalyticsClient::SETTING_KEY);
         store.Save();
         EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings()), AnalyticsStatus::Available) << "on by default";
     }
+    AppDirs::SetOverride(testsupport::ProcessDataDir());
+}
+
+TEST(DesktopAnalyticsClient, IsMadeWithoutTouchingTheDataDirectoryAndUsesTheOneOfItsCheck)
+{
+    // A command makes the platform's services first and moves to a folder of its own after:
+    // the folder of the moment the client was made is never created nor read.
+    ScratchDir first("analytics-made-here");
+    ScratchDir second("analytics-checked-here");
+    AppDirs::SetOverride(first.Path() / "data");
+    auto client = DesktopAnalyticsClient::FromSettings();
+    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
+    AppDirs::SetOverride(second.Path());
+    EXPECT_EQ(Check(*client), AnalyticsStatus::Available);
+    EXPECT_EQ(client->LogFile(), second.Path() / "analytics.log");
+    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
     AppDirs::SetOverride(testsupport::ProcessDataDir());
 }
