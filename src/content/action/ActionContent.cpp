@@ -115,6 +115,24 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     return window;
 }
 
+// Opens the moment the lead is lost: the run can no longer reach its results, so the window says
+// so and offers only the ways on, a restart (the larger button) and the level select.
+GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
+{
+    ui::Image& dim = UiImage(p_canvas, "LostWindow", "dim", {0.5f, 0.5f}, {}, {});
+    dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& window = dim.GetGameObject();
+    ui::Image& frame = UiImage(window, "Frame", "popup_lost", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
+    frame.SetRaycastTarget(true);
+    GameObject& inside = frame.GetGameObject();
+    ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {-120.0f, -130.0f}, "Restart", p_manager,
+                     "audio/se/tap");
+    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {120.0f, -130.0f}, "ExitGame", p_manager,
+                     "audio/se/back");
+    window.SetActive(false);
+    return window;
+}
+
 void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 {
     // Copies of the process-wide objects, the same as every other screen carries, so that the
@@ -174,6 +192,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
                      "audio/se/popup_open");
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
+    GameObject& lostWindow = BuildLostWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
     auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
 
@@ -184,6 +203,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);
     manager.SetPauseWindow(pauseWindow);
+    manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
 }
 } // namespace

@@ -24,7 +24,13 @@
 #include "game/level/Pod.h"
 #include "game/run/DataAssets.h"
 #include "game/run/Global.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "game/screens/ScreensTestSupport.h"
+#include "game/run/GameManager.h"
 #include "game/runners/Floor.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +252,46 @@ TEST(ActionScene, AHeadlessRunRasterisesNoArt)
     ASSERT_FALSE(sprites.empty());
     EXPECT_GT(sprites.front()->GetSprite()->GetTexture()->Width(), 0) << "sized all the same";
     EXPECT_EQ(engine::Texture::RasterCount(), before) << "nothing was drawn, so nothing was rasterised";
+}
+
+TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
+{
+    screens_test::InstallScriptedPlatform();
+    engine::Engine engine;
+    content::RegisterAll(engine);
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    for (int frame = 0; frame < 90; ++frame)
+        engine.Tick(1.0 / 60.0);
+    game::GameManager* manager = game::GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    engine::GameObject* canvas = engine.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* lostFound = canvas->GetTransform().Find("LostWindow");
+    ASSERT_NE(lostFound, nullptr);
+    engine::GameObject* lostWindow = &lostFound->GetGameObject();
+    EXPECT_FALSE(lostWindow->ActiveSelf());
+
+    game::Stickman& lead = *manager->Stickmen()->Lead();
+    lead.GetTransform().SetPosition({lead.GetTransform().Position().x, game::Floor::DEATH_ZONE_Y, 0.0f});
+    for (int frame = 0; frame < 10; ++frame)
+        engine.Tick(1.0 / 60.0);
+    ASSERT_TRUE(manager->IsLost());
+    EXPECT_TRUE(lostWindow->ActiveInHierarchy());
+    EXPECT_EQ(lostWindow->GetTransform().SiblingIndex() + 1, lostWindow->GetTransform().Parent()->ChildCount())
+        << "over the hud and the pause window";
+    EXPECT_NE(manager->State(), game::GameManager::GameState::GAME_RESULTS);
+
+    // Its retry button is the player's way on: the level starts again.
+    engine::Transform* retry = lostWindow->GetTransform().Find("Frame/Retry");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_NE(lostWindow->GetTransform().Find("Frame/Levels"), nullptr);
+    retry->GetGameObject().GetComponent<engine::ui::Button>()->OnClick().Invoke();
+    for (int frame = 0; frame < 120 && game::GameManager::Instance() == manager; ++frame)
+        engine.Tick(1.0 / 60.0);
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    EXPECT_NE(game::GameManager::Instance(), manager) << "the screen was reloaded";
+    EXPECT_FALSE(game::GameManager::Instance()->IsLost());
+    engine::Platform::Reset();
 }

@@ -105,41 +105,105 @@ TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
     EXPECT_EQ(stage.Stars, 3);
 }
 
-TEST(GameManager, ADeadLeadEndsTheRunWithTheLastReleasedRunnerAndScoresOnlyWhatReachedTheGoal)
+namespace
 {
-    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}, {11, 6}}, 1, 2, 3));
-    rig.Frames();
-    GameManager& manager = *rig.manager;
-    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
-    Stickman& second = manager.SpawnStickman({4.0f, 0.0f}, {0.0f, 1.0f});
-    rig.Frames();
-    manager.onGoal(&first);
+// Where the lead is lost: into the death zone under the floor, or into a deadly "Start" object.
+enum class LeadLoss
+{
+    DeathZone,
+    StartObject,
+};
 
-    // The lead dies on a deadly object before the goal: it will never get there.
-    rig.stickmen->SetDead(*rig.stickmen->Lead());
-    rig.Frames();
-    EXPECT_EQ(manager.State(), State::GAME_END) << "released runners are still alive";
-    rig.stickmen->SetDead(second);
-    rig.Frames();
-    EXPECT_EQ(manager.State(), State::GAME_END) << "the runner past the goal lives on";
-    rig.stickmen->SetDead(first);
-    rig.Frames();
-    ASSERT_EQ(manager.State(), State::GAME_RESULTS) << "nothing alive can reach the goal any more";
-    EXPECT_EQ(manager.Score(), 1) << "the lead is not at the goal, so nothing is taken off";
-    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
-    EXPECT_EQ(stage.Goal, 1);
-    EXPECT_EQ(stage.Stars, 1);
+void LoseTheLead(runtest::ActionRig& p_rig, LeadLoss p_how)
+{
+    Stickman& lead = *p_rig.stickmen->Lead();
+    engine::Vec3 at = lead.GetTransform().Position();
+    if (p_how == LeadLoss::DeathZone)
+    {
+        lead.GetTransform().SetPosition({at.x, game::Floor::DEATH_ZONE_Y, 0.0f});
+        return;
+    }
+    // A deadly block just ahead of the lead, as spikes are.
+    engine::GameObject& block = p_rig.engine->CreateObject("Spikes");
+    block.SetTag("Start");
+    block.GetTransform().SetPosition({at.x + 1.0f, at.y, 0.0f});
+    block.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, 4.0f});
 }
 
-TEST(GameManager, ALeadDyingAloneEndsTheRunAtOnceWithNothing)
+class GameManagerLostRun : public ::testing::TestWithParam<LeadLoss>
+{
+};
+} // namespace
+
+TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWindowOffersTheWayOn)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}}, 1, 2, 3));
+    engine::GameObject& lostWindow = rig.engine->CreateObject("Lost");
+    lostWindow.SetActive(false);
+    rig.manager->SetLostWindow(lostWindow);
+    rig.Frames(10);
+    GameManager& manager = *rig.manager;
+    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
+    rig.Frames();
+    manager.onGoal(&first); // a released runner at the goal scores, yet the run is not won
+    std::filesystem::remove(rig.SaveFile());
+    int endsBefore = runtest::CountEvents("level_complete");
+
+    LoseTheLead(rig, GetParam());
+    for (int frame = 0; frame < 50 && !manager.IsLost(); ++frame)
+        rig.Frames();
+    ASSERT_TRUE(manager.IsLost()) << "the lead died";
+    EXPECT_TRUE(rig.stickmen->IsLeadDead());
+    EXPECT_TRUE(lostWindow.ActiveSelf()) << "at once the player sees the run is lost";
+    EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
+    EXPECT_FALSE(rig.canvas->IsEnabled()) << "no more drawing";
+    EXPECT_TRUE(first.IsPaused()) << "the play field is frozen behind the window";
+
+    // The last released runner dying, or another goal contact, changes nothing.
+    rig.stickmen->SetDead(first);
+    rig.Frames(20);
+    manager.onGoal(nullptr);
+    EXPECT_NE(manager.State(), State::GAME_RESULTS);
+    EXPECT_EQ(rig.results->GetState(), game::Results::STATE_HIDDEN) << "no results, so no unlocks";
+    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.SaveFile())) << "nothing saved";
+    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Goal, 0);
+    EXPECT_FALSE(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 1).IsUnlocked);
+
+    // Pausing and resuming do not hide the way on; a bomb's overlay ending does not wake the field.
+    manager.PauseGame();
+    EXPECT_FALSE(manager.IsPaused());
+    manager.OnApplicationFocus(false);
+    manager.UnPauseGame();
+    manager.UnPauseAll();
+    EXPECT_TRUE(lostWindow.ActiveSelf());
+    EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
+    EXPECT_FALSE(rig.canvas->IsEnabled());
+    EXPECT_TRUE(rig.stickmen->Lead()->IsPaused());
+
+    int restarts = runtest::CountEvents("level_restart");
+    manager.Restart();
+    EXPECT_EQ(runtest::CountEvents("level_restart") - restarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, GameManagerLostRun, ::testing::Values(LeadLoss::DeathZone, LeadLoss::StartObject),
+                         [](const auto& p_info) {
+                             return p_info.param == LeadLoss::DeathZone ? std::string("DeathZone")
+                                                                        : std::string("StartObject");
+                         });
+
+TEST(GameManager, ALeadLostWhilePausedSwapsThePauseWindowForTheLostOne)
 {
     runtest::ActionRig rig(runtest::LevelXml({{5, 6}}, 1, 2, 3));
     rig.Frames();
+    rig.manager->PauseGame();
     rig.stickmen->SetDead(*rig.stickmen->Lead());
     rig.Frames();
-    EXPECT_EQ(rig.manager->State(), State::GAME_RESULTS) << "no runner left to wait for";
-    EXPECT_EQ(rig.manager->Score(), 0);
-    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Stars, 0);
+    ASSERT_TRUE(rig.manager->IsLost());
+    EXPECT_FALSE(rig.manager->IsPaused());
+    EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_TRUE(rig.pauseWindow->ActiveSelf()) << "without a lost window of its own the pause window shows the way on";
+    EXPECT_NE(rig.manager->State(), State::GAME_RESULTS);
 }
 
 TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
