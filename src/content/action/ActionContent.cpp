@@ -141,12 +141,11 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
 
     int uiLayer = p_engine.GetLayers().NameToLayer("UI");
-    // The follow moves this object; the engine camera rides ahead of it on a child.
+    // The follow moves this object, and the engine camera on it sees what it centres.
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
-    GameObject& viewObject = p_engine.CreateObject("View", &cameraObject.GetTransform());
-    viewObject.SetTag("MainCamera");
-    auto& camera = viewObject.AddComponent<engine::Camera>();
-    viewObject.AddComponent<ActionView>().Fit();
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<ActionView>().Fit();
     camera.SetBackgroundColor(Color::Hex(0x2E4A3A));
     // The hud's bursts and the bomb overlay live on "UI"; only the UI camera draws them.
     if (uiLayer >= 0)

@@ -62,8 +62,7 @@ TEST_F(ActionContentTest, TheLevelTemplateHasItsFrameWallsFloorAndCeiling)
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetTag(), "Floor");
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetLayer(), 9);
     ASSERT_TRUE(level->m_Ceiling);
-    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y - 0.5f,
-              content::ACTION_VIEW_BOTTOM + 2.0f * content::ACTION_VIEW_MAX_HALF_HEIGHT)
+    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y - 0.5f, content::ACTION_VIEW_MAX_HALF_HEIGHT)
         << "above the tallest view";
 }
 
@@ -187,11 +186,11 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
 
     engine::GameObject* cameraObject = engine.Find("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
-    // The engine camera rides on a child, ahead of the object the follow moves.
-    auto* camera = cameraObject->GetComponentInChildren<engine::Camera>();
+    // The engine camera sits on the object the follow moves: no second lead under it.
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera, engine::Camera::Main(engine));
-    EXPECT_FLOAT_EQ(camera->GetTransform().LocalPosition().x, content::ACTION_VIEW_AHEAD);
+    EXPECT_EQ(cameraObject->GetTransform().ChildCount(), 0u);
     int ui = engine.GetLayers().NameToLayer("UI");
     ASSERT_GE(ui, 0);
     EXPECT_EQ(camera->CullingMask() & (1u << static_cast<unsigned>(ui)), 0u);
@@ -204,16 +203,18 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
     EXPECT_FALSE(surfaces.front()->IsEnabled());
 }
 
-TEST(ActionView, EveryScreenShapeSeesAsFarAheadAsSixteenByNineWithTheFloorAtTheBottom)
+TEST(ActionView, EveryScreenShapeSeesTheSameWidthCentredOnTheFollowedPoint)
 {
     struct Shape
     {
         int width, height;
         float halfHeight, halfWidth;
     };
-    // Narrower than 16:9 the view grows taller to keep its width, up to 4:3; wider ones see more.
-    const Shape shapes[] = {{720, 720, 18.0f, 18.0f},   {960, 720, 18.0f, 24.0f},   {1152, 720, 15.0f, 24.0f},
-                            {1280, 720, 13.5f, 24.0f},  {1560, 720, 13.5f, 29.25f}, {1680, 720, 13.5f, 31.5f}};
+    // The same width from 4:3 to 21:9; a squarer screen stops growing taller, a wider one than
+    // 21:9 keeps the floor in view and so sees a little wider.
+    const Shape shapes[] = {{720, 720, 20.625f, 20.625f}, {960, 720, 20.625f, 27.5f},   {1152, 720, 17.1875f, 27.5f},
+                            {1280, 720, 15.46875f, 27.5f}, {1560, 720, 12.6923f, 27.5f}, {1680, 720, 11.7857f, 27.5f},
+                            {2560, 720, 10.25f, 36.4444f}};
     for (const Shape& shape : shapes)
     {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
@@ -221,20 +222,18 @@ TEST(ActionView, EveryScreenShapeSeesAsFarAheadAsSixteenByNineWithTheFloorAtTheB
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(shape.width, shape.height);
         engine::GameObject& followed = engine.CreateObject("Followed");
         followed.GetTransform().SetPosition({50.0f, 0.0f, 0.0f});
-        engine::GameObject& viewObject = engine.CreateObject("View", &followed.GetTransform());
-        auto& camera = viewObject.AddComponent<engine::Camera>();
-        viewObject.AddComponent<content::ActionView>().Fit();
+        auto& camera = followed.AddComponent<engine::Camera>();
+        followed.AddComponent<content::ActionView>().Fit();
         engine::Rect view = camera.WorldViewRect();
         EXPECT_NEAR(camera.OrthographicSize(), shape.halfHeight, 1e-3f);
         EXPECT_NEAR(view.width / 2.0f, shape.halfWidth, 1e-3f);
-        EXPECT_NEAR(view.y, content::ACTION_VIEW_BOTTOM, 1e-3f) << "the floor keeps its place above the bottom";
-        EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f + content::ACTION_VIEW_AHEAD, 1e-3f);
+        EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f, 1e-3f) << "no lead of its own";
+        EXPECT_LT(view.y, game::Floor::SOLID_FLOOR_Y + game::Floor::HEIGHT / 2.0f - 0.7f) << "the floor and ground in view";
 
         // A window made wider during a run refits on the next frame.
-        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1680, 720);
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
         engine.Tick(1.0 / 60.0);
-        EXPECT_NEAR(camera.OrthographicSize(), 13.5f, 1e-3f);
-        EXPECT_NEAR(camera.WorldViewRect().y, content::ACTION_VIEW_BOTTOM, 1e-3f);
+        EXPECT_NEAR(camera.OrthographicSize(), 15.46875f, 1e-3f);
     }
 }
 

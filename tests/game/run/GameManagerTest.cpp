@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using game::GameManager;
 using game::Stickman;
 using State = GameManager::GameState;
@@ -286,4 +291,82 @@ TEST(GameManager, RestartAndExitReportTheRunAndSaveNothing)
     rig.Frames();
     EXPECT_EQ(GameManager::Instance(), nullptr) << "the action screen is gone";
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
+}
+
+namespace
+{
+// The camera's drawn x at each frame's time, over a run from its first frame to the goal.
+struct CameraSample
+{
+    double time;
+    float x;
+};
+
+std::vector<CameraSample> CameraPathOverTheLevel(const std::function<double()>& p_nextFrame, float& p_goalX)
+{
+    runtest::ActionRig rig(runtest::LevelXml({}, 0, 0, 0));
+    // The same first frame for every run, so that the lead sets off before the same physics step.
+    rig.Frames();
+    std::vector<CameraSample> path{{0.0, rig.cameraController->GetTransform().Position().x}};
+    double time = 0.0;
+    while (time < 8.0)
+    {
+        double frame = p_nextFrame();
+        rig.engine->Tick(frame);
+        time += frame;
+        path.push_back({time, rig.cameraController->GetTransform().Position().x});
+    }
+    p_goalX = rig.manager->GetLevel()->GoalX();
+    return path;
+}
+} // namespace
+
+TEST(CameraOverALevel, TheCameraTakesTheSamePathAtAnyFrameRateAndSettlesOnTheGoal)
+{
+    float goalX = 0.0f;
+    // At 50 frames a second each frame is one physics step: the reference, a line through its points.
+    std::vector<CameraSample> reference = CameraPathOverTheLevel([] { return 0.02; }, goalX);
+    auto referenceAt = [&](double p_time) {
+        auto after = std::lower_bound(reference.begin(), reference.end(), p_time,
+                                      [](const CameraSample& p_sample, double p_t) { return p_sample.time < p_t - 1e-9; });
+        if (after == reference.begin())
+            return after->x;
+        if (after == reference.end())
+            return reference.back().x;
+        const CameraSample& before = *(after - 1);
+        float t = static_cast<float>((p_time - before.time) / (after->time - before.time));
+        return before.x + (after->x - before.x) * t;
+    };
+    std::uint32_t seed = 7;
+    struct Rate
+    {
+        const char* name;
+        std::function<double()> next;
+    } rates[] = {
+        {"30 a second", [] { return 1.0 / 30.0; }},
+        {"60 a second", [] { return 1.0 / 60.0; }},
+        // A loaded machine: 16 to 50 ms, now and then a 100 ms stall.
+        {"uneven", [&seed] {
+             seed = seed * 1664525u + 1013904223u;
+             return (seed >> 24) % 40 == 0 ? 0.1 : 0.016 + 0.034 * static_cast<double>(seed >> 8) / 16777216.0;
+         }},
+    };
+    EXPECT_GT(reference.back().x, reference.front().x + 20.0f) << "the camera travelled the level";
+    EXPECT_NEAR(reference.back().x, goalX, 1e-3f) << "the view settles on the goal, not past it";
+    for (Rate& rate : rates)
+    {
+        SCOPED_TRACE(rate.name);
+        float goal = 0.0f;
+        std::vector<CameraSample> path = CameraPathOverTheLevel(rate.next, goal);
+        float worst = 0.0f;
+        double worstTime = 0.0;
+        for (const CameraSample& sample : path)
+            if (float gap = std::fabs(sample.x - referenceAt(sample.time)); gap > worst)
+            {
+                worst = gap;
+                worstTime = sample.time;
+            }
+        EXPECT_LT(worst, 1e-3f) << "the camera parts from the steady path by " << worst << " at " << worstTime << " s";
+        EXPECT_NEAR(path.back().x, goalX, 1e-3f);
+    }
 }
