@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,25 @@
 
 namespace engine
 {
+
+namespace
+{
+void SetIcon(SDL_Window* p_window, const std::filesystem::path& p_svg)
+{
+    constexpr int ICON_PIXELS = 64;
+    SDL_RWops* in = SDL_RWFromFile(p_svg.c_str(), "rb");
+    SDL_Surface* icon = in != nullptr ? IMG_LoadSizedSVG_RW(in, ICON_PIXELS, ICON_PIXELS) : nullptr;
+    if (in != nullptr)
+        SDL_RWclose(in);
+    if (icon == nullptr)
+    {
+        Log::Warning("no window icon: ", p_svg.string(), ": ", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(p_window, icon);
+    SDL_FreeSurface(icon);
+}
+} // namespace
 
 Window::Window(const WindowSettings& p_settings)
 {
@@ -43,6 +63,8 @@ Window::Window(const WindowSettings& p_settings)
         throw std::runtime_error("cannot open the window: " + error);
     }
     SDL_SetWindowMinimumSize(m_window, 320, 180);
+    if (!p_settings.icon.empty())
+        SetIcon(m_window, p_settings.icon);
     bool software = p_settings.forceSoftware || std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr;
     if (!software)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,9 @@ struct WindowSettings
     bool fullscreen = false;
     /// Skip the accelerated renderer (also when CHALKDASH_SOFTWARE_RENDERER is set).
     bool forceSoftware = false;
+    /// An SVG shown as the window's icon in task bars and window switchers; none when empty.
+    /// One that does not load leaves the window without an icon and logs a warning.
+    std::filesystem::path icon;
 };
 
 class Window
