@@ -7,6 +7,7 @@
 #include "content/action/LevelTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -286,11 +287,13 @@ TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
     engine::Transform* retry = lostWindow->GetTransform().Find("Frame/Retry");
     ASSERT_NE(retry, nullptr);
     ASSERT_NE(lostWindow->GetTransform().Find("Frame/Levels"), nullptr);
+    engine::Ref<game::GameManager> lostRun(manager);
     retry->GetGameObject().GetComponent<engine::ui::Button>()->OnClick().Invoke();
-    for (int frame = 0; frame < 120 && game::GameManager::Instance() == manager; ++frame)
+    for (int frame = 0; frame < 120 && lostRun.Get() != nullptr; ++frame)
         engine.Tick(1.0 / 60.0);
+    EXPECT_EQ(lostRun.Get(), nullptr) << "the screen was reloaded";
+    engine.Tick(1.0 / 60.0);
     ASSERT_NE(game::GameManager::Instance(), nullptr);
-    EXPECT_NE(game::GameManager::Instance(), manager) << "the screen was reloaded";
     EXPECT_FALSE(game::GameManager::Instance()->IsLost());
     engine::Platform::Reset();
 }
