@@ -232,3 +232,43 @@ TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAn
 }
 
 } // namespace
+
+TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScreenIsProven)
+{
+    // Tovia's levels as they ship, but its third gives a star for nothing (its one-star target 0).
+    fs::path assets = Scratch() / "assets";
+    fs::create_directories(assets / "Levels");
+    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
+        if (entry.path().filename() != "Levels")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
+        if (entry.path().filename() != "level3.xml")
+            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
+    std::string third = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level3.xml");
+    size_t one = third.find("oneStar=\"");
+    third.replace(one, third.find('"', one + 9) + 1 - one, "oneStar=\"0\"");
+    std::ofstream(assets / "Levels" / "level3.xml") << third;
+    std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
+
+    auto judged = testsupport::RunChalkdash("levels prove --jobs 3 --campaign --level Tovia:0 --level Tovia:1 --level Tovia:2",
+                                            "", env);
+    EXPECT_EQ(judged.exitCode, 2) << judged.out << judged.err;
+    EXPECT_NE(judged.out.find("Tovia:0: three stars need every pod (4 of 4)"), std::string::npos) << judged.out;
+    EXPECT_EQ(judged.out.find("Tovia:2: three stars need every pod"), std::string::npos) << "7 of 8 leaves one spare";
+    EXPECT_NE(judged.out.find("Tovia:2: 1 star with no line drawn"), std::string::npos) << judged.out;
+    EXPECT_NE(judged.err.find("the campaign's shape has"), std::string::npos) << judged.err;
+    // The curve: a line a level, its bar ten tenths wide when every first attempt earns a star.
+    EXPECT_TRUE(std::regex_search(judged.out, std::regex("\nTovia:0 +\\|[#+]{10}\\| one star 100%"))) << judged.out;
+
+    // Only named levels, without --campaign: each level's own proof alone.
+    auto plain = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "", env);
+    EXPECT_EQ(plain.exitCode, 0) << plain.out << plain.err;
+    EXPECT_EQ(plain.out.find("campaign"), std::string::npos) << plain.out;
+
+    // Every size with every frame time: a table each, and a level must win them all.
+    auto shapes = testsupport::RunChalkdash(
+        "levels prove --jobs 2 --attempts 0 --level Tovia:1 --size 1440x1080 --size 2520x1080 --frame-times jitter:2");
+    EXPECT_EQ(shapes.exitCode, 0) << shapes.out << shapes.err;
+    EXPECT_NE(shapes.out.find("at 1440x1080, jitter:2:\n"), std::string::npos) << shapes.out;
+    EXPECT_NE(shapes.out.find("at 2520x1080, jitter:2:\n"), std::string::npos) << shapes.out;
+}
