@@ -2,10 +2,13 @@
 // table (and as an HTML page with screenshots, for level designers).
 #include "app/CampaignShape.h"
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/FrameTimes.h"
 #include "app/LevelProof.h"
 #include "app/NumberOption.h"
+#include "engine/core/FloatChars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -197,7 +200,7 @@ std::string ShotName(const std::string& p_level, const std::string& p_seconds)
             c = '_';
     double value = std::stod(p_seconds);
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), value);
     return stem + "_" + std::string(text, result.ptr) + "s.png";
 }
 
@@ -268,9 +271,29 @@ int Report(const LevelsOptions& p_options)
     return Missing(proofs) == 0 ? 0 : 2;
 }
 
+// What the command is asked for, checked before any sim starts: every --level an entry of the
+// level list, and the report's folder one that takes files.
+void CheckOptions(const LevelsOptions& p_options)
+{
+    if (!p_options.only.empty())
+    {
+        std::vector<std::string> entries = app::ListLevelEntries();
+        for (const std::string& level : p_options.only)
+            if (std::find(entries.begin(), entries.end(), level) == entries.end())
+                throw CommandError{"--level \"" + level + "\": no such level entry (CHARACTER:STAGE, from Tovia:0 to " +
+                                   entries.back() + ")"};
+    }
+    if (p_options.dir)
+    {
+        app::CommandFiles::CheckOutputFolder("levels report", *p_options.dir);
+        app::CommandFiles::CheckOutputFolder("levels report", *p_options.dir / "shots");
+    }
+}
+
 int RunLevels(const app::CommandLine& p_command)
 {
     LevelsOptions options = ParseOptions(p_command.args);
+    CheckOptions(options);
     if (options.action == "report")
         return Report(options);
     std::vector<Variant> variants = Variants(options);

@@ -4,6 +4,7 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/ScreensContent.h"
 #include "content/screens/UiKit.h"
 #include "engine/core/Engine.h"
@@ -104,6 +105,7 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     // A little low: clear of the gauge's markers above it on a 1080-high screen.
     ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({900.0f, 640.0f}, PANEL_RIM);
     GameObject& inside = frame.GetGameObject();
     ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager,
                      "audio/se/popup_close");

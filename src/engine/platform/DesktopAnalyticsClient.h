@@ -2,9 +2,9 @@
 // Analytics on the desktop: events are appended to a local event log, one JSON object a line:
 // {"time":"2024-05-01T12:34:56.789Z","event":"level_start","params":{"Stage":3,...}}
 #include "engine/platform/AnalyticsClient.h"
+#include "engine/serial/RegularFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,7 +27,8 @@ public:
     /// Joins the check's worker thread.
     ~DesktopAnalyticsClient() override;
 
-    /// The check opens the log for appending; it fails when the file cannot be written.
+    /// The check opens the log for appending (made private when new); it fails when the file
+    /// cannot be written or is not a regular file.
     void CheckAndFixDependenciesAsync(CheckCallback p_done) override;
     void WaitForCheck() override;
     void LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters) override;
@@ -39,7 +40,7 @@ private:
     bool m_enabled;
     std::thread m_worker;
     std::mutex m_mutex; // guards m_out: the app-open event comes from the worker thread
-    std::ofstream m_out;
+    FileDescriptor m_out;
 };
 
 } // namespace engine

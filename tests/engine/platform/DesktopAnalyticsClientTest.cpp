@@ -5,9 +5,12 @@
 #include "engine/core/KeyValueStore.h"
 #include "support/IsolatedDataDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace platformtest;
@@ -70,6 +73,23 @@ TEST(DesktopAnalyticsClient, CheckFailsWhenTheLogCannotBeWrittenOrAnalyticsIsOff
     EXPECT_EQ(Check(intoDirectory), AnalyticsStatus::UnavailableNotWritable);
     DesktopAnalyticsClient missingParent(dir.Path() / "no" / "such" / "analytics.log", true);
     EXPECT_EQ(Check(missingParent), AnalyticsStatus::UnavailableNotWritable);
+
+    // What someone put at the log's name: a FIFO (whose open would wait for a reader for good),
+    // a link to a file of the player's or to one not there yet. None is written through.
+    auto victim = dir.Path() / "victim";
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo.log").c_str(), 0600), 0);
+    std::filesystem::create_symlink(victim, dir.Path() / "link.log");
+    std::filesystem::create_symlink(dir.Path() / "made-through-a-link", dir.Path() / "dangling.log");
+    for (const char* name : {"fifo.log", "link.log", "dangling.log"})
+    {
+        DesktopAnalyticsClient planted(dir.Path() / name, true);
+        EXPECT_EQ(Check(planted), AnalyticsStatus::UnavailableNotWritable) << name;
+        planted.LogEvent("level_start", {});
+    }
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "made-through-a-link"));
 
     auto file = dir.Path() / "analytics.log";
     DesktopAnalyticsClient disabled(file, false);
