@@ -265,7 +265,8 @@ Json Observe(const game::GameManager& p_manager)
                 {"active", crowd != nullptr ? crowd->ActiveStickmenCount() : 0},
                 {"goal_reach", p_manager.GoalReach()},
                 {"pods", p_manager.TotalPods()},
-                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()}};
+                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
+                {"lost", p_manager.IsLost()}};
 }
 
 int RunSim(const app::CommandLine& p_command)
@@ -494,7 +495,8 @@ int RunSim(const app::CommandLine& p_command)
         playedSeconds = now;
         bool results = manager->State() == game::GameManager::GameState::GAME_RESULTS;
         over = replay && (results || frames == recordedFrames);
-        if (results && !shotPending)
+        // A lost run never reaches the results; without a player to press Restart it is over.
+        if ((results || (manager->IsLost() && !replay)) && !shotPending)
             break;
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -120,6 +120,9 @@ def panels():
        "popup frame with empty title ribbon", notes="title label sprites go on the ribbon (centre x 550, y 46)")
     ui("ui/popup_pause.svg", 900, 640, panel_body(900, 640, border=BTN["yellow"]) + ribbon(450, -2, 460, "PAUSED", BTN["orange"]),
        "pause popup frame, titled", notes="buttons resume/retry/home go inside")
+    ui("ui/popup_lost.svg", 900, 640, panel_body(900, 640, border=BTN["pink"]) + ribbon(450, -2, 460, "OH NO!", BTN["pink"])
+       + text("The leader fell!", 450, 200, 64, INK) + text("Try again, or pick another level.", 450, 270, 40, shade(INK, 0.3)),
+       "lost-run popup frame, titled, with its message", notes="buttons retry/levels go inside, under y 330")
     ui("ui/popup_new_levels.svg", 1000, 620, panel_body(1000, 620, border=BTN["green"]) + ribbon(500, -2, 520, "NEW!", BTN["pink"])
        + text("New levels are open!", 500, 300, 64, INK) + text("Find them on the map.", 500, 390, 44, shade(INK, 0.3))
        # a dotted path towards a flag: the map's way on, whatever the run earned

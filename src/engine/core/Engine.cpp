@@ -112,6 +112,7 @@ void Engine::RunFixedSteps()
     if (m_time.m_fixedAccumulator < 0.0)
         m_time.m_fixedAccumulator = 0.0;
     double alpha = std::clamp(m_time.m_fixedAccumulator / Time::FIXED_STEP, 0.0, 1.0);
+    m_time.m_fixedAlpha = static_cast<float>(alpha);
     for (auto& subsystem : m_subsystems)
         Guard("physics step", [&] { subsystem->EndFixedSteps(alpha); });
 }
