@@ -203,7 +203,8 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
 
     // Three stars, but its first pod a few steps from the start: no time to draw before it.
     std::string early = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / "level1.xml");
-    early.replace(early.find("<Position x=\"19\""), std::string("<Position x=\"19\"").size(), "<Position x=\"7\"");
+    size_t x = early.find("x=\"", early.find("<Object type=\"pod\">")) + 3;
+    early.replace(x, early.find('"', x) - x, "7");
     std::ofstream(assets / "Levels" / "level1.xml", std::ios::trunc) << early;
     auto hurried = testsupport::RunChalkdash("levels prove --jobs 1 --attempts 0 --level Tovia:0", "", env);
     EXPECT_EQ(hurried.exitCode, 2) << hurried.out << hurried.err;
