@@ -13,6 +13,7 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RasterCache.h"
@@ -71,6 +72,14 @@ void KeepRastersOnDisk()
     {
         engine::Log::WarningOnce("raster-cache", "not keeping rasters on disk: ", error.what());
     }
+}
+
+/// The window has closed and the process ends with the engine: its sound device is left for the
+/// system to take back rather than drained.
+void EndWithProcess(engine::Engine& p_engine)
+{
+    if (engine::AudioSystem* sound = p_engine.FindSubsystem<engine::AudioSystem>())
+        sound->LeaveDeviceAtExit();
 }
 
 /// The loop's frame limit and screenshot from the command line.
@@ -189,6 +198,7 @@ int ShowReplay(const GameOptions& p_options)
                                          std::to_string(replay.frames.size()) + " recorded frames");
     };
     engine::RunWindowed(engine, window, loop);
+    EndWithProcess(engine);
     return 0;
 }
 } // namespace
@@ -234,6 +244,7 @@ int RunGameWindow(const GameOptions& p_options)
             autoPlayer.AfterFrame(engine, window);
     };
     engine::RunWindowed(engine, window, loop);
+    EndWithProcess(engine);
     return 0;
 }
 
