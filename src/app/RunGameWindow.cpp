@@ -1,6 +1,7 @@
 // The game window: the engine's windowed frame loop around the game's first screen, with the
 // automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
+#include "app/FrameStats.h"
 #include "app/GameOptions.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
@@ -9,6 +10,7 @@
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
+#include "content/Fonts.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
@@ -19,6 +21,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
+#include "engine/ui/FrameRateReadout.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
@@ -82,6 +85,41 @@ void EndWithProcess(engine::Engine& p_engine)
         sound->LeaveDeviceAtExit();
 }
 
+/// The frame-time readout on screen (--debug) and the frame-time file (--stats), for the loop's
+/// run. The file is made at once, so that a path that cannot be written stops the game before
+/// its window opens.
+class FrameWatch
+{
+public:
+    explicit FrameWatch(const GameOptions& p_options) : m_readoutWanted(p_options.debug)
+    {
+        if (p_options.stats)
+            m_stats = std::make_unique<FrameStats>(*p_options.stats);
+    }
+
+    /// Hands p_loop each presented frame; with --debug, returns the readout drawn over
+    /// p_engine's frames, which the caller keeps while the loop runs (and no longer than
+    /// p_engine).
+    std::unique_ptr<engine::ui::FrameRateReadout> Attach(engine::Engine& p_engine, engine::WindowedLoopSettings& p_loop)
+    {
+        std::unique_ptr<engine::ui::FrameRateReadout> readout;
+        if (m_readoutWanted)
+            readout = std::make_unique<engine::ui::FrameRateReadout>(p_engine, content::TitleFont());
+        if (m_stats || readout)
+            p_loop.afterPresent = [stats = m_stats.get(), shown = readout.get()](const engine::FrameTiming& p_timing) {
+                if (stats != nullptr)
+                    stats->Write(p_timing);
+                if (shown != nullptr)
+                    shown->Record(p_timing);
+            };
+        return readout;
+    }
+
+private:
+    bool m_readoutWanted;
+    std::unique_ptr<FrameStats> m_stats;
+};
+
 /// The loop's frame limit and screenshot from the command line.
 engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 {
@@ -128,6 +166,7 @@ private:
 int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
+    FrameWatch watch(p_options);
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
     ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
     engine::Platform::Install(engine::Platform::Desktop());
@@ -136,6 +175,7 @@ int ShowReplay(const GameOptions& p_options)
     settings.fullscreen = false;
     settings.width = replay.screenWidth;
     settings.height = replay.screenHeight;
+    settings.renderer = p_options.renderer;
     engine::Window window(settings);
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
@@ -164,6 +204,7 @@ int ShowReplay(const GameOptions& p_options)
     else
         trace.emplace(SimTrace::Keep::Nothing);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
+    auto readout = watch.Attach(engine, loop);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
     loop.beforeFrame = [&](double p_seconds) {
         if (next >= replay.frames.size())
@@ -213,16 +254,19 @@ int RunGameWindow(const GameOptions& p_options)
     }
     if (p_options.trace && !p_options.record)
         throw CommandError{"--trace goes with --record or --replay"};
+    FrameWatch watch(p_options);
     KeepRastersOnDisk();
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
     settings.height = p_options.windowHeight;
+    settings.renderer = p_options.renderer;
     engine::Window window(settings); // outlives the engine, whose textures it holds
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
+    auto readout = watch.Attach(engine, loop);
     std::unique_ptr<ReplayRecorder> recorder;
     if (p_options.record)
         recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);

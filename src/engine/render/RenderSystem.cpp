@@ -139,6 +139,9 @@ void RenderSystem::RenderFrame()
     }
     else
         DrawFrame();
+    // A window's renderer batches its commands until the frame is presented: run now, they are
+    // counted as the frame's drawing.
+    SDL_RenderFlush(m_graphics->Handle());
     m_frameDrawn = true;
     WritePendingScreenshots();
 }
