@@ -149,7 +149,8 @@ Image Downscale(const Image& p_image, int p_maxSide)
 }
 } // namespace
 
-Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat) : m_renderer(p_renderer)
+Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat, SDL_Surface* p_targetSurface)
+    : m_renderer(p_renderer), m_targetSurface(p_targetSurface)
 {
     if (m_renderer == nullptr)
         throw std::invalid_argument("Graphics needs a renderer");
@@ -256,14 +257,81 @@ void Graphics::FillRect(Rect p_rect, Color p_color)
     SDL_Color c = ToSdl(p_color);
     if (c.a == 0)
         return;
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{p_rect.x, m_height - p_rect.YMax(), p_rect.width, p_rect.height};
+    if (m_software && c.a < 255 && BlendFillSoftware(rect, c.r, c.g, c.b, c.a))
+        return;
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     // An opaque fill needs no blending, and SDL's software fill is many times faster without.
     if (c.a == 255)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(m_renderer, &rect);
     if (c.a == 255)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Surface* Graphics::TargetSurface() const
+{
+    if (m_targetSurface != nullptr)
+        return m_targetSurface;
+    SDL_Window* window = m_software ? SDL_RenderGetWindow(m_renderer) : nullptr;
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a)
+{
+    // What came before is drawn first; the window's surface is current once the renderer has run.
+    if (SDL_RenderFlush(m_renderer) != 0)
+        return false;
+    SDL_Surface* surface = TargetSurface();
+    if (surface == nullptr || surface->pixels == nullptr || SDL_MUSTLOCK(surface))
+        return false;
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0 ||
+        (format.Amask != 0 && format.Aloss != 0))
+        return false;
+    // The pixels SDL's software renderer would fill: the rect truncated to whole pixels (at least
+    // one each way), within the clip rect and the surface.
+    SDL_Rect rect{static_cast<int>(p_rect.x), static_cast<int>(p_rect.y), std::max(static_cast<int>(p_rect.w), 1),
+                  std::max(static_cast<int>(p_rect.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(m_renderer))
+    {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return true;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &bounds, &area))
+        return true;
+    // SDL's blend: the colour premultiplied by its alpha, plus each channel times (255 - alpha),
+    // each product divided by 255 and truncated. One colour for the whole rect, so each channel's
+    // 256 outcomes are worked out once.
+    const unsigned inverse = 255u - p_a;
+    auto table = [&](unsigned p_add, std::uint32_t* p_out, unsigned p_shift) {
+        for (unsigned v = 0; v < 256; ++v)
+            p_out[v] = (inverse * v / 255u + p_add) << p_shift;
+    };
+    std::uint32_t red[256], green[256], blue[256], alpha[256];
+    table(p_r * static_cast<unsigned>(p_a) / 255u, red, format.Rshift);
+    table(p_g * static_cast<unsigned>(p_a) / 255u, green, format.Gshift);
+    table(p_b * static_cast<unsigned>(p_a) / 255u, blue, format.Bshift);
+    table(p_a, alpha, format.Ashift);
+    const bool hasAlpha = format.Amask != 0;
+    const unsigned rs = format.Rshift, gs = format.Gshift, bs = format.Bshift, as = format.Ashift;
+    for (int y = area.y; y < area.y + area.h; ++y)
+    {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch) + area.x;
+        for (int x = 0; x < area.w; ++x)
+        {
+            std::uint32_t pixel = row[x];
+            std::uint32_t out = red[(pixel >> rs) & 0xFFu] | green[(pixel >> gs) & 0xFFu] | blue[(pixel >> bs) & 0xFFu];
+            if (hasAlpha)
+                out |= alpha[(pixel >> as) & 0xFFu];
+            row[x] = out;
+        }
+    }
+    return true;
 }
 
 SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_actualScale)

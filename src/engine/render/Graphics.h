@@ -17,7 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -58,8 +60,8 @@ public:
 
     /// p_renderer is not owned; it must outlive this object.
     /// p_targetFormat: the SDL pixel format of a software renderer's target surface (0: the
-    /// window's).
-    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0);
+    /// window's). p_targetSurface: that surface, when it is not a window's (not owned).
+    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0, SDL_Surface* p_targetSurface = nullptr);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -127,6 +129,13 @@ private:
         long lastUsed = 0;
         bool opaque = false; // every pixel fully opaque: drawn untinted, it needs no blending
     };
+    /// Software renderer: a translucent fill blended here, row by row, with the arithmetic of
+    /// SDL's own blended fill, which goes through its general per-pixel path (a full-screen
+    /// dimmer costs milliseconds that way). False when the target's pixels are not at hand.
+    bool BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a);
+    /// The surface a software renderer draws into, or nullptr.
+    SDL_Surface* TargetSurface() const;
+
     /// Sets the tint of p_entry for one draw, blending only where it is needed.
     void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
@@ -161,6 +170,7 @@ private:
     void FreeLayer();
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_targetSurface = nullptr;
     bool m_software = false;
     // The layer of DrawFlatGeometry in software, in the format SDL's own per-triangle layers take
     // on this target, so that blending it gives the pixels they would.

@@ -72,7 +72,7 @@ void RenderSystem::CreateOffscreenTarget(int p_width, int p_height)
         m_offscreenSurface = nullptr;
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    m_graphics = std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format);
+    m_graphics = std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format, m_offscreenSurface);
 }
 
 void RenderSystem::DetachTarget()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -258,5 +260,81 @@ TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
         }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(drawn, 100) << "the stroke was drawn";
+    }
+}
+
+// A translucent fill in software is blended by Graphics itself (SDL's blended fill is several
+// times slower): the pixels must be SDL's own, on every 32-bit target format, for any alpha,
+// for rects off the pixel grid or partly off the target, and under a clip rect.
+TEST(Graphics, TranslucentFillInSoftwareGivesSdlsOwnPixels)
+{
+    struct Fill
+    {
+        SDL_FRect rect; // top-down, as SDL takes it
+        SDL_Color color;
+        std::optional<SDL_Rect> clip;
+    };
+    const Fill fills[] = {
+        {{0.0f, 0.0f, 96.0f, 64.0f}, {10, 20, 30, 140}, std::nullopt},          // the whole target
+        {{10.7f, 5.2f, 30.9f, 20.5f}, {255, 255, 255, 1}, std::nullopt},        // off the grid
+        {{-20.5f, -8.4f, 50.2f, 30.3f}, {200, 0, 90, 254}, std::nullopt},       // over the top-left edge
+        {{70.0f, 50.0f, 100.0f, 100.0f}, {0, 128, 255, 77}, std::nullopt},      // over the bottom-right edge
+        {{30.0f, 30.0f, 0.3f, 0.2f}, {90, 90, 90, 200}, std::nullopt},          // under a pixel: one pixel
+        {{0.0f, 0.0f, 96.0f, 64.0f}, {0, 0, 0, 128}, SDL_Rect{20, 10, 40, 30}}, // clipped
+        {{50.0f, 40.0f, 30.0f, 20.0f}, {1, 2, 3, 9}, SDL_Rect{0, 0, 10, 10}},   // clipped away
+    };
+    constexpr int WIDTH = 96, HEIGHT = 64;
+    for (std::uint32_t format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, format);
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, format);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        // A backdrop with every value in each channel, translucent where the format has alpha.
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+            {
+                Uint32 pixel = SDL_MapRGBA(ours->format, static_cast<Uint8>(x * 37 + y), static_cast<Uint8>(y * 91 + x * 3),
+                                           static_cast<Uint8>((x ^ y) * 11), static_cast<Uint8>(x * 5 + y * 7));
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->pixels) + y * ours->pitch)[x] = pixel;
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch)[x] = pixel;
+            }
+        SDL_Renderer* ourRenderer = SDL_CreateSoftwareRenderer(ours);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+        {
+            Graphics graphics(ourRenderer, format, ours);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            for (const Fill& fill : fills)
+            {
+                float height = static_cast<float>(HEIGHT);
+                if (fill.clip)
+                    graphics.SetClipRect(Rect{static_cast<float>(fill.clip->x), height - fill.clip->y - fill.clip->h,
+                                              static_cast<float>(fill.clip->w), static_cast<float>(fill.clip->h)});
+                else
+                    graphics.SetClipRect(std::nullopt);
+                graphics.FillRect({fill.rect.x, height - fill.rect.y - fill.rect.h, fill.rect.w, fill.rect.h},
+                                  {fill.color.r / 255.0f, fill.color.g / 255.0f, fill.color.b / 255.0f, fill.color.a / 255.0f});
+                SDL_RenderSetClipRect(sdl, fill.clip ? &*fill.clip : nullptr);
+                SDL_SetRenderDrawColor(sdl, fill.color.r, fill.color.g, fill.color.b, fill.color.a);
+                SDL_RenderFillRectF(sdl, &fill.rect);
+            }
+            SDL_RenderFlush(ourRenderer);
+            SDL_RenderFlush(sdl);
+        }
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+            {
+                Uint32 a = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->pixels) + y * ours->pitch)[x];
+                Uint32 b = reinterpret_cast<Uint32*>(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch)[x];
+                if (a != b && differing++ < 3)
+                    ADD_FAILURE() << SDL_GetPixelFormatName(format) << " at (" << x << ", " << y << "): " << std::hex << a
+                                  << " against SDL's " << b;
+            }
+        EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format);
+        SDL_DestroyRenderer(ourRenderer);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
     }
 }
