@@ -749,9 +749,10 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
     if (p_vertices.empty() || p_indices.size() < 3)
         return;
     SDL_Texture* handle = nullptr;
+    CachedTexture* entry = nullptr;
     if (p_texture != nullptr)
     {
-        CachedTexture* entry = UploadEntry(*p_texture, p_pixelsPerTexel);
+        entry = UploadEntry(*p_texture, p_pixelsPerTexel);
         if (entry == nullptr)
             return;
         handle = entry->handle;
@@ -766,6 +767,9 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
         const Vertex& v = p_vertices[i];
         m_vertexScratch[i] = SDL_Vertex{{v.position.x, height - v.position.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}};
     }
+    if (entry != nullptr && m_software && p_vertices.size() == 4 && p_indices == std::vector<int>{0, 1, 2, 0, 2, 3} &&
+        DrawTurnedQuad(*entry, *p_texture, m_vertexScratch.data()))
+        return;
     const SDL_Vertex* vertices = m_vertexScratch.data();
     int vertexCount = static_cast<int>(m_vertexScratch.size());
     const int* indices = p_indices.data();
@@ -874,6 +878,115 @@ void Graphics::DrawFlatGeometry(const std::vector<Vertex>& p_vertices, const std
     SDL_RenderFlush(m_layerRenderer);
     SDL_UpdateTexture(m_layerTexture, &layer, m_layerSurface->pixels, m_layerSurface->pitch);
     SDL_RenderCopy(m_renderer, m_layerTexture, &layer, &area);
+}
+
+bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, const SDL_Vertex* p_vertices)
+{
+    // Corners in order around the quad (the UI's bottom-left, top-left, top-right, bottom-right),
+    // one colour, and a parallelogram both on screen and in the texture.
+    const SDL_Vertex &v0 = p_vertices[0], &v1 = p_vertices[1], &v2 = p_vertices[2], &v3 = p_vertices[3];
+    auto sameColor = [](const SDL_Color& p_a, const SDL_Color& p_b) {
+        return p_a.r == p_b.r && p_a.g == p_b.g && p_a.b == p_b.b && p_a.a == p_b.a;
+    };
+    if (!sameColor(v0.color, v1.color) || !sameColor(v0.color, v2.color) || !sameColor(v0.color, v3.color))
+        return false;
+    constexpr float EPSILON = 1e-2f, UV_EPSILON = 1e-5f;
+    if (std::fabs(v0.position.x + v2.position.x - v1.position.x - v3.position.x) > EPSILON ||
+        std::fabs(v0.position.y + v2.position.y - v1.position.y - v3.position.y) > EPSILON ||
+        std::fabs(v0.tex_coord.x + v2.tex_coord.x - v1.tex_coord.x - v3.tex_coord.x) > UV_EPSILON ||
+        std::fabs(v0.tex_coord.y + v2.tex_coord.y - v1.tex_coord.y - v3.tex_coord.y) > UV_EPSILON)
+        return false;
+    float minX = std::min({v0.position.x, v1.position.x, v2.position.x, v3.position.x});
+    float maxX = std::max({v0.position.x, v1.position.x, v2.position.x, v3.position.x});
+    float minY = std::min({v0.position.y, v1.position.y, v2.position.y, v3.position.y});
+    float maxY = std::max({v0.position.y, v1.position.y, v2.position.y, v3.position.y});
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
+        static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY) < static_cast<double>(MIN_SAMPLED_QUAD_PIXELS))
+        return false;
+    // The texture coordinates must stay on the texture: wrapping or clamping is SDL's to do.
+    for (const SDL_Vertex* v : {&v0, &v1, &v2, &v3})
+        if (v->tex_coord.x < -UV_EPSILON || v->tex_coord.x > 1.0f + UV_EPSILON || v->tex_coord.y < -UV_EPSILON ||
+            v->tex_coord.y > 1.0f + UV_EPSILON)
+            return false;
+    SDL_Rect bounds{0, 0, m_width, m_height};
+    if (SDL_RenderIsClipEnabled(m_renderer))
+    {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return true;
+    }
+    SDL_Rect reach{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+    reach.w = static_cast<int>(std::ceil(maxX)) - reach.x;
+    reach.h = static_cast<int>(std::ceil(maxY)) - reach.y;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&reach, &bounds, &area))
+        return true;
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(p_entry.handle, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (p_entry.pixels == nullptr)
+    {
+        // The raster again, kept from now on beside its upload (art drawn turned this big is rare).
+        std::optional<Image> pixels = TryRaster(p_texture, [&] { return p_texture.Rasterise(p_entry.scaleX); });
+        if (!pixels || pixels->width != textureWidth || pixels->height != textureHeight)
+            return false;
+        p_entry.pixels = std::make_shared<const Image>(std::move(*pixels));
+    }
+    if (!ReserveLayer(area.w, area.h))
+        return false;
+
+    // Each pixel centre back onto the texture: p - v0 = a * (v3 - v0) + b * (v1 - v0), and the
+    // texel at the same a, b between the corners' coordinates; nearest texel, as SDL samples.
+    const double e2x = v3.position.x - v0.position.x, e2y = v3.position.y - v0.position.y;
+    const double e1x = v1.position.x - v0.position.x, e1y = v1.position.y - v0.position.y;
+    const double det = e2x * e1y - e2y * e1x;
+    if (std::fabs(det) < 1.0)
+        return true; // no area: nothing to draw
+    const double du2 = (v3.tex_coord.x - v0.tex_coord.x) * textureWidth, dv2 = (v3.tex_coord.y - v0.tex_coord.y) * textureHeight;
+    const double du1 = (v1.tex_coord.x - v0.tex_coord.x) * textureWidth, dv1 = (v1.tex_coord.y - v0.tex_coord.y) * textureHeight;
+    const double u0 = v0.tex_coord.x * textureWidth, w0 = v0.tex_coord.y * textureHeight;
+    // a and b grow by these for a step of one pixel to the right.
+    const double daX = e1y / det, dbX = -e2y / det;
+
+    const double duX = daX * du2 + dbX * du1, dvX = daX * dv2 + dbX * dv1;
+    const Image& source = *p_entry.pixels;
+    const std::uint8_t* texels = source.rgba.data();
+    const size_t sourcePitch = static_cast<size_t>(source.width) * 4;
+    const SDL_PixelFormat& layer = *m_layerSurface->format;
+    const unsigned rs = layer.Rshift, gs = layer.Gshift, bs = layer.Bshift, as = layer.Ashift;
+    const unsigned tint[4] = {v0.color.r, v0.color.g, v0.color.b, v0.color.a};
+    const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
+    for (int row = 0; row < area.h; ++row)
+    {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
+                                                     static_cast<size_t>(row) * m_layerSurface->pitch);
+        double px = area.x + 0.5 - v0.position.x, py = area.y + row + 0.5 - v0.position.y;
+        double a = (px * e1y - py * e1x) / det, b = (e2x * py - e2y * px) / det;
+        double u = u0 + a * du2 + b * du1, v = w0 + a * dv2 + b * dv1;
+        for (int column = 0; column < area.w; ++column, a += daX, b += dbX, u += duX, v += dvX)
+        {
+            std::uint32_t pixel = 0;
+            if (a >= 0.0 && a < 1.0 && b >= 0.0 && b < 1.0)
+            {
+                int tx = std::clamp(static_cast<int>(u), 0, textureWidth - 1);
+                int ty = std::clamp(static_cast<int>(v), 0, textureHeight - 1);
+                const std::uint8_t* texel = texels + static_cast<size_t>(ty) * sourcePitch + static_cast<size_t>(tx) * 4;
+                unsigned al = texel[3];
+                if (al != 0)
+                {
+                    unsigned r = texel[0], g = texel[1], bl = texel[2];
+                    if (tinted)
+                        r = r * tint[0] / 255u, g = g * tint[1] / 255u, bl = bl * tint[2] / 255u, al = al * tint[3] / 255u;
+                    pixel = r << rs | g << gs | bl << bs | al << as;
+                }
+            }
+            out[column] = pixel;
+        }
+    }
+    SDL_Rect part{0, 0, area.w, area.h};
+    SDL_UpdateTexture(m_layerTexture, &part, m_layerSurface->pixels, m_layerSurface->pitch);
+    SDL_RenderCopy(m_renderer, m_layerTexture, &part, &area);
+    return true;
 }
 
 void Graphics::AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth)

@@ -53,6 +53,8 @@ class Graphics
 public:
     /// Vector art is never rasterised larger than this on either side.
     static constexpr int MAX_RASTER_SIZE = 4096;
+    /// Textured quads turned in software are sampled by the engine from this many pixels up.
+    static constexpr long MIN_SAMPLED_QUAD_PIXELS = 256L * 256L;
     /// Turned art in software is drawn at the nearest of this many angles.
     static constexpr int TURN_STEPS = 256;
     /// ... when neither side of its quad is longer than this many pixels.
@@ -128,6 +130,7 @@ private:
         float scaleY = 1.0f;
         long lastUsed = 0;
         bool opaque = false; // every pixel fully opaque: drawn untinted, it needs no blending
+        std::shared_ptr<const Image> pixels; // kept only once DrawTurnedQuad samples it
     };
     /// Software renderer: a translucent fill blended here, row by row, with the arithmetic of
     /// SDL's own blended fill, which goes through its general per-pixel path (a full-screen
@@ -162,6 +165,11 @@ private:
     /// pixel; SDL would otherwise turn the pixels again on every draw. False when the quad goes
     /// the general way.
     bool DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options);
+    /// Software renderer: a big textured parallelogram of one colour (a turned panel or logo) is
+    /// sampled into a layer here and copied once, as SDL's blits copy upright art; SDL's own
+    /// textured triangles go pixel by pixel through their general path (several milliseconds for
+    /// a logo across a 1080p screen). False when the quad goes the general way.
+    bool DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, const SDL_Vertex* p_vertices);
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
     void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
 
