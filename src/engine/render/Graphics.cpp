@@ -945,7 +945,14 @@ bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, 
             return false;
         p_entry.pixels = std::make_shared<const Image>(std::move(*pixels));
     }
-    if (!ReserveLayer(area.w, area.h))
+    // Straight into the target's pixels where they are at hand (blended as SDL blends a
+    // triangle: the colour times its alpha, plus what lies under it times the rest), else into
+    // a layer that SDL copies over.
+    SDL_Surface* target = TargetSurface();
+    const bool direct = target != nullptr && target->pixels != nullptr && !SDL_MUSTLOCK(target) && target->format->BytesPerPixel == 4 &&
+                        target->format->Rloss == 0 && target->format->Gloss == 0 && target->format->Bloss == 0 &&
+                        (target->format->Amask == 0 || target->format->Aloss == 0) && SDL_RenderFlush(m_renderer) == 0;
+    if (!direct && !ReserveLayer(area.w, area.h))
         return false;
 
     // Each pixel centre back onto the texture: p - v0 = a * (v3 - v0) + b * (v1 - v0), and the
@@ -965,21 +972,27 @@ bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, 
     const Image& source = *p_entry.pixels;
     const std::uint8_t* texels = source.rgba.data();
     const size_t sourcePitch = static_cast<size_t>(source.width) * 4;
-    const SDL_PixelFormat& layer = *m_layerSurface->format;
+    const SDL_PixelFormat& layer = direct ? *target->format : *m_layerSurface->format;
     const unsigned rs = layer.Rshift, gs = layer.Gshift, bs = layer.Bshift, as = layer.Ashift;
+    const bool targetAlpha = layer.Amask != 0;
     const unsigned tint[4] = {v0.color.r, v0.color.g, v0.color.b, v0.color.a};
     const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
     for (int row = 0; row < area.h; ++row)
     {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
-                                                     static_cast<size_t>(row) * m_layerSurface->pitch);
+        auto* out = direct ? reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                              static_cast<size_t>(area.y + row) * target->pitch) + area.x
+                           : reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
+                                                              static_cast<size_t>(row) * m_layerSurface->pitch);
         double px = area.x + 0.5 - v0.position.x, py = area.y + row + 0.5 - v0.position.y;
         double a = (px * e1y - py * e1x) / det, b = (e2x * py - e2y * px) / det;
         double u = u0 + a * du2 + b * du1, v = w0 + a * dv2 + b * dv1;
         for (int column = 0; column < area.w; ++column, a += daX, b += dbX, u += duX, v += dvX)
         {
             std::uint32_t pixel = 0;
-            if (a >= 0.0 && a < 1.0 && b >= 0.0 && b < 1.0)
+            bool inside = a >= 0.0 && a < 1.0 && b >= 0.0 && b < 1.0;
+            if (direct && !inside)
+                continue;
+            if (inside)
             {
                 int tx = std::clamp(static_cast<int>(u), 0, textureWidth - 1);
                 int ty = std::clamp(static_cast<int>(v), 0, textureHeight - 1);
@@ -990,12 +1003,27 @@ bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, 
                     unsigned r = texel[0], g = texel[1], bl = texel[2];
                     if (tinted)
                         r = r * tint[0] / 255u, g = g * tint[1] / 255u, bl = bl * tint[2] / 255u, al = al * tint[3] / 255u;
+                    if (direct && al != 255)
+                    {
+                        std::uint32_t under = out[column];
+                        unsigned rest = 255u - al;
+                        r = r * al / 255u + ((under >> rs) & 0xFFu) * rest / 255u;
+                        g = g * al / 255u + ((under >> gs) & 0xFFu) * rest / 255u;
+                        bl = bl * al / 255u + ((under >> bs) & 0xFFu) * rest / 255u;
+                        al = targetAlpha ? al + ((under >> as) & 0xFFu) * rest / 255u : 0u;
+                    }
+                    else if (direct && !targetAlpha)
+                        al = 0;
                     pixel = r << rs | g << gs | bl << bs | al << as;
                 }
+                else if (direct)
+                    continue;
             }
             out[column] = pixel;
         }
     }
+    if (direct)
+        return true;
     SDL_Rect part{0, 0, area.w, area.h};
     SDL_UpdateTexture(m_layerTexture, &part, m_layerSurface->pixels, m_layerSurface->pitch);
     SDL_RenderCopy(m_renderer, m_layerTexture, &part, &area);
