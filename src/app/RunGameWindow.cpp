@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RasterCache.h"
@@ -50,6 +51,12 @@ game::ScreenId ParseScreen(const std::string& p_name)
     if (it == s_screens.end())
         throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial)"};
     return it->second;
+}
+
+/// The game's icon, the same art as the menu entry's.
+std::filesystem::path WindowIcon()
+{
+    return engine::Resources::DefaultRoot() / "art/icon/chalkdash.svg";
 }
 
 /// Loads the screen the window opens with: the splash, or the one asked for on the command line.
@@ -176,6 +183,7 @@ int ShowReplay(const GameOptions& p_options)
     settings.width = replay.screenWidth;
     settings.height = replay.screenHeight;
     settings.renderer = p_options.renderer;
+    settings.icon = WindowIcon();
     engine::Window window(settings);
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
@@ -261,6 +269,7 @@ int RunGameWindow(const GameOptions& p_options)
     settings.width = p_options.windowWidth;
     settings.height = p_options.windowHeight;
     settings.renderer = p_options.renderer;
+    settings.icon = WindowIcon();
     engine::Window window(settings); // outlives the engine, whose textures it holds
     engine::Engine engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});

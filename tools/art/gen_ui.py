@@ -380,7 +380,23 @@ def chalk_piece(col="#ffffff"):
             + path("M 40 10 L 96 10", "none", "#e9e4f5", 5))
 
 
+def app_icon():
+    """The desktop and home-screen icon: the lead and two released runners on a chalk line over
+    the transition cover's purple. Big shapes only, so it still reads at 16 px."""
+    size = 256
+    body = rect(10, 16, 236, 232, 54, shade("#6f5fa8", -0.35))
+    body += rect(10, 8, 236, 232, 54, "#6f5fa8", INK, 8)
+    body += round_star(58, 62, 26, GOLD, INK, 6)
+    body += chalk_stroke("M 30 206 C 90 200 150 196 226 158", PAPER, 18, seed=7)
+    for x, y, k in ((70, 201, 0.62), (108, 198, 0.7)):
+        body += group(C.figure(C.RELEASED, "run2"), transform="translate(%s %s) scale(%s)" % (fmt(x), fmt(y), fmt(k)))
+    body += group(C.figure(C.char("Tovia"), "run0"), transform="translate(172 186) scale(1.15) rotate(-10)")
+    ui("icon/chalkdash.svg", size, size, body, "application icon (desktop menu, home screen)",
+       notes="installed as the scalable icon and rasterised to the PNG sizes")
+
+
 def all():
+    app_icon()
     buttons()
     panels()
     stars()

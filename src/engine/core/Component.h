@@ -104,6 +104,7 @@ private:
     bool m_destroyPending = false;
     bool m_steppingCoroutines = false;
     size_t m_registryIndex = SIZE_MAX;
+    std::vector<size_t> m_typeLists; // the engine's type lists this component is in
     std::vector<std::unique_ptr<RunningCoroutine>> m_coroutines;
     std::vector<std::pair<std::string, Operation>> m_operations;
 };

@@ -190,6 +190,12 @@ void Engine::RegisterComponent(Component& p_component)
 {
     p_component.m_registryIndex = m_components.size();
     m_components.push_back(&p_component);
+    for (size_t list = 0; list < m_typeLists.size(); ++list)
+        if (m_typeLists[list].matches(&p_component))
+        {
+            m_typeLists[list].components.push_back(&p_component);
+            p_component.m_typeLists.push_back(list);
+        }
     m_pendingStart.emplace_back(&p_component);
     if (Constructing())
         m_awakeQueue.emplace_back(&p_component);
@@ -203,7 +209,33 @@ void Engine::UnregisterComponent(Component& p_component)
         m_components[p_component.m_registryIndex] == &p_component)
         m_components[p_component.m_registryIndex] = nullptr;
     p_component.m_registryIndex = SIZE_MAX;
+    for (size_t list : p_component.m_typeLists)
+    {
+        std::vector<Component*>& components = m_typeLists[list].components;
+        // The newest go first most often (lines, effects): look from the back.
+        auto it = std::find(components.rbegin(), components.rend(), &p_component);
+        if (it != components.rend())
+            *it = nullptr;
+    }
+    p_component.m_typeLists.clear();
     m_registryDirty = true;
+}
+
+const std::vector<Component*>& Engine::ComponentsOfType(std::type_index p_type, bool (*p_matches)(const Component*)) const
+{
+    auto it = m_typeListIndex.find(p_type);
+    if (it != m_typeListIndex.end())
+        return m_typeLists[it->second].components;
+    size_t list = m_typeLists.size();
+    TypeList& created = m_typeLists.emplace_back(TypeList{p_matches, {}});
+    for (Component* component : m_components)
+        if (component != nullptr && p_matches(component))
+        {
+            created.components.push_back(component);
+            component->m_typeLists.push_back(list);
+        }
+    m_typeListIndex.emplace(p_type, list);
+    return created.components;
 }
 
 void Engine::CompactRegistry()
@@ -219,6 +251,8 @@ void Engine::CompactRegistry()
         m_components[out++] = component;
     }
     m_components.resize(out);
+    for (TypeList& list : m_typeLists)
+        std::erase(list.components, nullptr);
     m_registryDirty = false;
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -90,14 +91,17 @@ public:
     void DontDestroyOnLoad(GameObject& p_object);
     /// First active object with that name in any loaded scene, or nullptr.
     GameObject* Find(const std::string& p_name) const;
-    /// Every component of type T on active objects, in creation order.
+    /// Every component of type T on active objects, in creation order. The engine keeps the
+    /// components of each type asked for, so a search walks those, not every component.
     template <typename T> std::vector<T*> FindObjectsOfType() const
     {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        const std::vector<Component*>& candidates =
+            ComponentsOfType(typeid(T), [](const Component* p_component) { return dynamic_cast<const T*>(p_component) != nullptr; });
         std::vector<T*> result;
-        for (Component* component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component);
-                typed != nullptr && !component->m_destroyPending && component->GetGameObject().ActiveInHierarchy())
-                result.push_back(typed);
+        for (Component* component : candidates)
+            if (component != nullptr && !component->m_destroyPending && component->GetGameObject().ActiveInHierarchy())
+                result.push_back(static_cast<T*>(component));
         return result;
     }
 
@@ -228,6 +232,9 @@ private:
     template <typename F> void ForEachLive(const char* p_what, F&& p_call);
     void HandleCallbackError(const char* p_what);
     void CompactRegistry();
+    /// The live components that p_matches accepts (with nulls where some were destroyed since),
+    /// in creation order; the list is built on the first request and kept up to date after.
+    const std::vector<Component*>& ComponentsOfType(std::type_index p_type, bool (*p_matches)(const Component*)) const;
 
     std::unique_ptr<Resources> m_resources;
     Layers m_layers;
@@ -243,6 +250,15 @@ private:
 
     std::vector<Component*> m_components; // every live component in creation order
     bool m_registryDirty = false;
+    struct TypeList
+    {
+        bool (*matches)(const Component*);
+        std::vector<Component*> components; // creation order; null where one was destroyed
+    };
+    // Each type FindObjectsOfType was asked for: a component joins the lists it matches when it
+    // is registered (Component::m_typeLists says which) and leaves them when it goes.
+    mutable std::vector<TypeList> m_typeLists;
+    mutable std::map<std::type_index, size_t> m_typeListIndex;
     std::vector<Ref<Component>> m_awakeQueue;
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Ref<GameObject>> m_destroyQueue;

@@ -29,6 +29,16 @@ bool SafeRelative(const std::string& p_path)
             return false;
     return true;
 }
+bool InsideFolder(const std::filesystem::path& p_path, const std::filesystem::path& p_folder)
+{
+    std::error_code error;
+    auto path = std::filesystem::weakly_canonical(p_path, error);
+    auto folder = std::filesystem::weakly_canonical(p_folder, error);
+    if (error)
+        return false;
+    auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
 } // namespace
 
 Resources::Resources(std::filesystem::path p_root) : m_root(std::move(p_root)) {}
@@ -37,10 +47,21 @@ std::filesystem::path Resources::DefaultRoot()
 {
     if (const char* env = std::getenv("CHALKDASH_ASSETS"); env != nullptr && *env != '\0')
         return env;
-    auto besideExe = ExecutableDir() / "assets";
+    std::filesystem::path exeDir = ExecutableDir();
+    auto besideExe = exeDir / "assets";
     if (std::filesystem::is_directory(besideExe))
         return besideExe;
-    return CHALKDASH_SOURCE_ASSETS;
+    if (exeDir.empty())
+        return CHALKDASH_SOURCE_ASSETS;
+    // An installed binary finds its prefix through its own location, so a moved prefix still works.
+    auto installed = (exeDir / CHALKDASH_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed))
+        return installed;
+    // Only a binary in the build folder reads the source tree: an installed one that lost its
+    // assets should say where they belong, not quietly play from wherever it was built.
+    if (InsideFolder(exeDir, CHALKDASH_BUILD_DIR))
+        return CHALKDASH_SOURCE_ASSETS;
+    return installed;
 }
 
 std::optional<std::filesystem::path> Resources::Find(const std::string& p_path,

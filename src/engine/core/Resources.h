@@ -33,7 +33,10 @@ public:
     /// p_root is the asset folder; see DefaultRoot().
     explicit Resources(std::filesystem::path p_root = DefaultRoot());
 
-    /// $CHALKDASH_ASSETS, else "assets" beside the executable, else the source tree's assets.
+    /// $CHALKDASH_ASSETS, else "assets" beside the executable, else the install prefix's
+    /// share/chalkdash/assets (found from the executable's own folder), else, for a binary in
+    /// the build folder, the source tree's assets. An installed binary that finds none names
+    /// the prefix's folder.
     static std::filesystem::path DefaultRoot();
     const std::filesystem::path& Root() const { return m_root; }
 

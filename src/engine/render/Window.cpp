@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +30,22 @@ std::string OpenGlRenderer(SDL_Renderer* p_renderer)
     constexpr unsigned int GL_RENDERER_NAME = 0x1F01; // GL_RENDERER
     const unsigned char* name = getString != nullptr && SDL_GL_GetCurrentContext() != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
     return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+void SetIcon(SDL_Window* p_window, const std::filesystem::path& p_svg)
+{
+    constexpr int ICON_PIXELS = 64;
+    SDL_RWops* in = SDL_RWFromFile(p_svg.c_str(), "rb");
+    SDL_Surface* icon = in != nullptr ? IMG_LoadSizedSVG_RW(in, ICON_PIXELS, ICON_PIXELS) : nullptr;
+    if (in != nullptr)
+        SDL_RWclose(in);
+    if (icon == nullptr)
+    {
+        Log::Warning("no window icon: ", p_svg.string(), ": ", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(p_window, icon);
+    SDL_FreeSurface(icon);
 }
 } // namespace
 
@@ -64,6 +81,8 @@ Window::Window(const WindowSettings& p_settings)
         throw std::runtime_error("cannot open the window: " + error);
     }
     SDL_SetWindowMinimumSize(m_window, 320, 180);
+    if (!p_settings.icon.empty())
+        SetIcon(m_window, p_settings.icon);
     RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software : p_settings.renderer;
     std::string why;
     if (choice != RendererChoice::Software)

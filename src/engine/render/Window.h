@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -42,6 +43,9 @@ struct WindowSettings
     bool fullscreen = false;
     /// CHALKDASH_SOFTWARE_RENDERER in the environment asks for Software too.
     RendererChoice renderer = RendererChoice::Fastest;
+    /// An SVG shown as the window's icon in task bars and window switchers; none when empty.
+    /// One that does not load leaves the window without an icon and logs a warning.
+    std::filesystem::path icon;
 };
 
 class Window

@@ -66,24 +66,33 @@ Rect RectTransform::ParentRect() const
 
 Vec2 RectTransform::Size() const
 {
-    Rect parent = ParentRect();
-    return {(m_anchorMax.x - m_anchorMin.x) * parent.width + m_sizeDelta.x,
-            (m_anchorMax.y - m_anchorMin.y) * parent.height + m_sizeDelta.y};
+    Rect rect = RectWithin(ParentRect());
+    return {rect.width, rect.height};
 }
 
 Rect RectTransform::GetRect() const
 {
-    Vec2 size = Size();
+    return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(Rect p_parent) const
+{
+    Vec2 size{(m_anchorMax.x - m_anchorMin.x) * p_parent.width + m_sizeDelta.x,
+              (m_anchorMax.y - m_anchorMin.y) * p_parent.height + m_sizeDelta.y};
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
 Rect RectTransform::RectInParent() const
 {
-    Rect parent = ParentRect();
-    Vec2 size = {(m_anchorMax.x - m_anchorMin.x) * parent.width + m_sizeDelta.x,
-                 (m_anchorMax.y - m_anchorMin.y) * parent.height + m_sizeDelta.y};
-    Vec2 minPoint{parent.x + m_anchorMin.x * parent.width, parent.y + m_anchorMin.y * parent.height};
-    Vec2 maxPoint{parent.x + m_anchorMax.x * parent.width, parent.y + m_anchorMax.y * parent.height};
+    return PlacedIn(ParentRect());
+}
+
+Rect RectTransform::PlacedIn(Rect p_parent) const
+{
+    Vec2 size = {(m_anchorMax.x - m_anchorMin.x) * p_parent.width + m_sizeDelta.x,
+                 (m_anchorMax.y - m_anchorMin.y) * p_parent.height + m_sizeDelta.y};
+    Vec2 minPoint{p_parent.x + m_anchorMin.x * p_parent.width, p_parent.y + m_anchorMin.y * p_parent.height};
+    Vec2 maxPoint{p_parent.x + m_anchorMax.x * p_parent.width, p_parent.y + m_anchorMax.y * p_parent.height};
     Vec2 reference{minPoint.x + (maxPoint.x - minPoint.x) * m_pivot.x, minPoint.y + (maxPoint.y - minPoint.y) * m_pivot.y};
     Vec2 origin = reference + m_anchoredPosition;
     return {origin.x - m_pivot.x * size.x, origin.y - m_pivot.y * size.y, size.x, size.y};
@@ -99,11 +108,9 @@ void RectTransform::GetWorldCorners(Vec3 (&p_corners)[4]) const
     p_corners[3] = transform.TransformPoint({r.XMax(), r.y, 0.0f});
 }
 
-void RectTransform::ApplySelf()
+void RectTransform::ApplySelf(Rect p_parent)
 {
-    if (ParentRectTransform() == nullptr)
-        return; // a root (a canvas) is placed by its owner
-    Rect placed = RectInParent();
+    Rect placed = PlacedIn(p_parent);
     Vec3 local = GetTransform().LocalPosition();
     Vec3 wanted{placed.x + m_pivot.x * placed.width, placed.y + m_pivot.y * placed.height, local.z};
     if (!(wanted == local))
@@ -112,10 +119,22 @@ void RectTransform::ApplySelf()
 
 void RectTransform::ApplyLayout()
 {
-    ApplySelf();
+    RectTransform* parent = ParentRectTransform();
+    LayOut(parent, parent != nullptr ? parent->GetRect() : Rect{});
+}
+
+void RectTransform::LayOut(const RectTransform* p_parent, Rect p_parentRect)
+{
+    // A root (a canvas) is placed by its owner.
+    if (p_parent != nullptr)
+        ApplySelf(p_parentRect);
+    // The children are placed in the rect of this object's RectTransform (this one, unless it
+    // is on its way out).
+    const RectTransform* own = GetGameObject().GetComponent<RectTransform>();
+    Rect ownRect = own == this ? RectWithin(p_parentRect) : own != nullptr ? own->GetRect() : Rect{};
     for (Transform* child : GetTransform().Children())
         if (auto* rect = child->GetGameObject().GetComponent<RectTransform>())
-            rect->ApplyLayout();
+            rect->LayOut(own, ownRect);
 }
 
 } // namespace engine::ui

@@ -51,7 +51,14 @@ public:
     void Awake() override { ApplyLayout(); }
 
 private:
-    void ApplySelf();
+    /// The rect in its own space, in a parent's rect of p_parent.
+    Rect RectWithin(Rect p_parent) const;
+    /// The rect placed in a parent's rect of p_parent.
+    Rect PlacedIn(Rect p_parent) const;
+    void ApplySelf(Rect p_parent);
+    /// Lays out this object and its descendants top-down, each parent's rect worked out once.
+    /// p_parent: the parent's RectTransform (nullptr for a root), p_parentRect: its rect.
+    void LayOut(const RectTransform* p_parent, Rect p_parentRect);
 
     Vec2 m_anchorMin{0.5f, 0.5f};
     Vec2 m_anchorMax{0.5f, 0.5f};

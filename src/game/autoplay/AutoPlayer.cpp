@@ -236,8 +236,10 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
     // Obstacles that bump, as tall as a post: a line into one would hold runners against it.
     for (engine::BoxCollider2D* box : p_engine.FindObjectsOfType<engine::BoxCollider2D>())
     {
+        if (box->IsTrigger() || !box->GetGameObject().CompareTag("Collider"))
+            continue;
         engine::Bounds bounds = box->GetBounds();
-        if (!box->IsTrigger() && box->GetGameObject().CompareTag("Collider") && bounds.Size().y <= POST_TALLEST)
+        if (bounds.Size().y <= POST_TALLEST)
             if (Seen* post = note(Kind::Post, bounds.center.XY(), true))
                 post->size = bounds.Size().XY();
     }
@@ -412,24 +414,46 @@ float AutoPlayer::PathHeight(float p_x) const
     return height;
 }
 
-bool AutoPlayer::OnSolid(float p_x) const
+bool AutoPlayer::OnSolid(float p_x, float p_height) const
 {
-    float height = PathHeight(p_x);
     return std::any_of(m_features.begin(), m_features.end(), [&](const Feature& p_feature) {
         return p_feature.solid && p_x >= p_feature.left + 0.2f && p_x <= p_feature.right - 0.2f &&
-               std::abs(height - p_feature.top) < 0.05f;
+               std::abs(p_height - p_feature.top) < 0.05f;
     });
 }
 
-float AutoPlayer::LineLife(engine::Engine& p_engine, float p_x) const
+std::vector<AutoPlayer::LinePoint> AutoPlayer::DrawnPoints(engine::Engine& p_engine)
 {
-    if (OnSolid(p_x))
+    std::vector<LinePoint> points;
+    for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
+        for (Line* line : canvas->Lines())
+        {
+            const auto& positions = line->Points();
+            const auto& lives = line->LifeTimes();
+            float life = std::numeric_limits<float>::infinity();
+            for (size_t i = positions.size(); i-- > 0;)
+            {
+                life = std::min(life, lives[i]);
+                points.push_back({positions[i].x, positions[i].y, life});
+            }
+        }
+    std::sort(points.begin(), points.end(), [](const LinePoint& p_a, const LinePoint& p_b) { return p_a.x < p_b.x; });
+    return points;
+}
+
+float AutoPlayer::LineLife(const std::vector<LinePoint>& p_points, float p_x) const
+{
+    float height = PathHeight(p_x);
+    if (OnSolid(p_x, height))
         return std::numeric_limits<float>::infinity();
+    // The points within reach of p_x, and a little more: the test below decides.
+    constexpr float REACH = 0.7f;
+    auto point = std::lower_bound(p_points.begin(), p_points.end(), p_x - REACH - 0.05f,
+                                  [](const LinePoint& p_point, float p_left) { return p_point.x < p_left; });
     float best = 0.0f;
-    ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
-        if (std::abs(p_point.x - p_x) <= 0.7f)
-            best = std::max(best, p_life);
-    });
+    for (; point != p_points.end() && point->x <= p_x + REACH + 0.05f; ++point)
+        if (point->y < height + 1.0f && point->y > height - 4.0f && std::abs(point->x - p_x) <= REACH)
+            best = std::max(best, point->life);
     return best;
 }
 
@@ -451,6 +475,7 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
 {
     std::optional<Need> need;
     float bestDue = 0.0f;
+    std::vector<LinePoint> drawn = DrawnPoints(p_engine);
     for (const Runner& runner : m_runners)
     {
         // Beyond the goal the runners should fall; far below the floor nothing can catch them.
@@ -470,7 +495,7 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
             if (x > m_goalX + PAST_GOAL)
                 break;
             float wanted = std::max(ahead, 0.0f) / speed + SPARE_LIFE;
-            float life = LineLife(p_engine, x);
+            float life = LineLife(drawn, x);
             if (life < wanted)
             {
                 // The runner that will run out of line soonest is served first: when it gets

@@ -127,8 +127,19 @@ private:
     /// The path as the stroke in progress draws it: no steeper than a runner can climb from
     /// where the stroke began.
     float StrokeHeight(float p_x) const;
-    bool OnSolid(float p_x) const;
-    float LineLife(engine::Engine& p_engine, float p_x) const;
+    /// A drawn point and how long it lasts (a point goes when any newer one of its line expires).
+    struct LinePoint
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float life = 0.0f;
+    };
+    /// Every drawn point on screen or off, in order along x: gathered once a frame, the lines
+    /// are asked about many times for every runner.
+    static std::vector<LinePoint> DrawnPoints(engine::Engine& p_engine);
+    /// p_height: the path's height at p_x.
+    bool OnSolid(float p_x, float p_height) const;
+    float LineLife(const std::vector<LinePoint>& p_points, float p_x) const;
     std::optional<Need> FindNeed(engine::Engine& p_engine) const;
     /// Height of the drawn line that ends nearest behind p_x, if one does.
     std::optional<float> LineEnd(engine::Engine& p_engine, float p_x) const;

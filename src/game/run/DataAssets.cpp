@@ -86,7 +86,8 @@ private:
 json ParseFile(const engine::Resources& p_resources, const std::string& p_resource, std::string& p_fileName)
 {
     auto file = p_resources.Find(p_resource, {".json"});
-    p_fileName = file ? file->string() : p_resource + ".json";
+    // A missing file is named where it was looked for, so a misplaced asset folder shows.
+    p_fileName = file ? file->string() : (p_resources.Root() / (p_resource + ".json")).string();
     if (!file)
         throw DataAssetError(p_fileName + ": the data asset is missing");
     try

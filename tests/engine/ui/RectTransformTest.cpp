@@ -80,6 +80,38 @@ TEST(RectTransformTest, SizeAlongOneAxisKeepsTheAnchors)
     EXPECT_FLOAT_EQ(rect.Size().y, 1000);
 }
 
+TEST(RectTransformTest, ResizingAnAncestorLaysOutEveryDescendant)
+{
+    // A parent's resize reaches a grandchild through a child with no RectTransform of its own
+    // not at all, and through stretched ones exactly as each would place itself.
+    Engine engine;
+    GameObject& root = engine.CreateObject("Root");
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetSizeDelta({400, 200});
+    GameObject& band = engine.CreateObject("Band", &root.GetTransform());
+    auto& bandRect = band.AddComponent<RectTransform>();
+    bandRect.SetAnchors({0, 0.5f}, {1, 1});
+    bandRect.SetSizeDelta({-40, 0});
+    GameObject& corner = engine.CreateObject("Corner", &band.GetTransform());
+    auto& cornerRect = corner.AddComponent<RectTransform>();
+    cornerRect.SetAnchors({1, 1}, {1, 1});
+    cornerRect.SetPivot({1, 1});
+    cornerRect.SetSizeDelta({30, 10});
+    GameObject& plain = engine.CreateObject("Plain", &band.GetTransform());
+    GameObject& below = engine.CreateObject("Below", &plain.GetTransform());
+    auto& belowRect = below.AddComponent<RectTransform>();
+    belowRect.SetAnchoredPosition({7, 3});
+
+    rootRect.SetSizeDelta({800, 600});
+    ExpectRect(bandRect.RectInParent(), {-380, 0, 760, 300});
+    Vec3 cornerAt = corner.GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(cornerAt.x, 380.0f) << "the band's right edge";
+    EXPECT_FLOAT_EQ(cornerAt.y, 150.0f) << "the band's top";
+    // Under an object that is no rect the anchored position is taken as it is.
+    EXPECT_EQ(below.GetTransform().LocalPosition(), (Vec3{0, 0, 0}));
+    EXPECT_FLOAT_EQ(cornerRect.ParentRect().width, 760.0f);
+}
+
 TEST(CanvasTest, ScaleFollowsTheReferenceResolution)
 {
     struct Case
