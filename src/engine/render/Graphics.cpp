@@ -37,12 +37,6 @@ constexpr int STEPS_PER_OCTAVE = 4;
 
 // A size asked for this many frames in a row is worth a raster of its own in software.
 constexpr int EXACT_AFTER_FRAMES = 3;
-// Art that has had this many exact rasters, each within so many frames of the one before, is
-// changing size (a pulsing button lingers a few frames at each size): it waits for a size to
-// hold this long instead.
-constexpr int CHURNING_RASTERS = 3;
-constexpr long CHURN_WINDOW_FRAMES = 600;
-constexpr int EXACT_AFTER_FRAMES_CHURNING = 30;
 // Exact rasters stay below this many pixels; bigger quads are scaled as before.
 constexpr long MAX_EXACT_PIXELS = 4L * 1024 * 1024;
 
@@ -512,10 +506,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
         seen.frames = seen.lastFrame == m_frame - 1 ? seen.frames + 1 : 1;
         seen.lastFrame = m_frame;
     }
-    ExactHistory& history = m_exactHistory[p_texture.Id()];
-    if (m_frame - history.lastMade > CHURN_WINDOW_FRAMES)
-        history.made = 0;
-    if (seen.frames < (history.made >= CHURNING_RASTERS ? EXACT_AFTER_FRAMES_CHURNING : EXACT_AFTER_FRAMES))
+    if (seen.frames < EXACT_AFTER_FRAMES)
         return nullptr;
     std::optional<Image> pixels = TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
     if (!pixels)
@@ -523,11 +514,7 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
     CachedTexture* entry =
         StoreUpload(p_texture, std::move(*pixels), [&]() -> CachedTexture& { return m_exactTextures[key]; });
     if (entry != nullptr)
-    {
         m_exactSightings.erase(key);
-        ++history.made;
-        history.lastMade = m_frame;
-    }
     return entry;
 }
 
@@ -1085,7 +1072,6 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
             ++it;
     }
     std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
-    std::erase_if(m_exactHistory, [&](const auto& p_entry) { return m_frame - p_entry.second.lastMade > CHURN_WINDOW_FRAMES; });
     for (auto it = m_turnedTextures.begin(); it != m_turnedTextures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

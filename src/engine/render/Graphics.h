@@ -211,12 +211,6 @@ private:
     };
     std::unordered_map<ExactKey, CachedTexture, ExactKeyHash> m_exactTextures;
     std::unordered_map<ExactKey, Sighting, ExactKeyHash> m_exactSightings;
-    struct ExactHistory
-    {
-        long lastMade = 0; // the frame of the last exact raster of the texture
-        int made = 0;      // exact rasters made, each within CHURN_WINDOW_FRAMES of the one before
-    };
-    std::unordered_map<std::uint64_t, ExactHistory> m_exactHistory; // by texture id
     struct TurnedKey
     {
         ExactKey raster;              // the upright raster the quad is cut from
