@@ -37,6 +37,14 @@ constexpr int STEPS_PER_OCTAVE = 4;
 
 // A size asked for this many frames in a row is worth a raster of its own in software.
 constexpr int EXACT_AFTER_FRAMES = 3;
+// Art whose exact raster was replaced by one of another size this many times (the one before
+// no longer drawn) is changing size, as a pulsing button that lingers a few frames at each size:
+// it waits for a size to hold this many frames instead, and is drawn scaled meanwhile. It counts
+// as changing until no new size has been asked for in so many frames. A raster still drawn when
+// another size is made (a crowd of one sprite at several sizes) is no replacement.
+constexpr int CHANGING_AFTER_REPLACEMENTS = 3;
+constexpr int EXACT_AFTER_FRAMES_CHANGING = 30;
+constexpr long CHANGING_FORGOTTEN_FRAMES = 600;
 // Exact rasters stay below this many pixels; bigger quads are scaled as before.
 constexpr long MAX_EXACT_PIXELS = 4L * 1024 * 1024;
 
@@ -506,15 +514,27 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
         seen.frames = seen.lastFrame == m_frame - 1 ? seen.frames + 1 : 1;
         seen.lastFrame = m_frame;
     }
-    if (seen.frames < EXACT_AFTER_FRAMES)
+    SizeHistory& history = m_sizeHistory[p_texture.Id()];
+    if (m_frame - history.lastAsked > CHANGING_FORGOTTEN_FRAMES)
+        history.replacements = 0;
+    history.lastAsked = m_frame;
+    bool changing = history.replacements >= CHANGING_AFTER_REPLACEMENTS;
+    if (seen.frames < (changing ? EXACT_AFTER_FRAMES_CHANGING : EXACT_AFTER_FRAMES))
         return nullptr;
+    auto last = history.hasLast ? m_exactTextures.find(history.lastKey) : m_exactTextures.end();
+    bool replaces = history.hasLast && (last == m_exactTextures.end() || m_frame - last->second.lastUsed > 1);
     std::optional<Image> pixels = TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
     if (!pixels)
         return nullptr;
     CachedTexture* entry =
         StoreUpload(p_texture, std::move(*pixels), [&]() -> CachedTexture& { return m_exactTextures[key]; });
     if (entry != nullptr)
+    {
         m_exactSightings.erase(key);
+        history.replacements += replaces ? 1 : 0;
+        history.lastKey = key;
+        history.hasLast = true;
+    }
     return entry;
 }
 
@@ -1072,6 +1092,7 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
             ++it;
     }
     std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
+    std::erase_if(m_sizeHistory, [&](const auto& p_entry) { return m_frame - p_entry.second.lastAsked > CHANGING_FORGOTTEN_FRAMES; });
     for (auto it = m_turnedTextures.begin(); it != m_turnedTextures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

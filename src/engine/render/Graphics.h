@@ -211,6 +211,14 @@ private:
     };
     std::unordered_map<ExactKey, CachedTexture, ExactKeyHash> m_exactTextures;
     std::unordered_map<ExactKey, Sighting, ExactKeyHash> m_exactSightings;
+    struct SizeHistory
+    {
+        long lastAsked = 0;   // the frame a size without an exact raster was last asked for
+        int replacements = 0; // exact rasters made while the one before had gone undrawn
+        ExactKey lastKey;     // the exact raster made last
+        bool hasLast = false;
+    };
+    std::unordered_map<std::uint64_t, SizeHistory> m_sizeHistory; // by texture id
     struct TurnedKey
     {
         ExactKey raster;              // the upright raster the quad is cut from

@@ -452,3 +452,60 @@ TEST(Graphics, BigTurnedQuadInSoftwareLooksAsSdlsTrianglesDo)
         EXPECT_LT(differing, ART_W * ART_H / 25) << "only along edges";
     }
 }
+
+// Vector art that holds a size for a few frames gets a raster of exactly that size; art whose
+// size keeps changing (a pulsing button) must not be rasterised (and kept) at each size it
+// lingers at, yet gets its exact raster once it holds still; a crowd of one sprite at several
+// sizes at once is not changing, and keeps a raster for each.
+TEST(Graphics, ArtThatKeepsChangingSizeIsNotRasterisedAtEverySize)
+{
+    Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+    RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(640, 480);
+    auto art = render.LoadTexture("red_square");
+    Graphics& graphics = *render.GetGraphics();
+    auto frame = [&](float p_side) {
+        graphics.BeginFrame();
+        graphics.Clear(Color::Black());
+        graphics.DrawTexture(*art, {0, 0, static_cast<float>(art->Width()), static_cast<float>(art->Height())},
+                             {100, 100, p_side, p_side});
+        graphics.EvictTextures(300);
+    };
+    std::uint64_t before = Texture::RasterCount();
+    // A pulse: each size held five frames, sixty sizes.
+    for (int step = 0; step < 60; ++step)
+        for (int i = 0; i < 5; ++i)
+            frame(200.0f + static_cast<float>(step % 12) * 3.0f);
+    std::uint64_t pulsing = Texture::RasterCount() - before;
+    EXPECT_LE(pulsing, 7u) << "a few exact rasters and the scaled ones of its octave steps, not one per size";
+    // Then it holds one size: it gets a raster of exactly that size (besides the scaled one of
+    // its octave step), and nothing more.
+    before = Texture::RasterCount();
+    for (int i = 0; i < 40; ++i)
+        frame(251.0f);
+    std::uint64_t held = Texture::RasterCount() - before;
+    EXPECT_GE(held, 1u);
+    EXPECT_LE(held, 2u);
+    before = Texture::RasterCount();
+    for (int i = 0; i < 40; ++i)
+        frame(251.0f);
+    EXPECT_EQ(Texture::RasterCount() - before, 0u);
+
+    auto crowd = render.LoadTexture("pod");
+    auto crowdFrame = [&] {
+        graphics.BeginFrame();
+        graphics.Clear(Color::Black());
+        for (int i = 0; i < 8; ++i)
+            graphics.DrawTexture(*crowd, {0, 0, static_cast<float>(crowd->Width()), static_cast<float>(crowd->Height())},
+                                 {10.0f + 70.0f * static_cast<float>(i), 300, 40.0f + 2.0f * static_cast<float>(i), 40.0f + 2.0f * static_cast<float>(i)});
+        graphics.EvictTextures(300);
+    };
+    before = Texture::RasterCount();
+    for (int i = 0; i < 10; ++i)
+        crowdFrame();
+    EXPECT_GE(Texture::RasterCount() - before, 8u) << "an exact raster for each of the eight sizes";
+    before = Texture::RasterCount();
+    for (int i = 0; i < 40; ++i)
+        crowdFrame();
+    EXPECT_EQ(Texture::RasterCount() - before, 0u);
+}
