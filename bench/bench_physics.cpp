@@ -1,6 +1,7 @@
 // Physics costs: a fixed step of the game's own run with a crowd (runners from the character's
-// template on the game's layers, the level's colliders, drawn lines), against runner-shaped
-// bodies in a bare Box2D world (the baseline); and drawn lines losing their oldest points.
+// template on the game's layers, the level's colliders, drawn lines) and of real levels at their
+// busiest moment, each against the very same bodies copied into a bare Box2D world (the
+// baseline); and drawn lines losing their oldest points.
 #include "ActionRun.h"
 #include "Timing.h"
 
@@ -10,35 +11,27 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsInternals.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
 using namespace engine;
 
-constexpr int RUNNERS = 300;
 constexpr int LINES = 5;
 constexpr int LINE_POINTS = 100;
-constexpr float CAPSULE_WIDTH = 0.5f;
-constexpr float CAPSULE_HEIGHT = 1.2f;
-constexpr float FEET_RADIUS = 0.15f;
-constexpr float RUN_SPEED = 5.0f;
-constexpr float PUSH = 0.2f;
-constexpr float WRAP_X = 60.0f;
-constexpr int WARM_UP_STEPS = 100;
-
-// Strung out along the course, each overlapping its neighbours a little (runners pass through
-// each other, so a crowd always overlaps somewhat).
-Vec2 RunnerStart(int p_index) { return {-59.0f + static_cast<float>(p_index) * 0.4f, 4.0f + static_cast<float>(p_index % 4) * 0.5f}; }
 
 std::vector<Vec2> LinePoints(int p_line)
 {
@@ -52,117 +45,84 @@ std::vector<Vec2> LinePoints(int p_line)
     return points;
 }
 
-float TiltDegrees(Vec2 p_velocity) { return p_velocity.x != 0.0f ? std::atan(p_velocity.y / p_velocity.x) * RAD2DEG : 0.0f; }
-
-// The same course built directly on Box2D, with the same fixtures (a capsule is two half-dense
-// circles and a box), filtering and per-step pushes.
-struct RawCourse
+// The bodies and fixtures of a game's world copied into a bare Box2D world: the same shapes,
+// poses, velocities, masses and materials, in the same order, and the game's layer matrix as
+// the only filter (a contact filter on the layers, as the game's). No listener, no game code.
+struct RawCopy final : b2ContactFilter
 {
-    // Corners in the order the engine hands them over, so both worlds run the same numbers.
-    static b2PolygonShape Box(float p_halfWidth, float p_halfHeight)
-    {
-        b2Vec2 corners[4] = {{-p_halfWidth, -p_halfHeight}, {p_halfWidth, -p_halfHeight}, {p_halfWidth, p_halfHeight},
-                             {-p_halfWidth, p_halfHeight}};
-        b2PolygonShape shape;
-        shape.Set(corners, 4);
-        return shape;
-    }
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::array<std::uint32_t, Layers::COUNT> matrix{};
 
-    b2World world{b2Vec2(0.0f, -9.81f)};
-    std::vector<b2Body*> runners;
-    bool tilt;
-
-    explicit RawCourse(bool p_tilt) : tilt(p_tilt)
+    explicit RawCopy(const Physics2D& p_physics)
     {
-        constexpr uint16 PLAYER = 0x0002;
-        b2BodyDef floorDef;
-        floorDef.position.Set(0.0f, -1.0f);
-        b2Body* floor = world.CreateBody(&floorDef);
-        b2PolygonShape floorShape = Box(200.0f, 1.0f);
-        b2FixtureDef ground; // the engine's default material
-        ground.friction = 0.4f;
-        ground.shape = &floorShape;
-        floor->CreateFixture(&ground);
-        for (int i = 0; i < LINES; ++i)
-        {
-            b2BodyDef lineDef;
-            b2Body* line = world.CreateBody(&lineDef);
-            std::vector<Vec2> points = LinePoints(i);
-            // As the engine builds lines: two one-sided edges per segment, facing opposite ways,
-            // with the neighbouring points as ghosts and a cap bent behind each end.
-            auto at = [&](size_t p_index) { return b2Vec2(points[p_index].x, points[p_index].y); };
-            for (size_t p = 0; p + 1 < points.size(); ++p)
-            {
-                b2Vec2 a = at(p);
-                b2Vec2 b = at(p + 1);
-                b2Vec2 back(-(b - a).y, (b - a).x);
-                b2Vec2 before = p > 0 ? at(p - 1) : a + back;
-                b2Vec2 after = p + 2 < points.size() ? at(p + 2) : b + back;
-                b2EdgeShape edge;
-                edge.SetOneSided(before, a, b, after);
-                ground.shape = &edge;
-                line->CreateFixture(&ground);
-                b2EdgeShape reverse;
-                reverse.SetOneSided(after, b, a, before);
-                ground.shape = &reverse;
-                line->CreateFixture(&ground);
-            }
-        }
-        float radius = CAPSULE_WIDTH * 0.5f;
-        float half = CAPSULE_HEIGHT * 0.5f - radius;
-        for (int i = 0; i < RUNNERS; ++i)
-        {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(RunnerStart(i).x, RunnerStart(i).y);
-            def.gravityScale = 2.0f;
-            def.angularDamping = 0.05f;
-            b2Body* body = world.CreateBody(&def);
-            b2FixtureDef fixture;
-            fixture.filter.categoryBits = PLAYER;
-            fixture.filter.maskBits = static_cast<uint16>(~PLAYER);
-            fixture.friction = 0.4f;
-            b2CircleShape end;
-            end.m_radius = radius;
-            fixture.shape = &end;
-            fixture.density = 0.5f;
-            end.m_p.Set(0.0f, -half);
-            body->CreateFixture(&fixture);
-            end.m_p.Set(0.0f, half);
-            body->CreateFixture(&fixture);
-            b2PolygonShape middle = Box(radius, half);
-            fixture.shape = &middle;
-            fixture.density = 1.0f;
-            body->CreateFixture(&fixture);
-            b2CircleShape feet;
-            feet.m_radius = FEET_RADIUS;
-            feet.m_p.Set(0.0f, -CAPSULE_HEIGHT * 0.5f);
-            fixture.shape = &feet;
-            body->CreateFixture(&fixture);
-            runners.push_back(body);
-        }
-        for (int i = 0; i < WARM_UP_STEPS; ++i)
-            Step();
-    }
-
-    void Step()
-    {
-        for (b2Body* body : runners)
-        {
-            if (body->GetLinearVelocity().x < RUN_SPEED)
-                body->ApplyLinearImpulseToCenter({PUSH, 0.0f}, true);
-            b2Vec2 position = body->GetPosition();
-            if (position.x > WRAP_X)
-                body->SetTransform({-WRAP_X, position.y + 3.0f}, body->GetAngle());
-        }
+        const b2World& source = WorldOf(p_physics);
+        world.SetGravity(source.GetGravity());
+        world.SetContactFilter(this);
+        for (int a = 0; a < Layers::COUNT; ++a)
+            for (int b = 0; b < Layers::COUNT; ++b)
+                if (p_physics.GetLayerCollision(a, b))
+                    matrix[static_cast<size_t>(a)] |= 1u << b;
+        // Box2D lists bodies and fixtures newest first: made oldest first, the copy lists them alike.
+        std::vector<const b2Body*> bodies;
+        for (const b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext())
+            bodies.push_back(body);
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+            Copy(**it);
+        // The copy's contacts are made on its first step; the game's world has its own already.
         world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS);
-        if (tilt)
-            for (b2Body* body : runners)
-            {
-                b2Vec2 velocity = body->GetLinearVelocity();
-                body->SetTransform(body->GetPosition(), TiltDegrees({velocity.x, velocity.y}) * DEG2RAD);
-            }
     }
+
+    void Copy(const b2Body& p_body)
+    {
+        b2BodyDef def;
+        def.type = p_body.GetType();
+        def.position = p_body.GetPosition();
+        def.angle = p_body.GetAngle();
+        def.linearVelocity = p_body.GetLinearVelocity();
+        def.angularVelocity = p_body.GetAngularVelocity();
+        def.linearDamping = p_body.GetLinearDamping();
+        def.angularDamping = p_body.GetAngularDamping();
+        def.allowSleep = p_body.IsSleepingAllowed();
+        def.awake = p_body.IsAwake();
+        def.fixedRotation = p_body.IsFixedRotation();
+        def.bullet = p_body.IsBullet();
+        def.enabled = p_body.IsEnabled();
+        def.gravityScale = p_body.GetGravityScale();
+        b2Body* copy = world.CreateBody(&def);
+        std::vector<const b2Fixture*> fixtures;
+        for (const b2Fixture* fixture = p_body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            fixtures.push_back(fixture);
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it)
+        {
+            const b2Fixture& fixture = **it;
+            b2FixtureDef fixtureDef;
+            fixtureDef.shape = fixture.GetShape();
+            fixtureDef.friction = fixture.GetFriction();
+            fixtureDef.restitution = fixture.GetRestitution();
+            fixtureDef.restitutionThreshold = fixture.GetRestitutionThreshold();
+            fixtureDef.density = fixture.GetDensity();
+            fixtureDef.isSensor = fixture.IsSensor();
+            // (Box2D 2.4 offers a fixture's user data only to a non-const fixture.)
+            auto* collider = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+            fixtureDef.userData.pointer = static_cast<uintptr_t>(collider != nullptr ? collider->GetGameObject().GetLayer() : 0);
+            copy->CreateFixture(&fixtureDef);
+        }
+        if (def.type == b2_dynamicBody)
+        {
+            b2MassData mass;
+            p_body.GetMassData(&mass);
+            copy->SetMassData(&mass);
+        }
+    }
+
+    bool ShouldCollide(b2Fixture* p_a, b2Fixture* p_b) override
+    {
+        auto layerA = static_cast<size_t>(p_a->GetUserData().pointer);
+        auto layerB = static_cast<size_t>(p_b->GetUserData().pointer);
+        return ((matrix[layerA] >> layerB) & 1u) != 0;
+    }
+
+    void Step() { world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS); }
 };
 
 // One frame of one fixed step (physics, the runners' state machines, their tilt) with
@@ -171,12 +131,15 @@ struct RawCourse
 // 300 runners on one, two and three lines how it grows with the lines alone. The crowd is made
 // five times over and thins as runners run off the ends of their lines: each step is timed on
 // its own and the table takes the median, and the cost per runner still running (the mean of
-// the counts before and after) is what compares crowds of different sizes.
+// the counts before and after) is what compares crowds of different sizes. Each crowd's bodies
+// are also copied into a bare Box2D world and stepped beside it (raw_median_ms).
 void BM_GameStep(benchmark::State& p_state)
 {
     constexpr int STEPS_PER_CROWD = 60; // a second: the crowd is still nearly whole
     std::unique_ptr<bench::ActionRun> run;
+    std::unique_ptr<RawCopy> raw;
     std::vector<double> steps;
+    std::vector<double> rawSteps;
     double aliveSum = 0.0, firstCount = 0.0, lastAfter = 0.0;
     int crowds = 0;
     auto finish = [&] {
@@ -192,6 +155,7 @@ void BM_GameStep(benchmark::State& p_state)
         {
             finish();
             run = std::make_unique<bench::ActionRun>("Tovia:1", static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+            raw = std::make_unique<RawCopy>(run->Engine().GetSubsystem<Physics2D>());
             aliveSum += run->Alive();
             firstCount = crowds == 0 ? run->Alive() : firstCount;
             ++crowds;
@@ -201,8 +165,12 @@ void BM_GameStep(benchmark::State& p_state)
         double seconds = bench::Since(start);
         p_state.SetIterationTime(seconds);
         steps.push_back(seconds);
+        start = std::chrono::steady_clock::now();
+        raw->Step();
+        rawSteps.push_back(bench::Since(start));
     }
     finish();
+    p_state.counters["raw_median_ms"] = bench::Median(rawSteps) * 1000.0;
     double median = bench::Median(steps);
     double alive = crowds > 0 ? aliveSum / (2.0 * crowds) : 0.0;
     p_state.counters["runners"] = firstCount;
@@ -222,14 +190,119 @@ BENCHMARK(BM_GameStep)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_RawBox2DStep300Runners(benchmark::State& p_state)
+// A real level at its busiest moment: the automatic player plays it headless, as sim
+// --autoplay does, to the frame with the most runners alive (found by a first run of it).
+class BusiestMoment
 {
-    auto course = std::make_unique<RawCourse>(p_state.range(0) != 0);
+public:
+    explicit BusiestMoment(const std::string& p_level)
+    {
+        long busiestFrame = 0;
+        {
+            Engine probe;
+            Play(probe, p_level, -1, &busiestFrame);
+        }
+        m_engine = std::make_unique<Engine>();
+        Play(*m_engine, p_level, busiestFrame, nullptr);
+    }
+    Engine& GetEngine() { return *m_engine; }
+    int Alive() const { return game::GameManager::Instance()->Stickmen()->AliveStickmenCount(); }
+
+private:
+    static constexpr double FRAME = 1.0 / 60.0;
+    static constexpr long LONGEST = 180 * 60;
+
+    // Plays to p_until (or to the results when negative), noting the busiest frame.
+    static void Play(Engine& p_engine, const std::string& p_level, long p_until, long* p_busiest)
+    {
+        bench::PrepareGame(p_engine);
+        content::PrepareActionLevel(p_engine, content::FindLevelEntry(p_engine, p_level));
+        p_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+        p_engine.ProcessSceneChanges();
+        game::AutoPlayer player;
+        auto& input = p_engine.GetSubsystem<Input>();
+        int most = -1;
+        for (long frame = 0; frame < LONGEST && (p_until < 0 || frame < p_until); ++frame)
+        {
+            for (const game::TouchAction& touch : player.Update(p_engine, static_cast<double>(frame) * FRAME))
+            {
+                if (touch.phase == game::TouchAction::Phase::Down)
+                    input.InjectFingerDown(1, touch.screen);
+                else if (touch.phase == game::TouchAction::Phase::Move)
+                    input.InjectFingerMove(1, touch.screen);
+                else
+                    input.InjectFingerUp(1, touch.screen);
+            }
+            p_engine.Tick(FRAME);
+            game::GameManager* manager = game::GameManager::Instance();
+            if (manager == nullptr)
+                continue;
+            if (manager->State() == game::GameManager::GameState::GAME_RESULTS)
+                break;
+            if (p_busiest != nullptr && manager->Stickmen() != nullptr && manager->Stickmen()->AliveStickmenCount() > most)
+            {
+                most = manager->Stickmen()->AliveStickmenCount();
+                *p_busiest = frame + 1;
+            }
+        }
+        if (p_until >= 0 && game::GameManager::Instance()->State() != game::GameManager::GameState::GAME_RUNNING)
+            throw std::runtime_error("the run of " + p_level + " was over before its busiest moment");
+    }
+
+    std::unique_ptr<Engine> m_engine;
+};
+
+const char* const REAL_LEVELS[] = {"Quesse:2", "Pelwin:2", "Orlu:2"};
+
+// One frame of one fixed step of a real level from its busiest moment on (the automatic
+// player's crowd on its lines, the level's rows, pods and posts), each step timed on its own,
+// and the same bodies stepped in a bare Box2D world beside it (raw_*). per_runner_us compares
+// with the synthetic crowds above.
+void BM_RealLevelBusiestStep(benchmark::State& p_state)
+{
+    BusiestMoment moment(REAL_LEVELS[p_state.range(0)]);
+    int runners = moment.Alive();
+    RawCopy raw(moment.GetEngine().GetSubsystem<Physics2D>());
+    std::vector<double> steps;
+    std::vector<double> rawSteps;
     for (auto _ : p_state)
-        course->Step();
-    p_state.counters["bodies"] = RUNNERS;
+    {
+        auto start = std::chrono::steady_clock::now();
+        moment.GetEngine().Tick(Time::FIXED_STEP);
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        steps.push_back(seconds);
+        start = std::chrono::steady_clock::now();
+        raw.Step();
+        rawSteps.push_back(bench::Since(start));
+    }
+    int after = moment.Alive();
+    double median = bench::Median(steps);
+    double rawMedian = bench::Median(rawSteps);
+    double alive = 0.5 * (runners + after);
+    p_state.SetLabel(REAL_LEVELS[p_state.range(0)]);
+    p_state.counters["runners"] = runners;
+    p_state.counters["alive_after"] = after;
+    p_state.counters["bodies"] = WorldOf(moment.GetEngine().GetSubsystem<Physics2D>()).GetBodyCount();
+    p_state.counters["fixtures"] = [&] {
+        int count = 0;
+        for (const b2Body* body = raw.world.GetBodyList(); body != nullptr; body = body->GetNext())
+            for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+                ++count;
+        return count;
+    }();
+    p_state.counters["contacts"] = raw.world.GetContactCount();
+    p_state.counters["median_ms"] = median * 1000.0;
+    p_state.counters["p95_ms"] = bench::Quantile(steps, 0.95) * 1000.0;
+    p_state.counters["per_runner_us"] = alive > 0.0 ? median * 1e6 / alive : 0.0;
+    p_state.counters["raw_median_ms"] = rawMedian * 1000.0;
 }
-BENCHMARK(BM_RawBox2DStep300Runners)->ArgName("tilt")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealLevelBusiestStep)
+    ->ArgName("level")
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
 
 // Lines of 100 points that lose their oldest point and gain a new one every step, handed over
 // as whole point lists the way a drawn line does it.

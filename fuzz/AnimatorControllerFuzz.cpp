@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     {
         return 0;
     }
+    fuzz::MarkRead();
     static engine::Engine s_engine;
     engine::GameObject& object = s_engine.CreateObject("Animated");
     auto& animator = object.AddComponent<engine::Animator>();

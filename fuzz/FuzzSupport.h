@@ -19,6 +19,15 @@ inline void QuietLogs()
     (void)s_quiet;
 }
 
+/// Set by a target once its reader has taken the input (rather than refused it). The seed check
+/// wants it set for every seed: a seed that is refused never leads the fuzzer past the refusal.
+inline bool& InputRead()
+{
+    static bool s_read = false;
+    return s_read;
+}
+inline void MarkRead() { InputRead() = true; }
+
 inline std::string Text(const std::uint8_t* p_data, std::size_t p_size)
 {
     return std::string(reinterpret_cast<const char*>(p_data), p_size);

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     try
     {
         game::Stage stage = game::StageSerializer::Deserialize(fuzz::Text(p_data, p_size), "Levels/fuzz");
+        fuzz::MarkRead(); // the playability check may still refuse it
         stage.getTotalObjects("pod");
         game::StageSerializer::CheckPlayable(stage, "Levels/fuzz");
     }

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     try
     {
         app::Replay replay = app::Replay::FromJson(fuzz::Text(p_data, p_size), "fuzz.json");
+        fuzz::MarkRead();
         std::string json = replay.ToJson();
         if (app::Replay::FromJson(json, "again.json").ToJson() != json)
             std::abort();

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     using game::GameSettings;
     game::GameSettings::Load(
         engine::KeyValueStore::FromText(fuzz::Text(p_data, p_size), "fuzz/settings.cfg"));
+    fuzz::MarkRead(); // any text reads as settings, bad lines ignored
     for (float value :
          {GameSettings::m_Acceleration, GameSettings::m_MaxVelociy, GameSettings::m_MaxVelocityOnFloor,
           GameSettings::m_GravityRate, GameSettings::m_LineLifetime, GameSettings::m_LineDistanceTreshold,

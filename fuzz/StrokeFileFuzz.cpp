@@ -6,13 +6,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size)
 {
     try
     {
-        for (const app::StrokeFile::Stroke& stroke :
-             app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json"))
+        std::vector<app::StrokeFile::Stroke> strokes = app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json");
+        fuzz::MarkRead();
+        for (const app::StrokeFile::Stroke& stroke : strokes)
         {
             if (!(stroke.t >= 0.0 && stroke.t <= app::StrokeFile::MAX_SECONDS) || stroke.points.empty())
                 std::abort();

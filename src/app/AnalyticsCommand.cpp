@@ -2,11 +2,12 @@
 #include "app/Command.h"
 #include "engine/core/AppDirs.h"
 #include "engine/platform/DesktopAnalyticsClient.h"
+#include "engine/serial/RegularFile.h"
 #include "game/social/AnalyticsLogSummary.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <vector>
 
 namespace app
 {
@@ -21,20 +22,19 @@ int RunAnalytics(const CommandLine& p_line)
                                      ? engine::AppDirs::DataDir() / engine::DesktopAnalyticsClient::LOG_FILENAME
                                      : std::filesystem::path(p_line.args.front());
 
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw CommandError{
-            "cannot read " + file.string() + ": " +
-            (error ? error.message()
-                   : std::string(std::filesystem::exists(file, error) ? "not a regular file" : "no such file"))};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw CommandError{"cannot read " + file.string()};
-
     game::AnalyticsLogSummary summary;
-    summary.AddAll(in);
-    if (in.bad())
-        throw CommandError{"error while reading " + file.string()};
+    try
+    {
+        engine::FileDescriptor in = engine::RegularFile::OpenForReading(file);
+        std::vector<char> buffer(64 * 1024);
+        while (std::size_t got = engine::RegularFile::ReadSome(in.Get(), buffer.data(), buffer.size(), file))
+            summary.AddText(std::string_view(buffer.data(), got));
+        summary.Finish();
+    }
+    catch (const engine::FileReadError& error)
+    {
+        throw CommandError{error.what()};
+    }
     std::cout << "Event log " << file.string() << "\n\n";
     summary.Print(std::cout);
     return 0;

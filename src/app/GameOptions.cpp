@@ -47,7 +47,7 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
         else if (arg == "--screenshot-frame" && rest.empty())
             screenshotFrame = NumberOption::Integer(arg, value(), 1, MAX_SCREENSHOT_FRAME);
         else if (arg == "--frames" && rest.empty())
-            frames = NumberOption::Integer(arg, value(), 0, 999999999);
+            frames = NumberOption::Integer(arg, value(), 1, 999999999);
         else if (arg == "--screen")
             screen = value();
         else if (arg == "--level" && rest.empty())

@@ -1,5 +1,7 @@
 // chalkdash level dump FILE: print a level file as the game reads it.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
+#include "engine/core/FloatChars.h"
 #include "engine/serial/XmlMappingError.h"
 #include "game/level/StageSerializer.h"
 
@@ -7,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -16,18 +17,14 @@ namespace
 using Json = nlohmann::ordered_json;
 
 // Level files are a few kilobytes; this only keeps a wrong argument (a device, a huge file) out.
-constexpr std::streamsize MAX_LEVEL_BYTES = 16 * 1024 * 1024;
+constexpr std::size_t MAX_LEVEL_BYTES = 16 * 1024 * 1024;
 
-// The float as its shortest decimal text ("0.1", not 0.1f widened to 0.10000000149011612);
-// JSON has no infinities or NaN, so those are the strings the level file itself may use.
+// The float as its shortest decimal text ("0.1", not 0.1f widened to 0.10000000149011612); the
+// playability check has refused every number that is not finite.
 Json FloatJson(float p_value)
 {
-    if (std::isnan(p_value))
-        return "NaN";
-    if (std::isinf(p_value))
-        return p_value > 0 ? "Infinity" : "-Infinity";
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text) - 1, p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text) - 1, p_value);
     *result.ptr = '\0';
     return std::strtod(text, nullptr);
 }
@@ -54,26 +51,14 @@ int RunLevel(const app::CommandLine& p_command)
     if (p_command.args.size() != 2 || p_command.args[0] != "dump")
         throw app::CommandError{"usage: chalkdash level dump FILE"};
     const std::string& file = p_command.args[1];
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw app::CommandError{file + ": cannot be opened (" + std::strerror(errno) + ")"};
-    std::string text;
-    char chunk[64 * 1024];
-    while (in && text.size() <= static_cast<std::size_t>(MAX_LEVEL_BYTES))
-    {
-        in.read(chunk, sizeof(chunk));
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad())
-        throw app::CommandError{file + ": cannot be read"};
-    if (text.size() > static_cast<std::size_t>(MAX_LEVEL_BYTES))
-        throw app::CommandError{file + ": larger than " + std::to_string(MAX_LEVEL_BYTES) +
-                                " bytes, not a level file"};
+    std::string text = app::CommandFiles::Read(file, MAX_LEVEL_BYTES);
 
     game::Stage stage;
     try
     {
         stage = game::StageSerializer::Deserialize(text, file);
+        // The same verdict as the game's and sim's: a file they would refuse is refused here.
+        game::StageSerializer::CheckPlayable(stage, file);
     }
     catch (const engine::XmlMappingError& error)
     {

@@ -135,14 +135,16 @@ std::vector<std::string> ListLevelEntries()
 std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
                                     const std::function<void(size_t, size_t)>& p_progress,
-                                    const std::vector<std::uint32_t>& p_firstAttempts)
+                                    const std::vector<std::uint32_t>& p_firstAttempts, bool p_noInput)
 {
     std::vector<LevelProof> proofs(p_levels.size());
-    // One sim a task: the automatic player's run of a level, then its first attempts.
+    // One sim a task: the automatic player's run of a level, then its first attempts, then
+    // its run without input.
     struct Task
     {
         size_t level;
         std::optional<size_t> attempt;
+        bool noInput = false;
     };
     std::vector<Task> tasks;
     for (size_t i = 0; i < p_levels.size(); ++i)
@@ -152,8 +154,10 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
         tasks.push_back({i, std::nullopt});
         for (size_t k = 0; k < p_firstAttempts.size(); ++k)
             tasks.push_back({i, k});
+        if (p_noInput)
+            tasks.push_back({i, std::nullopt, true});
     }
-    std::vector<size_t> left(p_levels.size(), 1 + p_firstAttempts.size());
+    std::vector<size_t> left(p_levels.size(), 1 + p_firstAttempts.size() + (p_noInput ? 1 : 0));
     std::atomic<size_t> next{0};
     std::mutex progress;
     size_t done = 0;
@@ -162,7 +166,9 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
         {
             const Task& task = tasks[t];
             const std::string& level = p_levels[task.level];
-            std::vector<std::string> args{"--autoplay"};
+            std::vector<std::string> args;
+            if (!task.noInput)
+                args.push_back("--autoplay");
             if (task.attempt)
                 args.insert(args.end(), {"rough", "--seed", std::to_string(p_firstAttempts[*task.attempt])});
             if (p_extra)
@@ -171,7 +177,9 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
             SimRun run = RunOne(level, args);
             std::lock_guard<std::mutex> lock(progress);
             LevelProof& proof = proofs[task.level];
-            if (task.attempt)
+            if (task.noInput)
+                proof.noInput = run.error.empty() ? run.result : nlohmann::json(nullptr);
+            else if (task.attempt)
                 proof.firstAttempts[*task.attempt] = run.error.empty() ? run.result : nlohmann::json(nullptr);
             else
             {

@@ -24,6 +24,9 @@ struct LevelProof
     /// The outcome lines of the first attempts (`--autoplay rough`), one a seed; null where a
     /// sim failed.
     std::vector<nlohmann::json> firstAttempts;
+    /// The outcome line of a run with no input at all (no stroke drawn); null when not played
+    /// or when the sim failed.
+    nlohmann::json noInput;
 
     bool ThreeStars() const;
     /// What keeps a three-star run from proving its level: a run-up or a warning too short for a
@@ -40,13 +43,14 @@ struct LevelProof
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).
 std::vector<std::string> ListLevelEntries();
 
-/// Runs `sim --level L --autoplay` for every entry, and `sim --level L --autoplay rough --seed S`
-/// for every seed of p_firstAttempts, each with p_extra(L), p_jobs sims at a time; calls
-/// p_progress(done, total) as levels finish. Results come in the order of p_levels.
+/// Runs `sim --level L --autoplay` for every entry, `sim --level L --autoplay rough --seed S`
+/// for every seed of p_firstAttempts and, with p_noInput, `sim --level L` with no input, each
+/// with p_extra(L), p_jobs sims at a time; calls p_progress(done, total) as levels finish.
+/// Results come in the order of p_levels.
 std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
                                     const std::function<std::vector<std::string>(const std::string&)>& p_extra,
                                     const std::function<void(size_t, size_t)>& p_progress,
-                                    const std::vector<std::uint32_t>& p_firstAttempts = {});
+                                    const std::vector<std::uint32_t>& p_firstAttempts = {}, bool p_noInput = false);
 
 /// The proof table: one line a level (with its timing faults) and a last line of totals.
 std::string ProofTable(const std::vector<LevelProof>& p_proofs);

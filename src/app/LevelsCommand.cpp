@@ -1,10 +1,14 @@
 // chalkdash levels prove | report: every level entry played by the automatic player, as a
 // table (and as an HTML page with screenshots, for level designers).
+#include "app/CampaignShape.h"
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/FrameTimes.h"
 #include "app/LevelProof.h"
 #include "app/NumberOption.h"
+#include "engine/core/FloatChars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +22,8 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH] [--frame-times T] [--level C:S]... | "
-                    "chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
+const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
+                    "[--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -27,8 +31,12 @@ struct LevelsOptions
     std::optional<fs::path> dir;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> only; // --level C:S, for a look at some entries
-    // --size WxH: the screen the runs are seen on; --frame-times: how evenly its frames come
-    std::vector<std::string> simArgs;
+    // --size WxH: the screens the runs are seen on; --frame-times: how evenly their frames come.
+    // Every level is proven at each of them, every size with every frame time.
+    std::vector<std::string> sizes;
+    std::vector<std::string> frameTimes;
+    /// The campaign's shape is judged too (always when every entry is proven).
+    bool campaign = false;
     /// First attempts played on each level (seeds 1 to N); most must earn a star.
     int attempts = 3;
 };
@@ -62,14 +70,16 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
         {
             std::string size = value();
             app::NumberOption::Size(arg, size, 320, 240, 8192); // refused here rather than in every sim
-            options.simArgs.insert(options.simArgs.end(), {"--size", size});
+            options.sizes.push_back(size);
         }
         else if (arg == "--frame-times")
         {
             std::string times = value();
             app::FrameTimes::Parse(times); // refused here rather than in every sim
-            options.simArgs.insert(options.simArgs.end(), {"--frame-times", times});
+            options.frameTimes.push_back(times);
         }
+        else if (arg == "--campaign" && options.action == "prove")
+            options.campaign = true;
         else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
             options.dir = arg;
         else
@@ -77,12 +87,47 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
     }
     if (options.action == "report" && !options.dir)
         throw CommandError{"levels report needs a folder for the page\n" + std::string(USAGE)};
+    if (options.action == "report" && (options.sizes.size() > 1 || !options.frameTimes.empty()))
+        throw CommandError{"levels report shows one screen at steady frame times\n" + std::string(USAGE)};
+    options.campaign = options.campaign || options.only.empty();
     return options;
 }
 
-std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
+// One way of seeing the runs: a screen size and a kind of frame times (empty: the sim's own).
+struct Variant
+{
+    std::string size;
+    std::string frameTimes;
+
+    std::vector<std::string> Args() const
+    {
+        std::vector<std::string> args;
+        if (!size.empty())
+            args.insert(args.end(), {"--size", size});
+        if (!frameTimes.empty())
+            args.insert(args.end(), {"--frame-times", frameTimes});
+        return args;
+    }
+    std::string Name() const
+    {
+        return (size.empty() ? std::string("1280x720") : size) + ", " + (frameTimes.empty() ? std::string("steady") : frameTimes);
+    }
+};
+
+std::vector<Variant> Variants(const LevelsOptions& p_options)
+{
+    std::vector<std::string> sizes = p_options.sizes.empty() ? std::vector<std::string>{""} : p_options.sizes;
+    std::vector<std::string> times = p_options.frameTimes.empty() ? std::vector<std::string>{""} : p_options.frameTimes;
+    std::vector<Variant> variants;
+    for (const std::string& size : sizes)
+        for (const std::string& time : times)
+            variants.push_back({size, time});
+    return variants;
+}
+
+std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant& p_variant,
                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                   const char* p_doing, bool p_firstAttempts = true)
+                                   const char* p_doing, bool p_firstAttempts = true, bool p_noInput = false)
 {
     std::vector<std::uint32_t> seeds;
     for (int seed = 1; p_firstAttempts && seed <= p_options.attempts; ++seed)
@@ -91,7 +136,7 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
     auto extra = [&](const std::string& p_level) {
-        std::vector<std::string> args = p_options.simArgs;
+        std::vector<std::string> args = p_variant.Args();
         if (p_extra)
             for (std::string& arg : p_extra(p_level))
                 args.push_back(std::move(arg));
@@ -100,7 +145,7 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options,
     auto proofs = app::ProveLevels(levels, p_options.jobs, extra, [&](size_t p_done, size_t p_total) {
         std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
         std::fflush(stderr);
-    }, seeds);
+    }, seeds, p_noInput);
     if (terminal)
         std::fprintf(stderr, "\n");
     return proofs;
@@ -155,7 +200,7 @@ std::string ShotName(const std::string& p_level, const std::string& p_seconds)
             c = '_';
     double value = std::stod(p_seconds);
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), value);
     return stem + "_" + std::string(text, result.ptr) + "s.png";
 }
 
@@ -166,13 +211,14 @@ int Report(const LevelsOptions& p_options)
     fs::create_directories(dir / "shots", error);
     if (error)
         throw CommandError{dir.string() + ": cannot be made (" + error.message() + ")"};
-    std::vector<app::LevelProof> proofs = Prove(p_options, nullptr, "playing");
+    Variant variant{p_options.sizes.empty() ? std::string() : p_options.sizes.front(), {}};
+    std::vector<app::LevelProof> proofs = Prove(p_options, variant, nullptr, "playing");
     // The runs repeat exactly: a second run of each takes its pictures at the moments the first found.
     std::map<std::string, std::string> busiest;
     for (const app::LevelProof& proof : proofs)
         if (proof.result.is_object())
             busiest[proof.level] = proof.result["busiest_seconds"].dump();
-    Prove(p_options, [&](const std::string& p_level) -> std::vector<std::string> {
+    Prove(p_options, variant, [&](const std::string& p_level) -> std::vector<std::string> {
         std::vector<std::string> args{"--out", (dir / "shots").string(), "--screenshot-at", "0"};
         if (auto it = busiest.find(p_level); it != busiest.end())
         {
@@ -186,7 +232,8 @@ int Report(const LevelsOptions& p_options)
     page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Levels</title>\n"
             "<style>body{font-family:sans-serif}td,th{padding:4px 8px;border-bottom:1px solid #ccc;text-align:right}"
             "img{width:320px}.miss{background:#fdd}</style></head><body>\n<h1>Levels played by the automatic player</h1>\n"
-            "<pre>" << Escape(app::ProofTable(proofs)) << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
+            "<pre>" << Escape(app::ProofTable(proofs)) << "</pre>\n<pre>"
+         << Escape(app::CurvePicture(app::FirstAttemptCurve(proofs))) << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
             "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>first attempts</th><th>start</th>"
             "<th>busiest moment</th></tr>\n";
     for (const app::LevelProof& proof : proofs)
@@ -218,29 +265,81 @@ int Report(const LevelsOptions& p_options)
     page << "</table>\n</body></html>\n";
     if (!page)
         throw CommandError{(dir / "index.html").string() + ": cannot be written"};
-    std::cout << app::ProofTable(proofs) << "report: " << (dir / "index.html").string() << std::endl;
+    std::cout << app::ProofTable(proofs) << app::CurvePicture(app::FirstAttemptCurve(proofs))
+              << "report: " << (dir / "index.html").string() << std::endl;
     ReportMissing(proofs);
     return Missing(proofs) == 0 ? 0 : 2;
+}
+
+// What the command is asked for, checked before any sim starts: every --level an entry of the
+// level list, and the report's folder one that takes files.
+void CheckOptions(const LevelsOptions& p_options)
+{
+    if (!p_options.only.empty())
+    {
+        std::vector<std::string> entries = app::ListLevelEntries();
+        for (const std::string& level : p_options.only)
+            if (std::find(entries.begin(), entries.end(), level) == entries.end())
+                throw CommandError{"--level \"" + level + "\": no such level entry (CHARACTER:STAGE, from Tovia:0 to " +
+                                   entries.back() + ")"};
+    }
+    if (p_options.dir)
+    {
+        app::CommandFiles::CheckOutputFolder("levels report", *p_options.dir);
+        app::CommandFiles::CheckOutputFolder("levels report", *p_options.dir / "shots");
+    }
 }
 
 int RunLevels(const app::CommandLine& p_command)
 {
     LevelsOptions options = ParseOptions(p_command.args);
+    CheckOptions(options);
     if (options.action == "report")
         return Report(options);
-    std::vector<app::LevelProof> proofs = Prove(options, nullptr, "proving");
-    std::cout << app::ProofTable(proofs) << std::flush;
-    ReportMissing(proofs);
-    return Missing(proofs) == 0 ? 0 : 2;
+    std::vector<Variant> variants = Variants(options);
+    int missing = 0;
+    std::vector<app::LevelProof> first;
+    for (size_t v = 0; v < variants.size(); ++v)
+    {
+        // The run without input is judged once: the screen and the frames change nothing there.
+        std::vector<app::LevelProof> proofs = Prove(options, variants[v], nullptr, "proving", true, options.campaign && v == 0);
+        if (variants.size() > 1)
+            std::cout << "at " << variants[v].Name() << ":\n";
+        std::cout << app::ProofTable(proofs) << app::CurvePicture(app::FirstAttemptCurve(proofs)) << std::flush;
+        ReportMissing(proofs);
+        missing += Missing(proofs);
+        if (v == 0)
+            first = std::move(proofs);
+    }
+    int faults = 0;
+    if (options.campaign)
+    {
+        std::vector<std::string> levels;
+        for (const app::LevelProof& proof : first)
+            levels.push_back(proof.level);
+        std::vector<std::string> found = app::CampaignFaults(first, app::ReadLayouts(levels));
+        std::cout << "campaign (" << variants.front().Name() << "): " << found.size()
+                  << (found.size() == 1 ? " fault" : " faults") << " in its shape (curve steps of at most "
+                  << static_cast<int>(app::MAX_CURVE_STEP * 100.0) << " points, levels sharing at most "
+                  << static_cast<int>(app::MAX_SHARED_CELLS * 100.0) << "% of their cells)\n";
+        for (const std::string& fault : found)
+            std::cout << "  " << fault << "\n";
+        std::cout << std::flush;
+        if (!found.empty())
+            std::cerr << "chalkdash: the campaign's shape has " << found.size() << (found.size() == 1 ? " fault\n" : " faults\n");
+        faults = static_cast<int>(found.size());
+    }
+    return missing == 0 && faults == 0 ? 0 : 2;
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH] [--frame-times T] [--level C:S]... | levels report DIR [--jobs N] "
-               "[--attempts N] [--size WxH]",
-     "play every level entry with the automatic player and N first attempts (3), several at once: a table of score, "
-     "stars, time, strokes, run-up, warning time and the first attempts' scores (report: as an HTML page with "
-     "screenshots); exit 2 when one misses three stars, leaves under 3 s of run-up or 2 s of warning, or most first "
-     "attempts miss one star",
+    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--campaign] | "
+               "levels report DIR [--jobs N] [--attempts N] [--size WxH]",
+     "play every level entry with the automatic player and N first attempts (3), several at once, at every size and "
+     "frame times given: a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
+     "and the first attempts' curve (report: as an HTML page with screenshots); exit 2 when one misses three stars, "
+     "leaves under 3 s of run-up or 2 s of warning, or most first attempts miss one star, or (the whole campaign, or "
+     "--campaign) when the campaign's shape has a fault",
      RunLevels}};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/NumberOption.h"
 
 #include "app/Command.h"
+#include "engine/core/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace
 std::string Shortest(double p_value)
 {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     return std::string(text, result.ptr);
 }
 
@@ -43,7 +44,7 @@ double NumberOption::Real(const std::string& p_option, const std::string& p_text
     double value = 0.0;
     const char* end = p_text.data() + p_text.size();
     // Fixed and scientific forms only: no "inf", "nan" or hexadecimal.
-    auto [stop, error] = std::from_chars(p_text.data(), end, value, std::chars_format::general);
+    auto [stop, error] = engine::FloatChars::FromChars(p_text.data(), end, value, std::chars_format::general);
     if (p_text.empty() || error != std::errc{} || stop != end || !std::isfinite(value) || value < p_min ||
         value > p_max)
         Refuse(p_option, what, p_text);

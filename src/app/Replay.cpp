@@ -1,5 +1,8 @@
 #include "app/Replay.h"
 
+#include "app/CommandFiles.h"
+#include "app/JsonFault.h"
+
 #include "app/Command.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
@@ -30,7 +34,7 @@ using Json = nlohmann::ordered_json;
 using Type = engine::InputEvent::Type;
 
 // Replays are at most a few minutes of frames; this keeps a wrong argument out.
-constexpr std::uintmax_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
+constexpr std::size_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
 
 const std::vector<std::pair<Type, const char*>>& TypeNames()
 {
@@ -56,6 +60,15 @@ std::int64_t Int64(const Json& p_json)
     if (auto value = engine::JsonNumber::ToInt64(p_json))
         return *value;
     throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+}
+
+// Frame counts: a long, which is 32 bits in the browser build.
+long Long(const Json& p_json)
+{
+    std::int64_t value = Int64(p_json);
+    if (value < std::numeric_limits<long>::min() || value > std::numeric_limits<long>::max())
+        throw std::invalid_argument("a whole number is out of range: " + p_json.dump());
+    return static_cast<long>(value);
 }
 
 float Float(const Json& p_json)
@@ -287,8 +300,8 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
-                        clock.at(3).get<double>(), Float(clock.at(4)),          Int64(clock.at(5))};
-        replay.loadingFrames = Int64(json.at("loading_frames"));
+                        clock.at(3).get<double>(), Float(clock.at(4)),          Long(clock.at(5))};
+        replay.loadingFrames = Long(json.at("loading_frames"));
         replay.transitionState = json.at("transition").at(0).get<std::string>();
         replay.transitionTime = Float(json.at("transition").at(1));
         replay.save = SaveBytes(json.at("save"));
@@ -325,7 +338,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
     }
     catch (const std::exception& error)
     {
-        throw CommandError{p_source + ": not a readable replay (" + error.what() + ")"};
+        throw CommandError{p_source + ": not a readable replay (" + JsonFault(error) + ")"};
     }
     return replay;
 }
@@ -346,16 +359,7 @@ void Replay::Save(const std::filesystem::path& p_file) const
 
 Replay Replay::Load(const std::filesystem::path& p_file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(p_file, error))
-        throw CommandError{p_file.string() + ": no such file"};
-    if (std::filesystem::file_size(p_file, error) > MAX_REPLAY_BYTES)
-        throw CommandError{p_file.string() + ": too large for a replay"};
-    std::ifstream in(p_file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        throw CommandError{p_file.string() + ": cannot be read"};
-    return FromJson(text, p_file.string());
+    return FromJson(CommandFiles::Read(p_file, MAX_REPLAY_BYTES), p_file.string());
 }
 
 void Replay::CheckLevel(const std::string& p_levelText) const

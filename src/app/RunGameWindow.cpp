@@ -1,6 +1,7 @@
 // The game window: the engine's windowed frame loop around the game's first screen, with the
 // automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/FrameStats.h"
 #include "app/GameOptions.h"
 #include "app/Replay.h"
@@ -22,6 +23,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
+#include "engine/serial/DataFolder.h"
 #include "engine/ui/FrameRateReadout.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
@@ -29,11 +31,14 @@
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace app
 {
@@ -168,6 +173,35 @@ private:
     std::unique_ptr<game::TouchPlayer> m_player;
 };
 
+/// What the game window's loop uses, kept together so that it can outlive the call that made it.
+struct GameWindowRun
+{
+    GameWindowRun(const engine::WindowSettings& p_settings, const GameOptions& p_options)
+        : options(p_options), window(p_settings), autoPlayer(options)
+    {
+    }
+
+    GameOptions options;
+    engine::Window window; // outlives the engine, whose textures it holds
+    engine::Engine engine;
+    std::unique_ptr<FrameWatch> watch;
+    std::unique_ptr<engine::ui::FrameRateReadout> readout; // goes before the engine
+    std::unique_ptr<ReplayRecorder> recorder;
+    WindowAutoPlayer autoPlayer;
+    std::vector<double> frameWork; // milliseconds, for CHALKDASH_FRAME_WORK
+};
+
+/// "frame work: frames=N median_ms=M p95_ms=P", from the second half of the frames (the run has
+/// its crowd by then, and start-up is over).
+std::string FrameWorkLine(std::vector<double> p_milliseconds)
+{
+    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2), p_milliseconds.end());
+    std::sort(late.begin(), late.end());
+    auto at = [&](double p_quantile) { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
+    return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
+           " p95_ms=" + std::to_string(at(0.95));
+}
+
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
 int ShowReplay(const GameOptions& p_options)
@@ -175,7 +209,15 @@ int ShowReplay(const GameOptions& p_options)
     Replay replay = Replay::Load(*p_options.replay);
     FrameWatch watch(p_options);
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
-    ScratchDataDir dataDir(true); // a replay must not read the viewer's tuning nor write their save
+    // A replay plays on the recorded save and tuning, written into its data directory: a
+    // scratch one, so that it never reads the viewer's tuning nor writes over their save, unless
+    // this command line names one with --data-dir (CHALKDASH_DATA_DIR, where a player keeps
+    // their progress, does not count). That one is left with the save the run ended with.
+    std::optional<ScratchDataDir> scratch;
+    if (p_options.dataDir)
+        engine::Log::Info("the replay writes its recorded save and settings into ", engine::AppDirs::DataDir().string());
+    else
+        scratch.emplace(true);
     engine::Platform::Install(engine::Platform::Desktop());
     replay.ApplySettings();
     engine::WindowSettings settings;
@@ -250,55 +292,115 @@ int ShowReplay(const GameOptions& p_options)
     EndWithProcess(engine);
     return 0;
 }
+
+// One game at a time on a data folder: a second one would overwrite the first one's progress.
+// A folder that cannot be had at all is left to the save file's own notice.
+std::optional<engine::DataFolder> ClaimDataFolder()
+{
+    try
+    {
+        return engine::DataFolder::Claim(engine::AppDirs::DataDir());
+    }
+    catch (const engine::FolderBusyError& error)
+    {
+        throw CommandError{error.what()};
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Warning("the data folder is not locked: ", error.what());
+        return std::nullopt;
+    }
+}
+
+// Every file the window writes, checked before it opens.
+void CheckOutputs(const GameOptions& p_options)
+{
+    if (p_options.record)
+        CommandFiles::CheckOutputFile("--record", *p_options.record);
+    if (p_options.trace)
+        CommandFiles::CheckOutputFile("--trace", *p_options.trace);
+    if (p_options.screenshot)
+        CommandFiles::CheckOutputFile("--screenshot", *p_options.screenshot);
+    if (p_options.stats)
+        CommandFiles::CheckOutputFile("--stats", *p_options.stats);
+}
 } // namespace
 
 int RunGameWindow(const GameOptions& p_options)
 {
-    if (p_options.replay)
-    {
-        if (p_options.record || p_options.autoplay)
-            throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
-        return ShowReplay(p_options);
-    }
-    if (p_options.trace && !p_options.record)
+    if (p_options.replay && (p_options.record || p_options.autoplay))
+        throw CommandError{"--replay shows a recorded run; it goes with neither --record nor --autoplay"};
+    if (p_options.trace && !p_options.record && !p_options.replay)
         throw CommandError{"--trace goes with --record or --replay"};
-    FrameWatch watch(p_options);
-    KeepRastersOnDisk();
+    CheckOutputs(p_options);
+    if (p_options.replay)
+        return ShowReplay(p_options);
+    if (p_options.seed && !p_options.rough)
+        throw CommandError{"--seed goes with --autoplay rough"};
+    // Held while the window runs; a page's data folder is its own (a lock there guards nothing
+    // once the page's loop has taken over).
+    std::optional<engine::DataFolder> dataFolder = ClaimDataFolder();
+#if !defined(__EMSCRIPTEN__)
+    KeepRastersOnDisk(); // a page's files live in memory: rasters kept there would only cost
+#endif
+    auto watch = std::make_unique<FrameWatch>(p_options);
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
     settings.height = p_options.windowHeight;
     settings.renderer = p_options.renderer;
     settings.icon = WindowIcon();
-    engine::Window window(settings); // outlives the engine, whose textures it holds
-    engine::Engine engine;
+    // On the heap: in a web page the loop runs on after this function has returned.
+    auto run = std::make_shared<GameWindowRun>(settings, p_options);
+    run->watch = std::move(watch);
+    engine::Engine& engine = run->engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
-    auto readout = watch.Attach(engine, loop);
-    std::unique_ptr<ReplayRecorder> recorder;
+    run->readout = run->watch->Attach(engine, loop);
     if (p_options.record)
-        recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
-    if (p_options.seed && !p_options.rough)
-        throw CommandError{"--seed goes with --autoplay rough"};
-    WindowAutoPlayer autoPlayer(p_options);
-    loop.beforeFrame = [&](double p_seconds) {
-        if (recorder)
-            recorder->BeforeFrame(p_seconds);
+        run->recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
+    GameWindowRun* state = run.get();
+    loop.beforeFrame = [state](double p_seconds) {
+        if (state->recorder)
+            state->recorder->BeforeFrame(p_seconds);
         return p_seconds;
     };
     // Start-up benchmarks time the launch to this line.
     if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
         loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
-    loop.afterFrame = [&] {
-        if (recorder)
-            recorder->AfterFrame();
-        if (p_options.autoplay)
-            autoPlayer.AfterFrame(engine, window);
+    // The benchmark comparing the desktop with the browser reads the frames' work from this line.
+    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK"); work != nullptr && *work != '\0' && loop.maxFrames > 0)
+        loop.frameWork = [state, frames = loop.maxFrames](double p_seconds) {
+            state->frameWork.push_back(p_seconds * 1000.0);
+            if (static_cast<long>(state->frameWork.size()) == frames)
+                std::cout << FrameWorkLine(state->frameWork) << std::endl;
+        };
+    loop.afterFrame = [state] {
+        if (state->recorder)
+            state->recorder->AfterFrame();
+        if (state->options.autoplay)
+            state->autoPlayer.AfterFrame(state->engine, state->window);
     };
-    engine::RunWindowed(engine, window, loop);
+    engine::RunWindowedFor(engine, run->window, loop, run);
+#if !defined(__EMSCRIPTEN__)
     EndWithProcess(engine);
+#endif
     return 0;
 }
 
 } // namespace app
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+/// For the page's tests and tools: the screen on show (its ScreenId), or -1 while a screen
+/// change is under way or before the first screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int chalkdash_shown_screen()
+{
+    game::ScreenManager* screens = game::ScreenManager::Instance();
+    if (screens == nullptr || screens->IsLoading())
+        return -1;
+    return static_cast<int>(screens->CurrentScreen());
+}
+#endif

@@ -2,6 +2,7 @@
 #include "app/SampleCommand.h"
 
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/GameOptions.h"
 #include "app/NumberOption.h"
 
@@ -130,7 +131,7 @@ SampleOptions ParseSampleOptions(const CommandLine& p_line)
         else if (args[i] == "--art")
             options.art = value();
         else if (args[i] == "--size")
-            std::tie(options.width, options.height) = NumberOption::Size("--size", value(), 1, 1, 8192);
+            std::tie(options.width, options.height) = NumberOption::Size("--size", value(), 1, 1, MAX_SAMPLE_SIDE);
         else
             throw CommandError{"sample: unknown argument \"" + args[i] + "\""};
     }
@@ -142,6 +143,7 @@ int RunSample(const CommandLine& p_line)
     SampleOptions options = ParseSampleOptions(p_line);
     if (options.screenshot)
     {
+        CommandFiles::CheckOutputFile("--screenshot", *options.screenshot);
         Engine engine;
         engine.GetSubsystem<RenderSystem>().CreateOffscreenTarget(options.width, options.height);
         BuildSampleScene(engine, options.art);

@@ -8,6 +8,10 @@
 namespace app
 {
 
+/// The largest side of a sample's picture or window: a 4K screen and a little more. Past that
+/// the software renderer's frames take minutes and gigabytes for a picture nobody needs.
+constexpr int MAX_SAMPLE_SIDE = 4096;
+
 /// Where the sample art lives (the source tree's render fixtures).
 std::filesystem::path SampleArtFolder();
 /// Builds the sample into p_engine's active scene. Throws ResourceError when art is missing.

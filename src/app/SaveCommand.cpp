@@ -1,9 +1,11 @@
 // chalkdash save dump|write|reset FILE: inspect and write save files.
 #include "app/Command.h"
 #include "engine/serial/AtomicFileWriter.h"
+#include "engine/serial/DataFolder.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
 
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -123,6 +125,10 @@ SaveData::SaveDataFile FromJson(const Json& p_json)
 
 void WriteSave(const std::string& p_file, const SaveData::SaveDataFile& p_data)
 {
+    // A game playing on that folder would save over this file, or this over its progress.
+    std::filesystem::path folder = std::filesystem::path(p_file).parent_path();
+    if (engine::DataFolder::IsBusy(folder.empty() ? "." : folder))
+        throw app::CommandError{p_file + ": not written, " + engine::DataFolder::BusyMessage(folder.empty() ? "." : folder)};
     try
     {
         engine::AtomicFileWriter::Write(p_file, game::SaveDataSerializer::Serialize(p_data));

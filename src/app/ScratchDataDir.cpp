@@ -2,6 +2,7 @@
 
 #include "app/Command.h"
 #include "engine/core/AppDirs.h"
+#include "engine/serial/DataFolder.h"
 
 #include <cstdlib>
 #include <optional>
@@ -42,6 +43,10 @@ ScratchDataDir::ScratchDataDir(bool p_always)
         ::unsetenv("XDG_DATA_HOME");
     if (dataDir.parent_path() == m_dir)
         engine::AppDirs::SetOverride(dataDir);
+    // A data directory given on purpose: never one a game window is playing on, whose progress
+    // this run would overwrite.
+    else if (engine::DataFolder::IsBusy(dataDir))
+        throw CommandError{engine::DataFolder::BusyMessage(dataDir)};
 }
 
 ScratchDataDir::~ScratchDataDir()

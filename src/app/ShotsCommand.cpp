@@ -1,6 +1,7 @@
 // chalkdash shots DIR: a screenshot of every screen in every state of the screen tour, at every
 // phone shape, headless; the layout faults found on each are printed beside it.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 
 #include "content/Content.h"
 #include "content/tour/LayoutCheck.h"
@@ -115,10 +116,7 @@ int RunShots(const app::CommandLine& p_command)
         }
     auto views = Pick<std::string>(content::TourViews(), viewNames, "view",
                                    [](const std::string& p_view) { return p_view; });
-    std::error_code error;
-    fs::create_directories(*out, error);
-    if (error)
-        throw CommandError{out->string() + ": cannot be made (" + error.message() + ")"};
+    app::CommandFiles::CheckOutputFolder("shots", *out);
 
     // Headless and silent: no sound device is opened for pictures.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,6 +1,7 @@
 // chalkdash sim: one run of a level, headless, at a fixed frame time, with scripted strokes fed
 // through the touch input a player uses; prints the run's outcome as one line of JSON.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/FrameTimes.h"
 #include "app/NumberOption.h"
 #include "app/Replay.h"
@@ -8,9 +9,11 @@
 #include "app/SimTrace.h"
 #include "app/StrokeFile.h"
 #include "app/TouchFeed.h"
+#include "engine/core/FloatChars.h"
 
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -62,7 +65,7 @@ constexpr int REPLAY_MISMATCH_EXIT = 3;
 constexpr int SCREENSHOT_WIDTH = 1280;
 constexpr int SCREENSHOT_HEIGHT = 720;
 // Stroke and level files are small; this only keeps a wrong argument (a device, a huge file) out.
-constexpr std::uintmax_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
+constexpr std::size_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
                     "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
@@ -94,7 +97,7 @@ struct SimOptions
 std::string FloatText(float p_value)
 {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof(text), p_value);
+    auto [end, error] = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
@@ -184,18 +187,18 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
 
 std::string ReadFile(const fs::path& p_file)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(p_file, error))
-        throw CommandError{p_file.string() + ": no such file"};
-    if (fs::file_size(p_file, error) > MAX_INPUT_BYTES)
-        throw CommandError{p_file.string() + ": larger than " + std::to_string(MAX_INPUT_BYTES) + " bytes"};
-    std::ifstream in(p_file, std::ios::binary);
-    if (!in)
-        throw CommandError{p_file.string() + ": cannot be opened"};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CommandError{p_file.string() + ": cannot be read"};
-    return text;
+    return app::CommandFiles::Read(p_file, MAX_INPUT_BYTES);
+}
+
+// Every file the run writes, checked before it starts.
+void CheckOutputs(const SimOptions& p_options)
+{
+    if (p_options.out)
+        app::CommandFiles::CheckOutputFolder("--out", *p_options.out);
+    if (p_options.trace)
+        app::CommandFiles::CheckOutputFile("--trace", *p_options.trace);
+    if (p_options.writeStrokes)
+        app::CommandFiles::CheckOutputFile("--write-strokes", *p_options.writeStrokes);
 }
 
 // The level text must read as a Level document before the run starts, so that a bad file is
@@ -233,7 +236,7 @@ std::vector<Stroke> ReadStrokes(const fs::path& p_file)
 std::string Shortest(double p_value)
 {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     return std::string(text, result.ptr);
 }
 
@@ -262,12 +265,14 @@ Json Observe(const game::GameManager& p_manager)
                 {"active", crowd != nullptr ? crowd->ActiveStickmenCount() : 0},
                 {"goal_reach", p_manager.GoalReach()},
                 {"pods", p_manager.TotalPods()},
-                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()}};
+                {"lead_reached_goal", lead != nullptr && lead->HasReachedGoal()},
+                {"lost", p_manager.IsLost()}};
 }
 
 int RunSim(const app::CommandLine& p_command)
 {
     SimOptions options = ParseOptions(p_command.args);
+    CheckOutputs(options);
     std::vector<Stroke> strokes = options.strokes ? ReadStrokes(*options.strokes) : std::vector<Stroke>{};
     std::optional<app::Replay> replay;
     if (options.replay)
@@ -280,13 +285,6 @@ int RunSim(const app::CommandLine& p_command)
     {
         levelText = ReadFile(*options.levelFile);
         CheckLevelText(levelText, options.levelFile->string());
-    }
-    if (options.out)
-    {
-        std::error_code error;
-        fs::create_directories(*options.out, error);
-        if (error)
-            throw CommandError{options.out->string() + ": cannot be made (" + error.message() + ")"};
     }
 
     // A replay is always traced: each frame's hash is compared with the recorded one.
@@ -308,6 +306,8 @@ int RunSim(const app::CommandLine& p_command)
     engine::Engine engine;
     // A fault in the game ends the sim with its message rather than a run that limps on.
     engine.SetRethrowCallbackErrors(true);
+    // Nobody hears a sim: no device, so no mixer thread decoding music beside the run.
+    engine.GetSubsystem<engine::AudioSystem>().RunSilent();
     // Without a target the screen has the screenshots' size too, so that a run with screenshots
     // sees the same screen positions as one without.
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
@@ -495,7 +495,8 @@ int RunSim(const app::CommandLine& p_command)
         playedSeconds = now;
         bool results = manager->State() == game::GameManager::GameState::GAME_RESULTS;
         over = replay && (results || frames == recordedFrames);
-        if (results && !shotPending)
+        // A lost run never reaches the results; without a player to press Restart it is over.
+        if ((results || (manager->IsLost() && !replay)) && !shotPending)
             break;
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FloatChars.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -69,7 +70,7 @@ const char* RunnerStateName(game::Stickman::State p_state)
 void Put(std::string& p_out, float p_value)
 {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), p_value);
+    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
     p_out.append(text, result.ptr);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/StrokeFile.h"
 
+#include "app/JsonFault.h"
+
 #include "app/Command.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +28,7 @@ std::vector<StrokeFile::Stroke> StrokeFile::Parse(const std::string& p_text, con
     }
     catch (const Json::exception& error) // a syntax fault, or a number beyond a double's range
     {
-        throw CommandError{p_source + ": not JSON (" + error.what() + ")"};
+        throw CommandError{p_source + ": not JSON (" + JsonFault(error) + ")"};
     }
     auto fail = [&p_source](const std::string& p_where, const std::string& p_what)
     { return CommandError{p_source + ": " + p_where + " " + p_what}; };

@@ -3,8 +3,10 @@
 // texts in Latin and Japanese, a filled bar and a scrolling list. Headless, a short script of
 // taps and a drag runs through the real input path before the screenshot is taken.
 #include "app/Command.h"
+#include "app/CommandFiles.h"
 #include "app/GameOptions.h"
 #include "app/NumberOption.h"
+#include "app/SampleCommand.h"
 
 #include "content/Fonts.h"
 #include "engine/anim/Animator.h"
@@ -400,13 +402,14 @@ int RunUiSample(const CommandLine& p_line)
         else if (args[i] == "--frames")
             frames = NumberOption::Integer("--frames", value(), 1, GameOptions::MAX_SCREENSHOT_FRAME);
         else if (args[i] == "--size")
-            std::tie(width, height) = NumberOption::Size("--size", value(), 1, 1, 8192);
+            std::tie(width, height) = NumberOption::Size("--size", value(), 1, 1, MAX_SAMPLE_SIDE);
         else
             throw CommandError{"ui-sample: unknown argument \"" + args[i] + "\""};
     }
 
     if (screenshot)
     {
+        CommandFiles::CheckOutputFile("--screenshot", *screenshot);
         Engine engine;
         engine.GetSubsystem<RenderSystem>().CreateOffscreenTarget(width, height);
         SampleScene scene = BuildUiSample(engine);

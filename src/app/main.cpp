@@ -55,7 +55,11 @@ int main(int argc, char** argv)
         }
         if (options.dataDir)
             engine::AppDirs::SetOverride(*options.dataDir);
+#if defined(__EMSCRIPTEN__)
+        engine::Platform::Install(engine::Platform::Web());
+#else
         engine::Platform::Install(engine::Platform::Desktop());
+#endif
         if (!rest.empty())
         {
             commandName = rest.front();

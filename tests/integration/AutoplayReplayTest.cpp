@@ -41,7 +41,7 @@ TEST_F(AutoplayReplayTest, AutoPlayerWinsAFirstLevelTheSameWayEveryTime)
     EXPECT_EQ(outcome["state"], "GAME_RESULTS");
     EXPECT_EQ(outcome["stars"], 3);
     EXPECT_GE(outcome["strokes"].get<int>(), 1);
-    EXPECT_EQ(outcome["targets"], Json::array({1, 2, 4}));
+    EXPECT_EQ(outcome["targets"], Json::array({1, 2, 3}));
 
     // Writing its strokes down changes nothing, and they play back to the same run.
     fs::path strokes = Scratch() / "strokes.json";
@@ -232,3 +232,48 @@ TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAn
 }
 
 } // namespace
+
+TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScreenIsProven)
+{
+    // Tovia's levels as they ship, but its second wants every one of its 6 pods for three stars
+    // and its third gives a star for nothing (its one-star target 0).
+    fs::path assets = Scratch() / "assets";
+    fs::create_directories(assets / "Levels");
+    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
+        if (entry.path().filename() != "Levels")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
+        if (entry.path().filename() != "level2.xml" && entry.path().filename() != "level3.xml")
+            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
+    auto retarget = [&](const std::string& p_file, const std::string& p_attribute, const std::string& p_value) {
+        std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
+        size_t at = level.find(p_attribute + "=\"");
+        level.replace(at, level.find('"', at + p_attribute.size() + 2) + 1 - at, p_attribute + "=\"" + p_value + "\"");
+        std::ofstream(assets / "Levels" / p_file) << level;
+    };
+    retarget("level2.xml", "threeStar", "6");
+    retarget("level3.xml", "oneStar", "0");
+    std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
+
+    auto judged = testsupport::RunChalkdash("levels prove --jobs 3 --campaign --level Tovia:0 --level Tovia:1 --level Tovia:2",
+                                            "", env);
+    EXPECT_EQ(judged.exitCode, 2) << judged.out << judged.err;
+    EXPECT_NE(judged.out.find("Tovia:1: three stars need every pod (6 of 6)"), std::string::npos) << judged.out;
+    EXPECT_EQ(judged.out.find("Tovia:0: three stars need every pod"), std::string::npos) << "3 of 4 leaves one spare";
+    EXPECT_NE(judged.out.find("Tovia:2: 1 star with no line drawn"), std::string::npos) << judged.out;
+    EXPECT_NE(judged.err.find("the campaign's shape has"), std::string::npos) << judged.err;
+    // The curve: a line a level, its bar ten tenths wide when every first attempt earns a star.
+    EXPECT_TRUE(std::regex_search(judged.out, std::regex("\nTovia:0 +\\|[#+]{10}\\| one star 100%"))) << judged.out;
+
+    // Only named levels, without --campaign: each level's own proof alone.
+    auto plain = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "", env);
+    EXPECT_EQ(plain.exitCode, 0) << plain.out << plain.err;
+    EXPECT_EQ(plain.out.find("campaign"), std::string::npos) << plain.out;
+
+    // Every size with every frame time: a table each, and a level must win them all.
+    auto shapes = testsupport::RunChalkdash(
+        "levels prove --jobs 2 --attempts 0 --level Tovia:1 --size 1440x1080 --size 2520x1080 --frame-times jitter:2");
+    EXPECT_EQ(shapes.exitCode, 0) << shapes.out << shapes.err;
+    EXPECT_NE(shapes.out.find("at 1440x1080, jitter:2:\n"), std::string::npos) << shapes.out;
+    EXPECT_NE(shapes.out.find("at 2520x1080, jitter:2:\n"), std::string::npos) << shapes.out;
+}

@@ -50,15 +50,6 @@ TEST(LevelCommandTest, DumpsEveryNodeWithNullForAbsentOnes)
     EXPECT_TRUE(nlohmann::json::parse(absent.out)["objects"].is_null());
 }
 
-TEST(LevelCommandTest, NumbersJsonCannotHoldAreWrittenAsTheirNames)
-{
-    Result result = RunLevelDump(Level("not-finite.xml"));
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, R"({"id":1,"oneStar":0,"twoStar":0,"threeStar":0,"width":"Infinity","height":"NaN",)"
-                          R"("objects":[{"type":"pod","position":{"x":"-Infinity","y":1.5},"children":null}]})"
-                          "\n");
-}
-
 TEST(LevelCommandTest, BadFilesNameTheFileAndTheFaultAndExitOne)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -68,8 +59,10 @@ TEST(LevelCommandTest, BadFilesNameTheFileAndTheFaultAndExitOne)
              "which is not a float\n"},
         {Level("wrong-root.xml"),
          "chalkdash: " + Level("wrong-root.xml") + ": the root element is <level>, expected <Level>\n"},
-        {Level("missing.xml"),
-         "chalkdash: " + Level("missing.xml") + ": cannot be opened (No such file or directory)\n"},
+        {Level("missing.xml"), "chalkdash: " + Level("missing.xml") + ": no such file\n"},
+        // What sim and the game refuse, the dump refuses with the same words.
+        {Level("not-finite.xml"), "chalkdash: " + Level("not-finite.xml") +
+                                      ": /Level: attribute \"width\" is inf, outside the 0 to 4096 cells the game can play\n"},
         {Level("README.md"), "chalkdash: " + Level("README.md") + ": not well-formed XML"},
     };
     for (const auto& [file, message] : cases)

@@ -17,11 +17,15 @@ TEST(NumericOptionsTest, BadNumbersAreRefusedByName)
         {"--screenshot /tmp/unused.png --window 12x12abc", "option --window needs WIDTHxHEIGHT"},
         {"--screenshot /tmp/unused.png --window 1280x-720", "option --window needs WIDTHxHEIGHT"},
         {"--screenshot /tmp/unused.png --window 100x100", "from 320x240"},
-        {"--frames 5x", "option --frames needs a whole number from 0"},
+        {"--frames 5x", "option --frames needs a whole number from 1"},
+        {"--frames 0", "option --frames needs a whole number from 1"}, // 0 never closed the window
         {"sample --frames 10x --screenshot /tmp/unused.png", "option --frames needs a whole number"},
         {"sample --size 99999999999x3 --screenshot /tmp/unused.png", "option --size needs WIDTHxHEIGHT"},
         {"ui-sample --frames 0 --screenshot /tmp/unused.png", "option --frames needs a whole number from 1"},
         {"ui-sample --size 640x480x2 --screenshot /tmp/unused.png", "option --size"},
+        // A picture this large took minutes and gigabytes.
+        {"ui-sample --size 8192x8192 --screenshot /tmp/unused.png", "to 4096x4096"},
+        {"sample --size 4097x100 --screenshot /tmp/unused.png", "to 4096x4096"},
         {"sim --level Tovia:0 --max-seconds 6e301",
          "option --max-seconds needs a number of seconds from 0 to 86400"},
         {"sim --level Tovia:0 --max-seconds nan", "option --max-seconds"},

@@ -329,6 +329,30 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
         EXPECT_EQ(stage["Stars"], outcome["stars"]) << file;
     }
     EXPECT_EQ(saves[0], saves[1]);
+
+    // The window's replay writes the recorded save into the data directory its command line
+    // names before the run starts (its first frame is enough to see it), and without one leaves
+    // the player's own data directory alone.
+    fs::path windowData = Scratch() / "window-replay-data";
+    auto shownOnce = testsupport::RunChalkdash("--data-dir '" + windowData.string() + "' --replay '" +
+                                               (Scratch() / "run.json").string() + "' --frames 1");
+    ASSERT_EQ(shownOnce.exitCode, 0) << shownOnce.err;
+    std::string written = testsupport::ReadFile(windowData / game::SaveData::SAVE_FILENAME);
+    std::string hex;
+    for (unsigned char byte : written)
+    {
+        const char* digits = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(hex, replay["save"].get<std::string>());
+    fs::path playerData = Scratch() / "player-data";
+    fs::create_directories(playerData);
+    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
+                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
+    ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
+    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
 }
 
 } // namespace

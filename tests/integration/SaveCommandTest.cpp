@@ -19,11 +19,11 @@ using testsupport::ReadFile;
 class SaveCommandTest : public ::testing::Test
 {
   protected:
+    // A folder of this process's own: two suites running at once never share it.
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("chalkdash-savecmd-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = testsupport::ScratchDir(
+            "savecmd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -87,7 +87,7 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
     const Case cases[] = {
         {"save dump '" + truncated + "'", "", "chalkdash: " + truncated + ": at byte "},
         {"save dump '" + (m_dir / "missing.dat").string() + "'", "",
-         "chalkdash: cannot open " + (m_dir / "missing.dat").string() + ": No such file or directory"},
+         "chalkdash: " + (m_dir / "missing.dat").string() + ": no such file"},
         {"save write '" + target + "'", "{not json", "chalkdash: standard input: not valid JSON"},
         {"save write '" + target + "'", R"({"SeenFirstPlay":true})",
          "chalkdash: standard input: the record lacks the key"},
@@ -130,4 +130,27 @@ TEST_F(SaveCommandTest, BadInputNamesTheFileAndTheFaultAndExitsOne)
     }
     // Rejected input never touched the file.
     EXPECT_EQ(ReadFile(target), reset);
+}
+
+TEST_F(SaveCommandTest, AGameStartedAfterACrashGivesBackTheUnlocksItsStoredResultsEarned)
+{
+    // What a kill between the run's result save and the results' unlock save leaves: Tovia 2 won
+    // with three stars, Tovia 3 and Bellun 1 (which it unlocks) still locked.
+    auto json = nlohmann::ordered_json::parse(Run("save dump '" + Fixture("reset.dat") + "'").out);
+    for (int level = 0; level < 2; ++level)
+    {
+        json["CharacterSets"][0]["Stages"][level] =
+            nlohmann::ordered_json::parse(R"({"IsUnlocked":true,"IsNew":false,"Goal":30,"Stars":3})");
+    }
+    fs::path save = m_dir / "data.dat";
+    ASSERT_EQ(Run("save write '" + save.string() + "'", json.dump()).exitCode, 0);
+
+    Result window = testsupport::RunChalkdash("--data-dir '" + m_dir.string() + "' --frames 2", "",
+                                              "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    auto after = nlohmann::ordered_json::parse(Run("save dump '" + save.string() + "'").out);
+    EXPECT_EQ(after["CharacterSets"][0]["Stages"][2]["IsUnlocked"], true);
+    EXPECT_EQ(after["CharacterSets"][1]["Stages"][0]["IsUnlocked"], true);
+    EXPECT_EQ(after["CharacterSets"][1]["Stages"][1]["IsUnlocked"], false) << "Bellun 1 has no result";
+    EXPECT_EQ(after["CharacterSets"][0]["Stages"][1]["Goal"], 30);
 }

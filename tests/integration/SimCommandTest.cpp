@@ -132,12 +132,13 @@ TEST_F(SimCommandTest, ToviasFirstLevelWithoutStrokesReachesTheResultsWithNoScor
     for (auto it = outcome.begin(); it != outcome.end(); ++it)
         keys.push_back(it.key());
     std::vector<std::string> expected = {"level", "state", "score", "stars", "released", "active", "goal_reach",
-                                         "pods", "lead_reached_goal", "simulated_seconds", "frames", "wall_seconds"};
+                                         "pods", "lead_reached_goal", "lost", "simulated_seconds", "frames", "wall_seconds"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(keys, expected); // nlohmann::json keeps keys sorted
     EXPECT_EQ(outcome["level"], "Tovia:0");
     EXPECT_EQ(outcome["state"], "GAME_RESULTS");
     EXPECT_EQ(outcome["lead_reached_goal"], true);
+    EXPECT_EQ(outcome["lost"], false);
     EXPECT_EQ(outcome["pods"], 4);
     EXPECT_EQ(outcome["released"], 4) << "the lead pops every pod on the track";
     EXPECT_EQ(outcome["score"], 0) << "released runners fall through the track without a line";
@@ -225,6 +226,16 @@ TEST_F(SimCommandTest, ALevelFileWithoutPodsEndsWhenTheLeadArrives)
     EXPECT_EQ(outcome["level"], Fixture("levels/empty-objects.xml"));
 }
 
+TEST_F(SimCommandTest, ALostLeadStopsTheRunShortOfTheResults)
+{
+    // The lead starts above the level's deadly top edge and dies there at once.
+    Json outcome = Outcome(RunSim("--level-file " + Fixture("levels/lead-lost.xml") + " --character Tovia"));
+    EXPECT_EQ(outcome["lost"], true);
+    EXPECT_EQ(outcome["state"], "GAME_RUNNING") << "no results";
+    EXPECT_EQ(outcome["lead_reached_goal"], false);
+    EXPECT_LT(outcome["simulated_seconds"].get<double>(), 5.0) << "the sim stops once the run is lost";
+}
+
 TEST_F(SimCommandTest, MaxSecondsStopsARunBeforeItsResults)
 {
     Json outcome = Outcome(RunSim("--level Tovia:0 --max-seconds 1"));
@@ -240,8 +251,8 @@ TEST_F(SimCommandTest, WithoutADataDirectoryTheRunLeavesThePlayersOwnAlone)
     Outcome(RunSim("--level Tovia:0 --max-seconds 1",
                    "env -u CHALKDASH_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + home.string() + "'"));
     fs::path own = home / ".local" / "share" / "chalkdash";
-    for (const char* file : {"data.dat", "analytics.log", "settings.cfg"})
-        EXPECT_FALSE(fs::exists(own / file)) << file;
+    // Not even made, nor its settings read: the run moves to its own folder before it looks.
+    EXPECT_TRUE(fs::is_empty(home)) << "the sim made " << fs::begin(fs::recursive_directory_iterator(home))->path();
 
     // An explicit data directory is used as given: the run's progress is saved there.
     fs::path data = Scratch() / "data";

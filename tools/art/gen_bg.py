@@ -321,8 +321,23 @@ def front(name, t):
          "moves with the camera; tileable, tiled draw mode sized to the view; centre at y -9.2 (bottom edge of view)")
 
 
+def soil(name, t):
+    # Under the front fringe, down past the bottom of the tallest view (4:3): plain earth with a
+    # scatter of pebbles, so that no screen shape shows the clear colour under the ground.
+    w, h = 400, 480
+    base = "#ffe6b8" if name == "seaside" else t["ground"]
+    fill = shade(base, -0.12)
+    body = rect(-10, 0, w + 20, h, 0, fill)
+    for k, x in enumerate(range(40, w, 200)):
+        for j, y in enumerate(range(60, h, 200)):
+            body += ellipse(x + 100 * (j % 2), y, 9, 5, shade(fill, -0.12))
+    emit("bg/%s/soil.svg" % name, w, h, body, "%s earth under the front fringe" % name,
+         "moves with the camera under layer 5; tileable, tiled draw mode sized to the view; top at y -10.3")
+
+
 def all():
     for name, t in THEMES.items():
+        soil(name, t)
         sky(name, t)
         far(name, t)
         middle(name, t)

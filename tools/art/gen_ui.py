@@ -120,6 +120,9 @@ def panels():
        "popup frame with empty title ribbon", notes="title label sprites go on the ribbon (centre x 550, y 46)")
     ui("ui/popup_pause.svg", 900, 640, panel_body(900, 640, border=BTN["yellow"]) + ribbon(450, -2, 460, "PAUSED", BTN["orange"]),
        "pause popup frame, titled", notes="buttons resume/retry/home go inside")
+    ui("ui/popup_lost.svg", 900, 640, panel_body(900, 640, border=BTN["pink"]) + ribbon(450, -2, 460, "OH NO!", BTN["pink"])
+       + text("The leader fell!", 450, 200, 64, INK) + text("Try again, or pick another level.", 450, 270, 40, shade(INK, 0.3)),
+       "lost-run popup frame, titled, with its message", notes="buttons retry/levels go inside, under y 330")
     ui("ui/popup_new_levels.svg", 1000, 620, panel_body(1000, 620, border=BTN["green"]) + ribbon(500, -2, 520, "NEW!", BTN["pink"])
        + text("New levels are open!", 500, 300, 64, INK) + text("Find them on the map.", 500, 390, 44, shade(INK, 0.3))
        # a dotted path towards a flag: the map's way on, whatever the run earned
@@ -270,12 +273,37 @@ def gallery():
     ui("ui/thumbnail_frame.svg", 440, 350, rect(8, 16, 424, 326, 30, shade(BTN["yellow"], -0.35))
        + rect(8, 8, 424, 326, 30, BTN["yellow"], INK, 6) + rect(28, 28, 384, 286, 16, CREAM, INK, 4),
        "gallery thumbnail frame", notes="thumbnail picture 384x288 inside at (28,28)")
-    body = (rect(8, 16, 424, 326, 30, "#8e88a3") + rect(8, 8, 424, 326, 30, "#c9c4d8", INK, 6)
-            + rect(28, 28, 384, 286, 16, "#e6e2ee", INK, 4))
-    for i in range(5):
-        body += path("M %s 300 L %s 40" % (60 + i * 80, 120 + i * 80), "none", "#dcd7e6", 14)
-    body += group(badge_lock_small(), transform="translate(170 100)")
-    ui("ui/thumbnail_locked.svg", 440, 350, body, "gallery thumbnail, locked look")
+    # A locked tile's frame, in grey, over the yellow one; the locked look fills its window.
+    ui("ui/thumbnail_locked_frame.svg", 440, 350, rect(8, 16, 424, 326, 30, "#8e88a3")
+       + rect(8, 8, 424, 326, 30, "#c9c4d8", INK, 6) + rect(28, 28, 384, 286, 16, "#e6e2ee", INK, 4),
+       "gallery thumbnail frame, locked look", notes="the locked pane 384x288 inside at (28,28)")
+    # The locked look fills the frame's window and no more: a grey pane with diagonal stripes,
+    # each cut short where it would leave the pane (its rounded corners included), and the lock.
+    w, h, r = 384, 288, 16
+    body = rect(2, 2, w - 4, h - 4, r, "#e6e2ee", INK, 4)
+    margin = r + 2  # the stripe's round cap stays inside the pane's rounded corners
+    for i in range(6):
+        x0, x1 = 10 + i * 80, 70 + i * 80  # from (x0, bottom) up to (x1, top), as drawn by hand
+        y0, y1 = h - 16, 16
+        # clip the segment to the pane less the margin, in the segment's own parameter t
+        t0, t1 = 0.0, 1.0
+        for p0, d, lo, hi in ((x0, x1 - x0, margin, w - margin), (y0, y1 - y0, margin, h - margin)):
+            for bound, sign in ((lo, 1), (hi, -1)):
+                if d == 0:
+                    continue
+                t = (bound - p0) / d
+                if sign * d > 0:
+                    t0 = max(t0, t)
+                else:
+                    t1 = min(t1, t)
+        if t1 - t0 < 0.05:
+            continue
+        ax, ay = x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0
+        bx, by = x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1
+        body += path("M %s %s L %s %s" % (fmt(ax), fmt(ay), fmt(bx), fmt(by)), "none", "#dcd7e6", 14)
+    body += group(badge_lock_small(), transform="translate(142 86)")
+    ui("ui/thumbnail_locked.svg", w, h, body, "gallery thumbnail, locked look",
+       notes="fills the frame's picture window (384x288 at 28,28)")
 
 
 # ---------------------------------------------------------------- labels (text as sprites)
@@ -286,8 +314,9 @@ def labels():
         ("label_how_to_play", "How to play", 88), ("label_about", "About", 88), ("label_select_level", "Pick a level", 88),
         ("label_tap_to_start", "Tap to start", 72), ("label_best", "Best", 56), ("label_pods", "Pods", 56),
         ("label_new_levels", "New levels unlocked!", 64),
-        ("result_msg_bigsuccess", "Fantastic!!", 96), ("result_msg_success", "Well done!", 96),
-        ("result_msg_fail", "Try again...", 96),
+        # sized to sit under the results' picture circle, inside the window's dashed rim
+        ("result_msg_bigsuccess", "Fantastic!!", 80), ("result_msg_success", "Well done!", 80),
+        ("result_msg_fail", "Try again...", 80),
         ("reward_title_normal", "New picture!", 72), ("reward_title_special", "Special picture!", 72),
         ("share_msg_posted", "Shared! Thank you!", 60), ("share_msg_cancelled", "Sharing cancelled", 60),
         ("share_msg_failed", "Could not share, sorry", 60),
@@ -299,13 +328,16 @@ def labels():
         h = int(size * 1.5)
         ui("ui/%s.svg" % key, w, h, text(s, w / 2.0, size * 1.08, size, colours.get(key, PAPER), INK, size * 0.2,
                                           shadow=shade(INK, 0.2)), "label '%s'" % s, notes="native size")
-    # Two lines: what the desktop did when nothing is known to be posted.
-    key, lines, size = "share_msg_saved", ("Picture saved!", "Finish your post in the browser"), 46
-    w = int(max(text_width(s, size) for s in lines) + size * 0.8)
-    h = int(size * 1.5 * len(lines))
-    body = "".join(text(s, w / 2.0, size * (1.08 + 1.5 * i), size, PAPER, INK, size * 0.2, shadow=shade(INK, 0.2))
-                   for i, s in enumerate(lines))
-    ui("ui/%s.svg" % key, w, h, body, "label '%s'" % " / ".join(lines), notes="native size")
+    # Two lines: what the desktop did when nothing is known to be posted, with the browser's
+    # compose page open or without a browser at all.
+    for key, lines in (("share_msg_saved", ("Picture saved!", "Finish your post in the browser")),
+                       ("share_msg_saved_only", ("Picture saved!", "No browser opened: post it yourself"))):
+        size = 46
+        w = int(max(text_width(s, size) for s in lines) + size * 0.8)
+        h = int(size * 1.5 * len(lines))
+        body = "".join(text(s, w / 2.0, size * (1.08 + 1.5 * i), size, PAPER, INK, size * 0.2,
+                            shadow=shade(INK, 0.2)) for i, s in enumerate(lines))
+        ui("ui/%s.svg" % key, w, h, body, "label '%s'" % " / ".join(lines), notes="native size")
 
 
 # ---------------------------------------------------------------- logos, banners, effects

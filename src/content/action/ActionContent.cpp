@@ -4,6 +4,7 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/ScreensContent.h"
 #include "content/screens/UiKit.h"
 #include "engine/core/Engine.h"
@@ -104,12 +105,31 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     // A little low: clear of the gauge's markers above it on a 1080-high screen.
     ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({900.0f, 640.0f}, PANEL_RIM);
     GameObject& inside = frame.GetGameObject();
     ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager,
                      "audio/se/popup_close");
     ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -40.0f}, "Restart", p_manager,
                      "audio/se/tap");
     ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -40.0f}, "ExitGame", p_manager,
+                     "audio/se/back");
+    window.SetActive(false);
+    return window;
+}
+
+// Opens the moment the lead is lost: the run can no longer reach its results, so the window says
+// so and offers only the ways on, a restart (the larger button) and the level select.
+GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
+{
+    ui::Image& dim = UiImage(p_canvas, "LostWindow", "dim", {0.5f, 0.5f}, {}, {});
+    dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& window = dim.GetGameObject();
+    ui::Image& frame = UiImage(window, "Frame", "popup_lost", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
+    frame.SetRaycastTarget(true);
+    GameObject& inside = frame.GetGameObject();
+    ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {-120.0f, -130.0f}, "Restart", p_manager,
+                     "audio/se/tap");
+    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {120.0f, -130.0f}, "ExitGame", p_manager,
                      "audio/se/back");
     window.SetActive(false);
     return window;
@@ -123,12 +143,11 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
 
     int uiLayer = p_engine.GetLayers().NameToLayer("UI");
-    // The follow moves this object; the engine camera rides ahead of it on a child.
+    // The follow moves this object, and the engine camera on it sees what it centres.
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
-    GameObject& viewObject = p_engine.CreateObject("View", &cameraObject.GetTransform());
-    viewObject.SetTag("MainCamera");
-    auto& camera = viewObject.AddComponent<engine::Camera>();
-    viewObject.AddComponent<ActionView>().Fit();
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<ActionView>().Fit();
     camera.SetBackgroundColor(Color::Hex(0x2E4A3A));
     // The hud's bursts and the bomb overlay live on "UI"; only the UI camera draws them.
     if (uiLayer >= 0)
@@ -174,6 +193,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
                      "audio/se/popup_open");
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
+    GameObject& lostWindow = BuildLostWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
     auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
 
@@ -184,6 +204,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);
     manager.SetPauseWindow(pauseWindow);
+    manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
 }
 } // namespace

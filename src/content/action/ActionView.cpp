@@ -15,14 +15,11 @@ void ActionView::Fit()
     if (camera == nullptr)
         return;
     float aspect = camera->Aspect();
-    float size = ACTION_VIEW_HALF_HEIGHT;
+    float size = ACTION_VIEW_HALF_WIDTH * 9.0f / 16.0f;
     if (aspect > 0.0f)
-        size = std::clamp(ACTION_VIEW_MIN_HALF_WIDTH / aspect, size, ACTION_VIEW_MAX_HALF_HEIGHT);
+        size = std::clamp(ACTION_VIEW_HALF_WIDTH / aspect, ACTION_VIEW_MIN_HALF_HEIGHT, ACTION_VIEW_MAX_HALF_HEIGHT);
     if (camera->OrthographicSize() != size)
         camera->SetOrthographicSize(size);
-    engine::Vec3 place{ACTION_VIEW_AHEAD, ACTION_VIEW_BOTTOM + size, 0.0f};
-    if (!(GetTransform().LocalPosition() == place))
-        GetTransform().SetLocalPosition(place);
 }
 
 } // namespace content

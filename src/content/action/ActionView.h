@@ -1,8 +1,6 @@
 #pragma once
-// The action screen's view. The engine camera rides on a child of the camera object that
-// follows the lead, ahead of it, so that places needing a line come on screen early enough to
-// draw one; its bottom edge stays just under the floor, and a screen narrower than 16:9 sees as
-// far ahead as a wide one by seeing more sky.
+// The action screen's view: sizes the engine camera on the object the follow moves so that
+// every screen shape sees the same width of the level (ActionContent.h).
 #include "engine/core/Component.h"
 
 namespace content
@@ -14,7 +12,7 @@ public:
     void Start() override { Fit(); }
     void LateUpdate() override { Fit(); }
 
-    /// Sizes the camera on this object for its screen's shape and places it under the parent.
+    /// Sizes the camera on this object for its screen's shape.
     void Fit();
 };
 

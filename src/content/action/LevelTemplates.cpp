@@ -40,6 +40,13 @@ constexpr float POD_TRIGGER_RADIUS = 0.4f;
 constexpr float CELL = 1.5f;
 constexpr float PLATFORM_SKIN = 0.01f;
 constexpr float SURFACE_INSET = 0.1f;
+// A line that meets a row's front just under its top (as a quick stroke often does) carries the
+// runners up onto the row rather than holding the crowd against the block: the running surface
+// starts with a lip that climbs from this far below the top, reaching out this far before the
+// block's front. A line meeting the front up to about a third of a runner as drawn (0.5; its
+// body is 0.8 tall) under the top takes the runners up; one lower meets the block's side.
+constexpr float STEP_UP_HEIGHT = 0.55f;
+constexpr float STEP_UP_REACH = 1.2f;
 // The start sign (art 1.2 units square, its pivot in the middle) is drawn this tall.
 constexpr float START_SIGN_SIZE = 2.4f;
 // How far the level's bounds reach before the start and past the goal.
@@ -207,10 +214,16 @@ void BuildPlatform(GameObject& p_root)
     top.SetTag("Line");
     top.SetLayer(LayerNamed(engine, "Line"));
     auto& surface = top.AddComponent<engine::EdgeCollider2D>();
-    // The surface stops short of the block's sides: a runner beside the block touches only the
-    // slippery block. (An end of the surface level with a runner's side would carry it there.)
-    surface.SetPoints({{-CELL * 0.5f + SURFACE_INSET, CELL * 0.5f}, {CELL * 0.5f - SURFACE_INSET, CELL * 0.5f}});
+    // Along the top the surface stops short of the block's sides: a runner beside the block
+    // touches only the slippery block. (An end of the surface level with a runner's side would
+    // carry it there.) Only the front has the lip, which the row's head keeps (PlatformRow).
+    surface.SetPoints({{-CELL * 0.5f - STEP_UP_REACH, CELL * 0.5f - STEP_UP_HEIGHT},
+                       {-CELL * 0.5f + SURFACE_INSET, CELL * 0.5f},
+                       {CELL * 0.5f - SURFACE_INSET, CELL * 0.5f}});
     surface.SetSharedMaterial(Slippery());
+    // Solid from above only: a runner under the lip rises through it (and then onto it), where
+    // a two-sided lip would hold it down against the line it runs on.
+    surface.SetOneSided(true);
 
     auto& row = p_root.AddComponent<game::PlatformRow>();
     row.m_CellSize = CELL;

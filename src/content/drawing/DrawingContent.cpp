@@ -27,10 +27,11 @@ constexpr float LINE_WIDTH = 0.3f;
 const std::string TAP_MARKER_CONTROLLER = "Anim/DrawingTapMarker";
 
 // Chalk: the colour fades in from the oldest (vanishing) end and carries a few paler streaks,
-// as a stick drags unevenly over the board.
+// as a stick drags unevenly over the board. The streaks stay dark enough to read on the pale
+// skies and grounds, as the colour itself does.
 engine::Gradient Chalk(Color p_colour)
 {
-    Color pale = Color::Lerp(p_colour, Color::White(), 0.3f);
+    Color pale = Color::Lerp(p_colour, Color::White(), 0.1f);
     return engine::Gradient({{pale, 0.0f}, {p_colour, 0.2f}, {pale, 0.45f}, {p_colour, 0.6f}, {pale, 0.85f}, {p_colour, 1.0f}},
                             {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
 }
@@ -194,8 +195,9 @@ void BuildWorldCanvas(GameObject& p_root)
 
 std::vector<Color> ChalkColours()
 {
-    // Saturated enough to read on the pale daytime skies and the sandy ground alike.
-    return {Color::Hex(0xFF7A59), Color::Hex(0x3BA7E0), Color::Hex(0x8E6CEF), Color::Hex(0x3CC48F)};
+    // Deep enough to stand out (3:1 or more) from every pale daytime sky and every ground:
+    // brick red, blue, violet and green.
+    return {Color::Hex(0x962A08), Color::Hex(0x15469A), Color::Hex(0x5A2BB0), Color::Hex(0x0B5A36)};
 }
 
 std::vector<engine::Gradient> ChalkGradients()

@@ -1,4 +1,5 @@
 #include "content/hud/HudContent.h"
+#include "content/screens/InnerBorder.h"
 
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
@@ -298,14 +299,15 @@ void BuildResults(GameObject& p_root)
     dim.SetRaycastTarget(true); // the level below takes no touches while the results are up
     Image& panelImage = AddImage(window, "Panel", "results_window", {0.0f, 0.0f});
     GameObject& panel = panelImage.GetGameObject();
+    panel.AddComponent<InnerBorder>().Set({1500.0f, 940.0f}, PANEL_RIM);
 
     // Positions in the frame's art: picture circle centred at (330, 520) from the top left,
     // the goal box on the right, its slash at (1051, 571); converted to the centre's frame.
     // The picture inside the circle (radius 250, centre 50 above the panel's middle), the
-    // message under the circle on the panel's lower rim, kept to the circle's width.
+    // message under the circle, kept to the circle's width and inside the dashed rim.
     Image& character = AddImage(panel, "Character", "", {-420.0f, -40.0f}, {440.0f, 440.0f});
     character.SetPreserveAspect(true);
-    Image& message = AddImage(panel, "Message", "result_msg_success", {-405.0f, -365.0f});
+    Image& message = AddImage(panel, "Message", "result_msg_success", {-420.0f, -336.0f});
     message.SetPreserveAspect(true);
     message.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
@@ -322,7 +324,7 @@ void BuildResults(GameObject& p_root)
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
     // The run controller of the action screen restarts the level or leaves to the level select.
-    engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -335.0f});
+    engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -318.0f});
     exit.OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->ExitGame();
@@ -330,7 +332,7 @@ void BuildResults(GameObject& p_root)
     // The window's way back: once the results are up, the back key leads to the level select
     // too (the run's result is already stored), even while an unlock popup is open.
     exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
-    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -335.0f}).OnClick().AddListener([] {
+    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([] {
         if (game::GameManager* manager = game::GameManager::Instance())
             manager->Restart();
     });
@@ -342,6 +344,8 @@ void BuildResults(GameObject& p_root)
     GameObject& newLevelsFrame = *FindPath(newLevels.GetGameObject(), "Frame");
     Place(newLevelsFrame, {0.0f, 0.0f}, {1000.0f, 620.0f});
     newLevelsFrame.AddComponent<Image>(Sprite(p_root.GetEngine(), "popup_new_levels")).SetRaycastTarget(false);
+    // Its OK button sits on the bottom rim, as the art means it to.
+    newLevelsFrame.AddComponent<InnerBorder>().Set({1000.0f, 620.0f}, PANEL_RIM).AllowOverhang("OkButton");
     AddCloseButton(newLevels, newLevelsFrame, {0.0f, -305.0f});
 
     results.SetWindow(window);

@@ -34,10 +34,10 @@ namespace
 using engine::GameObject;
 using engine::Vec2;
 
-// The run frames are 0.8 units square with the feet on the bottom edge. Drawn at two and a half
-// times that size, the smallest figure is still 34 pixels tall at 1280x720 (26.7 pixels a unit
-// in the action view), so a runner reads at phone size.
-constexpr float FIGURE_SCALE = 2.5f;
+// The run frames are 0.8 units square with the feet on the bottom edge. Drawn at 2.8 times that
+// size, the smallest figure is still 32 pixels tall at 1280x720 (23.3 pixels a unit in the
+// action view), so a runner reads at phone size.
+constexpr float FIGURE_SCALE = 2.85f;
 // The body is round, a capsule as tall as it is wide, centred on the pivot: the runner is tilted
 // along its path every frame, and a round body turns without sweeping into what it touches (a
 // long one swung its ends into platform corners and stopped dead). The feet are its bottom; the

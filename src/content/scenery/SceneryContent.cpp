@@ -42,6 +42,11 @@ constexpr float UNSET_WIDTH = 40.0f;
 // sky gradient. It shows wherever the stretched sky stops short of the view (the first and last
 // metres of a level seen by a wide camera) or its tiles leave a seam, so those read as sky.
 constexpr int BACKDROP_ORDER = -10;
+// Earth under the front layer, riding with it: its top tucked under the fringe, deep enough for
+// the tallest view's bottom edge (-20.6 at 4:3), and wide enough for the widest view.
+constexpr float SOIL_TOP = -10.3f;
+constexpr float SOIL_WIDTH = 80.0f;
+constexpr int SOIL_ORDER = -1;
 // A landmark outside any layer draws over the far layer and under the middle one.
 constexpr int LOOSE_LANDMARK_ORDER = 15;
 
@@ -89,6 +94,15 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
     sky.SetSize({UNSET_WIDTH, sky.Size().y});
     sky.SetSortingLayerName(LAYERS[0].sortingLayer);
     sky.SetSortingOrder(BACKDROP_ORDER);
+
+    engine::GameObject& soilObject = engine.CreateObject("Soil", &front->GetTransform());
+    auto& soil = soilObject.AddComponent<engine::SpriteRenderer>(
+        render.LoadSprite("art/bg/" + Lower(game::BackgroundName(p_background)) + "/soil"));
+    soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - LAYERS[5].y, 0.0f});
+    soil.SetDrawMode(engine::SpriteDrawMode::Tiled);
+    soil.SetSize({SOIL_WIDTH, soil.Size().y});
+    soil.SetSortingLayerName(LAYERS[5].sortingLayer);
+    soil.SetSortingOrder(SOIL_ORDER);
 }
 
 void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)

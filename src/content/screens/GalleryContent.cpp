@@ -1,6 +1,7 @@
 // The gallery: the 24 reward images as thumbnails in a vertical scroll view, the unlocked count
 // out of the total, and the full-screen view over the grid.
 #include "content/hud/HudContent.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/UiKit.h"
@@ -49,8 +50,14 @@ void BuildThumbnail(GameObject& p_root)
     auto& frame = p_root.AddComponent<ui::Image>(UiSprite(engine, "ui/thumbnail_frame"));
     frame.SetRaycastTarget(true);
     Transform& inside = p_root.GetTransform();
+    // The picture fills the frame's window; the new-banner leans over the frame's corner. A
+    // locked tile covers the frame with its grey one, whose window the locked pane fills.
+    constexpr InnerBorder::Insets WINDOW{26.0f, 26.0f, 26.0f, 34.0f};
+    p_root.AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW).AllowOverhang("New").AllowOverhang("Lock");
     ui::Image& picture = AddImage(engine, inside, "Picture", "", {0.0f, 3.0f}, {0.5f, 0.5f}, {384.0f, 288.0f});
-    ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked", {});
+    ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked_frame", {});
+    lock.GetGameObject().AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW);
+    AddImage(engine, lock.GetTransform(), "Pane", "ui/thumbnail_locked", {0.0f, 3.0f});
     ui::Image& banner = AddImage(engine, inside, "New", "ui/banner_new", {-128.0f, 150.0f});
     banner.GetTransform().SetLocalRotation(8.0f);
     banner.GetGameObject().SetActive(false);
@@ -122,6 +129,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     dimButton.SetTransition(ui::SelectableTransition::None);
     ui::Image& frame = AddImage(p_engine, full.GetTransform(), "Frame", "ui/fullscreen_frame", {});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({1720.0f, 1000.0f}, PANEL_RIM).AllowOverhang("Close");
     ui::Image& image = AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {1600.0f, 880.0f});
     image.SetPreserveAspect(true);
     // In the frame's corner, beside the 4:3 picture (1173 wide in the 1600 area).

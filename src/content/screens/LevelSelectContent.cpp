@@ -3,6 +3,7 @@
 // canvas above it.
 #include "content/hud/HudContent.h"
 #include "content/screens/BetweenMargins.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/UiKit.h"
@@ -18,6 +19,7 @@
 #include "game/screens/ButtonSE.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"
+#include "game/screens/WholeInView.h"
 
 #include <cctype>
 #include <cmath>
@@ -79,7 +81,8 @@ void AddTiles(Engine& p_engine, Transform& p_page)
         }
 }
 
-void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const game::LevelInfoObject*>& p_levels)
+void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const game::LevelInfoObject*>& p_levels,
+                game::WholeInView& p_whole)
 {
     std::map<int, game::BackgroundId> themes;
     for (const game::LevelInfoObject* level : p_levels)
@@ -97,6 +100,7 @@ void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const gam
         ui::Image& plate = AddImage(p_engine, island.GetTransform(), "Name", "", {0.0f, -222.0f}, {0.5f, 0.5f},
                                     {250.0f, 58.0f});
         plate.SetColor({palette::PAPER.r, palette::PAPER.g, palette::PAPER.b, 0.92f});
+        p_whole.AddItem(&plate.GetRectTransform());
         AddText(p_engine, plate.GetTransform(), "Text", character, {}, {250.0f, 58.0f}, 38.0f, palette::INK, true);
     }
 }
@@ -157,7 +161,7 @@ void AddPath(Engine& p_engine, Transform& p_page, const std::map<std::string, Ve
 }
 
 game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const game::LevelInfoObject& p_level,
-                                    Vec2 p_position)
+                                    Vec2 p_position, game::WholeInView& p_whole)
 {
     ui::Image& image = AddImage(p_engine, p_holder, "Level_" + p_level.Name, "ui/level_button_locked", p_position,
                                 {0.0f, 1.0f}, {BUTTON_SIZE, BUTTON_SIZE});
@@ -173,6 +177,7 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
     ui::Image& pointer = AddImage(p_engine, inside, "Pointer", "ui/arrow_down", {0.0f, 130.0f});
     pointer.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     pointer.GetGameObject().SetActive(false);
+    p_whole.AddItem(&pointer.GetRectTransform(), true, 30.0f); // it bounces 20 units up, at 0.7
 
     ui::Image& row = AddImage(p_engine, inside, "Stars", "ui/star_row_bg", {0.0f, -86.0f});
     row.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
@@ -222,6 +227,9 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     ui::Image& card = AddImage(p_engine, area.GetTransform(), "Card", "ui/briefing_card",
                                {-1550.0f, 0.5f * (FOOTER - HEADER)});
     card.SetRaycastTarget(true); // taps on the card do not reach the map
+    // The close button on the corner and START on the bottom rim, where the art puts them.
+    card.GetGameObject().AddComponent<InnerBorder>().Set({760.0f, 1100.0f}, PANEL_RIM).AllowOverhang("Close").AllowOverhang(
+        "Start");
     card.GetTransform().SetLocalScale({CARD_SCALE, CARD_SCALE, 1.0f});
     Transform& inside = card.GetTransform();
 
@@ -326,9 +334,12 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
     scroll.SetContent(&page);
     scroll.SetScrollSensitivity(90.0f);
+    // At rest, no island's name and no selection arrow is cut by the view's edge.
+    auto& whole = viewport.GetGameObject().AddComponent<game::WholeInView>();
+    whole.SetScrollRect(&scroll);
 
     AddTiles(p_engine, page.GetTransform());
-    AddIslands(p_engine, page.GetTransform(), levels);
+    AddIslands(p_engine, page.GetTransform(), levels, whole);
     AddPath(p_engine, page.GetTransform(), spots, levels);
     ui::RectTransform& holder = AddStretched(p_engine, page.GetTransform(), "Buttons");
     for (const game::LevelInfoObject* level : levels)
@@ -336,7 +347,7 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
         auto spot = spots.find(level->Name);
         if (spot == spots.end())
             continue; // an entry the map has no place for yet
-        AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second);
+        AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second, whole);
     }
 
     // In the frame around the map: title, back button and the edge arrows.

@@ -1,8 +1,8 @@
 #include "content/screens/ScreensContent.h"
 
+#include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
-#include "content/screens/TextHeightFitter.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -106,6 +106,7 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     AddDimmer(p_engine, root.GetTransform());
     ui::Image& frame = AddImage(p_engine, root.GetTransform(), "Frame", "ui/popup_about", {});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({1200.0f, 900.0f}, PANEL_RIM).AllowOverhang("Title").AllowOverhang("Close");
     Transform& inside = frame.GetTransform();
     AddImage(p_engine, inside, "Title", "ui/label_about", {0.0f, 420.0f});
 
@@ -114,13 +115,16 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     viewport.GetGameObject().AddComponent<ui::RectMask>();
     auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
     catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
-    ui::Text& text = AddText(p_engine, viewport.GetTransform(), "Text", "", {}, {980.0f, 720.0f}, 24.0f, palette::INK);
-    text.SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top);
-    ui::RectTransform& content = text.GetRectTransform();
+    // The column of paragraphs the popup lays out; the two styles are its models, not shown.
+    ui::RectTransform& content = AddRect(p_engine, viewport.GetTransform(), "Column", {}, {980.0f, 720.0f});
     content.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     content.SetPivot({0.5f, 1.0f});
     content.SetAnchoredPosition({0.0f, 0.0f});
-    text.GetGameObject().AddComponent<TextHeightFitter>();
+    ui::Text& heading =
+        AddText(p_engine, content.GetTransform(), "HeadingStyle", "", {}, {980.0f, 80.0f}, 44.0f, palette::INK, true);
+    heading.SetAlignment(ui::HorizontalAlignment::Center, ui::VerticalAlignment::Top);
+    ui::Text& text = AddText(p_engine, content.GetTransform(), "TextStyle", "", {}, {980.0f, 40.0f}, 24.0f, palette::INK);
+    text.SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top);
     auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
     scroll.SetContent(&content);
     scroll.SetHorizontal(false);
@@ -140,7 +144,9 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     scroll.SetVerticalScrollbar(&scrollbar);
 
     auto& popup = object.AddComponent<game::AboutPopup>();
-    popup.SetText(&text);
+    popup.SetColumn(&content);
+    popup.SetHeadingStyle(&heading);
+    popup.SetParagraphStyle(&text);
     popup.SetScrollbar(&scrollbar);
     auto& animator = object.AddComponent<Animator>();
     animator.SetController(PopupController());

@@ -1,6 +1,7 @@
 #include "content/social/SocialContent.h"
 
 #include "content/screens/ScreenAnimators.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -63,18 +64,24 @@ constexpr float BUTTONS_Y = -290.0f;
 game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transform& p_parent)
 {
     GameObject& object = PopupObject(p_engine, p_parent, "ShareResultPopup");
-    // The small panel, enlarged so that the longest message fits inside its border.
+    // The small panel, enlarged so that the longest message and the line saying where a saved
+    // picture went fit inside its border.
     ui::Image& frame = AddImage(p_engine, object.GetTransform(), "Frame", "ui/panel_small", {}, {0.5f, 0.5f},
-                                {910.0f, 598.0f});
+                                {1100.0f, 640.0f});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({700.0f, 460.0f}, PANEL_RIM);
     ui::Image& message =
-        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 80.0f});
+        AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 130.0f});
+    ui::Text& detail = AddText(p_engine, frame.GetTransform(), "Detail", "", {0.0f, 10.0f}, {900.0f, 90.0f}, 34.0f,
+                               palette::INK);
+    detail.GetGameObject().SetActive(false);
 
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
-    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"),
-                             UiSprite(p_engine, "ui/share_msg_cancelled"),
-                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved")});
+    popup.SetDetailText(&detail);
+    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"), UiSprite(p_engine, "ui/share_msg_cancelled"),
+                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved"),
+                             UiSprite(p_engine, "ui/share_msg_saved_only")});
     popup.SetAnimator(&PopupAnimator(object));
 
     game::AnimButton& ok =
@@ -96,6 +103,7 @@ void BuildRewardPopup(GameObject& p_root)
     ui::RectTransform& holder = AddRect(engine, object.GetTransform(), "Frame", {0.0f, -50.0f}, {1200.0f, 900.0f});
     ui::Image& frame = AddImage(engine, holder.GetTransform(), "Art", "ui/popup_reward", {});
     frame.SetRaycastTarget(true);
+    frame.GetGameObject().AddComponent<InnerBorder>().Set({1200.0f, 900.0f}, PANEL_RIM).AllowOverhang("Title");
     frame.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});

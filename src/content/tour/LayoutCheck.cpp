@@ -1,5 +1,7 @@
 #include "content/tour/LayoutCheck.h"
 
+#include "content/screens/InnerBorder.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -9,12 +11,14 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/Number.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -34,7 +38,7 @@ const std::set<std::string>& LabelNames()
         "Title",        "Logo",        "Header",        "Label",        "Caption",  "TapText",
         "Message",      "Character",   "Credit",        "Slash",        "GoalIcon", "OneStarTick",
         "TwoStarTick",  "ThreeStarTick", "ActiveEffect", "ReleasedEffect", "Card",  "Name",
-        "RewardTitle",  "Thumbnail",   "Image"};
+        "RewardTitle",  "Thumbnail",   "Image",   "Detail"};
     return s_names;
 }
 
@@ -176,6 +180,108 @@ std::string Describe(Rect p_rect)
     return out.str();
 }
 
+bool Inside(Rect p_inner, Rect p_rect)
+{
+    return p_rect.x >= p_inner.x - TOLERANCE && p_rect.y >= p_inner.y - TOLERANCE &&
+           p_rect.XMax() <= p_inner.XMax() + TOLERANCE && p_rect.YMax() <= p_inner.YMax() + TOLERANCE;
+}
+
+// What a panel with an inner border holds, drawn where a player sees it: every image with a
+// sprite and every text below it, unless an object on the way down may overhang the border.
+class BorderCheck
+{
+public:
+    BorderCheck(const engine::ui::Canvas& p_root, const InnerBorder& p_border, const std::string& p_path,
+                std::vector<std::string>& p_faults)
+        : m_root(p_root), m_border(p_border), m_path(p_path), m_faults(p_faults)
+    {
+        const auto& rect = *p_border.GetGameObject().GetComponent<engine::ui::RectTransform>();
+        m_inner = ScreenBox(p_root, rect, p_border.Inside(rect.GetRect()));
+    }
+
+    void Run()
+    {
+        for (engine::Transform* child : m_border.GetGameObject().GetTransform().Children())
+            Walk(child->GetGameObject(), m_path + "/" + child->GetGameObject().GetName());
+    }
+
+private:
+    void Walk(GameObject& p_object, const std::string& p_path)
+    {
+        if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f ||
+            m_border.MayOverhang(p_object.GetName()))
+            return;
+        if (auto* rect = p_object.GetComponent<engine::ui::RectTransform>())
+        {
+            // A clipped view counts as a whole: what scrolls inside it is cut at its edge.
+            bool clipped = p_object.GetComponent<engine::ui::RectMask>() != nullptr;
+            std::optional<Rect> drawn;
+            auto* image = p_object.GetComponent<engine::ui::Image>();
+            auto* text = p_object.GetComponent<engine::ui::Text>();
+            if (clipped || (text != nullptr && text->IsEnabled() && !text->GetText().empty()))
+                drawn = ScreenBox(m_root, *rect, rect->GetRect());
+            else if (image != nullptr && image->IsEnabled() && image->GetSprite() && image->GetColor().a > 0.01f)
+                drawn = DrawnBox(m_root, *rect);
+            if (drawn && drawn->width >= 2.0f && drawn->height >= 2.0f && !Inside(m_inner, *drawn))
+                m_faults.push_back(p_path + " " + Describe(*drawn) + " crosses the inner border of " + m_path + " " +
+                                   Describe(m_inner));
+            if (clipped)
+                return;
+        }
+        for (engine::Transform* child : p_object.GetTransform().Children())
+            Walk(child->GetGameObject(), p_path + "/" + child->GetGameObject().GetName());
+    }
+
+    const engine::ui::Canvas& m_root;
+    const InnerBorder& m_border;
+    std::string m_path;
+    std::vector<std::string>& m_faults;
+    Rect m_inner;
+};
+
+// In a clipped view, what a player must read whole when it shows at all: a level's selection
+// arrow and an island's name. Cut by the view's edge is a fault; wholly out of view is not.
+void CheckClipped(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path, Rect p_view,
+                  const std::string& p_viewPath, std::vector<std::string>& p_faults)
+{
+    if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
+        return;
+    static const std::set<std::string> s_whole = {"Pointer", "Name"};
+    auto* rect = p_object.GetComponent<engine::ui::RectTransform>();
+    if (rect != nullptr && s_whole.count(p_object.GetName()) != 0)
+    {
+        Rect drawn = DrawnBox(p_root, *rect);
+        Rect shared = Intersection(drawn, p_view);
+        if (shared.width > TOLERANCE && shared.height > TOLERANCE && !Inside(p_view, drawn))
+            p_faults.push_back(p_path + " " + Describe(drawn) + " is cut by the edge of " + p_viewPath + " " +
+                               Describe(p_view));
+    }
+    for (engine::Transform* child : p_object.GetTransform().Children())
+        CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), p_view,
+                     p_viewPath, p_faults);
+}
+
+// Every active panel with an inner border on the canvases, checked, and every clipped view.
+void CheckBorders(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path,
+                  std::vector<std::string>& p_faults)
+{
+    if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
+        return;
+    auto* border = p_object.GetComponent<InnerBorder>();
+    auto* rect = p_object.GetComponent<engine::ui::RectTransform>();
+    if (border != nullptr && rect != nullptr)
+        BorderCheck(p_root, *border, p_path, p_faults).Run();
+    if (p_object.GetComponent<engine::ui::RectMask>() != nullptr && rect != nullptr)
+    {
+        Rect view = ScreenBox(p_root, *rect, rect->GetRect());
+        for (engine::Transform* child : p_object.GetTransform().Children())
+            CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), view, p_path,
+                         p_faults);
+    }
+    for (engine::Transform* child : p_object.GetTransform().Children())
+        CheckBorders(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), p_faults);
+}
+
 // The drawing order of every active object, so that a raycast hit can be placed above or below.
 void Orders(GameObject& p_object, int& p_next, std::map<const GameObject*, int>& p_orders)
 {
@@ -279,6 +385,9 @@ std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
             if (shared.width > TOLERANCE && shared.height > TOLERANCE)
                 faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect));
         }
+
+    for (engine::ui::Canvas* canvas : ui.RootCanvases())
+        CheckBorders(canvas->GetGameObject(), *canvas, canvas->GetGameObject().GetName(), faults);
     return faults;
 }
 

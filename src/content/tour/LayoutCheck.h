@@ -3,7 +3,9 @@
 // gauge ticks and markers, the briefing card) lies whole on the screen, no two overlap, and
 // nothing but a full-screen dimmer covers one. Objects scrolled inside a clipped view are left
 // out (a map scrolls under what floats over it); the clipped view itself counts as an area that
-// the controls of its own canvas must stay off.
+// the controls of its own canvas must stay off. On a panel with an inner border (a dashed rim,
+// a picture's window), every image and text it holds is drawn inside that border unless it is
+// named as overhanging.
 #include "engine/core/Math.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "content/tour/ScreenTour.h"
 
 #include "content/action/ActionLevel.h"
+#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -16,11 +17,13 @@
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/Collection.h"
+#include "game/run/LevelInfoObject.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/PopupMultiMessage.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
+#include "game/social/RewardPopup.h"
 
 #include <algorithm>
 #include <functional>
@@ -220,6 +223,15 @@ const std::vector<std::pair<std::string, View>>& Views()
              RunFor(p_engine, 1.0);
          }},
         {"levelselect", [](engine::Engine& p_engine) { MapOpened(p_engine, 1.5); }},
+        {"level_selected",
+         [](engine::Engine& p_engine) {
+             // Tovia's third level, the button nearest the map's top, highlighted by a first tap.
+             MapOpened(p_engine, 1.0);
+             for (game::LevelListItem* item : p_engine.FindObjectsOfType<game::LevelListItem>())
+                 if (item->LevelInfo() != nullptr && item->LevelInfo()->Name == "Tovia_3")
+                     item->Select();
+             RunFor(p_engine, 1.0);
+         }},
         {"card_left",
          [](engine::Engine& p_engine) {
              MapOpened(p_engine, 1.0);
@@ -283,6 +295,19 @@ const std::vector<std::pair<std::string, View>>& Views()
              if (message == nullptr)
                  throw std::logic_error("the results window has no share-result message");
              message->Show(0);
+             RunFor(p_engine, 1.0);
+         }},
+        {"results_share_saved",
+         [](engine::Engine& p_engine) {
+             RewardResults(p_engine);
+             // A desktop where no browser opens: the picture is saved, and the message says where.
+             auto* message =
+                 The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
+             if (message == nullptr)
+                 throw std::logic_error("the results window has no share-result message");
+             message->Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
+                           game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" / "Chalkdash" /
+                                                               "img638396640000000000.png"));
              RunFor(p_engine, 1.0);
          }},
         {"results_new_levels", [](engine::Engine& p_engine) { ResultsOf(p_engine, 1, 1, 5.0); }},

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/serial/RegularFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
 
 namespace engine
 {
@@ -19,10 +19,16 @@ namespace
 bool HasSoundHeader(const std::filesystem::path& p_file)
 {
     std::array<char, 12> header{};
-    std::ifstream in(p_file, std::ios::binary);
-    in.read(header.data(), static_cast<std::streamsize>(header.size()));
-    if (in.gcount() < 12)
+    try
+    {
+        FileDescriptor file = RegularFile::OpenForReading(p_file);
+        if (RegularFile::ReadSome(file.Get(), header.data(), header.size(), p_file) < header.size())
+            return false;
+    }
+    catch (const FileReadError&)
+    {
         return false;
+    }
     return std::memcmp(header.data(), "OggS", 4) == 0 ||
            (std::memcmp(header.data(), "RIFF", 4) == 0 && std::memcmp(header.data() + 8, "WAVE", 4) == 0);
 }

@@ -34,6 +34,9 @@ public:
 
     /// Opens the device on first call; false when there is none (then everything is silent).
     bool HasDevice();
+    /// Opens no device from now on: everything is silent, as without one (a device already
+    /// open stays open). For headless runs, which nobody hears.
+    void RunSilent() { m_tried = true; }
     /// The clip at p_path, loaded once. Throws ResourceError when there is no such sound.
     AudioClipPtr LoadClip(const std::string& p_path);
 

@@ -1,6 +1,8 @@
 #include "engine/core/AppDirs.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -77,10 +79,23 @@ std::filesystem::path AppDirs::CacheDir()
 
 std::filesystem::path AppDirs::Ensure(const std::filesystem::path& p_dir)
 {
-    std::error_code error;
-    std::filesystem::create_directories(p_dir, error);
-    if (error)
-        throw std::runtime_error("cannot create directory " + p_dir.string() + ": " + error.message());
+    // Each missing folder is made private (0700) whatever the umask: the save, the settings and
+    // the event log are nobody else's to read. Folders that exist keep their permissions.
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path dir = p_dir; !dir.empty(); dir = dir.parent_path())
+    {
+        struct stat existing{};
+        if (::lstat(dir.c_str(), &existing) == 0 || errno != ENOENT || dir == dir.parent_path())
+            break;
+        missing.push_back(dir);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    {
+        if (::mkdir(it->c_str(), 0700) == 0)
+            ::chmod(it->c_str(), 0700);
+        else if (errno != EEXIST)
+            throw std::runtime_error("cannot create directory " + it->string() + ": " + std::strerror(errno));
+    }
     struct stat info{};
     if (::stat(p_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw std::runtime_error(p_dir.string() + " is not a directory");

@@ -5,7 +5,20 @@
 // Update, and destroys it when it ends, is stopped, or its object is deactivated or destroyed.
 #include "engine/core/Time.h"
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library still keeps coroutines under std::experimental.
+#include <experimental/coroutine>
+namespace std
+{
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <memory>

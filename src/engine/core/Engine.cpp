@@ -124,6 +124,7 @@ void Engine::RunFixedSteps()
     if (m_time.m_fixedAccumulator < 0.0)
         m_time.m_fixedAccumulator = 0.0;
     double alpha = std::clamp(m_time.m_fixedAccumulator / Time::FIXED_STEP, 0.0, 1.0);
+    m_time.m_fixedAlpha = static_cast<float>(alpha);
     for (auto& subsystem : m_subsystems)
         Guard("physics step", [&] { subsystem->EndFixedSteps(alpha); });
 }
@@ -146,8 +147,12 @@ template <typename F> void Engine::ForEachLive(const char* p_what, F&& p_call)
 
 void Engine::RunPendingStarts()
 {
-    if (m_pendingStart.empty())
+    // Components wait here while inactive or disabled; they can only become ready to start
+    // through a registration, an Awake or an OnEnable, so with none since the last pass there
+    // is nothing to do.
+    if (m_pendingStart.empty() || m_startsCheckedAt == m_startReadiness)
         return;
+    m_startsCheckedAt = m_startReadiness;
     std::vector<Ref<Component>> pending;
     pending.swap(m_pendingStart);
     for (auto& ref : pending)
@@ -197,6 +202,7 @@ void Engine::RegisterComponent(Component& p_component)
             p_component.m_typeLists.push_back(list);
         }
     m_pendingStart.emplace_back(&p_component);
+    ++m_startReadiness;
     if (Constructing())
         m_awakeQueue.emplace_back(&p_component);
     else
@@ -258,6 +264,7 @@ void Engine::CompactRegistry()
 
 void Engine::AwakeAndEnable(Component& p_component)
 {
+    ++m_startReadiness;
     GameObject& object = p_component.GetGameObject();
     if (p_component.m_destroyPending || object.m_destroyPending || !object.ActiveInHierarchy())
         return;
@@ -272,6 +279,7 @@ void Engine::AwakeAndEnable(Component& p_component)
 
 void Engine::CallEnable(Component& p_component)
 {
+    ++m_startReadiness;
     if (p_component.m_enableCalled)
         return;
     p_component.m_enableCalled = true;

@@ -261,6 +261,10 @@ private:
     mutable std::map<std::type_index, size_t> m_typeListIndex;
     std::vector<Ref<Component>> m_awakeQueue;
     std::vector<Ref<Component>> m_pendingStart;
+    // Counts what can make a waiting component ready to start; RunPendingStarts skips its pass
+    // while the count is what it was at the last one.
+    uint64_t m_startReadiness = 0;
+    uint64_t m_startsCheckedAt = UINT64_MAX;
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<TimedDestroy> m_timedDestroys;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine
@@ -56,7 +57,7 @@ public:
     template <typename T> T* GetComponent() const
     {
         for (const auto& component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->m_destroyPending)
+            if (auto* typed = As<T>(component.get()); typed != nullptr && !component->m_destroyPending)
                 return typed;
         return nullptr;
     }
@@ -64,9 +65,18 @@ public:
     {
         std::vector<T*> result;
         for (const auto& component : m_components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->m_destroyPending)
+            if (auto* typed = As<T>(component.get()); typed != nullptr && !component->m_destroyPending)
                 result.push_back(typed);
         return result;
+    }
+    /// p_component as a T, or nullptr. A final class is told by its exact type, which is much
+    /// cheaper than a dynamic_cast that fails (UI layout asks every frame for every object).
+    template <typename T> static T* As(Component* p_component)
+    {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*p_component) == typeid(T) ? static_cast<T*>(p_component) : nullptr;
+        else
+            return dynamic_cast<T*>(p_component);
     }
     /// Self first, then children depth first; inactive objects only with p_includeInactive.
     template <typename T> T* GetComponentInChildren(bool p_includeInactive = false) const

@@ -1,12 +1,13 @@
 #include "engine/core/KeyValueStore.h"
 
 #include "engine/core/AppDirs.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/serial/AtomicFileWriter.h"
+#include "engine/serial/RegularFile.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -36,20 +37,20 @@ std::string Trim(const std::string& p_text)
 
 KeyValueStore::KeyValueStore(std::filesystem::path p_file) : m_file(std::move(p_file))
 {
-    std::error_code error;
-    if (!std::filesystem::exists(m_file, error))
-        return;
-    // A settings file is a few hundred bytes; a huge one is not read (or logged) at all.
-    auto size = std::filesystem::file_size(m_file, error);
-    if (!error && size > MAX_FILE_BYTES)
+    std::string text;
+    try
     {
-        ReportTooLarge();
+        // A settings file is a few hundred bytes; a huge one is not read (or logged) at all.
+        text = RegularFile::Read(m_file, MAX_FILE_BYTES);
+    }
+    catch (const FileReadError& error)
+    {
+        if (error.code().value() == EFBIG)
+            ReportTooLarge();
+        else if (!error.Missing())
+            Log::Warning("settings not read: ", error.what(), "; using the defaults");
         return;
     }
-    std::ifstream in(m_file, std::ios::binary);
-    std::string text(MAX_FILE_BYTES + 1, '\0'); // one byte more tells a file that grew meanwhile
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     Parse(text);
 }
 
@@ -112,7 +113,7 @@ float KeyValueStore::GetFloat(const std::string& p_key, float p_default) const
         return p_default;
     const std::string& text = it->second;
     float value = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::FloatChars::FromChars(text.data(), text.data() + text.size(), value);
     // from_chars takes "inf" and "nan" too; a setting is always a finite number.
     if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
     {

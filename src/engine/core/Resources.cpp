@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include "engine/serial/RegularFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,9 @@ namespace engine
 
 namespace
 {
+// Level files and data assets are a few kilobytes; this only keeps a device or a huge file out.
+constexpr std::size_t MAX_TEXT_BYTES = 16 * 1024 * 1024;
+
 std::filesystem::path ExecutableDir()
 {
     std::error_code error;
@@ -87,12 +92,16 @@ std::optional<std::string> Resources::TryLoadText(const std::string& p_path) con
     auto file = Find(p_path, {".xml", ".txt", ".json"});
     if (!file)
         return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    try
+    {
+        return RegularFile::Read(*file, MAX_TEXT_BYTES);
+    }
+    catch (const FileReadError& error)
+    {
+        if (error.Missing())
+            return std::nullopt;
+        throw ResourceError(error.what());
+    }
 }
 
 std::string Resources::LoadText(const std::string& p_path) const

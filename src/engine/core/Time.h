@@ -26,6 +26,9 @@ public:
     /// Number of the frame in progress (1 in the first frame); between frames, the last one.
     long FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
+    /// How far this frame has come from the last fixed step towards the next (0 to 1): bodies
+    /// that interpolate are drawn that far between their last two steps.
+    float FixedStepAlpha() const { return m_fixedAlpha; }
 
     /// Everything the clock carries from frame to frame. A replay starts from the clock of
     /// its first frame, so that its fixed steps fall where the recorded ones did.
@@ -65,6 +68,7 @@ private:
     float m_timeScale = 1.0f;
     long m_frameCount = 0;
     bool m_inFixedStep = false;
+    float m_fixedAlpha = 0.0f;
 };
 
 } // namespace engine

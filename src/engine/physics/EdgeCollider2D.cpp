@@ -76,12 +76,34 @@ void EdgeCollider2D::AppendSegmentShapes(size_t p_segment, std::vector<ColliderS
         forward.hasAfter = true;
         forward.after = m_points[next + 1];
     }
+    // A one-sided line's ends run straight on: a body coming from its open side slips past an
+    // end instead of catching on a round cap there.
+    if (m_oneSided && !forward.hasBefore)
+    {
+        forward.hasBefore = true;
+        forward.before = forward.a - (forward.b - forward.a);
+    }
+    if (m_oneSided && !forward.hasAfter)
+    {
+        forward.hasAfter = true;
+        forward.after = forward.b + (forward.b - forward.a);
+    }
     ColliderShape backward = forward;
     std::swap(backward.a, backward.b);
     std::swap(backward.before, backward.after);
     std::swap(backward.hasBefore, backward.hasAfter);
-    p_out.push_back(forward);
+    // Each one-sided edge is solid on its right, looking from its first point to its second.
+    p_out.push_back(m_oneSided ? ColliderShape{} : forward);
     p_out.push_back(backward);
+}
+
+void EdgeCollider2D::SetOneSided(bool p_oneSided)
+{
+    if (m_oneSided == p_oneSided)
+        return;
+    m_oneSided = p_oneSided;
+    if (InWorld())
+        GeometryChanged();
 }
 
 void EdgeCollider2D::RefreshNear(size_t p_segment, int p_step)

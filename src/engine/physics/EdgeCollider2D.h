@@ -24,6 +24,10 @@ public:
     void AddPoint(Vec2 p_point);
     /// Segments that exist in the world (degenerate ones are not counted).
     size_t SegmentCount() const;
+    /// One-sided: only the side to the left of the way from point to point is solid (above,
+    /// for points running left to right); a body on the other side passes through.
+    void SetOneSided(bool p_oneSided);
+    bool OneSided() const { return m_oneSided; }
 
 protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
@@ -46,6 +50,7 @@ private:
     size_t PointSegments() const { return m_points.size() > 1 ? m_points.size() - 1 : 0; }
 
     std::vector<Vec2> m_points;
+    bool m_oneSided = false;
 };
 
 } // namespace engine

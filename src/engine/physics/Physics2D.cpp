@@ -1160,6 +1160,8 @@ void Physics2D::FixedStep(double p_step)
 void Physics2D::DeliverFixedStepEvents() { m_impl->Deliver(); }
 
 size_t Physics2D::ColliderCount() const { return m_impl->colliders.size(); }
+
+void* Physics2D::NativeWorld() const { return m_impl->world.get(); }
 size_t Physics2D::BodyCount() const { return m_impl->bodies.size(); }
 
 // ---------------------------------------------------------------- component plumbing

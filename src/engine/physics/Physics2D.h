@@ -44,6 +44,9 @@ public:
     // --- Which colliders touch
     /// Collision matrix, symmetric; every pair of layers collides until content says otherwise.
     void SetLayerCollision(int p_layerA, int p_layerB, bool p_collide);
+    /// The Box2D world behind this (a b2World; see WorldOf in PhysicsInternals.h), for
+    /// benchmarks that rebuild its bodies in a bare world of their own. Read, never change it.
+    void* NativeWorld() const;
     bool GetLayerCollision(int p_layerA, int p_layerB) const;
     /// Switches contacts between two given colliders off (or on again). Kept until either
     /// collider is destroyed; ending an ongoing contact sends its exit after the next step.

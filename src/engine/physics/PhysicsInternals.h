@@ -2,6 +2,7 @@
 // Private to the physics module: the Box2D side of colliders and bodies. Never include this
 // from a public header; nothing outside src/engine/physics sees Box2D.
 #include "engine/core/Math.h"
+#include "engine/physics/Physics2D.h"
 
 #include <box2d/box2d.h>
 
@@ -65,5 +66,8 @@ struct RigidbodyState
     Vec3 drawnPosition;
     float drawnRotation = 0.0f;
 };
+
+/// The Box2D world of p_physics.
+inline b2World& WorldOf(const Physics2D& p_physics) { return *static_cast<b2World*>(p_physics.NativeWorld()); }
 
 } // namespace engine

@@ -38,8 +38,16 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(std::filesystem::path p_logFile, 
 
 std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings()
 {
-    bool enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
-    return std::make_unique<DesktopAnalyticsClient>(AppDirs::DataDir() / LOG_FILENAME, enabled);
+    std::unique_ptr<DesktopAnalyticsClient> client(new DesktopAnalyticsClient());
+    client->m_fromSettings = true;
+    return client;
+}
+
+void DesktopAnalyticsClient::ResolveFromSettings()
+{
+    m_enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
+    m_logFile = AppDirs::DataDir() / LOG_FILENAME;
+    m_fromSettings = false;
 }
 
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
@@ -51,19 +59,34 @@ void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
 {
     if (m_worker.joinable())
         throw std::logic_error("the analytics check was already started");
-    m_worker = std::thread(
+    if (m_fromSettings)
+        ResolveFromSettings(); // here, on the caller's thread, before the worker reads them
+    auto check =
         [this, done = std::move(p_done)]
         {
             AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
             if (m_enabled)
             {
                 std::lock_guard lock(m_mutex);
-                m_out.open(m_logFile, std::ios::app | std::ios::binary);
-                status = m_out.is_open() ? AnalyticsStatus::Available : AnalyticsStatus::UnavailableNotWritable;
+                try
+                {
+                    m_out = RegularFile::OpenForAppend(m_logFile);
+                    status = AnalyticsStatus::Available;
+                }
+                catch (const std::exception& error)
+                {
+                    Log::Warning("no event log: ", error.what());
+                    status = AnalyticsStatus::UnavailableNotWritable;
+                }
             }
             if (done)
                 done(status);
-        });
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    check(); // a page without shared memory has no worker threads; the check is one open
+#else
+    m_worker = std::thread(std::move(check));
+#endif
 }
 
 void DesktopAnalyticsClient::WaitForCheck()
@@ -85,15 +108,17 @@ void DesktopAnalyticsClient::LogEvent(const std::string& p_name, const std::vect
     // stop the step that reported it.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 
+    text += '\n';
     std::lock_guard lock(m_mutex);
-    if (!m_out.is_open())
+    if (!m_out.Valid())
         return;
-    m_out << text << '\n';
-    m_out.flush();
-    if (!m_out)
+    try
+    {
+        RegularFile::WriteAll(m_out.Get(), text.data(), text.size(), m_logFile);
+    }
+    catch (const std::exception&)
     {
         Log::WarningOnce("analytics-write", "cannot append to the event log ", m_logFile.string());
-        m_out.clear();
     }
 }
 

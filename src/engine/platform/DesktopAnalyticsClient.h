@@ -2,9 +2,9 @@
 // Analytics on the desktop: events are appended to a local event log, one JSON object a line:
 // {"time":"2024-05-01T12:34:56.789Z","event":"level_start","params":{"Stage":3,...}}
 #include "engine/platform/AnalyticsClient.h"
+#include "engine/serial/RegularFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,24 +22,33 @@ public:
     /// Writes to p_logFile; with p_enabled false the check reports UnavailableDisabled.
     DesktopAnalyticsClient(std::filesystem::path p_logFile, bool p_enabled);
     /// The event log in the data directory, switched by the "Analytics" setting of the default
-    /// key-value store.
+    /// key-value store. Both are looked up when the check starts, not here: making the platform's
+    /// services neither creates nor reads the data directory, so a command that moves to a
+    /// folder of its own first never touches the player's.
     static std::unique_ptr<DesktopAnalyticsClient> FromSettings();
     /// Joins the check's worker thread.
     ~DesktopAnalyticsClient() override;
 
-    /// The check opens the log for appending; it fails when the file cannot be written.
+    /// The check opens the log for appending (made private when new); it fails when the file
+    /// cannot be written or is not a regular file.
     void CheckAndFixDependenciesAsync(CheckCallback p_done) override;
     void WaitForCheck() override;
     void LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters) override;
 
+    /// The event log written to; for a client made by FromSettings, known once the check starts.
     const std::filesystem::path& LogFile() const { return m_logFile; }
 
 private:
+    DesktopAnalyticsClient() = default;
+    /// FromSettings' client: the log and the switch from the data directory of the moment.
+    void ResolveFromSettings();
+
     std::filesystem::path m_logFile;
-    bool m_enabled;
+    bool m_enabled = false;
+    bool m_fromSettings = false;
     std::thread m_worker;
     std::mutex m_mutex; // guards m_out: the app-open event comes from the worker thread
-    std::ofstream m_out;
+    FileDescriptor m_out;
 };
 
 } // namespace engine

@@ -111,8 +111,11 @@ void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::strin
                    {
                        if (!p_opened)
                        {
-                           Log::Error("cannot compose the tweet: the compose page could not be opened");
-                           if (callbacks.onFailure)
+                           // The copy is there all the same: the player can post it another way.
+                           Log::Warning("the compose page could not be opened; the picture is saved as ", saved);
+                           if (callbacks.onSavedOnly)
+                               callbacks.onSavedOnly(saved);
+                           else if (callbacks.onFailure)
                                callbacks.onFailure(SocialError{"the compose page could not be opened"});
                            return;
                        }

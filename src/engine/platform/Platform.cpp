@@ -4,6 +4,8 @@
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/DesktopSocialClientKit.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/WebSocialClientKit.h"
+#include "engine/platform/WebUrlOpener.h"
 
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,16 @@ PlatformServices Platform::Desktop()
     services.analytics = DesktopAnalyticsClient::FromSettings();
     services.shareSheet = std::make_shared<DesktopShareSheet>();
     services.socialKit = std::make_shared<DesktopSocialClientKit>(services.urlOpener);
+    return services;
+}
+
+PlatformServices Platform::Web()
+{
+    PlatformServices services;
+    services.urlOpener = std::make_shared<WebUrlOpener>();
+    services.analytics = DesktopAnalyticsClient::FromSettings();
+    services.shareSheet = std::make_shared<DesktopShareSheet>();
+    services.socialKit = std::make_shared<WebSocialClientKit>();
     return services;
 }
 

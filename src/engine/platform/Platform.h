@@ -28,6 +28,9 @@ public:
     /// The desktop services: xdg-open, the event log in the data directory (switched by the
     /// "Analytics" setting), no share targets, the web compose page.
     static PlatformServices Desktop();
+    /// The browser build's services: new tabs, the same event log (kept with the page's
+    /// storage), no share targets, the Web Share API or a download and the compose page.
+    static PlatformServices Web();
     /// Delivers the outcomes the services have received since the last call (the URL opener's
     /// results); the PlatformResults subsystem calls it once a frame on the main thread.
     static void DeliverResults();

@@ -31,6 +31,9 @@ struct ComposeCallbacks
     /// tweet follows is never known here: the picture was saved at p_savedImage for the
     /// player to attach, and the compose page was opened. Not a post.
     std::function<void(const std::string& p_savedImage)> onHandedOff;
+    /// The picture was saved at p_savedImage for the player to post by other means, but the
+    /// compose page could not be opened. Not a post. Without it, such a share is a failure.
+    std::function<void(const std::string& p_savedImage)> onSavedOnly;
 };
 
 class SocialClientKit

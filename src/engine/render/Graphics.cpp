@@ -432,6 +432,9 @@ void Graphics::RasteriseCollected()
         if (request.pixels.Empty())
             pending.push_back(&request);
     size_t workers = std::min<size_t>(pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    workers = 1; // a page without shared memory has no threads: all on this one
+#endif
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < pending.size(); i = next++)

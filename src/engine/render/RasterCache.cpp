@@ -2,6 +2,7 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/serial/RegularFile.h"
 
 #include <SDL_image.h>
 
@@ -215,14 +216,17 @@ std::optional<Image> RasterCache::Load(std::string_view p_svg, int p_width, int 
         return std::nullopt;
     std::filesystem::path path = FileFor(*dir, p_svg, p_width, p_height);
     // Never through a link, and only a plain file of our own: anything else is not our cache.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct Closer
+    // Opened without blocking: a FIFO planted here must not hold up the window.
+    FileDescriptor file;
+    try
     {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+        file = RegularFile::OpenForReading(path, RegularFile::Links::Refuse);
+    }
+    catch (const FileReadError&)
+    {
+        return std::nullopt;
+    }
+    const int fd = file.Get();
     struct stat info{};
     Header header{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||

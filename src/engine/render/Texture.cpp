@@ -1,7 +1,9 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RasterCache.h"
+#include "engine/serial/RegularFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,6 +24,8 @@ namespace engine
 
 namespace
 {
+// The art is a few hundred kilobytes at most; this only keeps a device or a huge file out.
+constexpr std::size_t MAX_IMAGE_BYTES = 64 * 1024 * 1024;
 std::atomic<std::uint64_t> s_rasterCount{0};
 
 std::uint64_t NextTextureId()
@@ -60,12 +64,15 @@ Image RasteriseSvg(const std::string& p_svg, int p_width, int p_height)
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& p_file, bool p_readable)
 {
-    std::ifstream in(p_file, std::ios::binary);
-    if (!in)
-        throw ResourceError("cannot open image " + p_file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string data = bytes.str();
+    std::string data;
+    try
+    {
+        data = RegularFile::Read(p_file, MAX_IMAGE_BYTES);
+    }
+    catch (const FileReadError& error)
+    {
+        throw ResourceError(std::string("cannot open image ") + error.what());
+    }
     std::string name = p_file.stem().string();
     std::string extension = p_file.extension().string();
     for (char& c : extension)
@@ -134,7 +141,7 @@ std::optional<Vec2> Texture::NominalSvgSize(std::string_view p_width, std::strin
         if (p_text.empty() || !(std::isdigit(static_cast<unsigned char>(p_text.front())) || p_text.front() == '.'))
             return std::nullopt;
         float value = 0.0f;
-        auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+        auto [end, error] = engine::FloatChars::FromChars(p_text.data(), p_text.data() + p_text.size(), value);
         if (error != std::errc{} || !(value > 0.0f) || !std::isfinite(value))
             return std::nullopt;
         std::string_view unit(end, static_cast<size_t>(p_text.data() + p_text.size() - end));

@@ -58,7 +58,9 @@ Window::Window(const WindowSettings& p_settings)
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until its first frame is presented: building the first screen takes a moment, and
+    // a window shown at once would stand black meanwhile.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = p_settings.width, height = p_settings.height;
     SDL_Rect display{};
@@ -245,6 +247,11 @@ void Window::QueueTouchEvent(TouchEventKind p_kind, std::int64_t p_finger, Vec2 
 void Window::Present()
 {
     SDL_RenderPresent(m_renderer);
+    if (!m_shown)
+    {
+        m_shown = true;
+        SDL_ShowWindow(m_window);
+    }
 }
 
 void Window::Hide()

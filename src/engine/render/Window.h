@@ -71,7 +71,10 @@ public:
     void PumpEvents(const Callbacks& p_callbacks);
     /// Blocks until an event arrives or p_milliseconds pass (used while minimised).
     void WaitForEvent(int p_milliseconds);
+    /// Shows the frame drawn; the first also puts the window on the screen.
     void Present();
+    /// False until the first frame has been presented.
+    bool IsShown() const { return m_shown; }
     /// Takes the window off the screen (quitting: the player sees it go before the teardown).
     void Hide();
     void ToggleFullscreen();
@@ -100,6 +103,7 @@ public:
 
 private:
     SDL_Window* m_window = nullptr;
+    bool m_shown = false;
     SDL_Renderer* m_renderer = nullptr;
     bool m_fullscreen = false;
     /// Where the window was before fullscreen, to go back to.

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine
 {
 
@@ -56,13 +60,17 @@ bool WindowedLoop::RunFrame()
     }
     if (m_window.IsMinimized())
     {
-        // Paused: nothing runs, and the time spent away is not one long frame afterwards.
+        // Paused: nothing runs, and the time spent away is not one long frame afterwards. A
+        // page must never block: the browser calls again on its next animation frame.
+#if !defined(__EMSCRIPTEN__)
         m_window.WaitForEvent(100);
+#endif
         m_last = SDL_GetPerformanceCounter();
         return true;
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 frameStart = now;
     m_interval = static_cast<double>(now - m_last) / frequency;
     double frameSeconds = m_settings.fixedFrameSeconds.value_or(m_interval);
     m_last = now;
@@ -80,6 +88,8 @@ bool WindowedLoop::RunFrame()
     double presentSeconds = static_cast<double>(SDL_GetPerformanceCounter() - presentStart) / frequency;
     if (m_frames == 1 && m_settings.afterFirstPresent)
         m_settings.afterFirstPresent();
+    if (m_settings.frameWork)
+        m_settings.frameWork(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
     if (m_settings.afterPresent)
     {
         FrameTiming timing;
@@ -90,7 +100,13 @@ bool WindowedLoop::RunFrame()
         m_settings.afterPresent(timing);
     }
 
-    if (!(m_window.HasVsync() && m_window.IsAccelerated()) && m_settings.frameRateLimit > 0 &&
+    // A page's frames come at the browser's display rate already.
+#if defined(__EMSCRIPTEN__)
+    constexpr bool SPACED_BY_BROWSER = true;
+#else
+    constexpr bool SPACED_BY_BROWSER = false;
+#endif
+    if (!SPACED_BY_BROWSER && !(m_window.HasVsync() && m_window.IsAccelerated()) && m_settings.frameRateLimit > 0 &&
         !m_settings.fixedFrameSeconds)
     {
         double budget = 1.0 / m_settings.frameRateLimit;
@@ -110,6 +126,40 @@ long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings&
     // Closing the sound device alone waits for its last buffers to drain.
     p_window.Hide();
     return loop.Frames();
+}
+
+#if defined(__EMSCRIPTEN__)
+namespace
+{
+struct PageLoop
+{
+    std::shared_ptr<void> owner;
+    std::unique_ptr<WindowedLoop> loop;
+    long maxFrames = 0;
+};
+
+void RunPageFrame(void* p_page)
+{
+    auto* page = static_cast<PageLoop*>(p_page);
+    bool more = page->loop->RunFrame() && (page->maxFrames == 0 || page->loop->Frames() < page->maxFrames);
+    if (!more)
+        emscripten_cancel_main_loop(); // the game has ended; the page keeps its last frame
+}
+} // namespace
+#endif
+
+void RunWindowedFor(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings,
+                    std::shared_ptr<void> p_owner)
+{
+#if defined(__EMSCRIPTEN__)
+    // Never freed: the page's frames run until the page closes.
+    auto* page = new PageLoop{std::move(p_owner), std::make_unique<WindowedLoop>(p_engine, p_window, p_settings),
+                              p_settings.maxFrames};
+    emscripten_set_main_loop_arg(RunPageFrame, page, 0, 0);
+#else
+    RunWindowed(p_engine, p_window, p_settings);
+    p_owner.reset();
+#endif
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace engine
@@ -49,6 +50,9 @@ struct WindowedLoopSettings
     std::function<void()> afterFirstPresent;
     /// Called after each frame is presented, with its timing.
     std::function<void(const FrameTiming&)> afterPresent;
+    /// Called after each frame is presented with the seconds it took (events, tick, drawing and
+    /// presenting; not the wait that spaces frames). For benchmarks.
+    std::function<void(double)> frameWork;
     /// When set, every frame counts as this many seconds instead of the measured time, and
     /// frames follow each other at once (no spacing): game time then runs as in headless runs,
     /// as fast as the machine draws. For tests that play through the real window.
@@ -87,5 +91,12 @@ private:
 /// Runs the loop until the window closes, the engine quits or maxFrames have run; returns the
 /// number of frames run. p_window must outlive the call.
 long RunWindowed(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings = {});
+
+/// RunWindowed for callers that may be a web page, where the browser calls each frame: there it
+/// starts the loop, one frame per animation frame, and returns at once, and p_owner (whatever
+/// holds the engine, the window and what the settings' callbacks use) lives as long as the page.
+/// Elsewhere it is RunWindowed, and p_owner is released when it returns.
+void RunWindowedFor(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings,
+                    std::shared_ptr<void> p_owner);
 
 } // namespace engine

@@ -11,14 +11,13 @@ namespace engine
 
 namespace
 {
-constexpr const char* TEMP_MARK = ".tmp-";
 // Links pointing at links: more than this is a loop.
 constexpr int MAX_LINK_HOPS = 32;
 
 [[noreturn]] void Fail(const std::string& p_step, const std::filesystem::path& p_path, int p_errno,
-                       bool p_replaced = false)
+                       bool p_replaced = false, const std::string& p_detail = "")
 {
-    throw AtomicWriteError(p_errno, "cannot " + p_step + " " + p_path.string(), p_replaced);
+    throw AtomicWriteError(p_errno, "cannot " + p_step + " " + p_path.string() + p_detail, p_replaced);
 }
 
 class FileHandle
@@ -79,6 +78,27 @@ std::filesystem::path AtomicFileWriter::Target(const std::filesystem::path& p_pa
     }
 }
 
+namespace
+{
+// A link is followed for a write only to a file that is the player's own, in a folder nobody
+// else can change: never to another user's file, nor into a shared folder such as /tmp, where a
+// link planted by someone else could aim the write at anything.
+void CheckLinkTarget(const std::filesystem::path& p_link, const std::filesystem::path& p_target,
+                     const std::filesystem::path& p_directory)
+{
+    auto refuse = [&](const std::string& p_why)
+    { Fail("write through the link " + p_link.string() + " to", p_target, EPERM, false, " (" + p_why + ")"); };
+    struct stat folder{};
+    if (::stat(p_directory.c_str(), &folder) != 0)
+        Fail("look at the folder", p_directory, errno);
+    if (folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        refuse("its folder is not a private folder of this user");
+    struct stat file{};
+    if (::lstat(p_target.c_str(), &file) == 0 && (!S_ISREG(file.st_mode) || file.st_uid != ::geteuid()))
+        refuse("it is not a regular file of this user");
+}
+} // namespace
+
 void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<const std::uint8_t> p_bytes)
 {
     // A save that is a link (a save kept in a synced folder, say) stays a link: its target is
@@ -87,6 +107,9 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
     std::filesystem::path directory = target.parent_path();
     if (directory.empty())
         directory = ".";
+    // Checked before anything is made: a link never leads to a folder being created elsewhere.
+    if (target != p_path)
+        CheckLinkTarget(p_path, target, directory);
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error)
@@ -95,6 +118,7 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
     // A unique name made with O_EXCL: nothing planted at a guessable name is ever written through,
     // and two writers never share a temporary.
     std::string pattern = (directory / (target.filename().string() + TEMP_MARK + "XXXXXX")).string();
+    static_assert(TEMP_SUFFIX_LENGTH == 6, "mkostemp fills six characters");
     FileHandle file(::mkostemp(pattern.data(), O_CLOEXEC));
     const std::filesystem::path temp = pattern;
     if (file.Get() < 0)
@@ -105,6 +129,8 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
         struct stat old{};
         if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
             ::fchmod(file.Get(), old.st_mode & 07777);
+        else
+            ::fchmod(file.Get(), 0600); // whatever the umask
         WriteAll(file.Get(), temp, p_bytes);
         if (::fsync(file.Get()) != 0)
             Fail("flush", temp, errno);

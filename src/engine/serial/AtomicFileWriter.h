@@ -27,11 +27,17 @@ class AtomicWriteError : public std::system_error
 class AtomicFileWriter
 {
   public:
-    /// Writes p_bytes to a temporary file of a unique name, created exclusively in the same
-    /// directory (creating the directory if needed), flushes it to disk, renames it over p_path and
-    /// flushes the directory. When p_path is a symbolic link, the file it points to is replaced and
-    /// the link stays. Throws AtomicWriteError naming the path and the step on failure; unless
-    /// Replaced(), p_path is then untouched and the temporary file removed.
+    /// Temporary files are "<name>.tmp-" and six characters, in the folder of the file they replace.
+    static constexpr const char* TEMP_MARK = ".tmp-";
+    static constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;
+
+    /// Writes p_bytes to a temporary file of a unique name, created exclusively (0600) in the
+    /// same directory (creating the directory if needed), flushes it to disk, renames it over
+    /// p_path and flushes the directory. When p_path is a symbolic link, the file it points to is
+    /// replaced and the link stays, but only when that is safe: the target is missing or a
+    /// regular file of ours, in a folder of ours that no one else may write into. Otherwise
+    /// nothing is written. Throws AtomicWriteError naming the path and the step on failure;
+    /// unless Replaced(), p_path is then untouched and the temporary file removed.
     static void Write(const std::filesystem::path& p_path, std::span<const std::uint8_t> p_bytes);
     /// The file Write replaces for p_path: p_path itself, or the end of its chain of links.
     static std::filesystem::path Target(const std::filesystem::path& p_path);

@@ -1,5 +1,7 @@
 #include "engine/serial/XmlConvert.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -108,7 +110,7 @@ std::optional<float> XmlConvert::ToSingle(std::string_view p_text)
         return std::nullopt;
 
     float value = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::FloatChars::FromChars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range)
     {
         // Too large reads as infinity, too small as zero, as the class library's parser does.

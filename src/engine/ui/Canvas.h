@@ -37,7 +37,7 @@ enum class CanvasRenderMode
     ScreenSpaceCamera
 };
 
-class Canvas : public Component, public ScreenOverlay
+class Canvas final : public Component, public ScreenOverlay
 {
 public:
     static constexpr Vec2 DEFAULT_REFERENCE_RESOLUTION{1920.0f, 1080.0f};

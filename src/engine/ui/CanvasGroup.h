@@ -6,7 +6,7 @@
 namespace engine::ui
 {
 
-class CanvasGroup : public Component
+class CanvasGroup final : public Component
 {
 public:
     float GetAlpha() const { return m_alpha; }

@@ -6,7 +6,7 @@
 namespace engine::ui
 {
 
-class RectMask : public Component
+class RectMask final : public Component
 {
 };
 

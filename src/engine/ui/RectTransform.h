@@ -15,7 +15,7 @@ enum class RectAxis
     Vertical
 };
 
-class RectTransform : public Component
+class RectTransform final : public Component
 {
 public:
     Vec2 AnchorMin() const { return m_anchorMin; }

@@ -20,7 +20,7 @@ std::vector<TouchAction> TouchPlayer::Update(engine::Engine& p_engine, double p_
 
     bool playing = manager->State() == GameManager::GameState::GAME_RUNNING ||
                    manager->State() == GameManager::GameState::GAME_END;
-    if (!playing || manager->IsPaused() || manager->IsOverlayEnabled())
+    if (!playing || manager->IsLost() || manager->IsPaused() || manager->IsOverlayEnabled())
         return Release(camera);
     return Play(p_engine, *camera, p_now, frame);
 }

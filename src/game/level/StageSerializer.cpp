@@ -49,6 +49,15 @@ void CheckNumber(const std::string& p_source, const std::string& p_path, const c
                                   ", outside the " + range + " cells the game can play");
 }
 
+std::size_t CountObjects(const std::vector<Object>& p_objects)
+{
+    std::size_t count = p_objects.size();
+    for (const Object& object : p_objects)
+        if (object.children)
+            count += CountObjects(*object.children);
+    return count;
+}
+
 void CheckObjects(const std::vector<Object>& p_objects, const std::string& p_source, const std::string& p_path,
                   const char* p_wrapper)
 {
@@ -72,8 +81,12 @@ void StageSerializer::CheckPlayable(const Stage& p_stage, const std::string& p_s
 {
     CheckNumber(p_source, "/Level", "width", p_stage.width, 0.0f, MAX_CELLS);
     CheckNumber(p_source, "/Level", "height", p_stage.height, 0.0f, MAX_CELLS);
-    if (p_stage.objects)
-        CheckObjects(*p_stage.objects, p_source, "/Level", "Objects");
+    if (!p_stage.objects)
+        return;
+    if (std::size_t count = CountObjects(*p_stage.objects); count > MAX_OBJECTS)
+        throw engine::XmlMappingError(p_source + ": /Level holds " + std::to_string(count) + " objects, more than the " +
+                                      std::to_string(MAX_OBJECTS) + " a level may hold");
+    CheckObjects(*p_stage.objects, p_source, "/Level", "Objects");
 }
 
 Stage StageSerializer::Deserialize(std::string_view p_text, const std::string& p_source)

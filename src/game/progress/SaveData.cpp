@@ -2,6 +2,7 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DurableStorage.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/FileMover.h"
 #include "game/progress/SaveDataSerializer.h"
@@ -95,33 +96,26 @@ void SaveData::Raise(const char* p_message)
 
 bool SaveData::KeepDamagedFile(const std::filesystem::path& p_path, const char* p_fault)
 {
-    // The damaged bytes are what gets kept: through a link, that is the link's target.
-    std::filesystem::path damaged;
-    try
-    {
-        damaged = engine::AtomicFileWriter::Target(p_path);
-    }
-    catch (const std::exception& error)
-    {
-        HoldWrites(std::string("it does not decode (") + p_fault + ") and " + error.what());
-        return false;
-    }
+    // The name in the data folder is what moves aside, never what a link points to: a link kept
+    // as data.dat.damaged still leads to the damaged bytes, and the fresh save is made in the
+    // folder, so nothing outside it is renamed or replaced.
+    std::filesystem::path folder = p_path.parent_path();
+    const std::string name = p_path.filename().string();
     // Never replace an earlier damaged file: each one may still hold progress worth recovering.
     for (long n = 1;; ++n)
     {
-        std::filesystem::path kept = damaged;
-        kept += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
-        if (engine::FileMover::MoveNoReplace(damaged, kept))
+        std::string kept = name + (n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n));
+        if (engine::FileMover::MoveNoReplaceWithin(folder, name, kept))
         {
             engine::Log::Error("save file ", p_path.string(), " does not decode (", p_fault, "); kept it as ",
-                               kept.string(), " and started from a fresh save");
+                               (folder / kept).string(), " and started from a fresh save");
             Raise(MSG_DAMAGED);
             return true;
         }
         if (errno != EEXIST)
         {
-            HoldWrites(std::string("it does not decode (") + p_fault + ") and cannot be moved to " + kept.string() +
-                       ": " + std::strerror(errno));
+            HoldWrites(std::string("it does not decode (") + p_fault + ") and cannot be moved to " +
+                       (folder / kept).string() + ": " + std::strerror(errno));
             return false;
         }
     }
@@ -139,6 +133,7 @@ void SaveData::Save()
     {
         path = FilePath();
         engine::AtomicFileWriter::Write(path, SaveDataSerializer::Serialize(m_saveData));
+        engine::DurableStorage::Persist([this] { Raise(MSG_SAVE_FAILED); });
     }
     catch (const engine::AtomicWriteError& error)
     {
@@ -200,6 +195,40 @@ bool SaveData::UnlockStage(CharacterId p_character, int p_level)
 SaveData::StageInfo SaveData::GetStageState(CharacterId p_character, int p_level) const
 {
     return Stage(p_character, p_level);
+}
+
+bool SaveData::RestoreEarnedUnlocks(const std::vector<UnlockRule>& p_rules)
+{
+    bool changed = false;
+    for (const UnlockRule& rule : p_rules)
+    {
+        const StageInfo& stage = Stage(rule.Character, rule.Level);
+        // 0 goals and 0 stars is also what a stage never finished holds: only a result tells.
+        if (stage.Goal <= 0 && stage.Stars <= 0)
+            continue;
+        for (const auto& [character, level] : rule.Unlocks)
+            changed = UnlockStage(character, level) || changed;
+    }
+    for (int c = 0; c < CHARACTER_COUNT; ++c)
+    {
+        auto character = static_cast<CharacterId>(c);
+        if (CanUnlockNormalCG(character))
+        {
+            SetNormalCgUnlocked(character);
+            changed = true;
+        }
+        if (CanUnlockSpecialCG(character))
+        {
+            SetSpecialCgUnlocked(character);
+            changed = true;
+        }
+    }
+    if (changed)
+    {
+        engine::Log::Info("restored the unlocks that the stored results earned");
+        Save();
+    }
+    return changed;
 }
 
 bool SaveData::AllStagesReach(CharacterId p_characterId, int p_stars) const

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game
 {
@@ -95,6 +97,19 @@ class SaveData
     bool CanUnlockSpecialCG(CharacterId p_characterId) const;
     void SetNormalCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetNormalCgIndex(p_characterId)); }
     void SetSpecialCgUnlocked(CharacterId p_characterId) { SetCgUnlocked(GetSpecialCgIndex(p_characterId)); }
+
+    /// A stage and the stages its results unlock (a level entry's Unlocks).
+    struct UnlockRule
+    {
+        CharacterId Character = CharacterId::Tovia;
+        int Level = 0;
+        std::vector<std::pair<CharacterId, int>> Unlocks;
+    };
+    /// Gives again what stored results have earned: the unlocks of every stage with a stored
+    /// result (a goal or a star), and the reward images its character's stars reach. A run's
+    /// result and the unlocks it earns reach the file in separate saves, so a crash between them
+    /// would otherwise cost the player a level. Saves when anything changed; true then.
+    bool RestoreEarnedUnlocks(const std::vector<UnlockRule>& p_rules);
 
     /// What went wrong with the save file, for the player: a short sentence.
     struct Problem

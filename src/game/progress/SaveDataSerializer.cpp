@@ -3,12 +3,11 @@
 #include "engine/serial/NrbfError.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "engine/serial/RegularFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace game
 {
@@ -180,33 +179,18 @@ SaveData::SaveDataFile SaveDataSerializer::Deserialize(std::span<const std::uint
 
 SaveData::SaveDataFile SaveDataSerializer::ReadFile(const std::filesystem::path& p_path)
 {
-    auto fail = [&](const char* p_step)
-    { throw std::system_error(errno, std::generic_category(), "cannot " + std::string(p_step) + " " + p_path.string()); };
-    int fd = ::open(p_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail("open");
-    std::vector<std::uint8_t> bytes(MAX_FILE_BYTES + 1);
-    std::size_t size = 0;
-    while (size < bytes.size())
+    std::vector<std::uint8_t> bytes;
+    try
     {
-        ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-        {
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            fail("read");
-        }
-        if (count == 0)
-            break;
-        size += static_cast<std::size_t>(count);
+        bytes = engine::RegularFile::ReadBytes(p_path, MAX_FILE_BYTES);
     }
-    ::close(fd);
-    if (size > MAX_FILE_BYTES)
-        throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not a save file");
-    bytes.resize(size);
+    catch (const engine::FileReadError& error)
+    {
+        // Too large is a file of the wrong shape, not one that could not be read.
+        if (error.code().value() == EFBIG)
+            throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not a save file");
+        throw;
+    }
     return Deserialize(bytes);
 }
 

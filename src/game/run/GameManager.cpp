@@ -34,6 +34,12 @@ Global& TheGlobal()
     return *global;
 }
 
+bool LeadAtGoal(const StickmenHandler* p_crowd)
+{
+    const Stickman* lead = p_crowd != nullptr ? p_crowd->Lead() : nullptr;
+    return lead != nullptr && lead->HasReachedGoal();
+}
+
 ScreenManager& TheScreenManager()
 {
     ScreenManager* screens = ScreenManager::Instance();
@@ -158,8 +164,9 @@ void GameManager::Update()
         m_gauge->SetGoal(Score());
         m_gauge->SetReleased(m_Stickmen->ReleasedStickmenCount());
         m_gauge->SetActive(m_Stickmen->ActiveStickmenCount());
-        // A dead lead never reaches the goal: the run ends with the last released runner.
-        if (m_Stickmen->IsAllDead() && (m_GoalReach >= 1 || m_Stickmen->IsLeadDead()))
+        if (!m_IsLost && m_Stickmen->IsLeadDead() && !LeadAtGoal(m_Stickmen.Get()))
+            LoseRun();
+        if (m_Stickmen->IsAllDead() && m_GoalReach >= 1)
             onGoal(nullptr);
         break;
     case GameState::GAME_RESULTS:
@@ -183,8 +190,8 @@ void GameManager::onGoal(Stickman* p_stickMan)
         p_stickMan->SetHasReachedGoal(true);
         ++m_GoalReach;
     }
-    Stickman* lead = m_Stickmen->Lead();
-    if (!m_Stickmen->IsAllDead() || lead == nullptr || !(lead->HasReachedGoal() || m_Stickmen->IsLeadDead()))
+    // A lead that died on the way never gets here: its run stays short of the results.
+    if (!m_Stickmen->IsAllDead() || !LeadAtGoal(m_Stickmen.Get()))
         return;
 
     m_State = GameState::GAME_RESULTS;
@@ -193,8 +200,7 @@ void GameManager::onGoal(Stickman* p_stickMan)
     m_Stickmen->Hide();
     m_camera->SetEnabled(false);
 
-    // The released runners at the goal (the lead, when it got there, is not among the score).
-    int score = Score();
+    int score = m_GoalReach - 1;
     int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
     Global& global = TheGlobal();
     SaveData& save = SaveData::Instance();
@@ -228,6 +234,30 @@ void GameManager::ActivateOnscreenPods()
     m_level->ActivateOnscreenPods();
 }
 
+void GameManager::LoseRun()
+{
+    m_IsLost = true;
+    if (m_IsPaused)
+    {
+        // The lost window takes the pause window's place.
+        m_IsPaused = false;
+        if (m_pauseWindow)
+            m_pauseWindow->SetActive(false);
+        GetEngine().GetTime().SetTimeScale(1.0f);
+    }
+    m_worldCanvas->ForceEnd();
+    m_worldCanvas->SetEnabled(false);
+    if (!m_IsOverlayEnabled)
+        PauseAll();
+    engine::GameObject* window = m_lostWindow ? m_lostWindow.Get() : m_pauseWindow.Get();
+    if (window != nullptr)
+    {
+        // Over the hud and any overlay on its canvas.
+        window->GetTransform().SetAsLastSibling();
+        window->SetActive(true);
+    }
+}
+
 void GameManager::PauseAll()
 {
     m_Stickmen->Pause(true);
@@ -237,6 +267,9 @@ void GameManager::PauseAll()
 
 void GameManager::UnPauseAll()
 {
+    // The bomb's overlay ending does not wake a lost run's field.
+    if (m_IsLost)
+        return;
     m_Stickmen->Pause(false);
     m_camera->Pause(false);
     m_worldCanvas->Pause(false);
@@ -244,7 +277,7 @@ void GameManager::UnPauseAll()
 
 void GameManager::PauseGame()
 {
-    if (m_State != GameState::GAME_RUNNING && m_State != GameState::GAME_END)
+    if ((m_State != GameState::GAME_RUNNING && m_State != GameState::GAME_END) || m_IsLost)
         return;
     m_IsPaused = true;
     GetEngine().GetTime().SetTimeScale(PAUSED_TIME_SCALE);
@@ -261,6 +294,8 @@ void GameManager::PauseGame()
 
 void GameManager::UnPauseGame()
 {
+    if (m_IsLost)
+        return; // nothing to resume: the way on is a restart or the level select
     m_IsPaused = false;
     if (m_pauseWindow)
         m_pauseWindow->SetActive(false);

@@ -3,6 +3,8 @@
 // has finished, feeds the gauge, counts the runners at the goal, ends the run with score, stars,
 // progress and the results window, and owns pausing, restarting, leaving and the runners that
 // pods release. One per action screen; a restart reloads the screen and makes a new one.
+// A run whose lead dies on the way never reaches the results: it is lost, the play field
+// freezes and the lost window offers a restart or the way back to the level select.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -50,6 +52,8 @@ class GameManager : public engine::Component
     bool IsOverlayEnabled() const { return m_IsOverlayEnabled; }
     void SetIsOverlayEnabled(bool p_value) { m_IsOverlayEnabled = p_value; }
     StickmenHandler* Stickmen() const { return m_Stickmen.Get(); }
+    /// The lead died before it reached the goal: the run can never reach the results.
+    bool IsLost() const { return m_IsLost; }
 
     // Content: the screen's collaborators. Not owned.
     /// The drawing surface; its transform is the parent of the level and the background.
@@ -61,6 +65,8 @@ class GameManager : public engine::Component
     void SetStickmanTemplate(std::string p_template) { m_stickmanTemplate = std::move(p_template); }
     void SetGauge(MobGauge& p_gauge);
     void SetPauseWindow(engine::GameObject& p_window) { m_pauseWindow = p_window; }
+    /// Shown once the run is lost; without one the pause window stands in.
+    void SetLostWindow(engine::GameObject& p_window) { m_lostWindow = p_window; }
     void SetResultsWindow(Results& p_results);
 
     /// The level built at start-up, and the background built for it.
@@ -77,17 +83,18 @@ class GameManager : public engine::Component
     /// Starts the run: the lead sets off.
     void StartGame();
     /// A runner touched the goal (null: the per-frame check). Counts each runner once and ends
-    /// the run when the lead is there (or has died on the way) and no released runner is alive.
+    /// the run when the lead is there and no released runner is alive.
     void onGoal(Stickman* p_stickMan);
     /// Creates a released runner at p_position launched along p_spawnAngle; paused when the
     /// game is. Throws engine::ResourceError when the runner template is not registered.
     Stickman& SpawnStickman(engine::Vec2 p_position, engine::Vec2 p_spawnAngle);
     /// Releases every pod now on screen.
     void ActivateOnscreenPods();
-    /// Freezes or resumes the play field: runners, camera and lines.
+    /// Freezes or resumes the play field: runners, camera and lines. A lost run stays frozen.
     void PauseAll();
     void UnPauseAll();
-    /// The player's pause: only while running or ending, and not twice.
+    /// The player's pause: only while running or ending, not twice, and not once the run is lost
+    /// (the lost window is up instead).
     void PauseGame();
     void UnPauseGame();
     /// Reloads the screen (nothing is saved).
@@ -105,11 +112,15 @@ class GameManager : public engine::Component
     void OnDestroy() override;
 
   private:
+    /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
+    void LoseRun();
+
     static inline GameManager* s_instance = nullptr;
 
     GameState m_State = GameState::GAME_LOADING;
     bool m_IsPaused = false;
     bool m_IsOverlayEnabled = false;
+    bool m_IsLost = false;
     engine::Ref<WorldCanvas> m_worldCanvas;
     engine::Ref<StickmenHandler> m_Stickmen;
     engine::Ref<LevelMapLoader> m_levelLoader;
@@ -117,6 +128,7 @@ class GameManager : public engine::Component
     std::string m_stickmanTemplate;
     engine::Ref<MobGauge> m_gauge;
     engine::Ref<engine::GameObject> m_pauseWindow;
+    engine::Ref<engine::GameObject> m_lostWindow;
     engine::Ref<Results> m_resultsWindow;
     engine::Ref<Level> m_level;
     engine::Ref<Parallax> m_background;

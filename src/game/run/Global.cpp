@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveData.h"
+#include "game/run/DataAssets.h"
 #include "game/run/GameSettings.h"
 #include "game/social/AnalyticsWrapper.h"
 
@@ -56,9 +57,26 @@ void Global::Start()
         return;
     GetEngine().GetSubsystem<engine::Input>().SetMultiTouchEnabled(false);
     SaveData::Instance().Load();
+    SaveData::Instance().RestoreEarnedUnlocks(UnlockRules());
     GameSettings::Load();
     AnalyticsWrapper::Instance().Init();
     engine::Platform::GetSocialKit()->Initialize();
+}
+
+std::vector<SaveData::UnlockRule> Global::UnlockRules() const
+{
+    std::vector<SaveData::UnlockRule> rules;
+    for (int c = 0; c < CHARACTER_COUNT; ++c)
+        for (int level = 0; level < STAGES_PER_CHARACTER; ++level)
+            if (const LevelInfoObject* entry = DataAssets::FindLevel(GetEngine(), static_cast<CharacterId>(c), level))
+            {
+                SaveData::UnlockRule rule{entry->Character, entry->LevelId, {}};
+                for (const LevelInfoObject* unlock : entry->Unlocks)
+                    if (unlock != nullptr)
+                        rule.Unlocks.emplace_back(unlock->Character, unlock->LevelId);
+                rules.push_back(std::move(rule));
+            }
+    return rules;
 }
 
 void Global::OnDestroy()

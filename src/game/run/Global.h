@@ -3,10 +3,12 @@
 // select into the action screen, and runs the application's start-up sequence.
 #include "engine/core/Component.h"
 #include "game/common/GameTypes.h"
+#include "game/progress/SaveData.h"
 #include "game/run/CharacterGameInfo.h"
 #include "game/run/LevelInfoObject.h"
 
 #include <string_view>
+#include <vector>
 
 namespace game
 {
@@ -53,6 +55,8 @@ public:
     /// Start-up: one finger only, progress, tuning settings, analytics, the social client kit.
     void Start() override;
     void OnDestroy() override;
+    /// Every registered level entry with the entries its results unlock.
+    std::vector<SaveData::UnlockRule> UnlockRules() const;
 
 private:
     static inline Global* s_instance = nullptr;

@@ -9,12 +9,23 @@
 #include "game/run/Global.h"
 #include "game/runners/BombEffect.h"
 
-#include <bit>
 #include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 namespace game
 {
+
+namespace
+{
+// std::bit_cast, which not every C++ library of ours has yet.
+std::uint32_t FloatBits(float p_value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &p_value, sizeof(bits));
+    return bits;
+}
+} // namespace
 
 CharacterId IdolBomb::PickOther(CharacterId p_current, int p_roll)
 {
@@ -34,8 +45,8 @@ void IdolBomb::Start()
     // replays, which restore the clock), while plays that start at other moments differ.
     engine::Vec3 at = GetTransform().Position();
     std::uint64_t seed = static_cast<std::uint64_t>(GetTime().FrameCount());
-    seed = seed * 0x100000001B3ull ^ std::bit_cast<std::uint32_t>(at.x);
-    seed = seed * 0x100000001B3ull ^ std::bit_cast<std::uint32_t>(at.y);
+    seed = seed * 0x100000001B3ull ^ FloatBits(at.x);
+    seed = seed * 0x100000001B3ull ^ FloatBits(at.y);
     Global* global = Global::Instance();
     CharacterId current = global != nullptr ? global->CurrentCharacter() : CharacterId::Tovia;
     m_idolCharacter = PickOther(current, Roll(seed));

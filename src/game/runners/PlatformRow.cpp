@@ -70,12 +70,12 @@ void PlatformRow::SpanCells(int p_cells)
         m_Body->SetSize({width, size.y});
         m_Body->SetOffset({centre, m_Body->Offset().y});
     }
-    if (m_Surface && m_Surface->Points().size() == 2)
+    if (m_Surface && m_Surface->Points().size() >= 2)
     {
-        engine::Vec2 left = m_Surface->Points().front();
-        engine::Vec2 right = m_Surface->Points().back();
-        right.x += width - m_CellSize;
-        m_Surface->SetPoints({left, right});
+        // The surface's far end moves to the row's end; a lip at its front stays where it is.
+        std::vector<engine::Vec2> points = m_Surface->Points();
+        points.back().x += width - m_CellSize;
+        m_Surface->SetPoints(points);
     }
 }
 

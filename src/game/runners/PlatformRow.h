@@ -21,8 +21,9 @@ public:
     float m_CellSize = 1.5f;
     /// The solid block of the cell (its sides and bottom; not ground to a runner).
     engine::Ref<engine::BoxCollider2D> m_Body;
-    /// The running surface along the cell's top (tagged as ground, on a child); the row keeps
-    /// the cell's inset of its ends from the block's sides.
+    /// The running surface along the cell's top (tagged as ground, on a child), from its first
+    /// point (the front, which may start with a lip) to its last; the row keeps the front and
+    /// moves the last point to the row's end.
     engine::Ref<engine::EdgeCollider2D> m_Surface;
 
     /// Cells in the row this cell heads; 0 once another cell has taken it into its row.

@@ -61,6 +61,15 @@ bool Stickman::IsHidden() const
 
 void Stickman::FixedUpdate()
 {
+    // The step's pushes and looks ahead follow the figure's tilt: set here from the motion the
+    // last step left, the same as a frame between the steps would have set it, so that the
+    // steps alone decide it whatever the frame rate.
+    Tilt();
+    PhysicsStep();
+}
+
+void Stickman::PhysicsStep()
+{
     if (IsHidden() || m_isPaused || !m_Rigidbody)
         return;
     if (GetTransform().Position().y < KILL_HEIGHT)
@@ -131,7 +140,11 @@ void Stickman::FixedUpdate()
             m_immunityTimer = IMMUNITY_TIME;
             if (m_Animator)
                 m_Animator->SetBool("Distracted", false);
+            // A runner counted at the goal stays counted: one that forgot would be counted again
+            // (or, the lead, hold the run short of its results for ever).
+            bool reachedGoal = m_HasReachedGoal;
             StartMoving();
+            m_HasReachedGoal = reachedGoal;
         }
         break;
     }
@@ -211,7 +224,9 @@ void Stickman::Accelerate()
     m_PrevDirection = facing;
 }
 
-void Stickman::LateUpdate()
+void Stickman::LateUpdate() { Tilt(); }
+
+void Stickman::Tilt()
 {
     if (m_State == State::Freefall || !m_Rigidbody)
     {

@@ -69,12 +69,17 @@ public:
 
     /// Physics-step helpers.
     void Accelerate();
+    /// One physics step's state machine with the figure tilted as it stands.
+    void PhysicsStep();
+    void Tilt();
     void GroundCheck();
     bool CheckGroundAhead();
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    /// Tilts the figure along its motion (upright in free fall); so does each physics step
+    /// before it pushes (FixedUpdate).
     void LateUpdate() override;
     void OnCollisionEnter2D(engine::Collision2D& p_collision) override;
     void OnCollisionExit2D(engine::Collision2D& p_collision) override;

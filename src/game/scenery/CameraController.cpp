@@ -19,28 +19,61 @@ void CameraController::SetTarget(engine::Component* p_runner, std::function<bool
         return;
     }
     m_targetRb = p_runner->GetComponent<engine::Rigidbody2D>();
-    m_prevTargetX = p_runner->GetTransform().Position().x + GameSettings::m_CamOffset;
+    m_follow.prevTargetX = p_runner->GetTransform().Position().x + GameSettings::m_CamOffset;
 }
 
 void CameraController::OnEnable()
 {
-    m_speed = 0.0f;
+    m_follow.speed = 0.0f;
     m_isPaused = false;
 }
 
 void CameraController::OnDisable()
 {
-    m_speed = 0.0f;
+    m_follow.speed = 0.0f;
     m_isPaused = true;
+}
+
+void CameraController::AdoptMovedTransform()
+{
+    engine::Vec3 at = GetTransform().Position();
+    if (m_placed && at == m_shown)
+        return;
+    m_follow.position = at;
+    m_shown = at;
+    m_placed = true;
+}
+
+void CameraController::FixedUpdate()
+{
+    AdoptMovedTransform();
+    if (m_isPaused || m_target.Get() == nullptr)
+        return;
+    // Inside a fixed step the runner's transform holds its simulated pose (or where code put it).
+    Follow(m_follow, m_target->GetTransform().Position().x);
 }
 
 void CameraController::LateUpdate()
 {
-    engine::Component* target = m_target.Get();
-    if (m_isPaused || target == nullptr)
+    if (m_isPaused)
         return;
+    AdoptMovedTransform();
+    // The step the next physics step will take, from the same runner: shown that far along.
+    FollowState next = m_follow;
+    if (engine::Component* target = m_target.Get())
+    {
+        // Between frames the transform holds the drawn pose; the body, the simulated one.
+        engine::Rigidbody2D* body = m_targetRb.Get();
+        Follow(next, body != nullptr ? body->Position().x : target->GetTransform().Position().x);
+    }
+    float alpha = GetTime().FixedStepAlpha();
+    m_shown = m_follow.position + (next.position - m_follow.position) * alpha;
+    GetTransform().SetPosition(m_shown);
+}
 
-    engine::Vec3 cam = GetTransform().Position();
+void CameraController::Follow(FollowState& p_state, float p_targetX) const
+{
+    engine::Vec3 cam = p_state.position;
     if (cam.x >= m_goalX)
         return;
 
@@ -49,28 +82,25 @@ void CameraController::LateUpdate()
     bool reachedGoal = m_hasReachedGoal && m_hasReachedGoal();
     bool stalled = velocity.x <= STALL_SPEED && !reachedGoal;
     float offset = GameSettings::m_CamOffset;
+    float step = GetTime().FixedDeltaTime();
 
     // The approach zone is judged on the camera, so a runner far ahead cannot cut it short.
     if (!stalled && cam.x >= m_goalX - 0.5f * offset)
     {
-        Step(cam, {m_goalX, 0.0f, 0.0f}, APPROACH_SMOOTH_TIME, m_speed);
+        p_state.position = SmoothDamp(cam, {m_goalX, 0.0f, 0.0f}, p_state.velocity, APPROACH_SMOOTH_TIME,
+                                      p_state.speed, step);
         return;
     }
 
-    float desired = target->GetTransform().Position().x + offset * (1.0f + velocity.x * m_lookAheadFactor);
+    float desired = p_targetX + offset * (1.0f + velocity.x * m_lookAheadFactor);
     if (desired < cam.x)
-        desired = cam.x + (m_prevTargetX - cam.x) * BEHIND_BLEND;
+        desired = cam.x + (p_state.prevTargetX - cam.x) * BEHIND_BLEND;
 
-    Step(cam, {desired, 0.0f, 0.0f}, FOLLOW_SMOOTH_TIME, SMOOTH_DAMP_NO_LIMIT);
+    p_state.position =
+        SmoothDamp(cam, {desired, 0.0f, 0.0f}, p_state.velocity, FOLLOW_SMOOTH_TIME, SMOOTH_DAMP_NO_LIMIT, step);
     if (!stalled)
-        m_speed = m_currentVelocity.x;
-    m_prevTargetX = desired;
-}
-
-void CameraController::Step(engine::Vec3 p_from, engine::Vec3 p_to, float p_smoothTime, float p_maxSpeed)
-{
-    float deltaTime = GetTime().DeltaTime();
-    GetTransform().SetPosition(SmoothDamp(p_from, p_to, m_currentVelocity, p_smoothTime, p_maxSpeed, deltaTime));
+        p_state.speed = p_state.velocity.x;
+    p_state.prevTargetX = desired;
 }
 
 } // namespace game

@@ -2,7 +2,12 @@
 // Moves the action screen's camera sideways so that the lead runner stays in view with room
 // ahead of it: the lead grows with the runner's speed, the camera does not jump back when the
 // runner slows or stops, and it settles on the goal at the end of the level. Sits on the
-// camera's own object (whose Camera the background reads).
+// camera's own object (whose Camera the background reads), and the view is centred on it.
+//
+// The follow steps with the physics, once a fixed step, so that its path is the same at any
+// frame rate (a long frame runs several steps, as it does for the runners). Each frame shows it
+// between the step the runner's last physics step has decided and the one before, by the
+// frame's place between the steps: in step with the runners, which are drawn the same way.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -58,30 +63,47 @@ public:
     bool IsPaused() const { return m_isPaused; }
 
     /// Horizontal speed last recorded while following; the speed limit of the final approach.
-    float Speed() const { return m_speed; }
-    /// The desired camera x of the last following frame.
-    float PrevTargetX() const { return m_prevTargetX; }
-    engine::Vec3 CurrentVelocity() const { return m_currentVelocity; }
+    float Speed() const { return m_follow.speed; }
+    /// The desired camera x of the last following step.
+    float PrevTargetX() const { return m_follow.prevTargetX; }
+    engine::Vec3 CurrentVelocity() const { return m_follow.velocity; }
+
+    /// Where the follow stood after its last step.
+    engine::Vec3 FollowPosition() const { return m_follow.position; }
 
     /// Enabling unpauses and forgets the recorded speed; disabling pauses and forgets it.
     void OnEnable() override;
     void OnDisable() override;
-    /// After the frame's updates, so that the runners have moved.
+    /// One follow step a physics step, from the runner as the last step left it.
+    void FixedUpdate() override;
+    /// Shows the follow between its last two steps, by the frame's place between them.
     void LateUpdate() override;
 
 private:
-    void Step(engine::Vec3 p_from, engine::Vec3 p_to, float p_smoothTime, float p_maxSpeed);
+    /// What the follow carries from step to step.
+    struct FollowState
+    {
+        engine::Vec3 position;
+        engine::Vec3 velocity; // the smoothing's
+        float speed = 0.0f;
+        float prevTargetX = 0.0f;
+    };
+    /// One follow step of p_state towards a runner at x p_targetX, as its last physics step
+    /// left it.
+    void Follow(FollowState& p_state, float p_targetX) const;
+    /// Takes up a position that other code gave the object (content placing it, a test).
+    void AdoptMovedTransform();
 
     float m_goalX = 0.0f;
     float m_Offset = DEFAULT_OFFSET;
     bool m_isPaused = true;
-    float m_speed = 0.0f;
     float m_lookAheadFactor = LOOK_AHEAD_FACTOR;
-    float m_prevTargetX = 0.0f;
     engine::Ref<engine::Rigidbody2D> m_targetRb;
     engine::Ref<engine::Component> m_target;
     std::function<bool()> m_hasReachedGoal;
-    engine::Vec3 m_currentVelocity;
+    FollowState m_follow;
+    engine::Vec3 m_shown; // what LateUpdate last wrote to the transform
+    bool m_placed = false;
 };
 
 } // namespace game

@@ -1,10 +1,17 @@
 #include "game/screens/PopupMultiMessage.h"
 
+#include "engine/core/GameObject.h"
+
 namespace game
 {
 
-void PopupMultiMessage::Show(int p_messageId)
+void PopupMultiMessage::Show(int p_messageId, std::string p_detail)
 {
+    if (engine::ui::Text* detail = m_detailText.Get())
+    {
+        detail->GetGameObject().SetActive(!p_detail.empty());
+        detail->SetText(std::move(p_detail));
+    }
     engine::ui::Image* image = m_messageImage.Get();
     if (image != nullptr && p_messageId >= 0 && p_messageId < static_cast<int>(m_messageSprites.size()))
     {

@@ -10,6 +10,13 @@
 namespace game
 {
 
+namespace
+{
+// About 80 pieces of a few lines (each 1-3 ms at 1080p): ready some forty frames after the
+// title opens, each frame's share small.
+constexpr int ABOUT_PARAGRAPHS_PER_FRAME = 2;
+} // namespace
+
 Title::Title()
 {
     RegisterOperation("ShowAbout", [this](const engine::OperationArgs&) { ShowAbout(); });
@@ -54,12 +61,13 @@ void Title::Update()
         if (sound != nullptr && sound->SfxSource() != nullptr && m_tapToStartClip)
             sound->SfxSource()->PlayOneShot(m_tapToStartClip);
     }
-    if (input.BackKeyDown())
-    {
-        AboutPopup* about = m_aboutPopup.Get();
-        if (about != nullptr && about->IsShowing())
-            about->Hide();
-    }
+    AboutPopup* about = m_aboutPopup.Get();
+    if (input.BackKeyDown() && about != nullptr && about->IsShowing())
+        about->Hide();
+    // The about text is rasterised a little every frame while nobody reads it, so that it is
+    // ready whenever the popup opens.
+    if (about != nullptr && !about->IsShowing() && !about->IsPrepared())
+        about->PrepareSome(ABOUT_PARAGRAPHS_PER_FRAME);
 }
 
 void Title::ShowAbout()

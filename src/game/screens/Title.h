@@ -27,6 +27,7 @@ public:
     void SetTapToStartClip(engine::AudioClipPtr p_clip) { m_tapToStartClip = std::move(p_clip); }
     void SetDebugButton(engine::GameObject* p_button) { m_debugButton = p_button; }
     void SetAboutPopup(AboutPopup* p_popup) { m_aboutPopup = p_popup; }
+    AboutPopup* GetAboutPopup() const { return m_aboutPopup.Get(); }
     void SetBanner(AppBanner* p_banner) { m_banner = p_banner; }
 
     /// Opens the about popup and holds the banner while it is open.

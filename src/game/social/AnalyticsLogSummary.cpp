@@ -61,9 +61,14 @@ void AnalyticsLogSummary::AddLine(std::string_view p_line)
         return;
     }
 
+    LevelKey key{stage->get<long long>(), character->get<std::string>(), sublevel->get<long long>()};
+    if (m_levels.size() >= MAX_LEVELS && m_levels.count(key) == 0)
+    {
+        ++m_malformed;
+        return;
+    }
     ++m_events;
-    LevelStats& stats =
-        m_levels[LevelKey{stage->get<long long>(), character->get<std::string>(), sublevel->get<long long>()}];
+    LevelStats& stats = m_levels[std::move(key)];
     if (start)
         ++stats.starts;
     else if (restart)
@@ -81,9 +86,49 @@ void AnalyticsLogSummary::AddLine(std::string_view p_line)
 
 void AnalyticsLogSummary::AddAll(std::istream& p_in)
 {
-    std::string line;
-    while (std::getline(p_in, line))
-        AddLine(line);
+    std::vector<char> buffer(64 * 1024);
+    while (p_in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || p_in.gcount() > 0)
+        AddText(std::string_view(buffer.data(), static_cast<std::size_t>(p_in.gcount())));
+    Finish();
+}
+
+void AnalyticsLogSummary::AddText(std::string_view p_text)
+{
+    while (!p_text.empty())
+    {
+        std::size_t end = p_text.find('\n');
+        std::string_view piece = p_text.substr(0, end);
+        if (!m_overlong)
+        {
+            if (m_partial.size() + piece.size() > MAX_LINE_BYTES)
+            {
+                m_overlong = true;
+                m_partial.clear();
+                m_partial.shrink_to_fit();
+            }
+            else
+                m_partial.append(piece);
+        }
+        if (end == std::string_view::npos)
+            return;
+        if (m_overlong)
+            ++m_malformed;
+        else
+            AddLine(m_partial);
+        m_partial.clear();
+        m_overlong = false;
+        p_text.remove_prefix(end + 1);
+    }
+}
+
+void AnalyticsLogSummary::Finish()
+{
+    if (m_overlong)
+        ++m_malformed;
+    else if (!m_partial.empty())
+        AddLine(m_partial);
+    m_partial.clear();
+    m_overlong = false;
 }
 
 void AnalyticsLogSummary::Print(std::ostream& p_out) const

@@ -43,8 +43,17 @@ public:
     /// event without its integer "Stage"/"Sublevel", text "Character" (and, for completions,
     /// "Stars" 0 to 3) is counted as malformed and otherwise skipped.
     void AddLine(std::string_view p_line);
-    /// Every line of p_in.
+    /// Every line of p_in, read in pieces: memory stays bounded however large the log.
     void AddAll(std::istream& p_in);
+    /// The next piece of a log; lines may run across pieces. Call Finish after the last.
+    void AddText(std::string_view p_text);
+    /// Counts a last line that had no newline.
+    void Finish();
+
+    /// An event is a few hundred bytes; a longer line is counted malformed without being kept.
+    static constexpr std::size_t MAX_LINE_BYTES = 64 * 1024;
+    /// Levels told apart (36 in the game); lines about further ones count as malformed.
+    static constexpr std::size_t MAX_LEVELS = 4096;
 
     const std::map<LevelKey, LevelStats>& Levels() const { return m_levels; }
     int EventCount() const { return m_events; }
@@ -61,6 +70,8 @@ private:
     int m_events = 0;
     int m_otherEvents = 0;
     int m_malformed = 0;
+    std::string m_partial;       // the line read so far
+    bool m_overlong = false;     // the line read so far passed MAX_LINE_BYTES
 };
 
 } // namespace game

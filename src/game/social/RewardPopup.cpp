@@ -1,5 +1,6 @@
 #include "game/social/RewardPopup.h"
 
+#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "game/run/CharacterGameInfo.h"
@@ -127,7 +128,10 @@ void RewardPopup::OnShareOutcome(ShareOutcome p_outcome)
         break;
     case ShareOutcome::HandedOff:
         // Like a cancel, the reward stays up: the results go on when the player closes it.
-        ShowResult(MESSAGE_HANDED_OFF);
+        ShowResult(MESSAGE_HANDED_OFF, SavedImageDetail(Sharer().SavedImage()));
+        break;
+    case ShareOutcome::SavedOnly:
+        ShowResult(MESSAGE_SAVED_ONLY, SavedImageDetail(Sharer().SavedImage()));
         break;
     }
 }
@@ -155,10 +159,31 @@ void RewardPopup::OnTwitterShareSuccess()
     result->Show(MESSAGE_POSTED);
 }
 
-void RewardPopup::ShowResult(int p_messageId)
+std::string RewardPopup::SavedImageDetail(const std::filesystem::path& p_savedImage)
+{
+    if (p_savedImage.empty())
+        return {};
+    std::string folder = p_savedImage.parent_path().string();
+    try
+    {
+        std::string home = engine::AppDirs::Home().string();
+        while (home.size() > 1 && home.back() == '/')
+            home.pop_back();
+        if (!home.empty() && folder.compare(0, home.size(), home) == 0 &&
+            (folder.size() == home.size() || folder[home.size()] == '/'))
+            folder = "~" + folder.substr(home.size());
+    }
+    catch (const std::exception&)
+    {
+        // No home folder to shorten: the full path says it as well.
+    }
+    return "In " + folder + " as " + p_savedImage.filename().string();
+}
+
+void RewardPopup::ShowResult(int p_messageId, std::string p_detail)
 {
     if (PopupMultiMessage* result = m_shareResultPopup.Get())
-        result->Show(p_messageId);
+        result->Show(p_messageId, std::move(p_detail));
     else
         OnTweetResultHide(); // nothing to close, so the buttons must come back now
 }

@@ -30,6 +30,12 @@ class RewardPopup : public Popup
     static constexpr int MESSAGE_FAILED = 2;
     /// The desktop's outcome: the picture saved and the compose page opened in the browser.
     static constexpr int MESSAGE_HANDED_OFF = 3;
+    /// The desktop saved the picture but could not open the compose page.
+    static constexpr int MESSAGE_SAVED_ONLY = 4;
+
+    /// The result message's detail line for a picture saved at p_savedImage: its folder (the
+    /// home folder written "~") and file name.
+    static std::string SavedImageDetail(const std::filesystem::path& p_savedImage);
 
     /// Registers "Share" (the share button's operation) beside the base popup's operations.
     RewardPopup();
@@ -84,7 +90,7 @@ class RewardPopup : public Popup
     void OnKitRoad();
     void OnShareOutcome(ShareOutcome p_outcome);
     void OnTwitterShareSuccess();
-    void ShowResult(int p_messageId);
+    void ShowResult(int p_messageId, std::string p_detail = {});
     void SetButtonsEnabled(bool p_enabled);
 
     engine::Ref<engine::ui::Image> m_rewardText;

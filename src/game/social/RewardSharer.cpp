@@ -3,15 +3,22 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/serial/RegularFile.h"
 #include "game/social/AnalyticsWrapper.h"
 #include "game/social/ShareMessage.h"
 #include "game/social/TickCount.h"
 
-#include <fstream>
+#include <cerrno>
 #include <stdexcept>
 
 namespace game
 {
+
+namespace
+{
+// Names tried past a taken one before the share gives up.
+constexpr int MAX_NAME_ATTEMPTS = 64;
+} // namespace
 
 template <typename... Args, typename F> std::function<void(Args...)> RewardSharer::Guard(F p_call)
 {
@@ -56,6 +63,7 @@ void RewardSharer::Share(RewardShareContent p_content)
     // A share that never reported (the buttons normally prevent this) must not leak its file.
     DeleteTempImage();
     m_content = std::move(p_content);
+    m_savedImage.clear();
 
     if (m_shareSheet->HasTarget(TWITTER_APPLICATION_ID))
     {
@@ -126,6 +134,8 @@ void RewardSharer::DoShare(const engine::SocialSession& p_session)
     callbacks.onCancel = Guard<>([this] { OnTwitterShareCancelled(); });
     callbacks.onHandedOff =
         Guard<const std::string&>([this](const std::string& p_saved) { OnTwitterShareHandedOff(p_saved); });
+    callbacks.onSavedOnly =
+        Guard<const std::string&>([this](const std::string& p_saved) { OnTwitterShareSavedOnly(p_saved); });
     m_kit->ComposeTweet(p_session, imageUri, text, hashtags, std::move(callbacks));
 }
 
@@ -145,10 +155,17 @@ void RewardSharer::OnTwitterShareCancelled()
     Finish(ShareOutcome::Cancelled);
 }
 
-void RewardSharer::OnTwitterShareHandedOff(const std::string&)
+void RewardSharer::OnTwitterShareHandedOff(const std::string& p_savedImage)
 {
     // Nobody has confirmed a post: no share event.
+    m_savedImage = p_savedImage;
     Finish(ShareOutcome::HandedOff);
+}
+
+void RewardSharer::OnTwitterShareSavedOnly(const std::string& p_savedImage)
+{
+    m_savedImage = p_savedImage;
+    Finish(ShareOutcome::SavedOnly);
 }
 
 void RewardSharer::OnShareSheetResult(engine::ShareResult p_result, const std::string&)
@@ -182,18 +199,37 @@ std::filesystem::path RewardSharer::PrepareImage()
     std::vector<std::uint8_t> png = m_content.encodePng ? m_content.encodePng() : std::vector<std::uint8_t>{};
     if (png.empty())
         throw std::runtime_error("no PNG data for the reward image");
-    std::string filename = ImageFilename(TickCount::Now());
-    std::filesystem::path path = engine::AppDirs::CacheDir() / filename;
+    // The name is easy to guess, so the file is made new, never opened through whatever already
+    // sits at that name (a planted link above all); a taken name moves on to the next tick.
+    const std::filesystem::path folder = engine::AppDirs::CacheDir();
+    const std::int64_t ticks = m_now();
+    std::string filename;
+    engine::FileDescriptor out;
+    for (int attempt = 0; !out.Valid(); ++attempt)
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out)
+        filename = ImageFilename(ticks + attempt);
+        try
         {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-            throw std::runtime_error("cannot write " + path.string());
+            out = engine::RegularFile::CreateNew(folder / filename);
         }
+        catch (const std::system_error& error)
+        {
+            if (error.code().value() != EEXIST || attempt == MAX_NAME_ATTEMPTS)
+                throw;
+        }
+    }
+    const std::filesystem::path path = folder / filename;
+    try
+    {
+        engine::RegularFile::WriteAll(out.Get(), png.data(), png.size(), path);
+        if (out.Close() != 0)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+    catch (...)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        throw;
     }
     m_tempImageFilename = filename;
     return path;

@@ -5,6 +5,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/SocialClientKit.h"
 #include "game/common/GameTypes.h"
+#include "game/social/TickCount.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,9 @@ class AnalyticsWrapper;
 /// How a share ended, for the popup: SheetFinished (any share-sheet result: buttons back),
 /// Posted (result message 0), Cancelled (message 1), Failed (message 2: login, image or
 /// composer failure), HandedOff (message 3: the desktop saved the picture and opened the
-/// browser's compose page; nothing is known to be posted, so no share event is sent).
+/// browser's compose page; nothing is known to be posted, so no share event is sent), SavedOnly
+/// (message 4: the desktop saved the picture but could not open the compose page). After the
+/// last two, SavedImage() says where the picture is.
 enum class ShareOutcome
 {
     SheetFinished,
@@ -29,6 +32,7 @@ enum class ShareOutcome
     Cancelled,
     Failed,
     HandedOff,
+    SavedOnly,
 };
 
 /// What to share: the reward's character and type, the character's display name, and the
@@ -73,7 +77,8 @@ public:
     void SetContent(RewardShareContent p_content) { m_content = std::move(p_content); }
 
     /// Writes the PNG to the cache directory as "img" + local tick count + ".png" and returns
-    /// its full path. Throws when there is no PNG data or the file cannot be written.
+    /// its full path. The file is made new (private, never through a link); a name already taken
+    /// moves on to the next tick. Throws when there is no PNG data or the file cannot be written.
     std::filesystem::path PrepareImage();
     /// Deletes the temporary image, if there is one.
     void DeleteTempImage();
@@ -83,6 +88,11 @@ public:
     const std::string& TempImageFilename() const { return m_tempImageFilename; }
     /// "img{ticks}.png".
     static std::string ImageFilename(std::int64_t p_ticks);
+    /// Where the last share left the picture for the player (HandedOff, SavedOnly); empty after
+    /// any other outcome.
+    const std::string& SavedImage() const { return m_savedImage; }
+    /// Where PrepareImage takes its tick count (the local time unless replaced, by tests).
+    void SetClock(std::function<std::int64_t()> p_now) { m_now = std::move(p_now); }
 
 private:
     void DoShare(const engine::SocialSession& p_session);
@@ -91,6 +101,7 @@ private:
     void OnTwitterShareFailed(const engine::SocialError& p_error);
     void OnTwitterShareCancelled();
     void OnTwitterShareHandedOff(const std::string& p_savedImage);
+    void OnTwitterShareSavedOnly(const std::string& p_savedImage);
     void OnShareSheetResult(engine::ShareResult p_result, const std::string& p_target);
     void Finish(ShareOutcome p_outcome);
     /// Wraps a platform callback so it does nothing once this object is gone.
@@ -102,6 +113,8 @@ private:
     Listener m_listener;
     RewardShareContent m_content;
     std::string m_tempImageFilename;
+    std::string m_savedImage;
+    std::function<std::int64_t()> m_now = TickCount::Now;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -7,6 +7,7 @@
 #include "content/action/LevelTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -24,7 +25,13 @@
 #include "game/level/Pod.h"
 #include "game/run/DataAssets.h"
 #include "game/run/Global.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "game/screens/ScreensTestSupport.h"
+#include "game/run/GameManager.h"
 #include "game/runners/Floor.h"
+#include "game/runners/Stickman.h"
+#include "game/runners/StickmenHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +63,7 @@ TEST_F(ActionContentTest, TheLevelTemplateHasItsFrameWallsFloorAndCeiling)
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetTag(), "Floor");
     EXPECT_EQ(floor->m_SolidFloor->GetGameObject().GetLayer(), 9);
     ASSERT_TRUE(level->m_Ceiling);
-    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y - 0.5f,
-              content::ACTION_VIEW_BOTTOM + 2.0f * content::ACTION_VIEW_MAX_HALF_HEIGHT)
+    EXPECT_GT(level->m_Ceiling->GetTransform().Position().y - 0.5f, content::ACTION_VIEW_MAX_HALF_HEIGHT)
         << "above the tallest view";
 }
 
@@ -181,11 +187,11 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
 
     engine::GameObject* cameraObject = engine.Find("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
-    // The engine camera rides on a child, ahead of the object the follow moves.
-    auto* camera = cameraObject->GetComponentInChildren<engine::Camera>();
+    // The engine camera sits on the object the follow moves: no second lead under it.
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera, engine::Camera::Main(engine));
-    EXPECT_FLOAT_EQ(camera->GetTransform().LocalPosition().x, content::ACTION_VIEW_AHEAD);
+    EXPECT_EQ(cameraObject->GetTransform().ChildCount(), 0u);
     int ui = engine.GetLayers().NameToLayer("UI");
     ASSERT_GE(ui, 0);
     EXPECT_EQ(camera->CullingMask() & (1u << static_cast<unsigned>(ui)), 0u);
@@ -198,16 +204,18 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
     EXPECT_FALSE(surfaces.front()->IsEnabled());
 }
 
-TEST(ActionView, EveryScreenShapeSeesAsFarAheadAsSixteenByNineWithTheFloorAtTheBottom)
+TEST(ActionView, EveryScreenShapeSeesTheSameWidthCentredOnTheFollowedPoint)
 {
     struct Shape
     {
         int width, height;
         float halfHeight, halfWidth;
     };
-    // Narrower than 16:9 the view grows taller to keep its width, up to 4:3; wider ones see more.
-    const Shape shapes[] = {{720, 720, 18.0f, 18.0f},   {960, 720, 18.0f, 24.0f},   {1152, 720, 15.0f, 24.0f},
-                            {1280, 720, 13.5f, 24.0f},  {1560, 720, 13.5f, 29.25f}, {1680, 720, 13.5f, 31.5f}};
+    // The same width from 4:3 to 21:9; a squarer screen stops growing taller, a wider one than
+    // 21:9 keeps the floor in view and so sees a little wider.
+    const Shape shapes[] = {{720, 720, 20.625f, 20.625f}, {960, 720, 20.625f, 27.5f},   {1152, 720, 17.1875f, 27.5f},
+                            {1280, 720, 15.46875f, 27.5f}, {1560, 720, 12.6923f, 27.5f}, {1680, 720, 11.7857f, 27.5f},
+                            {2560, 720, 10.25f, 36.4444f}};
     for (const Shape& shape : shapes)
     {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
@@ -215,20 +223,18 @@ TEST(ActionView, EveryScreenShapeSeesAsFarAheadAsSixteenByNineWithTheFloorAtTheB
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(shape.width, shape.height);
         engine::GameObject& followed = engine.CreateObject("Followed");
         followed.GetTransform().SetPosition({50.0f, 0.0f, 0.0f});
-        engine::GameObject& viewObject = engine.CreateObject("View", &followed.GetTransform());
-        auto& camera = viewObject.AddComponent<engine::Camera>();
-        viewObject.AddComponent<content::ActionView>().Fit();
+        auto& camera = followed.AddComponent<engine::Camera>();
+        followed.AddComponent<content::ActionView>().Fit();
         engine::Rect view = camera.WorldViewRect();
         EXPECT_NEAR(camera.OrthographicSize(), shape.halfHeight, 1e-3f);
         EXPECT_NEAR(view.width / 2.0f, shape.halfWidth, 1e-3f);
-        EXPECT_NEAR(view.y, content::ACTION_VIEW_BOTTOM, 1e-3f) << "the floor keeps its place above the bottom";
-        EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f + content::ACTION_VIEW_AHEAD, 1e-3f);
+        EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f, 1e-3f) << "no lead of its own";
+        EXPECT_LT(view.y, game::Floor::SOLID_FLOOR_Y + game::Floor::HEIGHT / 2.0f - 0.7f) << "the floor and ground in view";
 
         // A window made wider during a run refits on the next frame.
-        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1680, 720);
+        engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
         engine.Tick(1.0 / 60.0);
-        EXPECT_NEAR(camera.OrthographicSize(), 13.5f, 1e-3f);
-        EXPECT_NEAR(camera.WorldViewRect().y, content::ACTION_VIEW_BOTTOM, 1e-3f);
+        EXPECT_NEAR(camera.OrthographicSize(), 15.46875f, 1e-3f);
     }
 }
 
@@ -246,4 +252,48 @@ TEST(ActionScene, AHeadlessRunRasterisesNoArt)
     ASSERT_FALSE(sprites.empty());
     EXPECT_GT(sprites.front()->GetSprite()->GetTexture()->Width(), 0) << "sized all the same";
     EXPECT_EQ(engine::Texture::RasterCount(), before) << "nothing was drawn, so nothing was rasterised";
+}
+
+TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
+{
+    screens_test::InstallScriptedPlatform();
+    engine::Engine engine;
+    content::RegisterAll(engine);
+    content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
+    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    engine.ProcessSceneChanges();
+    for (int frame = 0; frame < 90; ++frame)
+        engine.Tick(1.0 / 60.0);
+    game::GameManager* manager = game::GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    engine::GameObject* canvas = engine.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* lostFound = canvas->GetTransform().Find("LostWindow");
+    ASSERT_NE(lostFound, nullptr);
+    engine::GameObject* lostWindow = &lostFound->GetGameObject();
+    EXPECT_FALSE(lostWindow->ActiveSelf());
+
+    game::Stickman& lead = *manager->Stickmen()->Lead();
+    lead.GetTransform().SetPosition({lead.GetTransform().Position().x, game::Floor::DEATH_ZONE_Y, 0.0f});
+    for (int frame = 0; frame < 10; ++frame)
+        engine.Tick(1.0 / 60.0);
+    ASSERT_TRUE(manager->IsLost());
+    EXPECT_TRUE(lostWindow->ActiveInHierarchy());
+    EXPECT_EQ(lostWindow->GetTransform().SiblingIndex() + 1, lostWindow->GetTransform().Parent()->ChildCount())
+        << "over the hud and the pause window";
+    EXPECT_NE(manager->State(), game::GameManager::GameState::GAME_RESULTS);
+
+    // Its retry button is the player's way on: the level starts again.
+    engine::Transform* retry = lostWindow->GetTransform().Find("Frame/Retry");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_NE(lostWindow->GetTransform().Find("Frame/Levels"), nullptr);
+    engine::Ref<game::GameManager> lostRun(manager);
+    retry->GetGameObject().GetComponent<engine::ui::Button>()->OnClick().Invoke();
+    for (int frame = 0; frame < 120 && lostRun.Get() != nullptr; ++frame)
+        engine.Tick(1.0 / 60.0);
+    EXPECT_EQ(lostRun.Get(), nullptr) << "the screen was reloaded";
+    engine.Tick(1.0 / 60.0);
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    EXPECT_FALSE(game::GameManager::Instance()->IsLost());
+    engine::Platform::Reset();
 }

@@ -153,12 +153,24 @@ TEST(Platform, ARunnerThatFallsShortOfAHigherRowDropsThroughTheGapBeforeIt)
     EXPECT_LT(frames, 600) << "stuck at " << At(runner).x << ", " << At(runner).y;
 }
 
-TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
+TEST(Platform, ALineMeetingARowJustUnderItsTopCarriesRunnersOntoIt)
 {
-    // Players end a ramp on the side of a platform as often as on its top.
-    for (float below : {0.0f, 0.2f})
+    // Players end a stroke on the front of a row as often as on its top, and a quick one a
+    // little low. Up to about a third of a runner (0.5) under the top the runners go on up onto
+    // the row, from a rising line and from a level one; a level line well under the top meets
+    // the block's side instead.
+    struct Case
     {
-        SCOPED_TRACE("the line meets the side " + std::to_string(below) + " below the top");
+        float below; // how far under the row's top the line meets its front
+        float slope; // the line's rise per unit run towards the row
+        bool onTop;
+    } cases[] = {{0.0f, 0.4f, true},  {0.2f, 0.4f, true},  {0.35f, 0.4f, true}, {0.5f, 0.4f, true},
+                 {0.0f, 0.0f, true},  {0.2f, 0.0f, true},  {0.35f, 0.0f, true}, {0.5f, 0.0f, true},
+                 {1.2f, 0.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("a line of slope " + std::to_string(c.slope) + " meets the front " + std::to_string(c.below) +
+                     " under the top");
         PlatformWorld world;
         world.Row(0, 19, 0); // long enough to land on after a hop off the line's end
         float face = -CELL * 0.5f;
@@ -168,7 +180,7 @@ TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
         line.SetLayer(world.engine.GetLayers().NameToLayer("Line"));
         std::vector<Vec2> points;
         for (float x = face - 12.0f; x < face + 0.01f; x += 0.375f)
-            points.push_back({x, top - below - (face - x) * 0.4f});
+            points.push_back({x, top - c.below - (face - x) * c.slope});
         line.AddComponent<engine::EdgeCollider2D>().SetPoints(points);
         Stickman& runner = world.Runner(points.front() + Vec2{0.5f, FEET + 0.05f});
         bool onTop = false;
@@ -177,6 +189,6 @@ TEST(Platform, ALineDrawnIntoABlocksSideCarriesRunnersOverTheCorner)
             world.Frame();
             onTop = At(runner).y > top + FEET - 0.05f && At(runner).x > 1.0f * CELL && runner.IsGrounded();
         }
-        EXPECT_TRUE(onTop) << "ended at " << At(runner).x << ", " << At(runner).y;
+        EXPECT_EQ(onTop, c.onTop) << "ended at " << At(runner).x << ", " << At(runner).y;
     }
 }

@@ -123,11 +123,10 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
 TEST(RunnersContent, EveryFrameOfEveryRunnerIsAtLeast32PixelsTallAt1280x720)
 {
     // What is drawn, not the frame around it: the opaque rows of every frame, at the figure's
-    // scale, through the action view at 16:9 (its full height holds 720 pixels; no wider than
-    // 16:9 needs it to grow).
+    // scale, through the action view at 16:9 (its full height holds 720 pixels; wider screens
+    // see the same width in more pixels).
     World world;
-    ASSERT_LE(content::ACTION_VIEW_MIN_HALF_WIDTH, content::ACTION_VIEW_HALF_HEIGHT * 16.0f / 9.0f + 1e-4f);
-    const float pixelsPerUnit = 720.0f / (2.0f * content::ACTION_VIEW_HALF_HEIGHT);
+    const float pixelsPerUnit = 1280.0f / (2.0f * content::ACTION_VIEW_HALF_WIDTH);
     auto& render = world.engine.GetSubsystem<RenderSystem>();
     std::filesystem::path folder = Resources::DefaultRoot() / "art/runners";
     for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",

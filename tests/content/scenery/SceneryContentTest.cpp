@@ -11,6 +11,8 @@
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 
+#include "content/action/ActionContent.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,8 +71,14 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
         EXPECT_GE(parallax->GetLayer(5)->Size().x, 40.0f - EPS) << "the fringe covers a view before set-up";
         EXPECT_EQ(parallax->GetLayer(5)->SortingLayerName(), "Foreground");
         EXPECT_EQ(parallax->GetLayer(2)->SortingLayerName(), "Background");
-        // Behind the sky and riding with the camera, the backdrop fills what the sky leaves open.
-        ASSERT_EQ(parallax->GetLayer(5)->GetTransform().ChildCount(), 1u);
+        // Behind the sky and riding with the camera, the backdrop fills what the sky leaves open;
+        // the soil, under the fringe, what lies below the ground down to the tallest view's bottom.
+        ASSERT_EQ(parallax->GetLayer(5)->GetTransform().ChildCount(), 2u);
+        auto* soil = parallax->GetLayer(5)->GetTransform().GetChild(1).GetGameObject().GetComponent<SpriteRenderer>();
+        ASSERT_NE(soil, nullptr);
+        EXPECT_LT(soil->GetBounds().Min().y, -content::ACTION_VIEW_MAX_HALF_HEIGHT);
+        EXPECT_LT(soil->GetBounds().Max().y, -9.5f) << "below the floor's top";
+        EXPECT_LT(soil->SortingOrder(), parallax->GetLayer(5)->SortingOrder());
         auto* backdrop = parallax->GetLayer(5)->GetTransform().GetChild(0).GetGameObject().GetComponent<SpriteRenderer>();
         ASSERT_NE(backdrop, nullptr);
         EXPECT_NEAR(backdrop->GetBounds().center.y, layers[0].y, EPS);
@@ -205,7 +213,8 @@ TEST_F(SceneryRun, TheBackgroundCoversTheViewFromStartToGoalAndItsLayersDrift)
             {
                 MaybeWrite(name + "_" + std::to_string(frame));
                 EXPECT_EQ(Holes(), 0) << "frame " << frame;
-                if (frame < 300)
+                // From where it started, on the runner's own x, it has moved ahead within a second.
+                if (frame > 1 && frame < 300)
                 {
                     EXPECT_GT(follow->GetTransform().Position().x, runner->Position().x) << "the camera leads";
                 }

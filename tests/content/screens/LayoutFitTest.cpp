@@ -4,6 +4,7 @@
 #include "game/screens/ScreensTestSupport.h"
 
 #include "content/Content.h"
+#include "content/screens/InnerBorder.h"
 #include "content/screens/UiKit.h"
 #include "content/tour/LayoutCheck.h"
 #include "content/tour/ScreenTour.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -135,6 +137,54 @@ TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
     faults = content::FindLayoutFaults(engine);
     EXPECT_EQ(found("Canvas/Popup/InPopup", "overlaps Canvas/Popup/AlsoInPopup"), 1) << Lines(faults);
     EXPECT_EQ(faults.size(), 2u) << "overlapping and covered by the other" << Lines(faults);
+}
+
+// What a panel with an inner border holds stays inside it: a label across the rim and art wider
+// than the window are found; what may overhang, what draws nothing and what scrolls in a
+// clipped view are not, but a name cut by a clipped view's edge is.
+TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
+{
+    TourEngine tour(1920, 1080);
+    engine::Engine& engine = tour.engine;
+    engine::GameObject& canvas = content::MakeCanvas(engine, "Canvas", 0);
+    engine::ui::Image& panel = content::AddImage(engine, canvas.GetTransform(), "Panel", "ui/panel_small", {},
+                                                 {0.5f, 0.5f}, {400.0f, 400.0f});
+    // Art of 800 x 800 with a 100-pixel rim: at 400 x 400 the inside is 300 x 300.
+    panel.GetGameObject().AddComponent<content::InnerBorder>().Set({800.0f, 800.0f}, {100.0f, 100.0f, 100.0f, 100.0f})
+        .AllowOverhang("Corner");
+    engine::Transform& inside = panel.GetTransform();
+    content::AddImage(engine, inside, "Lock", "ui/lock", {});
+    content::AddText(engine, inside, "Label", "Try again...", {0.0f, -140.0f}, {240.0f, 40.0f}, 30.0f,
+                     content::palette::INK);
+    content::AddImage(engine, inside, "Wide", "ui/lock", {}, {0.5f, 0.5f}, {320.0f, 100.0f});
+    content::AddImage(engine, inside, "Corner", "ui/button_close", {190.0f, 190.0f});
+    content::AddImage(engine, inside, "Empty", "", {0.0f, 190.0f}, {0.5f, 0.5f}, {100.0f, 100.0f});
+    engine::ui::RectTransform& view = content::AddRect(engine, inside, "View", {}, {200.0f, 200.0f});
+    view.GetGameObject().AddComponent<engine::ui::RectMask>();
+    content::AddText(engine, view.GetTransform(), "Scrolled", "far down the list", {0.0f, -600.0f},
+                     {200.0f, 40.0f}, 30.0f, content::palette::INK);
+    // In the clipped view a name must show whole or not at all.
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -110.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -600.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
+    content::RunFor(engine, 1.0 / 60.0);
+
+    std::vector<std::string> faults = content::FindLayoutFaults(engine);
+    auto crossing = [&](const std::string& p_path) {
+        return std::count_if(faults.begin(), faults.end(), [&](const std::string& p_fault) {
+            return p_fault.rfind(p_path + " ", 0) == 0 && p_fault.find("crosses the inner border of Canvas/Panel") !=
+                                                              std::string::npos;
+        });
+    };
+    EXPECT_EQ(crossing("Canvas/Panel/Label"), 1) << "its lower edge is 10 px past the rim" << Lines(faults);
+    EXPECT_EQ(crossing("Canvas/Panel/Wide"), 1) << "wider than the window" << Lines(faults);
+    EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                            [](const std::string& p_fault) {
+                                return p_fault.rfind("Canvas/Panel/View/Name ", 0) == 0 &&
+                                       p_fault.find("is cut by the edge of Canvas/Panel/View") != std::string::npos;
+                            }),
+              1)
+        << "the one across the view's edge, not the one wholly out of it" << Lines(faults);
+    EXPECT_EQ(faults.size(), 3u) << Lines(faults);
 }
 
 // The window losing focus while the bomb's overlay plays: the pause window opens over the

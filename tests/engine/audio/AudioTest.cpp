@@ -34,6 +34,21 @@ TEST_F(AudioScene, OggAndWavClipsLoadByPath)
     EXPECT_THROW(audio.LoadClip("pattern.png"), ResourceError) << "not a sound";
 }
 
+TEST_F(AudioScene, ASilentRunOpensNoDeviceAndPlaysNothing)
+{
+    // A headless run asks for silence before its first sound, though the dummy driver is there.
+    audio.RunSilent();
+    EXPECT_FALSE(audio.HasDevice());
+    AudioSource& source = Source();
+    source.SetClip(audio.LoadClip("beep"));
+    EXPECT_TRUE(source.Clip()->IsSilent());
+    source.Play();
+    source.PlayOneShot(audio.LoadClip("beep.wav"));
+    EXPECT_FALSE(source.IsPlaying());
+    engine.Tick(0.02);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
 TEST_F(AudioScene, PlayRestartsStopEndsAndOneShotsOverlap)
 {
     AudioSource& source = Source();

@@ -165,6 +165,56 @@ TEST(Lifecycle, ActivationRunsAwakeLateAndStopsCoroutines)
     EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
 }
 
+TEST(Lifecycle, WaitingComponentsStartInTheFrameAfterTheyBecomeReady)
+{
+    // Components wait for Start while inactive or disabled, however many frames go by, and
+    // each starts once, in the first frame after whatever made it ready.
+    std::vector<std::string> journal;
+    Engine engine;
+    GameObject& hidden = engine.CreateObject("hidden");
+    hidden.SetActive(false);
+    engine.CreateObject("inside", &hidden.GetTransform()).AddComponent<Recorder>(journal, "inside");
+    GameObject& moved = engine.CreateObject("moved", &hidden.GetTransform());
+    moved.AddComponent<Recorder>(journal, "moved");
+    auto& disabled = engine.CreateObject("disabled").AddComponent<Recorder>(journal, "disabled");
+    disabled.SetEnabled(false);
+    // A Start that enables another waiting component: that one starts in the same frame.
+    auto& late = engine.CreateObject("late").AddComponent<Recorder>(journal, "late");
+    late.SetEnabled(false);
+    struct Enabler : Component
+    {
+        Component* target = nullptr;
+        void Start() override { target->SetEnabled(true); }
+    };
+    auto starts = [&] {
+        std::vector<std::string> started;
+        for (const std::string& line : journal)
+            if (line.ends_with(".Start"))
+                started.push_back(line);
+        journal.clear();
+        return started;
+    };
+    for (int frame = 0; frame < 5; ++frame)
+        engine.Tick(0.02);
+    EXPECT_TRUE(starts().empty());
+
+    moved.GetTransform().SetParent(nullptr);
+    engine.Tick(0.02);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"moved.Start"}));
+    disabled.SetEnabled(true);
+    engine.Tick(0.02);
+    engine.Tick(0.02);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"disabled.Start"}));
+    hidden.SetActive(true);
+    engine.Tick(0.02);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"inside.Start"}));
+    engine.CreateObject("enabler").AddComponent<Enabler>().target = &late;
+    engine.Tick(0.02);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"late.Start"}));
+    engine.Tick(0.02);
+    EXPECT_TRUE(starts().empty());
+}
+
 TEST(Lifecycle, DisabledComponentGetsAwakeButNoUpdates)
 {
     std::vector<std::string> journal;

@@ -360,3 +360,25 @@ TEST(EdgeCollider2D, AFootRunsAlongTheLineWithoutHoppingAtJoints)
         }
     }
 }
+
+TEST(EdgeCollider2D, AOneSidedLineHoldsFromAboveLetsBodiesUpThroughAndHasNoCapsAtItsEnds)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    GameObject& line = Edge(engine, "line", StraightLine(-5.0f, 5.0f, 0.0f, 11));
+    line.GetComponent<EdgeCollider2D>()->SetOneSided(true);
+
+    GameObject& lander = Ball(engine, "lander", {-2.0f, 2.0f}, 0.25f);
+    GameObject& riser = Ball(engine, "riser", {2.0f, -2.0f}, 0.25f);
+    BodyOf(riser).SetGravityScale(0.0f);
+    BodyOf(riser).SetVelocity({0.0f, 10.0f});
+    // Coming up at the line's very end, where a two-sided line has a round cap to catch on.
+    GameObject& atTheEnd = Ball(engine, "at the end", {-5.1f, -2.0f}, 0.25f);
+    BodyOf(atTheEnd).SetGravityScale(0.0f);
+    BodyOf(atTheEnd).SetVelocity({0.0f, 10.0f});
+    Step(engine, 40);
+    EXPECT_NEAR(PositionOf(lander).y, 0.25f, 0.05f) << "held from above";
+    EXPECT_GT(PositionOf(riser).y, 2.0f) << "through from below";
+    EXPECT_GT(PositionOf(atTheEnd).y, 2.0f) << "past the end from below";
+    EXPECT_NEAR(PositionOf(atTheEnd).x, -5.1f, 1e-3f) << "not turned aside by the end";
+}

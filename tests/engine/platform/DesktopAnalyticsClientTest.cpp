@@ -5,9 +5,12 @@
 #include "engine/core/KeyValueStore.h"
 #include "support/IsolatedDataDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace platformtest;
@@ -71,6 +74,23 @@ TEST(DesktopAnalyticsClient, CheckFailsWhenTheLogCannotBeWrittenOrAnalyticsIsOff
     DesktopAnalyticsClient missingParent(dir.Path() / "no" / "such" / "analytics.log", true);
     EXPECT_EQ(Check(missingParent), AnalyticsStatus::UnavailableNotWritable);
 
+    // What someone put at the log's name: a FIFO (whose open would wait for a reader for good),
+    // a link to a file of the player's or to one not there yet. None is written through.
+    auto victim = dir.Path() / "victim";
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo.log").c_str(), 0600), 0);
+    std::filesystem::create_symlink(victim, dir.Path() / "link.log");
+    std::filesystem::create_symlink(dir.Path() / "made-through-a-link", dir.Path() / "dangling.log");
+    for (const char* name : {"fifo.log", "link.log", "dangling.log"})
+    {
+        DesktopAnalyticsClient planted(dir.Path() / name, true);
+        EXPECT_EQ(Check(planted), AnalyticsStatus::UnavailableNotWritable) << name;
+        planted.LogEvent("level_start", {});
+    }
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "made-through-a-link"));
+
     auto file = dir.Path() / "analytics.log";
     DesktopAnalyticsClient disabled(file, false);
     EXPECT_EQ(Check(disabled), AnalyticsStatus::UnavailableDisabled);
@@ -87,11 +107,27 @@ TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromTheDataDirectory)
         store.SetInt(DesktopAnalyticsClient::SETTING_KEY, 0);
         store.Save();
         auto off = DesktopAnalyticsClient::FromSettings();
-        EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
         EXPECT_EQ(Check(*off), AnalyticsStatus::UnavailableDisabled);
+        EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
         store.DeleteKey(DesktopAnalyticsClient::SETTING_KEY);
         store.Save();
         EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings()), AnalyticsStatus::Available) << "on by default";
     }
+    AppDirs::SetOverride(testsupport::ProcessDataDir());
+}
+
+TEST(DesktopAnalyticsClient, IsMadeWithoutTouchingTheDataDirectoryAndUsesTheOneOfItsCheck)
+{
+    // A command makes the platform's services first and moves to a folder of its own after:
+    // the folder of the moment the client was made is never created nor read.
+    ScratchDir first("analytics-made-here");
+    ScratchDir second("analytics-checked-here");
+    AppDirs::SetOverride(first.Path() / "data");
+    auto client = DesktopAnalyticsClient::FromSettings();
+    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
+    AppDirs::SetOverride(second.Path());
+    EXPECT_EQ(Check(*client), AnalyticsStatus::Available);
+    EXPECT_EQ(client->LogFile(), second.Path() / "analytics.log");
+    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
     AppDirs::SetOverride(testsupport::ProcessDataDir());
 }

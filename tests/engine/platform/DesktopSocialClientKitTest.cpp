@@ -40,11 +40,13 @@ protected:
 
     struct Outcome
     {
-        int successes = 0, failures = 0, cancels = 0, handedOff = 0;
+        int successes = 0, failures = 0, cancels = 0, handedOff = 0, savedOnly = 0;
         std::string savedImage;
     };
     /// Composes and delivers p_opener's results as the frame loop would.
-    Outcome Compose(DesktopSocialClientKit& p_kit, UrlOpener& p_opener, const std::string& p_imageUri)
+    /// Without p_savedOnly the caller has no use for a picture saved without a compose page.
+    Outcome Compose(DesktopSocialClientKit& p_kit, UrlOpener& p_opener, const std::string& p_imageUri,
+                    bool p_savedOnly = true)
     {
         Outcome outcome;
         ComposeCallbacks callbacks;
@@ -55,6 +57,11 @@ protected:
             ++outcome.handedOff;
             outcome.savedImage = p_saved;
         };
+        if (p_savedOnly)
+            callbacks.onSavedOnly = [&](const std::string& p_saved) {
+                ++outcome.savedOnly;
+                outcome.savedImage = p_saved;
+            };
         p_kit.ComposeTweet(*p_kit.CurrentSession(), p_imageUri, "hello world", {"#a", "#b"}, std::move(callbacks));
         DeliverAll(p_opener);
         return outcome;
@@ -100,11 +107,22 @@ TEST_F(DesktopKitTest, FailuresAreReportedNotSuccess)
     EXPECT_EQ(Compose(kit, *opener, "file://" + (m_dir.Path() / "missing.png").string()).failures, 1);
     EXPECT_EQ(Compose(kit, *opener, m_image.string()).failures, 1) << "not a file URI";
 
+}
+
+TEST_F(DesktopKitTest, WithoutABrowserThePictureIsStillSavedAndSaysWhere)
+{
     auto noOpener = std::make_shared<DesktopUrlOpener>("/nonexistent/opener-program");
     DesktopSocialClientKit noBrowser(noOpener);
     noBrowser.Initialize();
     Outcome outcome = Compose(noBrowser, *noOpener, "file://" + m_image.string());
+    std::filesystem::path copy = m_dir.Path() / "Pictures" / "Chalkdash" / m_image.filename();
+    EXPECT_EQ(outcome.savedOnly, 1);
+    EXPECT_EQ(outcome.savedImage, copy.string());
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(outcome.successes + outcome.handedOff + outcome.failures, 0) << "neither a post nor a lost picture";
+
+    // A caller that cannot tell the player where the picture went hears a failure.
+    outcome = Compose(noBrowser, *noOpener, "file://" + m_image.string(), false);
     EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(outcome.successes + outcome.handedOff, 0);
-    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "opened.txt"));
+    EXPECT_EQ(outcome.successes + outcome.handedOff + outcome.savedOnly, 0);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -59,7 +60,13 @@ TEST(WindowedLoop, DrawsIntoTheWindowTakesAScreenshotAndStopsOnQuit)
     loop.screenshotFile = file;
     loop.screenshotFrame = 2;
     loop.frameRateLimit = 0;
+    // The window stays off the screen until its first frame is there to show, never black.
+    EXPECT_TRUE(SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_HIDDEN);
+    std::vector<bool> hiddenAtPresent;
+    loop.afterFirstPresent = [&] { hiddenAtPresent.push_back((SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_HIDDEN) != 0); };
     long frames = RunWindowed(engine, window, loop);
+    EXPECT_EQ(hiddenAtPresent, std::vector<bool>{false});
+    EXPECT_TRUE(window.IsShown());
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(quitter.updates, 5);
     EXPECT_FALSE(engine.GetSubsystem<RenderSystem>().HasTarget()) << "the window's renderer is let go afterwards";

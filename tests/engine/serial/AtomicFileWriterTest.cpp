@@ -79,6 +79,14 @@ TEST_F(AtomicFileWriterTest, ASaveThatIsALinkIsWrittenThroughToItsTarget)
     EXPECT_EQ(Names(m_dir / "synced"), std::vector<std::string>{"real.dat"});
 }
 
+TEST_F(AtomicFileWriterTest, ALinkIntoAFolderThatIsNotThereMakesNoFolderThroughIt)
+{
+    fs::create_symlink(m_dir / "elsewhere" / "deep" / "real.dat", m_dir / "data.dat");
+    EXPECT_THROW(AtomicFileWriter::Write(m_dir / "data.dat", Bytes("new")), engine::AtomicWriteError);
+    EXPECT_FALSE(fs::exists(m_dir / "elsewhere"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "data.dat"));
+}
+
 TEST_F(AtomicFileWriterTest, AFailedWriteLeavesWhatWasThereAndNoTemporary)
 {
     // A non-empty directory where the file should go: the final rename cannot replace it.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -308,12 +309,144 @@ TEST_F(SaveDataFileTest, ASaveThatIsALinkStaysALink)
     reloaded.Load();
     EXPECT_TRUE(reloaded.IsCgViewed(5));
 
-    // Damage behind a link: the damaged target is kept aside and the link now leads to a fresh save.
-    WriteFile(m_dir / "synced" / "progress.dat", "garbage");
+}
+
+TEST_F(SaveDataFileTest, ADamagedSaveThatIsALinkIsMovedAsideInsideTheDataFolderOnly)
+{
+    // The link is what moves aside, still leading to the damaged bytes; what it points to is
+    // neither renamed nor replaced, wherever it lies (a copy of /etc/passwd, another's file).
+    fs::create_directories(m_dir / "elsewhere");
+    fs::path victim = m_dir / "elsewhere" / "passwd";
+    const struct
+    {
+        const char* name;
+        fs::path link;
+    } cases[] = {{"absolute", victim}, {"relative", fs::path("elsewhere") / "passwd"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_file);
+        fs::remove(m_dir / "data.dat.damaged");
+        WriteFile(victim, "root:x:0:0:root:/root:/bin/bash\n");
+        fs::create_symlink(c.link, m_file);
+        SaveData save(m_file);
+        save.Load();
+        EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_DAMAGED);
+        EXPECT_EQ(Read(victim), "root:x:0:0:root:/root:/bin/bash\n");
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(m_dir / "elsewhere"))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"passwd"});
+        ASSERT_TRUE(fs::is_symlink(m_dir / "data.dat.damaged"));
+        EXPECT_EQ(fs::read_symlink(m_dir / "data.dat.damaged"), c.link);
+        EXPECT_FALSE(fs::is_symlink(m_file));
+        EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
+    }
+}
+
+TEST_F(SaveDataFileTest, ASaveIsWrittenThroughALinkOnlyToAPrivateFileOfThePlayer)
+{
+    struct Case
+    {
+        const char* name;
+        fs::perms folder;
+        bool othersFile;
+    };
+    const Case cases[] = {
+        {"a folder anyone may write into, as /tmp", fs::perms::all | fs::perms::sticky_bit, false},
+        {"a folder the group may write into", fs::perms::owner_all | fs::perms::group_all, false},
+        {"another user's file", fs::perms::owner_all, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.othersFile && ::geteuid() != 0)
+            continue; // only root can make a file of another user here
+        fs::path shared = m_dir / "shared";
+        fs::remove_all(shared);
+        fs::remove(m_file);
+        fs::create_directories(shared);
+        fs::permissions(shared, c.folder);
+        fs::path target = shared / "progress.dat";
+        WriteFile(target, FixtureText("sample.dat"));
+        if (c.othersFile)
+        {
+            ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        }
+        fs::create_symlink(target, m_file);
+
+        SaveData save(m_file);
+        save.Load(); // reading through the link is harmless
+        EXPECT_TRUE(save.HasSeenTutorial());
+        save.SetCgViewed(5);
+        save.Save();
+        EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_SAVE_FAILED);
+        ASSERT_FALSE(m_errors.empty());
+        EXPECT_NE(m_errors.back().find("cannot write through the link"), std::string::npos) << m_errors.back();
+        EXPECT_EQ(Read(target), FixtureText("sample.dat"));
+        EXPECT_TRUE(fs::is_symlink(m_file));
+        std::vector<std::string> inShared;
+        for (const auto& entry : fs::directory_iterator(shared))
+            inShared.push_back(entry.path().filename().string());
+        EXPECT_EQ(inShared, std::vector<std::string>{"progress.dat"}) << "no temporary left there";
+    }
+}
+
+TEST_F(SaveDataFileTest, ASaveThatIsAFifoIsLeftAloneAndNeverWaitedFor)
+{
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0);
+    SaveData save(m_file);
+    save.Load(); // on a FIFO a blocking open would wait for a writer for good
+    EXPECT_TRUE(save.WritesHeld());
+    EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_UNREADABLE);
+    save.SetSeenTutorial();
+    save.Save();
+    struct stat info{};
+    ASSERT_EQ(::lstat(m_file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(SaveDataFileTest, StoredResultsGiveBackTheUnlocksTheyEarned)
+{
+    // Killed between the result's save and the unlocks' save: Tovia 2 holds a result, but what
+    // it unlocks (Tovia 3, Bellun 1) and the reward image its stars reach were not saved.
+    {
+        SaveData before(m_file);
+        before.Load();
+        for (int level = 0; level < 3; ++level)
+            before.UnlockStage(CharacterId::Tovia, level);
+        before.SetStageInfo(CharacterId::Tovia, 0, 20, 2);
+        before.SetStageInfo(CharacterId::Tovia, 1, 20, 2); // no result on Tovia 3
+        before.Save();
+    }
+    const std::vector<SaveData::UnlockRule> rules = {
+        {CharacterId::Tovia, 0, {{CharacterId::Tovia, 1}}},
+        {CharacterId::Tovia, 1, {{CharacterId::Tovia, 2}, {CharacterId::Bellun, 0}}},
+        {CharacterId::Tovia, 2, {{CharacterId::Corvi, 0}}}, // made up: Tovia 3 has no result
+    };
+    SaveData save(m_file);
     save.Load();
-    EXPECT_TRUE(fs::is_symlink(m_file));
-    EXPECT_EQ(Read(m_dir / "synced" / "progress.dat.damaged"), "garbage");
-    EXPECT_EQ(Read(m_file), FixtureText("reset.dat"));
+    save.UnlockStage(CharacterId::Bellun, 0);
+    EXPECT_FALSE(save.RestoreEarnedUnlocks(rules)) << "nothing to give back";
+
+    SaveData crashed(m_file);
+    crashed.Load();
+    EXPECT_FALSE(crashed.GetStageState(CharacterId::Bellun, 0).IsUnlocked);
+    // 2, 2, 0 stars: the normal image is not earned yet.
+    EXPECT_TRUE(crashed.RestoreEarnedUnlocks(rules));
+    EXPECT_FALSE(crashed.IsCgUnlocked(SaveData::GetNormalCgIndex(CharacterId::Tovia)));
+
+    SaveData reloaded(m_file);
+    reloaded.Load();
+    EXPECT_TRUE(reloaded.GetStageState(CharacterId::Bellun, 0).IsUnlocked) << "saved at once";
+    EXPECT_TRUE(reloaded.GetStageState(CharacterId::Tovia, 2).IsUnlocked);
+    EXPECT_FALSE(reloaded.GetStageState(CharacterId::Corvi, 0).IsUnlocked) << "a stage with no result unlocks nothing";
+
+    reloaded.SetStageInfo(CharacterId::Tovia, 2, 15, 2);
+    EXPECT_TRUE(reloaded.RestoreEarnedUnlocks(rules));
+    EXPECT_TRUE(reloaded.IsCgUnlocked(SaveData::GetNormalCgIndex(CharacterId::Tovia)));
+    EXPECT_FALSE(reloaded.IsCgUnlocked(SaveData::GetSpecialCgIndex(CharacterId::Tovia)));
+    EXPECT_TRUE(reloaded.GetStageState(CharacterId::Corvi, 0).IsUnlocked);
 }
 
 TEST_F(SaveDataFileTest, TheDefaultFileLivesInTheDataDirectory)

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using game::GameManager;
 using game::Stickman;
 using State = GameManager::GameState;
@@ -105,41 +110,105 @@ TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
     EXPECT_EQ(stage.Stars, 3);
 }
 
-TEST(GameManager, ADeadLeadEndsTheRunWithTheLastReleasedRunnerAndScoresOnlyWhatReachedTheGoal)
+namespace
 {
-    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}, {11, 6}}, 1, 2, 3));
-    rig.Frames();
-    GameManager& manager = *rig.manager;
-    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
-    Stickman& second = manager.SpawnStickman({4.0f, 0.0f}, {0.0f, 1.0f});
-    rig.Frames();
-    manager.onGoal(&first);
+// Where the lead is lost: into the death zone under the floor, or into a deadly "Start" object.
+enum class LeadLoss
+{
+    DeathZone,
+    StartObject,
+};
 
-    // The lead dies on a deadly object before the goal: it will never get there.
-    rig.stickmen->SetDead(*rig.stickmen->Lead());
-    rig.Frames();
-    EXPECT_EQ(manager.State(), State::GAME_END) << "released runners are still alive";
-    rig.stickmen->SetDead(second);
-    rig.Frames();
-    EXPECT_EQ(manager.State(), State::GAME_END) << "the runner past the goal lives on";
-    rig.stickmen->SetDead(first);
-    rig.Frames();
-    ASSERT_EQ(manager.State(), State::GAME_RESULTS) << "nothing alive can reach the goal any more";
-    EXPECT_EQ(manager.Score(), 1) << "the lead is not at the goal, so nothing is taken off";
-    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
-    EXPECT_EQ(stage.Goal, 1);
-    EXPECT_EQ(stage.Stars, 1);
+void LoseTheLead(runtest::ActionRig& p_rig, LeadLoss p_how)
+{
+    Stickman& lead = *p_rig.stickmen->Lead();
+    engine::Vec3 at = lead.GetTransform().Position();
+    if (p_how == LeadLoss::DeathZone)
+    {
+        lead.GetTransform().SetPosition({at.x, game::Floor::DEATH_ZONE_Y, 0.0f});
+        return;
+    }
+    // A deadly block just ahead of the lead, as spikes are.
+    engine::GameObject& block = p_rig.engine->CreateObject("Spikes");
+    block.SetTag("Start");
+    block.GetTransform().SetPosition({at.x + 1.0f, at.y, 0.0f});
+    block.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, 4.0f});
 }
 
-TEST(GameManager, ALeadDyingAloneEndsTheRunAtOnceWithNothing)
+class GameManagerLostRun : public ::testing::TestWithParam<LeadLoss>
+{
+};
+} // namespace
+
+TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWindowOffersTheWayOn)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}}, 1, 2, 3));
+    engine::GameObject& lostWindow = rig.engine->CreateObject("Lost");
+    lostWindow.SetActive(false);
+    rig.manager->SetLostWindow(lostWindow);
+    rig.Frames(10);
+    GameManager& manager = *rig.manager;
+    Stickman& first = manager.SpawnStickman({3.0f, 0.0f}, {0.0f, 1.0f});
+    rig.Frames();
+    manager.onGoal(&first); // a released runner at the goal scores, yet the run is not won
+    std::filesystem::remove(rig.SaveFile());
+    int endsBefore = runtest::CountEvents("level_complete");
+
+    LoseTheLead(rig, GetParam());
+    for (int frame = 0; frame < 50 && !manager.IsLost(); ++frame)
+        rig.Frames();
+    ASSERT_TRUE(manager.IsLost()) << "the lead died";
+    EXPECT_TRUE(rig.stickmen->IsLeadDead());
+    EXPECT_TRUE(lostWindow.ActiveSelf()) << "at once the player sees the run is lost";
+    EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
+    EXPECT_FALSE(rig.canvas->IsEnabled()) << "no more drawing";
+    EXPECT_TRUE(first.IsPaused()) << "the play field is frozen behind the window";
+
+    // The last released runner dying, or another goal contact, changes nothing.
+    rig.stickmen->SetDead(first);
+    rig.Frames(20);
+    manager.onGoal(nullptr);
+    EXPECT_NE(manager.State(), State::GAME_RESULTS);
+    EXPECT_EQ(rig.results->GetState(), game::Results::STATE_HIDDEN) << "no results, so no unlocks";
+    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 0);
+    EXPECT_FALSE(std::filesystem::exists(rig.SaveFile())) << "nothing saved";
+    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Goal, 0);
+    EXPECT_FALSE(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 1).IsUnlocked);
+
+    // Pausing and resuming do not hide the way on; a bomb's overlay ending does not wake the field.
+    manager.PauseGame();
+    EXPECT_FALSE(manager.IsPaused());
+    manager.OnApplicationFocus(false);
+    manager.UnPauseGame();
+    manager.UnPauseAll();
+    EXPECT_TRUE(lostWindow.ActiveSelf());
+    EXPECT_FALSE(rig.pauseWindow->ActiveSelf());
+    EXPECT_FALSE(rig.canvas->IsEnabled());
+    EXPECT_TRUE(rig.stickmen->Lead()->IsPaused());
+
+    int restarts = runtest::CountEvents("level_restart");
+    manager.Restart();
+    EXPECT_EQ(runtest::CountEvents("level_restart") - restarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, GameManagerLostRun, ::testing::Values(LeadLoss::DeathZone, LeadLoss::StartObject),
+                         [](const auto& p_info) {
+                             return p_info.param == LeadLoss::DeathZone ? std::string("DeathZone")
+                                                                        : std::string("StartObject");
+                         });
+
+TEST(GameManager, ALeadLostWhilePausedSwapsThePauseWindowForTheLostOne)
 {
     runtest::ActionRig rig(runtest::LevelXml({{5, 6}}, 1, 2, 3));
     rig.Frames();
+    rig.manager->PauseGame();
     rig.stickmen->SetDead(*rig.stickmen->Lead());
     rig.Frames();
-    EXPECT_EQ(rig.manager->State(), State::GAME_RESULTS) << "no runner left to wait for";
-    EXPECT_EQ(rig.manager->Score(), 0);
-    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Stars, 0);
+    ASSERT_TRUE(rig.manager->IsLost());
+    EXPECT_FALSE(rig.manager->IsPaused());
+    EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), 1.0f);
+    EXPECT_TRUE(rig.pauseWindow->ActiveSelf()) << "without a lost window of its own the pause window shows the way on";
+    EXPECT_NE(rig.manager->State(), State::GAME_RESULTS);
 }
 
 TEST(GameManager, PauseOnlyWhileRunningOrEndingAndNeverTwice)
@@ -222,4 +291,82 @@ TEST(GameManager, RestartAndExitReportTheRunAndSaveNothing)
     rig.Frames();
     EXPECT_EQ(GameManager::Instance(), nullptr) << "the action screen is gone";
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
+}
+
+namespace
+{
+// The camera's drawn x at each frame's time, over a run from its first frame to the goal.
+struct CameraSample
+{
+    double time;
+    float x;
+};
+
+std::vector<CameraSample> CameraPathOverTheLevel(const std::function<double()>& p_nextFrame, float& p_goalX)
+{
+    runtest::ActionRig rig(runtest::LevelXml({}, 0, 0, 0));
+    // The same first frame for every run, so that the lead sets off before the same physics step.
+    rig.Frames();
+    std::vector<CameraSample> path{{0.0, rig.cameraController->GetTransform().Position().x}};
+    double time = 0.0;
+    while (time < 8.0)
+    {
+        double frame = p_nextFrame();
+        rig.engine->Tick(frame);
+        time += frame;
+        path.push_back({time, rig.cameraController->GetTransform().Position().x});
+    }
+    p_goalX = rig.manager->GetLevel()->GoalX();
+    return path;
+}
+} // namespace
+
+TEST(CameraOverALevel, TheCameraTakesTheSamePathAtAnyFrameRateAndSettlesOnTheGoal)
+{
+    float goalX = 0.0f;
+    // At 50 frames a second each frame is one physics step: the reference, a line through its points.
+    std::vector<CameraSample> reference = CameraPathOverTheLevel([] { return 0.02; }, goalX);
+    auto referenceAt = [&](double p_time) {
+        auto after = std::lower_bound(reference.begin(), reference.end(), p_time,
+                                      [](const CameraSample& p_sample, double p_t) { return p_sample.time < p_t - 1e-9; });
+        if (after == reference.begin())
+            return after->x;
+        if (after == reference.end())
+            return reference.back().x;
+        const CameraSample& before = *(after - 1);
+        float t = static_cast<float>((p_time - before.time) / (after->time - before.time));
+        return before.x + (after->x - before.x) * t;
+    };
+    std::uint32_t seed = 7;
+    struct Rate
+    {
+        const char* name;
+        std::function<double()> next;
+    } rates[] = {
+        {"30 a second", [] { return 1.0 / 30.0; }},
+        {"60 a second", [] { return 1.0 / 60.0; }},
+        // A loaded machine: 16 to 50 ms, now and then a 100 ms stall.
+        {"uneven", [&seed] {
+             seed = seed * 1664525u + 1013904223u;
+             return (seed >> 24) % 40 == 0 ? 0.1 : 0.016 + 0.034 * static_cast<double>(seed >> 8) / 16777216.0;
+         }},
+    };
+    EXPECT_GT(reference.back().x, reference.front().x + 20.0f) << "the camera travelled the level";
+    EXPECT_NEAR(reference.back().x, goalX, 1e-3f) << "the view settles on the goal, not past it";
+    for (Rate& rate : rates)
+    {
+        SCOPED_TRACE(rate.name);
+        float goal = 0.0f;
+        std::vector<CameraSample> path = CameraPathOverTheLevel(rate.next, goal);
+        float worst = 0.0f;
+        double worstTime = 0.0;
+        for (const CameraSample& sample : path)
+            if (float gap = std::fabs(sample.x - referenceAt(sample.time)); gap > worst)
+            {
+                worst = gap;
+                worstTime = sample.time;
+            }
+        EXPECT_LT(worst, 1e-3f) << "the camera parts from the steady path by " << worst << " at " << worstTime << " s";
+        EXPECT_NEAR(path.back().x, goalX, 1e-3f);
+    }
 }

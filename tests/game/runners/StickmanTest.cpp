@@ -113,7 +113,7 @@ TEST(Stickman, SpeedIsCutToTheCapOfTheGroundKeepingItsDirection)
         // Going down and left: the push (rightward) is gone into the cut, the direction stays.
         game::GameSettings::m_Acceleration = 0.0f;
         BodyOf(runner).SetVelocity({-12.0f, -16.0f});
-        runner.FixedUpdate();
+        runner.PhysicsStep(); // upright still, as the ground it stands on had it
         EXPECT_NEAR(BodyOf(runner).Velocity().x, -0.6f * c.cap, 1e-3f);
         EXPECT_NEAR(BodyOf(runner).Velocity().y, -0.8f * c.cap, 1e-3f);
     }
@@ -135,7 +135,7 @@ TEST(Stickman, LandingRunsOnlyFasterThanOneWithGroundAhead)
         runner.StartMoving();
         ASSERT_GT(world.StepUntil([&] { return runner.GetState() == State::Landing; }), 0);
         BodyOf(runner).SetVelocity({c.speed, -0.5f});
-        runner.FixedUpdate();
+        runner.PhysicsStep(); // the look ahead from the figure as it landed
         EXPECT_EQ(runner.GetState(), c.next) << "speed " << c.speed << ", line end " << c.lineEnd;
     }
 }
@@ -185,6 +185,20 @@ TEST(Stickman, DistractionFreezesThenImmunityLastsTwoSeconds)
     world.Step(2);
     runner.Distract(3.0f);
     EXPECT_EQ(runner.GetState(), State::Distracted);
+}
+
+TEST(Stickman, ARunnerCountedAtTheGoalStaysCountedThroughADistraction)
+{
+    // Frozen past the goal post (or carried through it while frozen), it runs on afterwards
+    // still counted: a cleared flag would count it at the goal twice, or keep a lead that got
+    // there from ever ending its run.
+    RunnerWorld world;
+    Stickman& runner = RunningOnLine(world);
+    runner.SetHasReachedGoal(true);
+    runner.Distract(0.5f);
+    world.StepUntil([&] { return runner.GetState() != State::Distracted; });
+    EXPECT_NE(runner.GetState(), State::Distracted);
+    EXPECT_TRUE(runner.HasReachedGoal());
 }
 
 TEST(Stickman, HiddenRunnerKeepsStateAndGroundFlagButStillTilts)

@@ -13,7 +13,8 @@ using game::SmoothDamp;
 
 namespace
 {
-constexpr float FRAME = 1.0f / 60.0f;
+// One physics step a frame: the follow steps once, from the runner as the step before left it.
+constexpr float FRAME = static_cast<float>(engine::Time::FIXED_STEP);
 
 // Stands in for the lead runner: the follow needs only its body and its goal flag.
 class TestRunner : public Component
@@ -49,7 +50,7 @@ protected:
         body->SetVelocity({p_speed, 0.0f});
     }
     void SetSpeed(float p_speed) { body->SetVelocity({p_speed, 0.0f}); }
-    Vec3 CameraPosition() const { return camera->GetTransform().Position(); }
+    Vec3 CameraPosition() const { return camera->FollowPosition(); }
     float RunnerX() const { return runner->GetTransform().Position().x; }
     void Frame() { engine.Tick(FRAME); }
 
@@ -68,11 +69,12 @@ TEST_F(CameraFollow, LeadsFurtherTheFasterTheRunnerGoesAndEasesTowardsYAndZZero)
     camera->SetTarget(runner);
     EXPECT_FLOAT_EQ(camera->PrevTargetX(), 6.0f) << "a new target starts the previous desired x one lead ahead";
 
-    Vec3 start = CameraPosition();
+    Vec3 start = camera->GetTransform().Position();
     Vec3 velocity;
+    float runnerX = RunnerX();
     Frame();
     // 10 units per second with a lead of 6: 6 * (1 + 10 * 0.065) = 9.9 ahead.
-    float desired = RunnerX() + 9.9f;
+    float desired = runnerX + 9.9f;
     EXPECT_NEAR(camera->PrevTargetX(), desired, 1e-4f);
     Vec3 expected = SmoothDamp(start, {desired, 0, 0}, velocity, 0.33f, game::SMOOTH_DAMP_NO_LIMIT, FRAME);
     EXPECT_NEAR(CameraPosition().x, expected.x, 1e-4f);
@@ -162,7 +164,7 @@ TEST_F(CameraFollow, TheApproachZoneIsJudgedOnTheCameraAndTheGoalEndsAllMovement
     Place(0.0f, 30.0f, 4.0f); // the runner is past the goal, the camera far from it
     camera->SetTarget(runner);
     Frame();
-    EXPECT_NEAR(camera->PrevTargetX(), RunnerX() + 6.0f * (1.0f + 4.0f * 0.065f), 1e-4f) << "still following";
+    EXPECT_NEAR(camera->PrevTargetX(), 30.0f + 6.0f * (1.0f + 4.0f * 0.065f), 1e-4f) << "still following";
 
     camera->GetTransform().SetPosition({20.0f, 0.5f, 0.0f});
     Frame();

@@ -20,6 +20,8 @@ using game::ScreenId;
 
 namespace
 {
+// The most the map moves off a centred level so that no island's name is cut: half a name plate.
+constexpr float NAME_NUDGE = 125.0f;
 
 class LevelSelectTest : public ScreensFixture
 {
@@ -139,7 +141,9 @@ TEST_F(LevelSelectTest, ButtonsShowTheStarsAndBadgeOfTheirStage)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(StarOn(c.level, k), c.stars[k]) << c.level << " star " << k;
     }
-    EXPECT_FALSE(Item("Bellun_1").GetButton()->IsInteractable());
+    // Bellun_1 is what Tovia_2's result unlocks (given again at start); Bellun_2 has no result
+    // before it.
+    EXPECT_FALSE(Item("Bellun_2").GetButton()->IsInteractable());
 }
 
 TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLevelTakesTheHighlight)
@@ -203,31 +207,34 @@ TEST_F(LevelSelectTest, ThePageCentresOnThePlayedLevelAndOnTheStartingLevelOnceT
     ASSERT_TRUE(corvi != nullptr && gilla != nullptr);
     Start(ScreenId::SCREEN_TITLE);
     game::Global::Instance()->SetStartingLevel(corvi);
+    // Centred, give or take the nudge that keeps the islands' names from being cut by the view's
+    // edge (at most half a name plate).
     Visit(ScreenId::SCREEN_LEVELSELECT);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Corvi_1").x);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Corvi_1").y);
+    EXPECT_NEAR(Page().AnchoredPosition().x, CentredOn("Corvi_1").x, NAME_NUDGE);
+    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Corvi_1").y, NAME_NUDGE);
 
     Select().SelectLevel(Item("Gilla_2"), 4);
     Visit(ScreenId::SCREEN_ACTION); // the run keeps the chosen level
     Visit(ScreenId::SCREEN_LEVELSELECT);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Gilla_2").x);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Gilla_2").y);
+    EXPECT_NEAR(Page().AnchoredPosition().x, CentredOn("Gilla_2").x, NAME_NUDGE);
+    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Gilla_2").y, NAME_NUDGE);
 
     Select().SelectLevel(Item("Gilla_2"), 4);
     Card().Hide();
     EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
     Visit(ScreenId::SCREEN_TITLE);
     Visit(ScreenId::SCREEN_LEVELSELECT);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().x, CentredOn("Corvi_1").x);
-    EXPECT_FLOAT_EQ(Page().AnchoredPosition().y, CentredOn("Corvi_1").y);
+    EXPECT_NEAR(Page().AnchoredPosition().x, CentredOn("Corvi_1").x, NAME_NUDGE);
+    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Corvi_1").y, NAME_NUDGE);
 }
 
 TEST_F(LevelSelectTest, ACentredPageBeyondTheMapEdgeSettlesInsideIt)
 {
     Start(ScreenId::SCREEN_LEVELSELECT); // the starting level sits near the left edge
     Seconds(2.0);
-    EXPECT_NEAR(Page().AnchoredPosition().x, 0.0f, 1.0f);
-    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Tovia_1").y, 0.01f) << "inside the limits: kept";
+    EXPECT_LE(Page().AnchoredPosition().x, 0.5f) << "inside the map";
+    EXPECT_NEAR(Page().AnchoredPosition().x, 0.0f, NAME_NUDGE);
+    EXPECT_NEAR(Page().AnchoredPosition().y, CentredOn("Tovia_1").y, NAME_NUDGE) << "inside the limits: kept";
 }
 
 TEST_F(LevelSelectTest, ScrollLimitsAndEdgeArrowsSharingOnePulsePhase)

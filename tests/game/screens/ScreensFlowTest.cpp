@@ -1,6 +1,7 @@
 #include "ScreensTestSupport.h"
 
 #include "game/screens/AboutPopup.h"
+#include "engine/ui/Text.h"
 #include "game/screens/Splash.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
@@ -121,6 +122,48 @@ TEST_F(ScreensFlowTest, AboutPopupHoldsTheBannerAndTheBackKeyClosesIt)
     EXPECT_FALSE(banner.IsPaused());
     EXPECT_GT(banner.TimeUntilChange(), 9.0f) << "a fresh ten seconds";
     EXPECT_EQ(Screens().CurrentScreen(), ScreenId::SCREEN_TITLE);
+}
+
+// The about text is rasterised a paragraph a frame while the title is up, and whatever is left
+// when the popup opens is done before its first frame: it never shows blank. It begins with the
+// game's name, version and credits, then the licences.
+TEST_F(ScreensFlowTest, TheAboutTextIsReadyWhenThePopupOpensWithTheGamesOwnLinesFirst)
+{
+    Start(ScreenId::SCREEN_TITLE);
+    ASSERT_NE(Only<game::Title>().GetAboutPopup(), nullptr);
+    game::AboutPopup& early = *Only<game::Title>().GetAboutPopup();
+    Frame(3);
+    EXPECT_FALSE(early.IsPrepared()) << "a little a frame, not all in the title's first frame";
+    Only<game::Title>().ShowAbout();
+    EXPECT_TRUE(early.IsPrepared()) << "opened early: the rest is done as it opens";
+
+    Start(ScreenId::SCREEN_TITLE);
+    game::AboutPopup& about = *Only<game::Title>().GetAboutPopup();
+    Seconds(2.0);
+    EXPECT_TRUE(about.IsPrepared()) << "ready before anyone opens it";
+    ASSERT_GT(about.ParagraphCount(), 10u);
+
+    Only<game::Title>().ShowAbout();
+    Frame();
+    std::vector<std::string> shown;
+    engine::GameObject* column = engine.Find("Column");
+    ASSERT_NE(column, nullptr);
+    for (engine::Transform* child : column->GetTransform().Children())
+        if (auto* text = child->GetGameObject().GetComponent<engine::ui::Text>();
+            text != nullptr && child->GetGameObject().ActiveSelf())
+        {
+            EXPECT_GT(text->GetRectTransform().SizeDelta().y, 0.0f) << text->GetText();
+            shown.push_back(text->GetText());
+        }
+    ASSERT_EQ(shown.size(), about.ParagraphCount());
+    EXPECT_EQ(shown[0], "Chalkdash");
+    EXPECT_NE(shown[1].find(std::string("Version ") + game::AboutPopup::Version()), std::string::npos) << shown[1];
+    EXPECT_NE(std::string(game::AboutPopup::Version()), "unknown");
+    std::string all;
+    for (const std::string& paragraph : shown)
+        all += paragraph;
+    EXPECT_LT(all.find("Bramblecode"), all.find("SDL2")) << "credits above the licences";
+    EXPECT_NE(all.find("Their licences follow."), std::string::npos);
 }
 
 TEST_F(ScreensFlowTest, FirstTutorialVisitStoresTheFlagAtOnceAndOpensOnlyOnTheLastPage)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,33 @@ TEST(AnalyticsLogSummary, CountsPerLevelAndSkipsMalformedLines)
     EXPECT_EQ(bellun.bestStars, 0);
 }
 
+TEST(AnalyticsLogSummary, ReadInPiecesItCountsTheSameAndKeepsNoHugeLine)
+{
+    std::ifstream in(SAMPLE);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A log of 1 GB once held its longest line (and the line being read) in memory whole: a line
+    // past the bound is counted as malformed without being kept, wherever the pieces split it.
+    const std::string huge = "{\"event\":\"level_start\",\"params\":{\"Stage\":1,\"Character\":\"" +
+                             std::string(AnalyticsLogSummary::MAX_LINE_BYTES, 'T') + "\",\"Sublevel\":0}}\n";
+    const std::string text = huge + log + huge;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, text.size()})
+    {
+        AnalyticsLogSummary summary;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            summary.AddText(std::string_view(text).substr(at, piece));
+        summary.Finish();
+        EXPECT_EQ(summary.MalformedLineCount(), 4 + 2) << piece;
+        EXPECT_EQ(summary.EventCount(), 12) << piece;
+        EXPECT_EQ(summary.Levels().at({1, "Tovia", 0}).starts, 3) << piece;
+    }
+
+    // A last line without its newline still counts.
+    AnalyticsLogSummary last;
+    last.AddText(R"({"event":"level_start","params":{"Stage":2,"Character":"Fio","Sublevel":1}})");
+    last.Finish();
+    EXPECT_EQ(last.Levels().at({2, "Fio", 1}).starts, 1);
+}
+
 TEST(AnalyticsLogSummary, PrintsATableSortedByStage)
 {
     std::ifstream in(SAMPLE);
@@ -86,7 +114,7 @@ TEST(AnalyticsCommand, SummarisesAFileAndFailsOnAMissingOne)
 
     RunResult missing = RunChalkdash("analytics /nonexistent/analytics.log");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.out.find("cannot read /nonexistent/analytics.log"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("/nonexistent/analytics.log: no such file"), std::string::npos) << missing.out;
 
     RunResult directory = RunChalkdash(std::string("analytics ") + CHALKDASH_FIXTURES);
     EXPECT_EQ(directory.exitCode, 1) << directory.out;

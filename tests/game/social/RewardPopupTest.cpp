@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/run/CharacterGameInfo.h"
 #include "game/run/Global.h"
 #include "game/run/LevelInfoObject.h"
@@ -99,7 +100,9 @@ class RewardPopupTest : public ::testing::Test
         m_result = &resultObject.AddComponent<PopupMultiMessage>();
         m_result->SetMessageImage(m_messageImage);
         m_result->SetMessageSprites(
-            {Label("posted", 30), Label("cancelled", 31), Label("failed", 32), Label("saved", 33)});
+            {Label("posted", 30), Label("cancelled", 31), Label("failed", 32), Label("saved", 33), Label("savedonly", 34)});
+        m_detail = &m_engine.CreateObject("Detail", &resultObject.GetTransform()).AddComponent<engine::ui::Text>();
+        m_result->SetDetailText(m_detail);
         resultObject.SetActive(false);
 
         m_popup = &object.AddComponent<RewardPopup>();
@@ -158,6 +161,7 @@ class RewardPopupTest : public ::testing::Test
     AnimButton* m_okButton = nullptr;
     PopupMultiMessage* m_result = nullptr;
     engine::ui::Image* m_messageImage = nullptr;
+    engine::ui::Text* m_detail = nullptr;
     int m_chainCalls = 0;
 };
 
@@ -384,6 +388,7 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
     EXPECT_EQ(engine::DecodeImage(ReadBytes(copies[0])).width, 10);
     EXPECT_TRUE(CacheFiles().empty()) << "the temporary file is gone; the copy stays for the player";
     EXPECT_EQ(m_messageImage->GetSprite()->Name(), "saved");
+    EXPECT_EQ(m_detail->GetText(), "In " + (pictures / "Chalkdash").string() + " as " + copies[0].filename().string());
     EXPECT_TRUE(ShareEvents().empty()) << "nobody confirmed a post";
     EXPECT_TRUE(m_popup->IsShowing()) << "the reward stays up, as after a cancel";
     EXPECT_FALSE(ButtonsEnabled());
@@ -391,11 +396,19 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
     EXPECT_EQ(m_chainCalls, 0);
     EXPECT_TRUE(ButtonsEnabled());
 
-    // A browser that cannot be started: the share failed, and says so.
+    // A browser that cannot be started: the picture is saved all the same, and the message
+    // says so and where, rather than that the share failed.
     opener->SetHandsOff(false);
     m_popup->Share();
     opener->DeliverResults();
-    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "failed");
+    EXPECT_EQ(m_messageImage->GetSprite()->Name(), "savedonly");
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures / "Chalkdash"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u);
+    std::filesystem::path second = saved[0] == copies[0] ? saved[1] : saved[0];
+    EXPECT_EQ(m_detail->GetText(), "In " + (pictures / "Chalkdash").string() + " as " + second.filename().string());
+    EXPECT_TRUE(m_detail->GetGameObject().ActiveSelf());
     EXPECT_TRUE(ShareEvents().empty());
     m_result->Hide();
     EXPECT_TRUE(ButtonsEnabled());
@@ -404,4 +417,20 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
         setenv("XDG_PICTURES_DIR", oldPictures->c_str(), 1);
     else
         unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST(RewardPopupDetail, SavedImageDetailNamesTheFolderWithTheHomeFolderShortened)
+{
+    const char* old = std::getenv("HOME");
+    std::optional<std::string> oldHome = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(RewardPopup::SavedImageDetail("/home/player/Pictures/Chalkdash/img1.png"),
+              "In ~/Pictures/Chalkdash as img1.png");
+    EXPECT_EQ(RewardPopup::SavedImageDetail("/home/playerx/Pictures/img1.png"), "In /home/playerx/Pictures as img1.png")
+        << "only the home folder itself is shortened";
+    EXPECT_EQ(RewardPopup::SavedImageDetail(""), "");
+    if (oldHome)
+        setenv("HOME", oldHome->c_str(), 1);
+    else
+        unsetenv("HOME");
 }

@@ -228,3 +228,29 @@ TEST_F(RewardSharerTest, EachShareWritesANewFile)
     EXPECT_NE(m_sharer.TempImageFilename(), first);
     m_kit->CancelCompose();
 }
+
+TEST_F(RewardSharerTest, ThePictureIsMadeNewAndNeverThroughWhatSitsAtItsName)
+{
+    // The name follows from the clock: someone who can guess it may have put a link (or a file)
+    // there first. Neither is opened; the picture takes the next free name.
+    constexpr std::int64_t now = 638400000000000000;
+    m_sharer.SetClock([] { return now; });
+    std::filesystem::path cache = engine::AppDirs::CacheDir();
+    std::filesystem::path victim = cache / "victim";
+    std::ofstream(victim) << "not yours";
+    std::filesystem::create_symlink(victim, cache / RewardSharer::ImageFilename(now));
+    std::ofstream(cache / RewardSharer::ImageFilename(now + 1)) << "planted";
+    m_kit->SetSession(engine::SocialSession{"player", 1});
+    m_sharer.Share(Content());
+
+    EXPECT_EQ(m_sharer.TempImageFilename(), RewardSharer::ImageFilename(now + 2));
+    std::filesystem::path image = cache / m_sharer.TempImageFilename();
+    EXPECT_EQ(ReadFile(image), std::string(PNG_BYTES.begin(), PNG_BYTES.end()));
+    EXPECT_EQ((std::filesystem::status(image).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFile(victim), "not yours");
+    EXPECT_EQ(ReadFile(cache / RewardSharer::ImageFilename(now + 1)), "planted");
+    m_kit->CancelCompose();
+    EXPECT_TRUE(std::filesystem::is_symlink(cache / RewardSharer::ImageFilename(now)));
+    EXPECT_FALSE(std::filesystem::exists(image));
+}
