@@ -8,6 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ScriptedAnalyticsClient.h"
+#include "engine/platform/ScriptedShareSheet.h"
+#include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -41,6 +45,23 @@ inline void PrepareGame(engine::Engine& p_engine)
     p_engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
     content::RegisterAll(p_engine);
 }
+
+/// Scripted services while it lives (a screen that opens no page, shares nothing and logs no
+/// events), the desktop ones again afterwards.
+class ScratchServices
+{
+public:
+    void Install()
+    {
+        engine::PlatformServices services;
+        services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
+        services.analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
+        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
+        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
+        engine::Platform::Install(services);
+    }
+    ~ScratchServices() { engine::Platform::Install(engine::Platform::Desktop()); }
+};
 
 class ActionRun
 {

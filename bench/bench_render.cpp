@@ -12,6 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
+#include "content/tour/ScreenTour.h"
+#include "engine/render/Texture.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,11 +103,12 @@ BENCHMARK(BM_ActionFrame)
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
-// The accelerated renderer in a window (SDL's OpenGL renderer, with vsync when it gives it) on
-// the same run with a crowd, the game ticking and presenting as in play: the median frame, the
-// slow 5%, and the share of frames that kept a 60 Hz pace. Needs an X display; under Xvfb the
-// OpenGL renderer is Mesa's software rasteriser, with no display refresh to wait for.
-void BM_AcceleratedFrame(benchmark::State& p_state)
+// The game's window on the same run with a crowd, ticking and presenting as in play, with the
+// renderer the window takes on this machine (range(2) 0: the fastest, as the game chooses; 1:
+// SDL's accelerated renderer, forced): the median frame, the slow 5%, and the share of frames
+// that kept a 60 Hz pace. Needs an X display; under Xvfb the accelerated renderer is Mesa's
+// software rasteriser, and the fastest is SDL's software renderer.
+void BM_WindowFrame(benchmark::State& p_state)
 {
     if (std::getenv("DISPLAY") == nullptr)
     {
@@ -117,9 +121,10 @@ void BM_AcceleratedFrame(benchmark::State& p_state)
     WindowSettings settings;
     settings.width = static_cast<int>(p_state.range(0));
     settings.height = static_cast<int>(p_state.range(1));
+    settings.renderer = p_state.range(2) != 0 ? RendererChoice::Accelerated : RendererChoice::Fastest;
     auto window = std::make_unique<Window>(settings);
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-    if (!window->IsAccelerated())
+    if (p_state.range(2) != 0 && !window->IsAccelerated())
     {
         p_state.SkipWithError("no accelerated renderer");
         return;
@@ -144,36 +149,162 @@ void BM_AcceleratedFrame(benchmark::State& p_state)
         double kept = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
         p_state.counters["at_60hz"] = kept / static_cast<double>(frames.size());
         p_state.counters["vsync"] = window->HasVsync() ? 1.0 : 0.0;
+        p_state.counters["accelerated"] = window->IsAccelerated() ? 1.0 : 0.0;
+        p_state.SetLabel(window->RendererReport());
     }
 }
-BENCHMARK(BM_AcceleratedFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"w", "h", "accelerated"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
     ->UseManualTime()
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond);
 
-// A menu screen of the game drawn in software at 1280x720: range(0) is its screen number
-// (title, level select, gallery), shown once its opening transition is over.
+// A screen of the game in software, as the screen tour leaves it: range(0) indexes TOUR_VIEWS,
+// range(1) x range(2) the screen. The frame timed is a whole tick (what the screen updates and
+// draws), the screen playing on as in the window: a text or an animation that changes each
+// frame costs what it costs there.
+const char* TOUR_VIEWS[] = {"title", "levelselect", "gallery", "results_win"};
+
 void BM_ScreenFrame(benchmark::State& p_state)
 {
+    int width = static_cast<int>(p_state.range(1)), height = static_cast<int>(p_state.range(2));
+    const std::string view = TOUR_VIEWS[p_state.range(0)];
+    bench::ScratchServices services;
     Engine engine;
     bench::PrepareGame(engine);
-    engine.LoadScene(static_cast<int>(p_state.range(0)));
-    engine.ProcessSceneChanges();
-    for (int frame = 0; frame < 120; ++frame)
-        engine.Tick(bench::ActionRun::FRAME);
+    services.Install();
     auto& render = engine.GetSubsystem<RenderSystem>();
-    render.CreateOffscreenTarget(1280, 720);
-    TimeFrames(p_state, render, "screen_" + std::to_string(p_state.range(0)));
+    render.SetVirtualScreenSize(width, height);
+    content::PlayTourView(engine, view);
+    render.CreateOffscreenTarget(width, height);
+    // Two seconds: the screen's own opening animations are over and its art has its rasters.
+    constexpr int WARM_UP_FRAMES = 120;
+    for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
+        engine.Tick(bench::ActionRun::FRAME);
+    if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
+        render.WriteScreenshot(std::filesystem::path(dir) / (view + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+    std::vector<double> frames;
+    std::uint64_t rasters = Texture::RasterCount();
+    if (getenv("DBG_RASTER")) fprintf(stderr, "TIMED\n");
+    for (auto _ : p_state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        engine.Tick(bench::ActionRun::FRAME);
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
+    // Art rasterised while the screen plays on (an animated size makes new rasters).
+    p_state.counters["rasters_per_100"] = 100.0 * static_cast<double>(Texture::RasterCount() - rasters) / static_cast<double>(frames.size());
+    p_state.SetLabel(view);
 }
 BENCHMARK(BM_ScreenFrame)
-    ->ArgName("screen")
-    ->Arg(static_cast<int>(game::ScreenId::SCREEN_TITLE))
-    ->Arg(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT))
-    ->Arg(static_cast<int>(game::ScreenId::SCREEN_COLLECTION))
+    ->ArgNames({"view", "w", "h"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1280}, {720}})
+    ->ArgsProduct({{0, 3}, {1920}, {1080}})
     ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+// A real level at its busiest: Quesse's last level played by the automatic player (as sim
+// --autoplay plays it) to the frame with the most runners alive, then drawn in software at
+// range(0) x range(1) pixels, the world held still there. The first call plays the whole run to
+// find that moment; every size plays again to it.
+class BusiestRun
+{
+public:
+    static constexpr const char* LEVEL = "Quesse:2";
+
+    /// Plays to p_seconds after the run's start (negative: to the results, noting the busiest).
+    explicit BusiestRun(double p_seconds)
+    {
+        bench::PrepareGame(m_engine);
+        content::PrepareActionLevel(m_engine, content::FindLevelEntry(m_engine, LEVEL));
+        m_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+        m_engine.ProcessSceneChanges();
+        game::AutoPlayer player;
+        auto& input = m_engine.GetSubsystem<Input>();
+        double now = 0.0;
+        std::optional<double> start;
+        constexpr std::int64_t FINGER = 1;
+        for (long frame = 0; frame < 60L * 300; ++frame)
+        {
+            game::GameManager* manager = game::GameManager::Instance();
+            if (manager == nullptr)
+                throw std::runtime_error("the action screen has no run controller");
+            if (!start && manager->State() == game::GameManager::GameState::GAME_RUNNING)
+                start = now;
+            if (manager->State() == game::GameManager::GameState::GAME_RESULTS)
+                break;
+            if (start && p_seconds >= 0.0 && now - *start >= p_seconds - 1e-9)
+                break;
+            for (const game::TouchAction& touch : player.Update(m_engine, now))
+            {
+                if (touch.phase == game::TouchAction::Phase::Down)
+                    input.InjectFingerDown(FINGER, touch.screen);
+                else if (touch.phase == game::TouchAction::Phase::Move)
+                    input.InjectFingerMove(FINGER, touch.screen);
+                else
+                    input.InjectFingerUp(FINGER, touch.screen);
+            }
+            m_engine.Tick(bench::ActionRun::FRAME);
+            now += bench::ActionRun::FRAME;
+        }
+        m_busiestSeconds = player.GetStats().busiestSeconds;
+        m_busiestRunners = player.GetStats().busiestRunners;
+    }
+
+    Engine& GetEngine() { return m_engine; }
+    double BusiestSeconds() const { return m_busiestSeconds; }
+    int BusiestRunners() const { return m_busiestRunners; }
+    int Alive() const
+    {
+        game::GameManager* manager = game::GameManager::Instance();
+        return manager != nullptr ? manager->Stickmen()->AliveStickmenCount() : 0;
+    }
+
+private:
+    Engine m_engine;
+    double m_busiestSeconds = 0.0;
+    int m_busiestRunners = 0;
+};
+
+void BM_BusiestFrame(benchmark::State& p_state)
+{
+    static const double s_busiest = BusiestRun(-1.0).BusiestSeconds();
+    int width = static_cast<int>(p_state.range(0)), height = static_cast<int>(p_state.range(1));
+    BusiestRun run(s_busiest);
+    auto& render = run.GetEngine().GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(width, height);
+    for (int frame = 0; frame < 10; ++frame)
+        render.RenderFrame();
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
+        render.WriteScreenshot(std::filesystem::path(dir) / ("busiest_" + size + ".png"));
+    std::vector<double> frames;
+    for (auto _ : p_state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        render.RenderFrame();
+        double seconds = bench::Since(start);
+        p_state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    p_state.counters["runners"] = run.Alive();
+    p_state.counters["at_s"] = s_busiest;
+    p_state.SetLabel(BusiestRun::LEVEL);
+}
+BENCHMARK(BM_BusiestFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
 void BuildSample(Engine& p_engine, int p_sprites, int p_lines)

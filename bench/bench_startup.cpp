@@ -137,6 +137,43 @@ void BM_GameWholeLevel(benchmark::State& p_state)
 }
 BENCHMARK(BM_GameWholeLevel)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The window's peak memory on each screen (range(0) indexes MEMORY_SCREENS), two seconds after
+// it opened: its art drawn, its animations under way. The baseline is the empty window's.
+const std::vector<std::string> MEMORY_SCREENS[] = {
+    {"--screen", "title"},
+    {"--screen", "levelselect"},
+    {"--screen", "gallery"},
+    {"--screen", "action", "--level", "Quesse:2"},
+};
+
+void BM_WindowMemory(benchmark::State& p_state)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
+        return;
+    }
+    std::vector<std::string> args{GAME, "--data-dir", DataDir(), "--frames", "120"};
+    const std::vector<std::string>& screen = MEMORY_SCREENS[p_state.range(0)];
+    args.insert(args.end(), screen.begin(), screen.end());
+    Report(p_state, args, "");
+    p_state.SetLabel(screen[1]);
+}
+BENCHMARK(BM_WindowMemory)->ArgName("screen")->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same through a real level's busiest moment: Quesse's last level played by the automatic
+// player in the window for 25 s (its crowd is largest at about 24.8 s).
+void BM_WindowMemoryBusiest(benchmark::State& p_state)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
+        return;
+    }
+    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Quesse:2", "--autoplay", "--frames", "1500"}, "");
+}
+BENCHMARK(BM_WindowMemoryBusiest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Headless sims: range(0) 0 is a tenth of a second of Quesse's last level (start-up alone),
 // 1 Tovia's first level played to its results with its stroke file.
 void BM_Sim(benchmark::State& p_state)

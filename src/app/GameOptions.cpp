@@ -28,6 +28,20 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             std::tie(windowWidth, windowHeight) = NumberOption::Size(arg, value(), 320, 240, 16384);
         else if (arg == "--debug")
             debug = true;
+        else if (arg == "--renderer")
+        {
+            std::string name = value();
+            if (name == "auto")
+                renderer = engine::RendererChoice::Fastest;
+            else if (name == "software")
+                renderer = engine::RendererChoice::Software;
+            else if (name == "accelerated")
+                renderer = engine::RendererChoice::Accelerated;
+            else
+                throw CommandError{"--renderer takes auto, software or accelerated, not \"" + name + "\""};
+        }
+        else if (arg == "--stats" && rest.empty())
+            stats = value();
         else if (arg == "--screenshot" && rest.empty())
             screenshot = value();
         else if (arg == "--screenshot-frame" && rest.empty())

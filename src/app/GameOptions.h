@@ -1,5 +1,7 @@
 #pragma once
 // Options shared by the game window and the subcommands.
+#include "engine/render/Window.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,7 +18,12 @@ struct GameOptions
     /// Window size in pixels (--window WxH); the desktop default is 1280x720.
     int windowWidth = 1280;
     int windowHeight = 720;
+    /// --debug: the debug button on every screen and the frame-time readout.
     bool debug = false;
+    /// --renderer auto|software|accelerated: the window's renderer (auto: the fastest here).
+    engine::RendererChoice renderer = engine::RendererChoice::Fastest;
+    /// --stats FILE: each frame's time and what it went on, as CSV.
+    std::optional<std::filesystem::path> stats;
     bool help = false;
     /// Open this screen first instead of the splash ("action", "title", ...).
     std::optional<std::string> screen;

@@ -2,6 +2,7 @@
 // automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
 #include "app/CommandFiles.h"
+#include "app/FrameStats.h"
 #include "app/GameOptions.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
@@ -10,10 +11,12 @@
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
+#include "content/Fonts.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -21,6 +24,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
 #include "engine/serial/DataFolder.h"
+#include "engine/ui/FrameRateReadout.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
@@ -85,6 +89,49 @@ void KeepRastersOnDisk()
     }
 }
 
+/// The window has closed and the process ends with the engine: its sound device is left for the
+/// system to take back rather than drained.
+void EndWithProcess(engine::Engine& p_engine)
+{
+    if (engine::AudioSystem* sound = p_engine.FindSubsystem<engine::AudioSystem>())
+        sound->LeaveDeviceAtExit();
+}
+
+/// The frame-time readout on screen (--debug) and the frame-time file (--stats), for the loop's
+/// run. The file is made at once, so that a path that cannot be written stops the game before
+/// its window opens.
+class FrameWatch
+{
+public:
+    explicit FrameWatch(const GameOptions& p_options) : m_readoutWanted(p_options.debug)
+    {
+        if (p_options.stats)
+            m_stats = std::make_unique<FrameStats>(*p_options.stats);
+    }
+
+    /// Hands p_loop each presented frame; with --debug, returns the readout drawn over
+    /// p_engine's frames, which the caller keeps while the loop runs (and no longer than
+    /// p_engine).
+    std::unique_ptr<engine::ui::FrameRateReadout> Attach(engine::Engine& p_engine, engine::WindowedLoopSettings& p_loop)
+    {
+        std::unique_ptr<engine::ui::FrameRateReadout> readout;
+        if (m_readoutWanted)
+            readout = std::make_unique<engine::ui::FrameRateReadout>(p_engine, content::TitleFont());
+        if (m_stats || readout)
+            p_loop.afterPresent = [stats = m_stats.get(), shown = readout.get()](const engine::FrameTiming& p_timing) {
+                if (stats != nullptr)
+                    stats->Write(p_timing);
+                if (shown != nullptr)
+                    shown->Record(p_timing);
+            };
+        return readout;
+    }
+
+private:
+    bool m_readoutWanted;
+    std::unique_ptr<FrameStats> m_stats;
+};
+
 /// The loop's frame limit and screenshot from the command line.
 engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 {
@@ -137,6 +184,8 @@ struct GameWindowRun
     GameOptions options;
     engine::Window window; // outlives the engine, whose textures it holds
     engine::Engine engine;
+    std::unique_ptr<FrameWatch> watch;
+    std::unique_ptr<engine::ui::FrameRateReadout> readout; // goes before the engine
     std::unique_ptr<ReplayRecorder> recorder;
     WindowAutoPlayer autoPlayer;
     std::vector<double> frameWork; // milliseconds, for CHALKDASH_FRAME_WORK
@@ -158,6 +207,7 @@ std::string FrameWorkLine(std::vector<double> p_milliseconds)
 int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
+    FrameWatch watch(p_options);
     KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
     // A replay plays on the recorded save and tuning, written into its data directory: a
     // scratch one, so that it never reads the viewer's tuning nor writes over their save, unless
@@ -174,6 +224,7 @@ int ShowReplay(const GameOptions& p_options)
     settings.fullscreen = false;
     settings.width = replay.screenWidth;
     settings.height = replay.screenHeight;
+    settings.renderer = p_options.renderer;
     settings.icon = WindowIcon();
     engine::Window window(settings);
     engine::Engine engine;
@@ -203,6 +254,7 @@ int ShowReplay(const GameOptions& p_options)
     else
         trace.emplace(SimTrace::Keep::Nothing);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
+    auto readout = watch.Attach(engine, loop);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
     loop.beforeFrame = [&](double p_seconds) {
         if (next >= replay.frames.size())
@@ -237,6 +289,7 @@ int ShowReplay(const GameOptions& p_options)
                                          std::to_string(replay.frames.size()) + " recorded frames");
     };
     engine::RunWindowed(engine, window, loop);
+    EndWithProcess(engine);
     return 0;
 }
 
@@ -268,6 +321,8 @@ void CheckOutputs(const GameOptions& p_options)
         CommandFiles::CheckOutputFile("--trace", *p_options.trace);
     if (p_options.screenshot)
         CommandFiles::CheckOutputFile("--screenshot", *p_options.screenshot);
+    if (p_options.stats)
+        CommandFiles::CheckOutputFile("--stats", *p_options.stats);
 }
 } // namespace
 
@@ -288,17 +343,21 @@ int RunGameWindow(const GameOptions& p_options)
 #if !defined(__EMSCRIPTEN__)
     KeepRastersOnDisk(); // a page's files live in memory: rasters kept there would only cost
 #endif
+    auto watch = std::make_unique<FrameWatch>(p_options);
     engine::WindowSettings settings;
     settings.fullscreen = p_options.fullscreen;
     settings.width = p_options.windowWidth;
     settings.height = p_options.windowHeight;
+    settings.renderer = p_options.renderer;
     settings.icon = WindowIcon();
     // On the heap: in a web page the loop runs on after this function has returned.
     auto run = std::make_shared<GameWindowRun>(settings, p_options);
+    run->watch = std::move(watch);
     engine::Engine& engine = run->engine;
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
+    run->readout = run->watch->Attach(engine, loop);
     if (p_options.record)
         run->recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
     GameWindowRun* state = run.get();
@@ -324,6 +383,9 @@ int RunGameWindow(const GameOptions& p_options)
             state->autoPlayer.AfterFrame(state->engine, state->window);
     };
     engine::RunWindowedFor(engine, run->window, loop, run);
+#if !defined(__EMSCRIPTEN__)
+    EndWithProcess(engine);
+#endif
     return 0;
 }
 

@@ -128,7 +128,10 @@ def character_pictures():
 
 def tut_frame(body, sky="#dff2ff"):
     w, h = 1200, 700
-    return (rect(6, 6, w - 12, h - 12, 40, sky, INK, 7) + rect(6, 560, w - 12, 134, 0, "#d9a66b")
+    # The ground's bottom corners follow the frame's rounded ones, so none pokes out of it.
+    ground = "M 6 560 L %d 560 L %d %d A 40 40 0 0 1 %d %d L 46 %d A 40 40 0 0 1 6 %d Z" % (
+        w - 6, w - 6, h - 46, w - 46, h - 6, h - 6, h - 46)
+    return (rect(6, 6, w - 12, h - 12, 40, sky, INK, 7) + path(ground, "#d9a66b")
             + path("M 6 560 L %s 560" % (w - 6), "none", INK, 6) + rect(6, 566, w - 12, 16, 0, "#f0c58f") + body
             + rect(6, 6, w - 12, h - 12, 40, "none", INK, 7))
 

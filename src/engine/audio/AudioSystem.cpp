@@ -43,6 +43,12 @@ AudioSystem::~AudioSystem()
     {
         for (const auto& [channel, volume] : m_channelVolume)
             Mix_HaltChannel(channel);
+        if (m_leaveDevice)
+        {
+            // Nothing is left playing, so the mixer only mixes silence until the process ends;
+            // the device goes with the process.
+            return;
+        }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

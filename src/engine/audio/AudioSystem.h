@@ -52,6 +52,10 @@ public:
     /// Pauses every channel (the window does this while minimised).
     void SetPaused(bool p_paused);
     bool IsPaused() const { return m_paused; }
+    /// The process ends right after this subsystem: on destruction every sound is stopped and
+    /// freed, but the device is left open for the system to take back at exit. Closing it
+    /// waits two of its buffers (about 50 ms) for them to drain, after the last frame is gone.
+    void LeaveDeviceAtExit() { m_leaveDevice = true; }
 
 private:
     PlayingSound PlayMusic(const AudioClip& p_clip, bool p_loop, float p_volume);
@@ -61,6 +65,7 @@ private:
     bool m_tried = false;
     bool m_open = false;
     bool m_paused = false;
+    bool m_leaveDevice = false;
     float m_masterVolume = 1.0f;
     std::map<std::string, AudioClipPtr> m_clips;
     std::map<int, float> m_channelVolume; // the source volume of each channel we started

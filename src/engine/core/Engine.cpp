@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace engine
@@ -44,6 +45,9 @@ Engine::~Engine()
 
 void Engine::Tick(double p_frameSeconds)
 {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point p_from, Clock::time_point p_to) { return std::chrono::duration<double>(p_to - p_from).count(); };
+    const Clock::time_point start = Clock::now();
     ++m_time.m_frameCount;
     double frame = std::clamp(p_frameSeconds, 0.0, Time::MAXIMUM_DELTA);
     m_time.m_unscaledDeltaTime = static_cast<float>(frame);
@@ -57,7 +61,9 @@ void Engine::Tick(double p_frameSeconds)
 
     RunPendingStarts();
     m_time.m_fixedAccumulator += scaled;
+    const Clock::time_point stepsStart = Clock::now();
     RunFixedSteps();
+    const Clock::time_point stepsEnd = Clock::now();
     RunPendingStarts();
 
     ForEachLive("Update", [](Component& c) { c.Update(); });
@@ -75,13 +81,19 @@ void Engine::Tick(double p_frameSeconds)
 
     ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
 
+    const Clock::time_point drawStart = Clock::now();
     for (auto& subsystem : m_subsystems)
         Guard("render", [&] { subsystem->Render(); });
+    const Clock::time_point drawEnd = Clock::now();
 
     FlushDestroys();
     ProcessSceneChanges();
     for (auto& subsystem : m_subsystems)
         Guard("end of frame", [&] { subsystem->EndFrame(); });
+    const Clock::time_point end = Clock::now();
+    m_frameCosts.physics = seconds(stepsStart, stepsEnd);
+    m_frameCosts.draw = seconds(drawStart, drawEnd);
+    m_frameCosts.update = std::max(0.0, seconds(start, end) - m_frameCosts.physics - m_frameCosts.draw);
 }
 
 void Engine::RunFixedSteps()

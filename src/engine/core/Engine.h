@@ -35,6 +35,17 @@ struct AsyncOperation
     bool isDone = false;
 };
 
+/// What one frame of Tick spent, in seconds of the wall clock.
+struct FrameCosts
+{
+    /// The fixed steps: FixedUpdate, the physics step and its events.
+    double physics = 0.0;
+    /// Input, starts, Update, coroutines, animation, LateUpdate and the end of the frame.
+    double update = 0.0;
+    /// The render step.
+    double draw = 0.0;
+};
+
 class Engine
 {
 public:
@@ -50,6 +61,8 @@ public:
     void Tick(double p_frameSeconds);
     Time& GetTime() { return m_time; }
     const Time& GetTime() const { return m_time; }
+    /// What the last Tick spent.
+    const FrameCosts& LastFrameCosts() const { return m_frameCosts; }
     void Quit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
     /// When set, an exception escaping a callback propagates out of Tick instead of being
@@ -226,6 +239,7 @@ private:
     std::unique_ptr<Resources> m_resources;
     Layers m_layers;
     Time m_time;
+    FrameCosts m_frameCosts;
     std::vector<std::unique_ptr<Scene>> m_scenes; // [0] is the persistent scene
     Scene* m_activeScene = nullptr;
     std::map<int, SceneEntry> m_sceneRegistry;

@@ -37,6 +37,14 @@ constexpr int STEPS_PER_OCTAVE = 4;
 
 // A size asked for this many frames in a row is worth a raster of its own in software.
 constexpr int EXACT_AFTER_FRAMES = 3;
+// Art whose exact raster was replaced by one of another size this many times (the one before
+// no longer drawn) is changing size, as a pulsing button that lingers a few frames at each size:
+// it waits for a size to hold this many frames instead, and is drawn scaled meanwhile. It counts
+// as changing until no new size has been asked for in so many frames. A raster still drawn when
+// another size is made (a crowd of one sprite at several sizes) is no replacement.
+constexpr int CHANGING_AFTER_REPLACEMENTS = 3;
+constexpr int EXACT_AFTER_FRAMES_CHANGING = 30;
+constexpr long CHANGING_FORGOTTEN_FRAMES = 600;
 // Exact rasters stay below this many pixels; bigger quads are scaled as before.
 constexpr long MAX_EXACT_PIXELS = 4L * 1024 * 1024;
 
@@ -149,7 +157,8 @@ Image Downscale(const Image& p_image, int p_maxSide)
 }
 } // namespace
 
-Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat) : m_renderer(p_renderer)
+Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat, SDL_Surface* p_targetSurface)
+    : m_renderer(p_renderer), m_targetSurface(p_targetSurface)
 {
     if (m_renderer == nullptr)
         throw std::invalid_argument("Graphics needs a renderer");
@@ -256,14 +265,81 @@ void Graphics::FillRect(Rect p_rect, Color p_color)
     SDL_Color c = ToSdl(p_color);
     if (c.a == 0)
         return;
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{p_rect.x, m_height - p_rect.YMax(), p_rect.width, p_rect.height};
+    if (m_software && c.a < 255 && BlendFillSoftware(rect, c.r, c.g, c.b, c.a))
+        return;
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     // An opaque fill needs no blending, and SDL's software fill is many times faster without.
     if (c.a == 255)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(m_renderer, &rect);
     if (c.a == 255)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Surface* Graphics::TargetSurface() const
+{
+    if (m_targetSurface != nullptr)
+        return m_targetSurface;
+    SDL_Window* window = m_software ? SDL_RenderGetWindow(m_renderer) : nullptr;
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a)
+{
+    // What came before is drawn first; the window's surface is current once the renderer has run.
+    if (SDL_RenderFlush(m_renderer) != 0)
+        return false;
+    SDL_Surface* surface = TargetSurface();
+    if (surface == nullptr || surface->pixels == nullptr || SDL_MUSTLOCK(surface))
+        return false;
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0 ||
+        (format.Amask != 0 && format.Aloss != 0))
+        return false;
+    // The pixels SDL's software renderer would fill: the rect truncated to whole pixels (at least
+    // one each way), within the clip rect and the surface.
+    SDL_Rect rect{static_cast<int>(p_rect.x), static_cast<int>(p_rect.y), std::max(static_cast<int>(p_rect.w), 1),
+                  std::max(static_cast<int>(p_rect.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(m_renderer))
+    {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return true;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &bounds, &area))
+        return true;
+    // SDL's blend: the colour premultiplied by its alpha, plus each channel times (255 - alpha),
+    // each product divided by 255 and truncated. One colour for the whole rect, so each channel's
+    // 256 outcomes are worked out once.
+    const unsigned inverse = 255u - p_a;
+    auto table = [&](unsigned p_add, std::uint32_t* p_out, unsigned p_shift) {
+        for (unsigned v = 0; v < 256; ++v)
+            p_out[v] = (inverse * v / 255u + p_add) << p_shift;
+    };
+    std::uint32_t red[256], green[256], blue[256], alpha[256];
+    table(p_r * static_cast<unsigned>(p_a) / 255u, red, format.Rshift);
+    table(p_g * static_cast<unsigned>(p_a) / 255u, green, format.Gshift);
+    table(p_b * static_cast<unsigned>(p_a) / 255u, blue, format.Bshift);
+    table(p_a, alpha, format.Ashift);
+    const bool hasAlpha = format.Amask != 0;
+    const unsigned rs = format.Rshift, gs = format.Gshift, bs = format.Bshift, as = format.Ashift;
+    for (int y = area.y; y < area.y + area.h; ++y)
+    {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch) + area.x;
+        for (int x = 0; x < area.w; ++x)
+        {
+            std::uint32_t pixel = row[x];
+            std::uint32_t out = red[(pixel >> rs) & 0xFFu] | green[(pixel >> gs) & 0xFFu] | blue[(pixel >> bs) & 0xFFu];
+            if (hasAlpha)
+                out |= alpha[(pixel >> as) & 0xFFu];
+            row[x] = out;
+        }
+    }
+    return true;
 }
 
 SDL_Texture* Graphics::Upload(const Texture& p_texture, float p_scale, float& p_actualScale)
@@ -441,15 +517,27 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
         seen.frames = seen.lastFrame == m_frame - 1 ? seen.frames + 1 : 1;
         seen.lastFrame = m_frame;
     }
-    if (seen.frames < EXACT_AFTER_FRAMES)
+    SizeHistory& history = m_sizeHistory[p_texture.Id()];
+    if (m_frame - history.lastAsked > CHANGING_FORGOTTEN_FRAMES)
+        history.replacements = 0;
+    history.lastAsked = m_frame;
+    bool changing = history.replacements >= CHANGING_AFTER_REPLACEMENTS;
+    if (seen.frames < (changing ? EXACT_AFTER_FRAMES_CHANGING : EXACT_AFTER_FRAMES))
         return nullptr;
+    auto last = history.hasLast ? m_exactTextures.find(history.lastKey) : m_exactTextures.end();
+    bool replaces = history.hasLast && (last == m_exactTextures.end() || m_frame - last->second.lastUsed > 1);
     std::optional<Image> pixels = TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
     if (!pixels)
         return nullptr;
     CachedTexture* entry =
         StoreUpload(p_texture, std::move(*pixels), [&]() -> CachedTexture& { return m_exactTextures[key]; });
     if (entry != nullptr)
+    {
         m_exactSightings.erase(key);
+        history.replacements += replaces ? 1 : 0;
+        history.lastKey = key;
+        history.hasLast = true;
+    }
     return entry;
 }
 
@@ -684,9 +772,10 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
     if (p_vertices.empty() || p_indices.size() < 3)
         return;
     SDL_Texture* handle = nullptr;
+    CachedTexture* entry = nullptr;
     if (p_texture != nullptr)
     {
-        CachedTexture* entry = UploadEntry(*p_texture, p_pixelsPerTexel);
+        entry = UploadEntry(*p_texture, p_pixelsPerTexel);
         if (entry == nullptr)
             return;
         handle = entry->handle;
@@ -701,6 +790,9 @@ void Graphics::DrawGeometry(const std::vector<Vertex>& p_vertices, const std::ve
         const Vertex& v = p_vertices[i];
         m_vertexScratch[i] = SDL_Vertex{{v.position.x, height - v.position.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}};
     }
+    if (entry != nullptr && m_software && p_vertices.size() == 4 && p_indices == std::vector<int>{0, 1, 2, 0, 2, 3} &&
+        DrawTurnedQuad(*entry, *p_texture, m_vertexScratch.data()))
+        return;
     const SDL_Vertex* vertices = m_vertexScratch.data();
     int vertexCount = static_cast<int>(m_vertexScratch.size());
     const int* indices = p_indices.data();
@@ -811,6 +903,143 @@ void Graphics::DrawFlatGeometry(const std::vector<Vertex>& p_vertices, const std
     SDL_RenderCopy(m_renderer, m_layerTexture, &layer, &area);
 }
 
+bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, const SDL_Vertex* p_vertices)
+{
+    // Corners in order around the quad (the UI's bottom-left, top-left, top-right, bottom-right),
+    // one colour, and a parallelogram both on screen and in the texture.
+    const SDL_Vertex &v0 = p_vertices[0], &v1 = p_vertices[1], &v2 = p_vertices[2], &v3 = p_vertices[3];
+    auto sameColor = [](const SDL_Color& p_a, const SDL_Color& p_b) {
+        return p_a.r == p_b.r && p_a.g == p_b.g && p_a.b == p_b.b && p_a.a == p_b.a;
+    };
+    if (!sameColor(v0.color, v1.color) || !sameColor(v0.color, v2.color) || !sameColor(v0.color, v3.color))
+        return false;
+    constexpr float EPSILON = 1e-2f, UV_EPSILON = 1e-5f;
+    if (std::fabs(v0.position.x + v2.position.x - v1.position.x - v3.position.x) > EPSILON ||
+        std::fabs(v0.position.y + v2.position.y - v1.position.y - v3.position.y) > EPSILON ||
+        std::fabs(v0.tex_coord.x + v2.tex_coord.x - v1.tex_coord.x - v3.tex_coord.x) > UV_EPSILON ||
+        std::fabs(v0.tex_coord.y + v2.tex_coord.y - v1.tex_coord.y - v3.tex_coord.y) > UV_EPSILON)
+        return false;
+    float minX = std::min({v0.position.x, v1.position.x, v2.position.x, v3.position.x});
+    float maxX = std::max({v0.position.x, v1.position.x, v2.position.x, v3.position.x});
+    float minY = std::min({v0.position.y, v1.position.y, v2.position.y, v3.position.y});
+    float maxY = std::max({v0.position.y, v1.position.y, v2.position.y, v3.position.y});
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
+        static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY) < static_cast<double>(MIN_SAMPLED_QUAD_PIXELS))
+        return false;
+    // The texture coordinates must stay on the texture: wrapping or clamping is SDL's to do.
+    for (const SDL_Vertex* v : {&v0, &v1, &v2, &v3})
+        if (v->tex_coord.x < -UV_EPSILON || v->tex_coord.x > 1.0f + UV_EPSILON || v->tex_coord.y < -UV_EPSILON ||
+            v->tex_coord.y > 1.0f + UV_EPSILON)
+            return false;
+    SDL_Rect bounds{0, 0, m_width, m_height};
+    if (SDL_RenderIsClipEnabled(m_renderer))
+    {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return true;
+    }
+    SDL_Rect reach{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+    reach.w = static_cast<int>(std::ceil(maxX)) - reach.x;
+    reach.h = static_cast<int>(std::ceil(maxY)) - reach.y;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&reach, &bounds, &area))
+        return true;
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(p_entry.handle, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (p_entry.pixels == nullptr)
+    {
+        // The raster again, kept from now on beside its upload (art drawn turned this big is rare).
+        std::optional<Image> pixels = TryRaster(p_texture, [&] { return p_texture.Rasterise(p_entry.scaleX); });
+        if (!pixels || pixels->width != textureWidth || pixels->height != textureHeight)
+            return false;
+        p_entry.pixels = std::make_shared<const Image>(std::move(*pixels));
+    }
+    // Straight into the target's pixels where they are at hand (blended as SDL blends a
+    // triangle: the colour times its alpha, plus what lies under it times the rest), else into
+    // a layer that SDL copies over.
+    SDL_Surface* target = TargetSurface();
+    const bool direct = target != nullptr && target->pixels != nullptr && !SDL_MUSTLOCK(target) && target->format->BytesPerPixel == 4 &&
+                        target->format->Rloss == 0 && target->format->Gloss == 0 && target->format->Bloss == 0 &&
+                        (target->format->Amask == 0 || target->format->Aloss == 0) && SDL_RenderFlush(m_renderer) == 0;
+    if (!direct && !ReserveLayer(area.w, area.h))
+        return false;
+
+    // Each pixel centre back onto the texture: p - v0 = a * (v3 - v0) + b * (v1 - v0), and the
+    // texel at the same a, b between the corners' coordinates; nearest texel, as SDL samples.
+    const double e2x = v3.position.x - v0.position.x, e2y = v3.position.y - v0.position.y;
+    const double e1x = v1.position.x - v0.position.x, e1y = v1.position.y - v0.position.y;
+    const double det = e2x * e1y - e2y * e1x;
+    if (std::fabs(det) < 1.0)
+        return true; // no area: nothing to draw
+    const double du2 = (v3.tex_coord.x - v0.tex_coord.x) * textureWidth, dv2 = (v3.tex_coord.y - v0.tex_coord.y) * textureHeight;
+    const double du1 = (v1.tex_coord.x - v0.tex_coord.x) * textureWidth, dv1 = (v1.tex_coord.y - v0.tex_coord.y) * textureHeight;
+    const double u0 = v0.tex_coord.x * textureWidth, w0 = v0.tex_coord.y * textureHeight;
+    // a and b grow by these for a step of one pixel to the right.
+    const double daX = e1y / det, dbX = -e2y / det;
+
+    const double duX = daX * du2 + dbX * du1, dvX = daX * dv2 + dbX * dv1;
+    const Image& source = *p_entry.pixels;
+    const std::uint8_t* texels = source.rgba.data();
+    const size_t sourcePitch = static_cast<size_t>(source.width) * 4;
+    const SDL_PixelFormat& layer = direct ? *target->format : *m_layerSurface->format;
+    const unsigned rs = layer.Rshift, gs = layer.Gshift, bs = layer.Bshift, as = layer.Ashift;
+    const bool targetAlpha = layer.Amask != 0;
+    const unsigned tint[4] = {v0.color.r, v0.color.g, v0.color.b, v0.color.a};
+    const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
+    for (int row = 0; row < area.h; ++row)
+    {
+        auto* out = direct ? reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                              static_cast<size_t>(area.y + row) * target->pitch) + area.x
+                           : reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
+                                                              static_cast<size_t>(row) * m_layerSurface->pitch);
+        double px = area.x + 0.5 - v0.position.x, py = area.y + row + 0.5 - v0.position.y;
+        double a = (px * e1y - py * e1x) / det, b = (e2x * py - e2y * px) / det;
+        double u = u0 + a * du2 + b * du1, v = w0 + a * dv2 + b * dv1;
+        for (int column = 0; column < area.w; ++column, a += daX, b += dbX, u += duX, v += dvX)
+        {
+            std::uint32_t pixel = 0;
+            bool inside = a >= 0.0 && a < 1.0 && b >= 0.0 && b < 1.0;
+            if (direct && !inside)
+                continue;
+            if (inside)
+            {
+                int tx = std::clamp(static_cast<int>(u), 0, textureWidth - 1);
+                int ty = std::clamp(static_cast<int>(v), 0, textureHeight - 1);
+                const std::uint8_t* texel = texels + static_cast<size_t>(ty) * sourcePitch + static_cast<size_t>(tx) * 4;
+                unsigned al = texel[3];
+                if (al != 0)
+                {
+                    unsigned r = texel[0], g = texel[1], bl = texel[2];
+                    if (tinted)
+                        r = r * tint[0] / 255u, g = g * tint[1] / 255u, bl = bl * tint[2] / 255u, al = al * tint[3] / 255u;
+                    if (direct && al != 255)
+                    {
+                        std::uint32_t under = out[column];
+                        unsigned rest = 255u - al;
+                        r = r * al / 255u + ((under >> rs) & 0xFFu) * rest / 255u;
+                        g = g * al / 255u + ((under >> gs) & 0xFFu) * rest / 255u;
+                        bl = bl * al / 255u + ((under >> bs) & 0xFFu) * rest / 255u;
+                        al = targetAlpha ? al + ((under >> as) & 0xFFu) * rest / 255u : 0u;
+                    }
+                    else if (direct && !targetAlpha)
+                        al = 0;
+                    pixel = r << rs | g << gs | bl << bs | al << as;
+                }
+                else if (direct)
+                    continue;
+            }
+            out[column] = pixel;
+        }
+    }
+    if (direct)
+        return true;
+    SDL_Rect part{0, 0, area.w, area.h};
+    SDL_UpdateTexture(m_layerTexture, &part, m_layerSurface->pixels, m_layerSurface->pitch);
+    SDL_RenderCopy(m_renderer, m_layerTexture, &part, &area);
+    return true;
+}
+
 void Graphics::AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth)
 {
     if (p_depth <= 0)
@@ -866,6 +1095,7 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
             ++it;
     }
     std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
+    std::erase_if(m_sizeHistory, [&](const auto& p_entry) { return m_frame - p_entry.second.lastAsked > CHANGING_FORGOTTEN_FRAMES; });
     for (auto it = m_turnedTextures.begin(); it != m_turnedTextures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

@@ -17,7 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -51,6 +53,8 @@ class Graphics
 public:
     /// Vector art is never rasterised larger than this on either side.
     static constexpr int MAX_RASTER_SIZE = 4096;
+    /// Textured quads turned in software are sampled by the engine from this many pixels up.
+    static constexpr long MIN_SAMPLED_QUAD_PIXELS = 256L * 256L;
     /// Turned art in software is drawn at the nearest of this many angles.
     static constexpr int TURN_STEPS = 256;
     /// ... when neither side of its quad is longer than this many pixels.
@@ -58,8 +62,8 @@ public:
 
     /// p_renderer is not owned; it must outlive this object.
     /// p_targetFormat: the SDL pixel format of a software renderer's target surface (0: the
-    /// window's).
-    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0);
+    /// window's). p_targetSurface: that surface, when it is not a window's (not owned).
+    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0, SDL_Surface* p_targetSurface = nullptr);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -126,7 +130,15 @@ private:
         float scaleY = 1.0f;
         long lastUsed = 0;
         bool opaque = false; // every pixel fully opaque: drawn untinted, it needs no blending
+        std::shared_ptr<const Image> pixels; // kept only once DrawTurnedQuad samples it
     };
+    /// Software renderer: a translucent fill blended here, row by row, with the arithmetic of
+    /// SDL's own blended fill, which goes through its general per-pixel path (a full-screen
+    /// dimmer costs milliseconds that way). False when the target's pixels are not at hand.
+    bool BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a);
+    /// The surface a software renderer draws into, or nullptr.
+    SDL_Surface* TargetSurface() const;
+
     /// Sets the tint of p_entry for one draw, blending only where it is needed.
     void PrepareDraw(const CachedTexture& p_entry, Color p_color);
 
@@ -153,6 +165,11 @@ private:
     /// pixel; SDL would otherwise turn the pixels again on every draw. False when the quad goes
     /// the general way.
     bool DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options);
+    /// Software renderer: a big textured parallelogram of one colour (a turned panel or logo) is
+    /// sampled into a layer here and copied once, as SDL's blits copy upright art; SDL's own
+    /// textured triangles go pixel by pixel through their general path (several milliseconds for
+    /// a logo across a 1080p screen). False when the quad goes the general way.
+    bool DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, const SDL_Vertex* p_vertices);
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
     void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
 
@@ -161,6 +178,7 @@ private:
     void FreeLayer();
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_targetSurface = nullptr;
     bool m_software = false;
     // The layer of DrawFlatGeometry in software, in the format SDL's own per-triangle layers take
     // on this target, so that blending it gives the pixels they would.
@@ -193,6 +211,14 @@ private:
     };
     std::unordered_map<ExactKey, CachedTexture, ExactKeyHash> m_exactTextures;
     std::unordered_map<ExactKey, Sighting, ExactKeyHash> m_exactSightings;
+    struct SizeHistory
+    {
+        long lastAsked = 0;   // the frame a size without an exact raster was last asked for
+        int replacements = 0; // exact rasters made while the one before had gone undrawn
+        ExactKey lastKey;     // the exact raster made last
+        bool hasLast = false;
+    };
+    std::unordered_map<std::uint64_t, SizeHistory> m_sizeHistory; // by texture id
     struct TurnedKey
     {
         ExactKey raster;              // the upright raster the quad is cut from

@@ -72,7 +72,7 @@ void RenderSystem::CreateOffscreenTarget(int p_width, int p_height)
         m_offscreenSurface = nullptr;
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    m_graphics = std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format);
+    m_graphics = std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format, m_offscreenSurface);
 }
 
 void RenderSystem::DetachTarget()
@@ -139,6 +139,9 @@ void RenderSystem::RenderFrame()
     }
     else
         DrawFrame();
+    // A window's renderer batches its commands until the frame is presented: run now, they are
+    // counted as the frame's drawing.
+    SDL_RenderFlush(m_graphics->Handle());
     m_frameDrawn = true;
     WritePendingScreenshots();
 }

@@ -6,6 +6,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -14,6 +17,21 @@ namespace engine
 
 namespace
 {
+// The GL_RENDERER string of an OpenGL renderer's context ("llvmpipe (LLVM 15.0.6, 256 bits)");
+// empty for renderers of another API.
+std::string OpenGlRenderer(SDL_Renderer* p_renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(p_renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    // The renderer made its context current on this thread.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString != nullptr && SDL_GL_GetCurrentContext() != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
 void SetIcon(SDL_Window* p_window, const std::filesystem::path& p_svg)
 {
     constexpr int ICON_PIXELS = 64;
@@ -67,11 +85,34 @@ Window::Window(const WindowSettings& p_settings)
     SDL_SetWindowMinimumSize(m_window, 320, 180);
     if (!p_settings.icon.empty())
         SetIcon(m_window, p_settings.icon);
-    bool software = p_settings.forceSoftware || std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr;
-    if (!software)
+    RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software : p_settings.renderer;
+    std::string why;
+    if (choice != RendererChoice::Software)
+    {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (m_renderer == nullptr)
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        else if (std::string gl = OpenGlRenderer(m_renderer); choice == RendererChoice::Fastest && IsSoftwareRasteriser(gl))
+        {
+            // Drawing through OpenGL on the CPU costs several times SDL's own software renderer.
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(m_renderer, &info);
+            why = std::string("SDL's ") + info.name + " renderer would draw with " + gl +
+                  ", a software rasteriser (--renderer accelerated keeps it)";
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+        else if (!gl.empty())
+            why = "OpenGL on " + gl;
+    }
+    else
+        why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set" : "as asked";
     if (m_renderer == nullptr)
+    {
+        // The window's own pixels, not a texture of another renderer presented for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (m_renderer == nullptr)
     {
         std::string error = SDL_GetError();
@@ -83,7 +124,24 @@ Window::Window(const WindowSettings& p_settings)
     SDL_GetRendererInfo(m_renderer, &info);
     m_accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info("renderer: ", info.name, m_accelerated ? " (accelerated" : " (software", m_vsync ? ", vsync)" : ")");
+    std::string kind = m_accelerated ? "accelerated" : "software";
+    m_rendererReport = Log::Join(kind, kind == info.name ? std::string() : std::string(" (") + info.name + ")", m_vsync ? ", vsync" : "",
+                                 why.empty() ? "" : ": ", why);
+    if (choice == RendererChoice::Accelerated && !m_accelerated)
+        Log::Warning("renderer: ", m_rendererReport);
+    else
+        Log::Info("renderer: ", m_rendererReport);
+}
+
+bool Window::IsSoftwareRasteriser(const std::string& p_glRenderer)
+{
+    std::string name = p_glRenderer;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(rasteriser) != std::string::npos)
+            return true;
+    return false;
 }
 
 Window::~Window()

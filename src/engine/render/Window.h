@@ -1,6 +1,7 @@
 #pragma once
 // The game window on SDL2: resizable, high-DPI aware, fullscreen by option and on F11, with the
-// accelerated renderer (vsync) where the machine has one and SDL's software renderer otherwise.
+// renderer that is fastest on the machine: the accelerated one (vsync) on a graphics card, SDL's
+// software renderer where there is none or where OpenGL itself runs on the CPU.
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -22,6 +23,17 @@ enum class TouchEventKind
     Up
 };
 
+/// Which of SDL's renderers the window draws with.
+enum class RendererChoice
+{
+    /// The accelerated renderer, unless it is a software rasteriser behind OpenGL (Mesa's
+    /// llvmpipe, softpipe or swrast): SDL's own software renderer is several times faster then.
+    Fastest,
+    Software,
+    /// The accelerated renderer even on a software rasteriser (software when there is none).
+    Accelerated
+};
+
 struct WindowSettings
 {
     std::string title = "Chalkdash";
@@ -29,8 +41,8 @@ struct WindowSettings
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    /// Skip the accelerated renderer (also when CHALKDASH_SOFTWARE_RENDERER is set).
-    bool forceSoftware = false;
+    /// CHALKDASH_SOFTWARE_RENDERER in the environment asks for Software too.
+    RendererChoice renderer = RendererChoice::Fastest;
     /// An SVG shown as the window's icon in task bars and window switchers; none when empty.
     /// One that does not load leaves the window without an icon and logs a warning.
     std::filesystem::path icon;
@@ -81,6 +93,11 @@ public:
     /// next PumpEvents.
     void QueueTouchEvent(TouchEventKind p_kind, std::int64_t p_finger, Vec2 p_screen);
 
+    /// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
+    static bool IsSoftwareRasteriser(const std::string& p_glRenderer);
+    /// The renderer chosen and why, as the log has it ("software: ...").
+    const std::string& RendererReport() const { return m_rendererReport; }
+
     SDL_Window* Handle() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
 
@@ -99,6 +116,7 @@ private:
     bool m_focused = true;
     bool m_accelerated = false;
     bool m_vsync = false;
+    std::string m_rendererReport;
 };
 
 } // namespace engine

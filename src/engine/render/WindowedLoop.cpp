@@ -71,7 +71,8 @@ bool WindowedLoop::RunFrame()
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
     Uint64 frameStart = now;
-    double frameSeconds = m_settings.fixedFrameSeconds.value_or(static_cast<double>(now - m_last) / frequency);
+    m_interval = static_cast<double>(now - m_last) / frequency;
+    double frameSeconds = m_settings.fixedFrameSeconds.value_or(m_interval);
     m_last = now;
     if (m_settings.beforeFrame)
         frameSeconds = m_settings.beforeFrame(frameSeconds);
@@ -82,11 +83,22 @@ bool WindowedLoop::RunFrame()
     RenderSystem& render = m_engine.GetSubsystem<RenderSystem>();
     if (m_settings.screenshotFile && m_frames == std::max(m_settings.screenshotFrame, 1L))
         render.WriteScreenshot(*m_settings.screenshotFile);
+    Uint64 presentStart = SDL_GetPerformanceCounter();
     m_window.Present();
+    double presentSeconds = static_cast<double>(SDL_GetPerformanceCounter() - presentStart) / frequency;
     if (m_frames == 1 && m_settings.afterFirstPresent)
         m_settings.afterFirstPresent();
     if (m_settings.frameWork)
         m_settings.frameWork(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    if (m_settings.afterPresent)
+    {
+        FrameTiming timing;
+        timing.frame = m_frames;
+        timing.interval = m_interval;
+        timing.costs = m_engine.LastFrameCosts();
+        timing.present = presentSeconds;
+        m_settings.afterPresent(timing);
+    }
 
     // A page's frames come at the browser's display rate already.
 #if defined(__EMSCRIPTEN__)

@@ -15,6 +15,20 @@
 namespace engine
 {
 
+/// One frame of the window as it went: how long since the frame before, and what it spent.
+struct FrameTiming
+{
+    /// Counted from 1.
+    long frame = 0;
+    /// Seconds from the start of the frame before to the start of this one, as measured (the
+    /// frame time a player sees; the first frame counts from the loop's start).
+    double interval = 0.0;
+    /// What the engine's tick spent on it.
+    FrameCosts costs;
+    /// Seconds spent presenting it (with vsync: waiting for the display too).
+    double present = 0.0;
+};
+
 struct WindowedLoopSettings
 {
     /// Stop after this many frames (0: run until the window closes or the engine quits).
@@ -34,6 +48,8 @@ struct WindowedLoopSettings
     std::function<void()> afterFrame;
     /// Called once, as soon as the first frame is on screen.
     std::function<void()> afterFirstPresent;
+    /// Called after each frame is presented, with its timing.
+    std::function<void(const FrameTiming&)> afterPresent;
     /// Called after each frame is presented with the seconds it took (events, tick, drawing and
     /// presenting; not the wait that spaces frames). For benchmarks.
     std::function<void(double)> frameWork;
@@ -68,6 +84,7 @@ private:
     SdlInputSource m_source;
     Window::Callbacks m_callbacks;
     std::uint64_t m_last = 0;
+    double m_interval = 0.0; // the measured time of the frame running
     long m_frames = 0;
 };
 
