@@ -8,10 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScriptedAnalyticsClient.h"
-#include "engine/platform/ScriptedShareSheet.h"
-#include "engine/platform/ScriptedSocialClientKit.h"
-#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,12 +49,7 @@ class ScratchServices
 public:
     void Install()
     {
-        engine::PlatformServices services;
-        services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
-        services.analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
-        services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-        services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-        engine::Platform::Install(services);
+        engine::Platform::Install(engine::Platform::Scripted());
     }
     ~ScratchServices() { engine::Platform::Install(engine::Platform::Desktop()); }
 };

@@ -9,10 +9,6 @@
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScriptedAnalyticsClient.h"
-#include "engine/platform/ScriptedShareSheet.h"
-#include "engine/platform/ScriptedSocialClientKit.h"
-#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -121,13 +117,8 @@ int RunShots(const app::CommandLine& p_command)
     // Headless and silent: no sound device is opened for pictures.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ScratchDataDir data;
-    engine::PlatformServices services;
     // The tour opens no web page, shares nothing and logs no events.
-    services.urlOpener = std::make_shared<engine::ScriptedUrlOpener>();
-    services.analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
-    services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
-    services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
-    engine::Platform::Install(services);
+    engine::Platform::Install(engine::Platform::Scripted());
 
     size_t faultCount = 0;
     for (const std::string& view : views)

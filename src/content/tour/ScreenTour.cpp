@@ -181,6 +181,16 @@ void RewardResults(engine::Engine& p_engine)
     ResultsOf(p_engine, 3, 2, 5.0);
 }
 
+// The reward results with the message a finished share leaves over the reward popup.
+game::PopupMultiMessage& ShareMessage(engine::Engine& p_engine)
+{
+    RewardResults(p_engine);
+    auto* message = The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
+    if (message == nullptr)
+        throw std::logic_error("the results window has no share-result message");
+    return *message;
+}
+
 // A screen loaded on its own and left to play for p_seconds.
 View Opened(ScreenId p_screen, double p_seconds)
 {
@@ -288,24 +298,13 @@ const std::vector<std::pair<std::string, View>>& Views()
          }},
         {"results_share",
          [](engine::Engine& p_engine) {
-             RewardResults(p_engine);
-             // The message a finished share leaves over the reward popup.
-             auto* message =
-                 The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
-             if (message == nullptr)
-                 throw std::logic_error("the results window has no share-result message");
-             message->Show(0);
+             ShareMessage(p_engine).Show(0);
              RunFor(p_engine, 1.0);
          }},
         {"results_share_saved",
          [](engine::Engine& p_engine) {
-             RewardResults(p_engine);
              // A desktop where no browser opens: the picture is saved, and the message says where.
-             auto* message =
-                 The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
-             if (message == nullptr)
-                 throw std::logic_error("the results window has no share-result message");
-             message->Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
+             ShareMessage(p_engine).Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
                            game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" / "Chalkdash" /
                                                                "img638396640000000000.png"));
              RunFor(p_engine, 1.0);

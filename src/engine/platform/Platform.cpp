@@ -4,6 +4,10 @@
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/DesktopSocialClientKit.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/ScriptedAnalyticsClient.h"
+#include "engine/platform/ScriptedShareSheet.h"
+#include "engine/platform/ScriptedSocialClientKit.h"
+#include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/platform/WebSocialClientKit.h"
 #include "engine/platform/WebUrlOpener.h"
 
@@ -47,6 +51,16 @@ PlatformServices Platform::Web()
     services.analytics = DesktopAnalyticsClient::FromSettings();
     services.shareSheet = std::make_shared<DesktopShareSheet>();
     services.socialKit = std::make_shared<WebSocialClientKit>();
+    return services;
+}
+
+PlatformServices Platform::Scripted()
+{
+    PlatformServices services;
+    services.urlOpener = std::make_shared<ScriptedUrlOpener>();
+    services.analytics = std::make_shared<ScriptedAnalyticsClient>();
+    services.shareSheet = std::make_shared<ScriptedShareSheet>();
+    services.socialKit = std::make_shared<ScriptedSocialClientKit>();
     return services;
 }
 

@@ -31,6 +31,9 @@ public:
     /// The browser build's services: new tabs, the same event log (kept with the page's
     /// storage), no share targets, the Web Share API or a download and the compose page.
     static PlatformServices Web();
+    /// Scripted stand-ins for every service: no page opens, nothing is shared, no event is
+    /// logged anywhere (headless pictures, benchmarks).
+    static PlatformServices Scripted();
     /// Delivers the outcomes the services have received since the last call (the URL opener's
     /// results); the PlatformResults subsystem calls it once a frame on the main thread.
     static void DeliverResults();
