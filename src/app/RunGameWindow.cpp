@@ -97,9 +97,20 @@ void EndWithProcess(engine::Engine& p_engine)
         sound->LeaveDeviceAtExit();
 }
 
-/// The frame-time readout on screen (--debug) and the frame-time file (--stats), for the loop's
-/// run. The file is made at once, so that a path that cannot be written stops the game before
-/// its window opens.
+/// "frame work: frames=N median_ms=M p95_ms=P", from the second half of the frames (the run has
+/// its crowd by then, and start-up is over).
+std::string FrameWorkLine(std::vector<double> p_milliseconds)
+{
+    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2), p_milliseconds.end());
+    std::sort(late.begin(), late.end());
+    auto at = [&](double p_quantile) { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
+    return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
+           " p95_ms=" + std::to_string(at(0.95));
+}
+
+/// The frame-time readout on screen (--debug), the frame-time file (--stats) and the frame-work
+/// line benchmarks read, for the loop's run. The file is made at once, so that a path that cannot
+/// be written stops the game before its window opens.
 class FrameWatch
 {
 public:
@@ -109,6 +120,9 @@ public:
             m_stats = std::make_unique<FrameStats>(*p_options.stats);
     }
 
+    /// Prints FrameWorkLine once p_frames frames are on screen (CHALKDASH_FRAME_WORK).
+    void PrintFrameWorkAfter(long p_frames) { m_frameWorkFrames = p_frames; }
+
     /// Hands p_loop each presented frame; with --debug, returns the readout drawn over
     /// p_engine's frames, which the caller keeps while the loop runs (and no longer than
     /// p_engine).
@@ -117,12 +131,18 @@ public:
         std::unique_ptr<engine::ui::FrameRateReadout> readout;
         if (m_readoutWanted)
             readout = std::make_unique<engine::ui::FrameRateReadout>(p_engine, content::TitleFont());
-        if (m_stats || readout)
-            p_loop.afterPresent = [stats = m_stats.get(), shown = readout.get()](const engine::FrameTiming& p_timing) {
-                if (stats != nullptr)
-                    stats->Write(p_timing);
+        if (m_stats || readout || m_frameWorkFrames > 0)
+            p_loop.afterPresent = [this, shown = readout.get()](const engine::FrameTiming& p_timing) {
+                if (m_stats)
+                    m_stats->Write(p_timing);
                 if (shown != nullptr)
                     shown->Record(p_timing);
+                if (m_frameWorkFrames > 0)
+                {
+                    m_frameWork.push_back(p_timing.work * 1000.0);
+                    if (static_cast<long>(m_frameWork.size()) == m_frameWorkFrames)
+                        std::cout << FrameWorkLine(m_frameWork) << std::endl;
+                }
             };
         return readout;
     }
@@ -130,6 +150,8 @@ public:
 private:
     bool m_readoutWanted;
     std::unique_ptr<FrameStats> m_stats;
+    long m_frameWorkFrames = 0;
+    std::vector<double> m_frameWork; // milliseconds
 };
 
 /// The loop's frame limit and screenshot from the command line.
@@ -188,19 +210,8 @@ struct GameWindowRun
     std::unique_ptr<engine::ui::FrameRateReadout> readout; // goes before the engine
     std::unique_ptr<ReplayRecorder> recorder;
     WindowAutoPlayer autoPlayer;
-    std::vector<double> frameWork; // milliseconds, for CHALKDASH_FRAME_WORK
 };
 
-/// "frame work: frames=N median_ms=M p95_ms=P", from the second half of the frames (the run has
-/// its crowd by then, and start-up is over).
-std::string FrameWorkLine(std::vector<double> p_milliseconds)
-{
-    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2), p_milliseconds.end());
-    std::sort(late.begin(), late.end());
-    auto at = [&](double p_quantile) { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
-    return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
-           " p95_ms=" + std::to_string(at(0.95));
-}
 
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
@@ -357,6 +368,9 @@ int RunGameWindow(const GameOptions& p_options)
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
+    // The benchmark comparing the desktop with the browser reads the frames' work from a line.
+    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK"); work != nullptr && *work != '\0' && loop.maxFrames > 0)
+        run->watch->PrintFrameWorkAfter(loop.maxFrames);
     run->readout = run->watch->Attach(engine, loop);
     if (p_options.record)
         run->recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
@@ -369,13 +383,6 @@ int RunGameWindow(const GameOptions& p_options)
     // Start-up benchmarks time the launch to this line.
     if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
         loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
-    // The benchmark comparing the desktop with the browser reads the frames' work from this line.
-    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK"); work != nullptr && *work != '\0' && loop.maxFrames > 0)
-        loop.frameWork = [state, frames = loop.maxFrames](double p_seconds) {
-            state->frameWork.push_back(p_seconds * 1000.0);
-            if (static_cast<long>(state->frameWork.size()) == frames)
-                std::cout << FrameWorkLine(state->frameWork) << std::endl;
-        };
     loop.afterFrame = [state] {
         if (state->recorder)
             state->recorder->AfterFrame();

@@ -88,8 +88,6 @@ bool WindowedLoop::RunFrame()
     double presentSeconds = static_cast<double>(SDL_GetPerformanceCounter() - presentStart) / frequency;
     if (m_frames == 1 && m_settings.afterFirstPresent)
         m_settings.afterFirstPresent();
-    if (m_settings.frameWork)
-        m_settings.frameWork(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency);
     if (m_settings.afterPresent)
     {
         FrameTiming timing;
@@ -97,6 +95,7 @@ bool WindowedLoop::RunFrame()
         timing.interval = m_interval;
         timing.costs = m_engine.LastFrameCosts();
         timing.present = presentSeconds;
+        timing.work = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         m_settings.afterPresent(timing);
     }
 

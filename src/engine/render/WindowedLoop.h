@@ -27,6 +27,9 @@ struct FrameTiming
     FrameCosts costs;
     /// Seconds spent presenting it (with vsync: waiting for the display too).
     double present = 0.0;
+    /// Seconds from the frame's start until it was presented: its tick, drawing and presenting,
+    /// not the wait that spaces frames.
+    double work = 0.0;
 };
 
 struct WindowedLoopSettings
@@ -50,9 +53,6 @@ struct WindowedLoopSettings
     std::function<void()> afterFirstPresent;
     /// Called after each frame is presented, with its timing.
     std::function<void(const FrameTiming&)> afterPresent;
-    /// Called after each frame is presented with the seconds it took (events, tick, drawing and
-    /// presenting; not the wait that spaces frames). For benchmarks.
-    std::function<void(double)> frameWork;
     /// When set, every frame counts as this many seconds instead of the measured time, and
     /// frames follow each other at once (no spacing): game time then runs as in headless runs,
     /// as fast as the machine draws. For tests that play through the real window.
