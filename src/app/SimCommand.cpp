@@ -5,6 +5,7 @@
 #include "app/Replay.h"
 #include "app/ScratchDataDir.h"
 #include "app/SimOptions.h"
+#include "app/SimRun.h"
 #include "app/SimTrace.h"
 #include "app/StrokeFile.h"
 #include "app/TouchFeed.h"
@@ -53,14 +54,11 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using app::Json;
 using app::CommandError;
 using app::SimOptions;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-// A replay that does not play back as it was recorded (levels prove uses 2 for a level short
-// of three stars; 1 is a command that could not run).
-constexpr int REPLAY_MISMATCH_EXIT = 3;
 // Stroke and level files are small; this only keeps a wrong argument (a device, a huge file) out.
 constexpr std::size_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
@@ -90,38 +88,15 @@ void CheckLevelText(const std::string& p_text, const std::string& p_source)
     }
 }
 
-// One scripted finger: down at the first point at time t, one point further every frame, up
-// after the last.
-struct Stroke
-{
-    double t = 0.0;
-    std::vector<engine::Vec2> points;
-    size_t next = 0; // the next point to send; 0 until the finger is down
-    bool done = false;
-};
 
-std::vector<Stroke> ReadStrokes(const fs::path& p_file)
+std::vector<app::SimStroke> ReadStrokes(const fs::path& p_file)
 {
-    std::vector<Stroke> strokes;
+    std::vector<app::SimStroke> strokes;
     for (app::StrokeFile::Stroke& stroke : app::StrokeFile::Parse(ReadFile(p_file), p_file.string()))
         strokes.push_back({stroke.t, std::move(stroke.points)});
     return strokes;
 }
 
-std::string Shortest(double p_value)
-{
-    char text[32];
-    auto result = engine::FloatChars::ToChars(text, text + sizeof(text), p_value);
-    return std::string(text, result.ptr);
-}
-
-// The value to milliseconds, as the double whose shortest text has at most three decimals.
-double Milliseconds(double p_value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.3f", p_value);
-    return std::strtod(text, nullptr);
-}
 
 // What the run has come to, as the outcome line prints it.
 Json Observe(const game::GameManager& p_manager)
@@ -144,56 +119,10 @@ Json Observe(const game::GameManager& p_manager)
                 {"lost", p_manager.IsLost()}};
 }
 
-// One run of sim: its inputs, the engine it runs in, the frame loop and the outcome line.
-class SimRun
+} // namespace
+
+namespace app
 {
-public:
-    explicit SimRun(SimOptions p_options) : m_options(std::move(p_options)) {}
-
-    int Run();
-
-private:
-    void ReadInputs();
-    void StartEngine(engine::Engine& p_engine);
-    void FindEntry(engine::Engine& p_engine, game::LevelInfoObject& p_fileEntry);
-    void OpenLevel(engine::Engine& p_engine);
-    void PlayFrames(engine::Engine& p_engine);
-    void FeedAutoPlayer(engine::Engine& p_engine, engine::Input& p_input);
-    void FeedStrokes(engine::Camera& p_camera, engine::Input& p_input);
-    // Asks for the screenshots due now; true when one was asked for, p_pending when one is due later.
-    bool RequestScreenshots(engine::RenderSystem& p_render, bool& p_pending);
-    // After a frame: records it and tells whether the run is over.
-    bool AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_skip);
-    Json Result(double p_wallSeconds) const;
-    void AddPlayerFields(Json& p_result) const;
-    void WriteStrokes() const;
-    int ReportReplay(Json& p_result) const;
-
-    SimOptions m_options;
-    std::vector<Stroke> m_strokes;
-    std::optional<app::Replay> m_replay;
-    std::string m_levelText;
-    std::optional<app::SimTrace> m_trace;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
-    const game::LevelInfoObject* m_entry = nullptr;
-    std::string m_label;
-    std::unique_ptr<game::TouchPlayer> m_autoPlayer;
-    // The automatic player's strokes in the stroke file form, one point a frame.
-    Json m_written = Json::array();
-    std::vector<bool> m_shotTaken;
-    std::string m_shotStem;
-    long m_recordedFrames = 0;
-    long m_frames = 0;
-    double m_now = 0.0;
-    long m_playedFrames = 0; // the frames of the outcome, and their seconds
-    double m_playedSeconds = 0.0;
-    bool m_over = false; // a replay has come to the end of its recording (or the results)
-    game::GameManager* m_manager = nullptr;
-    std::optional<Json> m_outcome;
-    long m_firstDifference = 0; // the first frame whose runners are not where the recording had them
-    bool m_leftScreen = false;
-};
 
 void SimRun::ReadInputs()
 {
@@ -316,7 +245,7 @@ void SimRun::FeedStrokes(engine::Camera& p_camera, engine::Input& p_input)
 {
     for (size_t s = 0; s < m_strokes.size(); ++s)
     {
-        Stroke& stroke = m_strokes[s];
+        SimStroke& stroke = m_strokes[s];
         if (stroke.done || m_now + 1e-9 < stroke.t)
             continue;
         auto finger = static_cast<std::int64_t>(s + 1);
@@ -465,109 +394,14 @@ int SimRun::Run()
     return 0;
 }
 
-Json SimRun::Result(double p_wallSeconds) const
-{
-    Json result{{"level", m_label}};
-    result.update(*m_outcome);
-    result["simulated_seconds"] = Milliseconds(m_playedSeconds);
-    result["frames"] = m_playedFrames;
-    if (!m_options.frameTimes.Steady())
-        result["frame_times"] = m_options.frameTimes.Text();
-    result["wall_seconds"] = Milliseconds(p_wallSeconds);
-    if (m_autoPlayer)
-        AddPlayerFields(result);
-    return result;
-}
+} // namespace app
 
-void SimRun::AddPlayerFields(Json& p_result) const
+namespace
 {
-    game::Level* level = m_manager != nullptr ? m_manager->GetLevel() : nullptr;
-    p_result["strokes"] = m_autoPlayer->Strokes();
-    if (auto* full = dynamic_cast<game::AutoPlayer*>(m_autoPlayer.get()))
-    {
-        game::AutoPlayer::Stats stats = full->GetStats();
-        p_result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
-        p_result["shortest_warning_seconds"] =
-            std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
-        // The place's column in the level file (the frame's first child marks column 0), for
-        // whoever moves it.
-        if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr && level->GetTransform().ChildCount() > 0 &&
-            level->GetTransform().GetChild(0).ChildCount() > 0)
-        {
-            float origin = level->GetTransform().GetChild(0).GetChild(0).Position().x;
-            p_result["shortest_warning_column"] =
-                Milliseconds((stats.shortestWarningPlace.x - origin) / game::LevelMapLoader::m_Size);
-        }
-        p_result["busiest_seconds"] = Milliseconds(stats.busiestSeconds);
-    }
-    else
-    {
-        p_result["player"] = "rough";
-        p_result["seed"] = m_options.seed.value_or(1);
-    }
-    if (level != nullptr)
-        p_result["targets"] = {level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget};
-}
-
-void SimRun::WriteStrokes() const
-{
-    std::string text;
-    // The points are kept as the shortest text that reads back as the same float.
-    for (const Json& stroke : m_written)
-    {
-        std::string points;
-        for (const Json& point : stroke["points"])
-            points += (points.empty() ? "[" : ",[") + point[0].get<std::string>() + "," + point[1].get<std::string>() + "]";
-        text += (text.empty() ? "[\n" : ",\n") + std::string("{\"t\":") + Json(stroke["t"]).dump() + ",\"points\":[" + points + "]}";
-    }
-    text += text.empty() ? "[]\n" : "\n]\n";
-    try
-    {
-        engine::AtomicFileWriter::Write(*m_options.writeStrokes,
-                                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    }
-    catch (const std::exception& error)
-    {
-        throw CommandError{m_options.writeStrokes->string() + ": the strokes cannot be written (" + error.what() + ")"};
-    }
-}
-
-// Prints the outcome with what the recording had, and tells whether the run played back as recorded.
-int SimRun::ReportReplay(Json& p_result) const
-{
-    Json recorded{{"frames", m_recordedFrames}};
-    if (!m_replay->resultState.empty())
-        recorded.update({{"state", m_replay->resultState}, {"score", m_replay->resultScore}, {"stars", m_replay->resultStars}});
-    // A run recorded to its results plays to the same results on the same frame; one cut
-    // short plays all its frames without reaching them.
-    bool sameEnd = m_replay->resultState.empty()
-                       ? p_result["state"] != app::GameStateName(game::GameManager::GameState::GAME_RESULTS) || m_leftScreen
-                       : p_result["state"] == m_replay->resultState && p_result["score"] == m_replay->resultScore &&
-                             p_result["stars"] == m_replay->resultStars;
-    bool matches = m_playedFrames == m_recordedFrames && m_firstDifference == 0 && sameEnd;
-    p_result["recorded"] = recorded;
-    p_result["first_difference"] = m_firstDifference != 0 ? Json(m_firstDifference) : Json(nullptr);
-    p_result["matches_recording"] = matches;
-    std::cout << p_result.dump() << std::endl;
-    if (matches)
-        return 0;
-    std::cerr << "the replay did not play back as recorded: " << m_playedFrames << " of " << m_recordedFrames
-              << " recorded frames played";
-    if (m_firstDifference != 0)
-        std::cerr << ", the runners part from the recording at frame " << m_firstDifference;
-    if (!sameEnd)
-        std::cerr << ", the run ended " << p_result["state"].get<std::string>() << " with score " << p_result["score"]
-                  << " where the recording ended "
-                  << (m_replay->resultState.empty() ? std::string("before the results")
-                                                    : m_replay->resultState + " with score " +
-                                                          std::to_string(m_replay->resultScore));
-    std::cerr << std::endl;
-    return REPLAY_MISMATCH_EXIT;
-}
 
 int RunSim(const app::CommandLine& p_command)
 {
-    SimRun run(app::ParseSimOptions(p_command.args));
+    app::SimRun run(app::ParseSimOptions(p_command.args));
     return run.Run();
 }
 
