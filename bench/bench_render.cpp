@@ -233,7 +233,7 @@ public:
         constexpr std::int64_t FINGER = 1;
         for (long frame = 0; frame < 60L * 300; ++frame)
         {
-            game::GameManager* manager = game::GameManager::Instance();
+            game::GameManager* manager = game::GameManager::Instance(m_engine);
             if (manager == nullptr)
                 throw std::runtime_error("the action screen has no run controller");
             if (!start && manager->State() == game::GameManager::GameState::GAME_RUNNING)
@@ -263,7 +263,7 @@ public:
     int BusiestRunners() const { return m_busiestRunners; }
     int Alive() const
     {
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(m_engine);
         return manager != nullptr ? manager->Stickmen()->AliveStickmenCount() : 0;
     }
 

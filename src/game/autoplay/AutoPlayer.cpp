@@ -194,7 +194,7 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
 void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = GameManager::Instance(p_engine);
     if (Level* level = manager->GetLevel())
     {
         m_goalX = level->GoalX();

@@ -204,7 +204,7 @@ std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)
 void RoughPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    if (Level* level = GameManager::Instance()->GetLevel())
+    if (Level* level = GameManager::Instance(p_engine)->GetLevel())
     {
         m_goalX = level->GoalX();
         if (Floor* floor = level->m_Floor.Get())

@@ -12,7 +12,7 @@ std::vector<TouchAction> TouchPlayer::Update(engine::Engine& p_engine, double p_
 {
     double frame = m_lastFrame < 0.0 ? 1.0 / 60.0 : std::clamp(p_now - m_lastFrame, 0.0, 0.1);
     m_lastFrame = p_now;
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = GameManager::Instance(p_engine);
     engine::Camera* camera = engine::Camera::Main(p_engine);
     if (manager == nullptr || camera == nullptr)
         return Release(nullptr);

@@ -19,7 +19,7 @@ namespace game
 void WorldCanvas::Start()
 {
     m_State = CanvasState::IDLE;
-    m_LineDistanceTreshold = GameSettings::m_LineDistanceTreshold;
+    m_LineDistanceTreshold = GameSettings::Instance(GetEngine()).m_LineDistanceTreshold;
     m_lines.clear();
     m_currentColor = 0;
 }
@@ -49,7 +49,7 @@ engine::Vec2 WorldCanvas::ScreenToWorld(engine::Vec2 p_screen) const
 
 void WorldCanvas::Update()
 {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = GameManager::Instance(GetEngine());
     if (run != nullptr && run->State() == GameManager::GameState::GAME_LOADING)
         return;
     if (m_inputRoad == InputRoad::Touch)
@@ -135,7 +135,7 @@ void WorldCanvas::OnBeginDrawing(engine::Vec2 p_touchPoint)
 
 void WorldCanvas::CreateNewPoint(engine::Vec2 p_point)
 {
-    m_LineDistanceTreshold = GameSettings::m_LineDistanceTreshold;
+    m_LineDistanceTreshold = GameSettings::Instance(GetEngine()).m_LineDistanceTreshold;
     engine::GameObject& object = GetEngine().Instantiate(m_lineTemplate, &GetTransform(), true);
     Line* line = object.GetComponent<Line>();
     if (line == nullptr)

@@ -21,7 +21,7 @@ void Floor::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject& other = p_other.GetGameObject();
     if (!other.CompareTag("Player"))
         return;
-    GameManager* run = GameManager::Instance();
+    GameManager* run = GameManager::Instance(GetEngine());
     StickmenHandler* crowd = run != nullptr ? run->Stickmen() : nullptr;
     if (auto* runner = other.GetComponent<Stickman>(); runner != nullptr && crowd != nullptr)
         crowd->SetDead(*runner);

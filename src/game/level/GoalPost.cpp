@@ -13,7 +13,7 @@ void GoalPost::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject& other = p_other.GetGameObject();
     if (!other.CompareTag("Player"))
         return;
-    if (GameManager* run = GameManager::Instance())
+    if (GameManager* run = GameManager::Instance(GetEngine()))
         run->onGoal(other.GetComponent<Stickman>());
 }
 

@@ -42,8 +42,8 @@ class GameManager : public engine::Component
     /// Time scale while the player's pause is on: nearly stopped, never 0.
     static constexpr float PAUSED_TIME_SCALE = 0.0001f;
 
-    /// The controller of the current action screen, or nullptr.
-    static GameManager* Instance() { return s_instance; }
+    /// The controller of p_engine's current action screen, or nullptr (see Global::Instance).
+    static GameManager* Instance(const engine::Engine& p_engine);
 
     GameState State() const { return m_State; }
     /// The player's pause (pause window shown).
@@ -115,7 +115,6 @@ class GameManager : public engine::Component
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
-    static inline GameManager* s_instance = nullptr;
 
     GameState m_State = GameState::GAME_LOADING;
     bool m_IsPaused = false;

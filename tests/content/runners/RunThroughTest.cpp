@@ -378,7 +378,7 @@ TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
 TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
 {
     Screen screen(Level(20, {}));
-    game::ScreenManager::Instance()->StartLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->StartLoadLevel();
     engine::Input& input = screen.Engine().GetSubsystem<engine::Input>();
     screen.rig.Frames();
     ASSERT_EQ(screen.Manager().State(), State::GAME_LOADING);
@@ -391,7 +391,7 @@ TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
     EXPECT_TRUE(screen.surface->Lines().empty());
     input.InjectFingerUp(1, {900.0f, 400.0f});
 
-    game::ScreenManager::Instance()->EndLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->EndLoadLevel();
     screen.rig.Frames(2);
     ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
     input.InjectFingerDown(1, {600.0f, 400.0f});
