@@ -411,7 +411,7 @@ int RunSim(const app::CommandLine& p_command)
         }
         if (autoPlayer)
         {
-            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, now);
+            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, game::GameManager::Instance(engine), now);
             for (const game::TouchAction& touch : touches)
                 if (touch.phase == game::TouchAction::Phase::Down)
                     written.push_back({{"t", std::max(now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});

@@ -201,6 +201,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);
     manager.SetLevelLoader(loader);
+    // The level's pieces talk to the run through the loader that builds them.
+    loader.SetRun(&manager);
     manager.SetCamera(follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);

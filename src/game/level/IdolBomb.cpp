@@ -5,7 +5,6 @@
 #include "engine/render/RenderSystem.h"
 #include "game/common/StableHash.h"
 #include "game/level/Level.h"
-#include "game/run/GameManager.h"
 #include "game/context/Global.h"
 #include "game/level/BombEffect.h"
 
@@ -80,7 +79,7 @@ void IdolBomb::OnTriggerEnter2D(engine::Collider2D& p_other)
         if (IdolBomb* bomb = self.Get())
             bomb->OnExploded();
     });
-    if (GameManager* run = GameManager::Instance(GetEngine()))
+    if (Run* run = GetRun())
     {
         run->SetIsOverlayEnabled(true);
         run->PauseAll();
@@ -89,7 +88,7 @@ void IdolBomb::OnTriggerEnter2D(engine::Collider2D& p_other)
 
 void IdolBomb::OnExploded()
 {
-    if (GameManager* run = GameManager::Instance(GetEngine()))
+    if (Run* run = GetRun())
     {
         run->UnPauseAll();
         run->SetIsOverlayEnabled(false);

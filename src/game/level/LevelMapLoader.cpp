@@ -206,6 +206,7 @@ Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, const Stage& p_
     level->OneStarTarget = p_stage.oneStar;
     level->TwoStarTarget = p_stage.twoStar;
     level->ThreeStarTarget = p_stage.threeStar;
+    level->SetRun(m_run.Get());
     return *level;
 }
 

@@ -132,6 +132,8 @@ void GameManager::Start()
     save.Save();
 
     m_worldCanvas->SetLevel(m_level.Get());
+    // Enabled, but no strokes until the screen change is over and the run begins.
+    m_worldCanvas->SetReadsStrokes(false);
 
     m_gauge->SetTotalMobs(m_level->GetPodCount());
     m_totalPods = m_level->GetPodCount();
@@ -182,6 +184,8 @@ void GameManager::Update()
 void GameManager::StartGame()
 {
     m_State = GameState::GAME_RUNNING;
+    if (WorldCanvas* canvas = m_worldCanvas.Get())
+        canvas->SetReadsStrokes(true);
     m_Stickmen->StartStickmen();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/context/GameSettings.h"
-#include "game/level/Floor.h"
+#include "game/runners/LevelFloor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>
@@ -339,7 +339,7 @@ void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
     }
     else if (other.CompareTag("Collider"))
         m_State = State::Bumping;
-    else if (other.CompareTag("Start") && other.GetComponent<Floor>() == nullptr)
+    else if (other.CompareTag("Start") && other.GetComponent<LevelFloor>() == nullptr)
         DieInCrowd();
 }
 

@@ -285,7 +285,7 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     int frame = 0;
     for (; frame < 60 * 50 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
     {
-        for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+        for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
         {
             Touch(input, action);
         }
@@ -322,7 +322,7 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         std::optional<float> over; // the height of the finger's path where it passed the spikes
         for (int frame = 0; frame < 50 * 30 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
         {
-            for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+            for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&

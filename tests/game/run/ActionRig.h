@@ -136,6 +136,7 @@ class ActionRig
         manager->SetWorldCanvas(*canvas);
         manager->SetStickmen(*stickmen);
         manager->SetLevelLoader(*loader);
+        loader->SetRun(manager);
         manager->SetCamera(*cameraController);
         manager->SetStickmanTemplate("Test/Runner");
         manager->SetGauge(*gauge);
