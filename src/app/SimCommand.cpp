@@ -14,7 +14,7 @@
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/AppDirs.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -219,7 +219,7 @@ void SimRun::OpenLevel(engine::Engine& p_engine)
     {
         // The run starts from the recorded clock, inside the recorded screen change.
         p_engine.GetTime().SetClock(m_replay->clock);
-        m_replay->StartScreenChange();
+        m_replay->StartScreenChange(p_engine);
     }
     m_shotTaken.assign(m_options.screenshotsAt.size(), false);
     m_shotStem = m_label;
@@ -230,7 +230,7 @@ void SimRun::OpenLevel(engine::Engine& p_engine)
 
 void SimRun::FeedAutoPlayer(engine::Engine& p_engine, engine::Input& p_input)
 {
-    std::vector<game::TouchAction> touches = m_autoPlayer->Update(p_engine, m_now);
+    std::vector<game::TouchAction> touches = m_autoPlayer->Update(p_engine, game::GameManager::Instance(p_engine), m_now);
     for (const game::TouchAction& touch : touches)
         if (touch.phase == game::TouchAction::Phase::Down)
             m_written.push_back({{"t", std::max(m_now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
@@ -292,7 +292,7 @@ bool SimRun::RequestScreenshots(engine::RenderSystem& p_render, bool& p_pending)
 bool SimRun::AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_skip)
 {
     p_skip = false;
-    m_manager = game::GameManager::Instance();
+    m_manager = game::GameManager::Instance(p_engine);
     // A recorded run may end by leaving its screen (a restart, the level select).
     if (m_manager == nullptr && !m_replay)
         throw CommandError{"the action screen has no run controller"};
@@ -337,8 +337,8 @@ void SimRun::PlayFrames(engine::Engine& p_engine)
         {
             const app::ReplayFrame& frame = m_replay->frames[static_cast<size_t>(m_frames)];
             frameSeconds = frame.seconds;
-            if (m_frames == m_replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
-                game::ScreenManager::Instance()->EndLoadLevel();
+            if (m_frames == m_replay->loadingFrames && game::ScreenManager::Instance(p_engine) != nullptr)
+                game::ScreenManager::Instance(p_engine)->EndLoadLevel();
             frame.Apply(p_engine);
         }
         if (m_autoPlayer)
@@ -364,16 +364,14 @@ void SimRun::PlayFrames(engine::Engine& p_engine)
 int SimRun::Run()
 {
     ReadInputs();
-    app::ScratchDataDir dataDir;
-    if (m_replay)
-        m_replay->ApplySettings();
-    // The platform services were made for the default data directory (the analytics log sits
-    // there); make them again for the sim's own.
-    engine::Platform::Install(engine::Platform::Desktop());
+    app::ScratchDataDir dataDir(m_dirs, false);
     auto wallStart = std::chrono::steady_clock::now();
     // Declared before the engine: the game context points at it until the engine is gone.
     game::LevelInfoObject fileEntry;
     engine::Engine engine;
+    engine.GetSubsystem<engine::Storage>().SetDirSettings(dataDir.Settings());
+    if (m_replay)
+        m_replay->ApplySettings(engine.GetSubsystem<engine::Storage>());
     StartEngine(engine);
     FindEntry(engine, fileEntry);
     OpenLevel(engine);
@@ -401,7 +399,7 @@ namespace
 
 int RunSim(const app::CommandLine& p_command)
 {
-    app::SimRun run(app::ParseSimOptions(p_command.args));
+    app::SimRun run(app::ParseSimOptions(p_command.args), p_command.dirs);
     return run.Run();
 }
 

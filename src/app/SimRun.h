@@ -4,6 +4,7 @@
 #include "app/Replay.h"
 #include "app/SimOptions.h"
 #include "app/SimTrace.h"
+#include "engine/core/AppDirs.h"
 #include "engine/core/Math.h"
 #include "game/autoplay/TouchPlayer.h"
 
@@ -47,7 +48,7 @@ struct SimStroke
 class SimRun
 {
 public:
-    explicit SimRun(SimOptions p_options) : m_options(std::move(p_options)) {}
+    SimRun(SimOptions p_options, engine::DirSettings p_dirs) : m_options(std::move(p_options)), m_dirs(std::move(p_dirs)) {}
 
     int Run();
 
@@ -73,6 +74,7 @@ private:
     static double Milliseconds(double p_value);
 
     SimOptions m_options;
+    engine::DirSettings m_dirs; // the data folders the command line asked for
     std::vector<SimStroke> m_strokes;
     std::optional<app::Replay> m_replay;
     std::string m_levelText;

@@ -87,9 +87,10 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
     engine::Ref<game::GameManager> manager(&p_manager);
     engine::OperationArgs sound;
     sound.stringValue = p_sound;
-    button.OnClick().AddListener([manager, p_operation, sound] {
+    engine::Engine& engine = p_manager.GetEngine();
+    button.OnClick().AddListener([&engine, manager, p_operation, sound] {
         // The sound manager outlives screens; it may be absent when the screen runs on its own.
-        if (game::SoundManager* sounds = game::SoundManager::Instance())
+        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
             sounds->GetGameObject().InvokeOperation("PlaySE", sound);
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
@@ -171,7 +172,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
     // The chosen entry's own template when it has pieces of its own (ramps, spikes).
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(p_engine);
     loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
@@ -200,6 +201,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);
     manager.SetLevelLoader(loader);
+    // The level's pieces talk to the run through the loader that builds them.
+    loader.SetRun(&manager);
     manager.SetCamera(follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);

@@ -325,15 +325,16 @@ void BuildResults(GameObject& p_root)
 
     // The run controller of the action screen restarts the level or leaves to the level select.
     engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -318.0f});
-    exit.OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    engine::Engine& engine = p_root.GetEngine();
+    exit.OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->ExitGame();
     });
     // The window's way back: once the results are up, the back key leads to the level select
     // too (the run's result is already stored), even while an unlock popup is open.
     exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
-    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->Restart();
     });
 

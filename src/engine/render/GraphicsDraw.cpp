@@ -139,6 +139,15 @@ void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest,
 {
     if (p_source.width <= 0.0f || p_source.height <= 0.0f || p_dest.width <= 0.0f || p_dest.height <= 0.0f)
         return;
+    // Art of one colour (a full-screen dimmer) is a fill: blending a stretched raster of it costs
+    // milliseconds a frame in software.
+    if (p_options.rotation == 0.0f)
+        if (std::optional<Color> solid = p_texture.SolidColor())
+        {
+            float left = std::round(p_dest.x), bottom = std::round(p_dest.y);
+            FillRect({left, bottom, std::round(p_dest.XMax()) - left, std::round(p_dest.YMax()) - bottom}, *solid * p_options.color);
+            return;
+        }
     if (m_software && p_texture.IsVector() && p_options.rotation == 0.0f && !p_options.flipX && !p_options.flipY &&
         DrawExact(p_texture, p_source, p_dest, p_options))
         return;

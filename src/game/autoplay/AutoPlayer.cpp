@@ -10,7 +10,7 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/run/GameManager.h"
+#include "game/context/Run.h"
 #include "game/level/Distraction.h"
 #include "game/level/Floor.h"
 #include "game/level/IdolBomb.h"
@@ -142,11 +142,10 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
+void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    GameManager* manager = GameManager::Instance();
-    if (Level* level = manager->GetLevel())
+    if (Level* level = p_run.GetLevel())
     {
         m_goalX = level->GoalX();
         if (Floor* floor = level->m_Floor.Get())
@@ -206,7 +205,7 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
         m_runners.push_back(runner);
         front = std::max(front, runner.position.x);
     };
-    if (StickmenHandler* crowd = manager->Stickmen())
+    if (StickmenHandler* crowd = p_run.Stickmen())
     {
         add(crowd->Lead(), true);
         for (Stickman* runner : crowd->Stickmen())

@@ -1,6 +1,7 @@
 #include "game/context/Global.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Owned.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveData.h"
@@ -12,6 +13,11 @@
 
 namespace game
 {
+
+Global* Global::Instance(const engine::Engine& p_engine)
+{
+    return engine::SoleInstance<Global>::Of(p_engine);
+}
 
 namespace
 {
@@ -42,24 +48,23 @@ const CharacterGameInfo* Global::CurrentGameInfo()
 
 void Global::Awake()
 {
-    if (s_instance != nullptr && s_instance != this)
+    if (!GetEngine().GetSubsystem<engine::SoleInstance<Global>>().Claim(*this))
     {
         GetEngine().Destroy(GetGameObject());
         return;
     }
-    s_instance = this;
     GetEngine().DontDestroyOnLoad(GetGameObject());
 }
 
 void Global::Start()
 {
-    if (s_instance != this)
+    if (Instance(GetEngine()) != this)
         return;
     GetEngine().GetSubsystem<engine::Input>().SetMultiTouchEnabled(false);
-    SaveData::Instance().Load();
-    SaveData::Instance().RestoreEarnedUnlocks(UnlockRules());
-    GameSettings::Load();
-    AnalyticsWrapper::Instance().Init();
+    SaveData::Instance(GetEngine()).Load();
+    SaveData::Instance(GetEngine()).RestoreEarnedUnlocks(UnlockRules());
+    GameSettings::Instance(GetEngine()).Load();
+    AnalyticsWrapper::Instance(GetEngine()).Init();
     engine::Platform::GetSocialKit()->Initialize();
 }
 
@@ -81,8 +86,7 @@ std::vector<SaveData::UnlockRule> Global::UnlockRules() const
 
 void Global::OnDestroy()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    GetEngine().GetSubsystem<engine::SoleInstance<Global>>().Release(*this);
 }
 
 } // namespace game

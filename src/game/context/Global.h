@@ -16,8 +16,11 @@ namespace game
 class Global : public engine::Component
 {
 public:
-    /// The surviving instance, or nullptr before its object exists.
-    static Global* Instance() { return s_instance; }
+    /// p_engine's surviving instance, or nullptr before its object exists. Callers name the
+    /// engine (a component passes GetEngine()) rather than the process holding one: two engines
+    /// in one process (tests, levels proved side by side on threads) each find their own, and
+    /// nothing depends on which engine happens to be running.
+    static Global* Instance(const engine::Engine& p_engine);
     /// Display name of a character; any value that names no character gives Tovia's.
     static std::string_view GetJpName(CharacterId p_character);
 
@@ -59,7 +62,6 @@ public:
     std::vector<SaveData::UnlockRule> UnlockRules() const;
 
 private:
-    static inline Global* s_instance = nullptr;
 
     const LevelInfoObject* m_startingLevel = nullptr;
     bool m_isFirstLoad = true;

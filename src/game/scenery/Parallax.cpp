@@ -177,7 +177,7 @@ float Parallax::CameraViewWidth() const
 
 void Parallax::PlaceLandmarks()
 {
-    const Global* global = Global::Instance();
+    const Global* global = Global::Instance(GetEngine());
     const LevelInfoObject* level = global != nullptr ? global->CurrentLevelInfo() : nullptr;
     if (level == nullptr || !level->Landmarks)
         return;

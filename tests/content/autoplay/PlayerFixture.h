@@ -54,7 +54,7 @@ inline PlayedRun PlayOut(Screen& p_screen, game::TouchPlayer* p_player, double p
          ++frame)
     {
         if (p_player != nullptr)
-            for (const game::TouchAction& action : p_player->Update(engine, frame * 0.02))
+            for (const game::TouchAction& action : p_player->Update(engine, &p_screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase == game::TouchAction::Phase::Down)

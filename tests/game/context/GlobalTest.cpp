@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "game/context/Global.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,14 @@ TEST(Global, DisplayNames)
 
 TEST(Global, SecondCopyRemovesItselfAndDefaultsComeFromNoLevel)
 {
-    engine::Engine engine;
+    testsupport::EngineFixture fixture("chalkdash-global"); // Global's start-up reads the save
+    engine::Engine& engine = fixture.Engine();
     Global& first = engine.CreateObject("Global").AddComponent<Global>();
     engine::Ref<engine::GameObject> second(engine.CreateObject("Global copy"));
     second->AddComponent<Global>();
     engine.Tick(0.0);
     EXPECT_FALSE(second);
-    EXPECT_EQ(Global::Instance(), &first);
+    EXPECT_EQ(Global::Instance(engine), &first);
 
     EXPECT_EQ(first.CurrentLevelInfo(), nullptr);
     EXPECT_EQ(first.LevelFileId(), 0);

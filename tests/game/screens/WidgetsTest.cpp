@@ -180,8 +180,8 @@ TEST_F(AnimButtonTest, ScreenButtonWithoutTargetDoesNothing)
 
 TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
 {
-    auto client = SharedAnalytics();
-    if (!game::AnalyticsWrapper::Instance().IsReady())
+    auto client = analytics;
+    if (!game::AnalyticsWrapper::Instance(engine).IsReady())
     {
         client->Complete(engine::AnalyticsStatus::Available);
         client->WaitForCheck();
