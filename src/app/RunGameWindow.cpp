@@ -11,7 +11,7 @@
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"

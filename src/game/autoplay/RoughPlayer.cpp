@@ -8,8 +8,8 @@
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
 #include "game/run/GameManager.h"
-#include "game/runners/Floor.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/Floor.h"
+#include "game/level/PlatformRow.h"
 
 #include <algorithm>
 #include <cmath>

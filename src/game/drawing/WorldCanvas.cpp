@@ -9,7 +9,7 @@
 #include "game/drawing/Line.h"
 #include "game/level/Level.h"
 #include "game/run/GameManager.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
 #include "game/level/Pod.h"
-#include "game/runners/Floor.h"
-#include "game/runners/Ramp.h"
+#include "game/level/Floor.h"
+#include "game/level/Ramp.h"
 
 #include <stdexcept>
 

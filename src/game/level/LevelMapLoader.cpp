@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "game/level/Level.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include <algorithm>
 #include <cstdint>

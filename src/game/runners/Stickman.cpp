@@ -10,8 +10,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
-#include "game/runners/Floor.h"
+#include "game/context/GameSettings.h"
+#include "game/level/Floor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>

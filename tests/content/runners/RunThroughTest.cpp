@@ -15,9 +15,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/drawing/Line.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/BombEffect.h"
+#include "game/level/GoalPost.h"
+#include "game/level/IdolBomb.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveData.h"
-#include "game/run/DataAssets.h"
-#include "game/run/GameSettings.h"
+#include "game/context/DataAssets.h"
+#include "game/context/GameSettings.h"
 #include "game/social/AnalyticsWrapper.h"
 
 #include <array>

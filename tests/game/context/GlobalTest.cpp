@@ -1,5 +1,5 @@
 #include "engine/core/Engine.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include <gtest/gtest.h>
 

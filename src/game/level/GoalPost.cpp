@@ -1,4 +1,4 @@
-#include "game/runners/GoalPost.h"
+#include "game/level/GoalPost.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

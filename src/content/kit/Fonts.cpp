@@ -1,4 +1,4 @@
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/hud/Number.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/Popup.h"
 
 namespace game

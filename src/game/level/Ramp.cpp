@@ -1,9 +1,9 @@
-#include "game/runners/Ramp.h"
+#include "game/level/Ramp.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "game/level/Level.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/runners/Stickman.h"
 
 namespace game

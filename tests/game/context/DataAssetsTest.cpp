@@ -1,5 +1,5 @@
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "game/common/GameTypes.h"
 #include "game/progress/SaveData.h"
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <string_view>
 #include <vector>

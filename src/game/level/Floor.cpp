@@ -1,4 +1,4 @@
-#include "game/runners/Floor.h"
+#include "game/level/Floor.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

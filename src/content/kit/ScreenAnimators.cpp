@@ -1,4 +1,4 @@
-#include "content/screens/ScreenAnimators.h"
+#include "content/kit/ScreenAnimators.h"
 
 #include <string>
 

@@ -9,12 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/Popup.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 #include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the level list ("LevelInfo/<name>") and one CharacterGameInfo per character
 // ("GameInfo/<CharacterId name>"). A bad or missing asset is a DataAssetError naming the file
 // and the field.
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,10 +1,10 @@
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/Global.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/Global.h"
 #include "game/social/ShareMessage.h"
 
 #include <stdexcept>

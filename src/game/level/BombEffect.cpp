@@ -1,4 +1,4 @@
-#include "game/runners/BombEffect.h"
+#include "game/level/BombEffect.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"

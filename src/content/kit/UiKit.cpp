@@ -1,8 +1,8 @@
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 
-#include "content/Fonts.h"
-#include "content/screens/BetweenMargins.h"
-#include "content/screens/ScreenAnimators.h"
+#include "content/kit/Fonts.h"
+#include "content/kit/BetweenMargins.h"
+#include "content/kit/ScreenAnimators.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"

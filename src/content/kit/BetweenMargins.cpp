@@ -1,4 +1,4 @@
-#include "content/screens/BetweenMargins.h"
+#include "content/kit/BetweenMargins.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/runners/Distraction.h"
+#include "game/level/Distraction.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

@@ -1,4 +1,4 @@
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"

@@ -1,7 +1,7 @@
-#include "RunnerWorld.h"
+#include "game/runners/RunnerWorld.h"
 
-#include "game/runners/BombEffect.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/BombEffect.h"
+#include "game/level/IdolBomb.h"
 
 #include <gtest/gtest.h>
 

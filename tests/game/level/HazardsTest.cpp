@@ -1,8 +1,8 @@
-#include "RunnerWorld.h"
+#include "game/runners/RunnerWorld.h"
 
-#include "game/runners/Distraction.h"
-#include "game/runners/Floor.h"
-#include "game/runners/Ramp.h"
+#include "game/level/Distraction.h"
+#include "game/level/Floor.h"
+#include "game/level/Ramp.h"
 
 #include <gtest/gtest.h>
 

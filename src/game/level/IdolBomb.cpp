@@ -1,4 +1,4 @@
-#include "game/runners/IdolBomb.h"
+#include "game/level/IdolBomb.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -6,8 +6,8 @@
 #include "game/common/StableHash.h"
 #include "game/level/Level.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
-#include "game/runners/BombEffect.h"
+#include "game/context/Global.h"
+#include "game/level/BombEffect.h"
 
 #include <cctype>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 #include "game/common/GameTypes.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/runners/PlatformRow.h"
+#include "game/level/PlatformRow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

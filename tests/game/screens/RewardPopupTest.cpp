@@ -1,6 +1,6 @@
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
-#include "SocialTestSupport.h"
+#include "game/social/SocialTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/DesktopSocialClientKit.h"
@@ -14,9 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/Global.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/Global.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include "engine/core/Log.h"
 

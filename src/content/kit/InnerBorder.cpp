@@ -1,4 +1,4 @@
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 
 namespace content
 {
