@@ -138,7 +138,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
     auto& fullAnimator = fullObject.AddComponent<Animator>();
-    fullAnimator.SetController(FullScreenController());
+    fullAnimator.SetController(FULL_SCREEN_CONTROLLER);
     fullAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     fullObject.SetActive(false);
     AddDebugButton(p_engine, root, p_options);

@@ -194,11 +194,11 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
     ui::Image& badge = AddImage(p_engine, inside, "New", "ui/badge_new", {58.0f, 58.0f});
     badge.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     auto& badgeAnimator = badge.GetGameObject().AddComponent<Animator>();
-    badgeAnimator.SetController(NewBadgeController());
+    badgeAnimator.SetController(NEW_BADGE_CONTROLLER);
     badge.GetGameObject().SetActive(false);
 
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(LevelButtonController());
+    animator.SetController(LEVEL_BUTTON_CONTROLLER);
     auto& item = object.AddComponent<game::LevelListItem>();
     item.SetLevelInfo(&p_level);
     item.SetAnimator(&animator);
@@ -207,14 +207,15 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
     return item;
 }
 
-// An arrow at a screen edge, nudging outwards (p_direction) while more map lies there.
+// An arrow at a screen edge, nudging outwards (p_direction: Left, Right, Up or Down) while more
+// map lies there.
 Animator& AddEdgeArrow(Engine& p_engine, Transform& p_parent, const std::string& p_sprite, Vec2 p_position,
-                       Vec2 p_anchor, Vec2 p_direction)
+                       Vec2 p_anchor, const std::string& p_direction)
 {
     ui::RectTransform& rect = AddRect(p_engine, p_parent, "Arrow_" + p_sprite, p_position, {106.0f, 96.0f}, p_anchor);
     AddImage(p_engine, rect.GetTransform(), "Image", "ui/arrow_" + p_sprite, {}).GetGameObject().SetActive(false);
     auto& animator = rect.GetGameObject().AddComponent<Animator>();
-    animator.SetController(EdgeArrowController(14.0f * p_direction.x, 14.0f * p_direction.y));
+    animator.SetController(EDGE_ARROW_CONTROLLER_PREFIX + p_direction);
     return animator;
 }
 
@@ -255,7 +256,7 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
 
     auto& briefing = canvas.AddComponent<game::Briefing>();
     auto& animator = canvas.AddComponent<Animator>();
-    animator.SetController(BriefingController());
+    animator.SetController(BRIEFING_CONTROLLER);
     animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     briefing.SetCanvas(&canvas);
     briefing.SetAnimator(&animator);
@@ -356,12 +357,12 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     const float middle = 0.5f * (FOOTER - HEADER);
-    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, {-1.0f, 0.0f});
-    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, {1.0f, 0.0f});
+    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, "Left");
+    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, "Right");
     // Under the title, nudging up into the header's free space.
-    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, {0.0f, 1.0f});
+    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, "Up");
     top.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, {0.0f, -1.0f});
+    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, "Down");
 
     game::Briefing& briefing = AddBriefing(p_engine, *frame.GetGameObject().GetComponent<BetweenMargins>());
     AddDebugButton(p_engine, root, p_options);

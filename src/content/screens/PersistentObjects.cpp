@@ -82,7 +82,7 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
     cover.GetGameObject().SetActive(false);
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(TransitionController());
+    animator.SetController(TRANSITION_CONTROLLER);
     animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     manager.SetAnimator(&animator);
 
@@ -91,7 +91,7 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     ui::Image& marker = AddImage(p_engine, holder.GetTransform(), "Marker", "ui/tap_effect_0", {});
     marker.GetGameObject().SetActive(false);
     auto& tapAnimator = holder.GetGameObject().AddComponent<Animator>();
-    tapAnimator.SetController(TapEffectController());
+    tapAnimator.SetController(TAP_EFFECT_CONTROLLER);
     tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     manager.SetTapParticleHolder(&holder.GetGameObject());
 

@@ -90,7 +90,7 @@ void BuildSplash(Engine& p_engine, const ScreensOptions&)
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/splash_logo", {0.0f, 40.0f});
     auto& pulse = logo.GetGameObject().AddComponent<Animator>();
-    pulse.SetController(PulseController());
+    pulse.SetController(PULSE_CONTROLLER);
     AddText(p_engine, root, "Credit", "Bramblecode", {0.0f, -420.0f}, {800.0f, 60.0f}, 36.0f,
             {palette::INK.r, palette::INK.g, palette::INK.b, 0.6f}, true);
     p_engine.CreateObject("Splash").AddComponent<game::Splash>();
@@ -149,7 +149,7 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     popup.SetParagraphStyle(&text);
     popup.SetScrollbar(&scrollbar);
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(PopupController());
+    animator.SetController(POPUP_CONTROLLER);
     animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     popup.SetAnimator(&animator);
 
@@ -168,7 +168,7 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
     image.SetRaycastTarget(true);
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(BannerController());
+    animator.SetController(BANNER_CONTROLLER);
     auto& banner = object.AddComponent<game::AppBanner>();
     banner.SetAnimator(&animator);
     banner.SetBannerImage(&image);
@@ -185,7 +185,7 @@ Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& 
 {
     ui::RectTransform& holder = AddRect(p_engine, p_parent, p_name + "Idle", p_position, {10.0f, 10.0f});
     auto& pulse = holder.GetGameObject().AddComponent<Animator>();
-    pulse.SetController(PulseController());
+    pulse.SetController(PULSE_CONTROLLER);
     pulse.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     holder.GetGameObject().AddComponent<game::UIAnimation>(p_offset);
     return holder.GetTransform();
@@ -201,7 +201,7 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     auto& title = canvas.AddComponent<game::Title>();
     // On the frame's area, whose children (Logo, TapText, Buttons) its clips animate.
     auto& animator = root.GetGameObject().AddComponent<Animator>();
-    animator.SetController(TitleController());
+    animator.SetController(TITLE_CONTROLLER);
     title.SetAnimator(&animator);
 
     ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/title_logo", {0.0f, 250.0f});

@@ -97,7 +97,7 @@ game::AnimButton& AddAnimButton(Engine& p_engine, Transform& p_parent, const std
     image.SetRaycastTarget(true);
     GameObject& object = image.GetGameObject();
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(ButtonController());
+    animator.SetController(BUTTON_CONTROLLER);
     animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
     auto& button = object.AddComponent<game::AnimButton>();
     button.SetTransition(ui::SelectableTransition::None); // the animation is the pressed look

@@ -50,7 +50,7 @@ GameObject& PopupObject(engine::Engine& p_engine, Transform& p_parent, const std
 engine::Animator& PopupAnimator(GameObject& p_object)
 {
     auto& animator = p_object.AddComponent<engine::Animator>();
-    animator.SetController(PopupController());
+    animator.SetController(POPUP_CONTROLLER);
     animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     return animator;
 }

@@ -33,7 +33,7 @@ protected:
         auto& image = engine.CreateObject("Message", &object.GetTransform()).AddComponent<engine::ui::Image>();
         auto& popup = object.AddComponent<game::PopupMultiMessage>();
         auto& animator = object.AddComponent<engine::Animator>();
-        animator.SetController(content::PopupController());
+        animator.SetController(content::POPUP_CONTROLLER);
         popup.SetAnimator(&animator);
         popup.SetMessageImage(&image);
         std::vector<engine::SpritePtr> sprites;
@@ -190,7 +190,7 @@ TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
     object.AddComponent<engine::ui::RectTransform>();
     auto& image = engine.CreateObject("Image", &object.GetTransform()).AddComponent<engine::ui::Image>();
     auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(content::BannerController());
+    animator.SetController(content::BANNER_CONTROLLER);
     auto& banner = object.AddComponent<game::AppBanner>();
     banner.SetAnimator(&animator);
     banner.SetBannerImage(&image);
