@@ -1,5 +1,6 @@
 #include "content/action/LevelTemplates.h"
 
+#include "content/ContentKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -52,21 +53,9 @@ constexpr float START_SIGN_SIZE = 2.4f;
 // How far the level's bounds reach before the start and past the goal.
 constexpr float RUN_OUT = 30.0f;
 
-int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
-{
-    int layer = p_engine.GetLayers().NameToLayer(p_name);
-    if (layer < 0)
-        throw std::runtime_error("layer \"" + p_name + "\" is not defined in the project settings");
-    return layer;
-}
-
 engine::SpriteRenderer& AddSprite(GameObject& p_object, const std::string& p_art, int p_order = 0)
 {
-    auto& render = p_object.GetEngine().GetSubsystem<engine::RenderSystem>();
-    auto& renderer = p_object.AddComponent<engine::SpriteRenderer>(render.LoadSprite("art/level/" + p_art));
-    renderer.SetSortingLayerName("Level");
-    renderer.SetSortingOrder(p_order);
-    return renderer;
+    return AddSpriteRenderer(p_object, "level/" + p_art, "Level", p_order);
 }
 
 engine::SpriteRenderer& AddTiled(GameObject& p_object, const std::string& p_art, Vec2 p_size, int p_order = 0)
@@ -136,7 +125,7 @@ void BuildWalls(GameObject& p_level)
     auto& floor = floorObject.AddComponent<game::Floor>();
     GameObject& solid = Child(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
     solid.SetTag("Floor");
-    solid.SetLayer(LayerNamed(engine, "Floor"));
+    solid.SetLayer(NamedLayer(engine, "Floor"));
     solid.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
     floor.m_SolidFloor = solid.GetTransform();
 }
@@ -212,7 +201,7 @@ void BuildPlatform(GameObject& p_root)
 
     GameObject& top = Child(p_root, "Surface");
     top.SetTag("Line");
-    top.SetLayer(LayerNamed(engine, "Line"));
+    top.SetLayer(NamedLayer(engine, "Line"));
     auto& surface = top.AddComponent<engine::EdgeCollider2D>();
     // Along the top the surface stops short of the block's sides: a runner beside the block
     // touches only the slippery block. (An end of the surface level with a runner's side would

@@ -1,5 +1,6 @@
 #include "content/drawing/DrawingContent.h"
 
+#include "content/ContentKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -140,9 +141,7 @@ engine::ParticleSettings CrumblePuff(Color p_colour)
 void BuildLine(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
-    int layer = engine.GetLayers().NameToLayer("Line");
-    if (layer < 0)
-        throw std::runtime_error("layer \"Line\" is not defined in the project settings");
+    int layer = NamedLayer(engine, "Line");
     p_root.SetTag("Line");
     p_root.SetLayer(layer);
     auto& renderer = p_root.AddComponent<engine::LineRenderer>();
@@ -156,13 +155,10 @@ void BuildLine(GameObject& p_root)
 
 void BuildWorldCanvas(GameObject& p_root)
 {
-    engine::Engine& engine = p_root.GetEngine();
     auto& canvas = p_root.AddComponent<game::WorldCanvas>();
 
     GameObject& marker = Child(p_root, "TapMarker");
-    auto& ring = marker.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/tap_effect_0"));
-    ring.SetSortingLayerName("Effects");
+    auto& ring = AddSpriteRenderer(marker, "ui/tap_effect_0", "Effects");
     ring.SetColor(Color::Hex(0xFFFFFF, 0.0f));
     auto& tap = marker.AddComponent<engine::Animator>();
     tap.SetController(TAP_MARKER_CONTROLLER);

@@ -1,5 +1,6 @@
 #include "content/scenery/SceneryContent.h"
 
+#include "content/ContentKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -50,20 +51,11 @@ constexpr int SOIL_ORDER = -1;
 // A landmark outside any layer draws over the far layer and under the middle one.
 constexpr int LOOSE_LANDMARK_ORDER = 15;
 
-std::string Lower(std::string_view p_name)
-{
-    std::string lower(p_name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background)
 {
     engine::Engine& engine = p_root.GetEngine();
-    auto& render = engine.GetSubsystem<engine::RenderSystem>();
     auto& parallax = p_root.AddComponent<game::Parallax>();
-    std::string folder = "art/bg/" + Lower(game::BackgroundName(p_background)) + "/layer";
+    std::string folder = "bg/" + LowerName(game::BackgroundName(p_background)) + "/layer";
     // The seaside beach runs down to the bottom in its layer 2: no near layer, no ground strip.
     bool hasNearLayers = p_background != game::BackgroundId::Seaside;
 
@@ -74,7 +66,7 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
         const LayerSpec& spec = LAYERS[static_cast<size_t>(index)];
         engine::GameObject& layer = engine.CreateObject("Layer" + std::to_string(index), &p_root.GetTransform());
         layer.GetTransform().SetLocalPosition({0.0f, spec.y, 0.0f});
-        auto& renderer = layer.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + std::to_string(index)));
+        auto& renderer = layer.AddComponent<engine::SpriteRenderer>(ArtSprite(engine, folder + std::to_string(index)));
         renderer.SetSortingLayerName(spec.sortingLayer);
         renderer.SetSortingOrder(spec.order);
         if (spec.mode == engine::SpriteDrawMode::Tiled)
@@ -86,10 +78,10 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
     }
 
     // Under layer 5 (which follows the camera), placed at the sky's height, tiled like the sky.
-    engine::SpriteRenderer* front = parallax.GetLayer(5);
+    engine::SpriteRenderer* front = parallax.GetLayer(game::Parallax::FRONT_LAYER);
     engine::GameObject& backdrop = engine.CreateObject("SkyBackdrop", &front->GetTransform());
     backdrop.GetTransform().SetLocalPosition({0.0f, LAYERS[0].y - LAYERS[5].y, 0.0f});
-    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + "0"));
+    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(ArtSprite(engine, folder + "0"));
     sky.SetDrawMode(engine::SpriteDrawMode::Tiled);
     sky.SetSize({UNSET_WIDTH, sky.Size().y});
     sky.SetSortingLayerName(LAYERS[0].sortingLayer);
@@ -97,7 +89,7 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
 
     engine::GameObject& soilObject = engine.CreateObject("Soil", &front->GetTransform());
     auto& soil = soilObject.AddComponent<engine::SpriteRenderer>(
-        render.LoadSprite("art/bg/" + Lower(game::BackgroundName(p_background)) + "/soil"));
+        ArtSprite(engine, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil"));
     soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - LAYERS[5].y, 0.0f});
     soil.SetDrawMode(engine::SpriteDrawMode::Tiled);
     soil.SetSize({SOIL_WIDTH, soil.Size().y});
@@ -109,9 +101,8 @@ void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)
 {
     engine::SpriteImport import;
     import.pivot = {0.5f, 0.0f}; // stands on its base
-    auto& render = p_root.GetEngine().GetSubsystem<engine::RenderSystem>();
     auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        render.LoadSprite("art/landmarks/" + Lower(game::LandmarkName(p_landmark)), import));
+        ArtSprite(p_root.GetEngine(), "landmarks/" + LowerName(game::LandmarkName(p_landmark)), import));
     renderer.SetSortingLayerName("Background");
     renderer.SetSortingOrder(LOOSE_LANDMARK_ORDER);
 }

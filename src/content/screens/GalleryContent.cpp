@@ -4,7 +4,7 @@
 #include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,10 +44,10 @@ std::string RewardPath(int p_index)
 void BuildThumbnail(GameObject& p_root)
 {
     Engine& engine = p_root.GetEngine();
-    p_root.SetLayer(5);
+    p_root.SetLayer(Layers::UI);
     auto& rect = p_root.AddComponent<ui::RectTransform>();
     rect.SetSizeDelta({440.0f, 350.0f});
-    auto& frame = p_root.AddComponent<ui::Image>(UiSprite(engine, "ui/thumbnail_frame"));
+    auto& frame = p_root.AddComponent<ui::Image>(ArtSprite(engine, "ui/thumbnail_frame"));
     frame.SetRaycastTarget(true);
     Transform& inside = p_root.GetTransform();
     // The picture fills the frame's window; the new-banner leans over the frame's corner. A
@@ -155,7 +155,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     {
         // One drawing serves both: it is vector art, drawn at the size it is shown, so the full
         // view shows it at the screen's own resolution and the thumbnail small.
-        SpritePtr sprite = UiSprite(p_engine, RewardPath(i));
+        SpritePtr sprite = ArtSprite(p_engine, RewardPath(i));
         sets.push_back({sprite, sprite});
     }
     collection.SetSets(std::move(sets));

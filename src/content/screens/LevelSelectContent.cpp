@@ -6,7 +6,7 @@
 #include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -54,14 +54,6 @@ constexpr Vec2 ISLANDS[game::CHARACTER_COUNT] = {
     {2820.0f, -1120.0f}, {2060.0f, -1040.0f}, {1300.0f, -1150.0f}, {540.0f, -1060.0f},
     {560.0f, -1680.0f},  {1320.0f, -1620.0f}, {2100.0f, -1720.0f}, {2860.0f, -1640.0f}};
 
-std::string Lower(std::string_view p_text)
-{
-    std::string lower(p_text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // A rect placed in page coordinates (anchored at the page's top-left corner).
 ui::RectTransform& Place(ui::RectTransform& p_rect)
 {
@@ -91,7 +83,7 @@ void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const gam
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
     {
         auto theme = themes.find(c);
-        std::string name = Lower(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
+        std::string name = LowerName(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
         std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
         ui::Image& island =
             AddImage(p_engine, islands.GetTransform(), character, "levelselect/island_" + name, ISLANDS[c], {0.0f, 1.0f});
@@ -263,8 +255,8 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     briefing.SetBackground(&character);
     std::vector<SpritePtr> pictures;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-        pictures.push_back(UiSprite(
-            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
+        pictures.push_back(ArtSprite(
+            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
     briefing.SetBackgroundSprites(std::move(pictures));
     briefing.SetDisplays(&goal, &total);
     briefing.SetStars(stars);
@@ -380,8 +372,8 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     select.SetButtonHolder(&holder);
     std::vector<SpritePtr> icons;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-        icons.push_back(UiSprite(
-            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
+        icons.push_back(ArtSprite(
+            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
     select.SetCharacterIcons(std::move(icons));
     select.SetSelectSE(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/level_select"));
 }

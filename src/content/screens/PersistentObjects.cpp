@@ -1,7 +1,7 @@
 #include "content/screens/ScreensContent.h"
 
 #include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -70,7 +70,7 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     // the canvas's own size, so it hides the screen whatever its shape; the picture fills it.
     ui::RectTransform& cover = AddStretched(p_engine, object.GetTransform(), "Cover");
     ui::RectTransform& paper = AddRect(p_engine, cover.GetTransform(), "Picture", {}, {1920.0f, 1080.0f});
-    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
+    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/transition_overlay"));
     coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
     paper.GetGameObject().AddComponent<game::BackgroundScaler>().SetImage(&coverImage);
     // The edge reaches a little into the cover (its left side is the cover's colour): butted

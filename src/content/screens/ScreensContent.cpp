@@ -3,7 +3,7 @@
 #include "content/screens/InnerBorder.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -57,15 +57,15 @@ void AddParkBackdrop(Engine& p_engine)
     };
     // Wide enough for the widest window: the camera shows 2 x 10 x aspect units across.
     constexpr float WIDTH = 80.0f;
-    const Layer layers[] = {{"art/bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"art/bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
-                            {"art/bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"art/bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
-                            {"art/bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"art/bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
+    const Layer layers[] = {{"bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
+                            {"bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
+                            {"bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
     int order = 0;
     for (const Layer& layer : layers)
     {
         GameObject& object = p_engine.CreateObject("Backdrop");
         object.GetTransform().SetPosition({0.0f, layer.y, 0.0f});
-        auto& renderer = object.AddComponent<SpriteRenderer>(p_engine.GetSubsystem<RenderSystem>().LoadSprite(layer.sprite));
+        auto& renderer = object.AddComponent<SpriteRenderer>(ArtSprite(p_engine, layer.sprite));
         renderer.SetDrawMode(SpriteDrawMode::Tiled);
         renderer.SetSize(layer.size);
         renderer.SetSortingLayerName("Background");
@@ -172,9 +172,9 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
     auto& banner = object.AddComponent<game::AppBanner>();
     banner.SetAnimator(&animator);
     banner.SetBannerImage(&image);
-    banner.SetBanners({{UiSprite(p_engine, "ui/banner_0"), "https://www.libsdl.org/"},
-                       {UiSprite(p_engine, "ui/banner_1"), "https://box2d.org/"},
-                       {UiSprite(p_engine, "ui/banner_2"), "https://www.debian.org/"}});
+    banner.SetBanners({{ArtSprite(p_engine, "ui/banner_0"), "https://www.libsdl.org/"},
+                       {ArtSprite(p_engine, "ui/banner_1"), "https://box2d.org/"},
+                       {ArtSprite(p_engine, "ui/banner_2"), "https://www.debian.org/"}});
     BindClick(button, object, "OpenApp");
     return banner;
 }
@@ -208,7 +208,7 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     logo.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
 
     ui::RectTransform& tapText = AddRect(p_engine, root, "TapText", {0.0f, -130.0f}, {504.0f, 108.0f});
-    tapText.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
+    tapText.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
     tapText.GetGameObject().SetActive(false);
     title.SetTapText(&tapText.GetGameObject());
     title.SetTapToStartClip(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/tap_to_start"));
@@ -259,8 +259,8 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     std::vector<SpritePtr> pictures, captions;
     for (int page = 0; page < TUTORIAL_PAGES; ++page)
     {
-        pictures.push_back(UiSprite(p_engine, "tutorial/tutorial_" + std::to_string(page)));
-        captions.push_back(UiSprite(p_engine, "tutorial/caption_" + std::to_string(page)));
+        pictures.push_back(ArtSprite(p_engine, "tutorial/tutorial_" + std::to_string(page)));
+        captions.push_back(ArtSprite(p_engine, "tutorial/caption_" + std::to_string(page)));
     }
     tutorial.SetPages(std::move(pictures), std::move(captions));
 

@@ -2,7 +2,7 @@
 
 #include "content/screens/ScreenAnimators.h"
 #include "content/screens/InnerBorder.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,18 +24,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 namespace ui = engine::ui;
-
-constexpr int UI_LAYER = 5;
-
-void Stretch(GameObject& p_object)
-{
-    auto* rect = p_object.GetComponent<ui::RectTransform>();
-    if (rect == nullptr)
-        rect = &p_object.AddComponent<ui::RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-}
 
 /// A hidden popup object under p_parent: canvas group, dimmer and the popup animator, which
 /// scales the child "Frame".
@@ -79,9 +67,9 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
     popup.SetDetailText(&detail);
-    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"), UiSprite(p_engine, "ui/share_msg_cancelled"),
-                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved"),
-                             UiSprite(p_engine, "ui/share_msg_saved_only")});
+    popup.SetMessageSprites({ArtSprite(p_engine, "ui/share_msg_posted"), ArtSprite(p_engine, "ui/share_msg_cancelled"),
+                             ArtSprite(p_engine, "ui/share_msg_failed"), ArtSprite(p_engine, "ui/share_msg_saved"),
+                             ArtSprite(p_engine, "ui/share_msg_saved_only")});
     popup.SetAnimator(&PopupAnimator(object));
 
     game::AnimButton& ok =
@@ -94,8 +82,7 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
 void BuildRewardPopup(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
-    p_root.SetLayer(UI_LAYER);
-    Stretch(p_root);
+    StretchRoot(p_root);
 
     GameObject& object = PopupObject(engine, p_root.GetTransform(), "Popup");
     // The popup animator scales "Frame"; the art inside it is smaller and lower than the results

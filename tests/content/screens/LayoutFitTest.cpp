@@ -5,7 +5,7 @@
 
 #include "content/Content.h"
 #include "content/screens/InnerBorder.h"
-#include "content/screens/UiKit.h"
+#include "content/ContentKit.h"
 #include "content/tour/LayoutCheck.h"
 #include "content/tour/ScreenTour.h"
 #include "engine/anim/Animator.h"
