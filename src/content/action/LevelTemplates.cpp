@@ -1,5 +1,6 @@
 #include "content/action/LevelTemplates.h"
 
+#include "content/ContentData.h"
 #include "content/ContentKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -147,25 +148,10 @@ void BuildLevel(GameObject& p_root)
     level.StartPosition = {CELL, FLOOR_TOP + 0.5f, 0.0f};
 }
 
-engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name, engine::Color p_colour, int p_count)
+engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name)
 {
     GameObject& holder = Child(p_parent, p_name);
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.duration = 0.5f;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {{0.0f, p_count, 1, 0.01f}};
-    settings.startLifetime = {0.3f, 0.6f};
-    settings.startSpeed = {2.0f, 4.0f};
-    settings.startSize = {0.1f, 0.22f};
-    settings.startColor = p_colour;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 0.2f;
-    settings.gravityModifier = 0.4f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.endSizeMultiplier = 0.3f;
-    auto& particles = holder.AddComponent<engine::ParticleSystem>(settings);
+    auto& particles = holder.AddComponent<engine::ParticleSystem>(ParticlePreset(p_parent.GetEngine(), "Pod" + p_name));
     particles.SetSortingLayerName("Effects");
     return particles;
 }
@@ -181,8 +167,7 @@ void BuildPod(GameObject& p_root)
     animator.SetController("Anim/LevelPod");
     auto& pod = p_root.AddComponent<game::Pod>();
     pod.SetAnimator(&animator);
-    pod.SetParticles({AddBurst(p_root, "PopBurst", engine::Color::Hex(0xFFF3B0), 14),
-                      AddBurst(p_root, "PopSparks", engine::Color::Hex(0x9BE7FF), 8)});
+    pod.SetParticles({AddBurst(p_root, "PopBurst"), AddBurst(p_root, "PopSparks")});
 }
 
 // A block of one grid cell. Only its top is ground (a surface like a drawn line that never

@@ -1,4 +1,5 @@
 #include "content/hud/HudContent.h"
+#include "content/ContentData.h"
 #include "content/ContentKit.h"
 #include "content/screens/InnerBorder.h"
 
@@ -70,37 +71,6 @@ constexpr float FRAME_EDGE = 34.0f;
 constexpr float FRAME_WIDTH = 856.0f;
 constexpr float FRAME_SHIFT = 0.5f * (FRAME_WIDTH - 820.0f);
 
-// A one-off burst of stars that fades out, in UI units: the results' star slots and, smaller,
-// the gauge's ticks.
-struct StarBurst
-{
-    int count = 26;
-    engine::FloatRange speed{260.0f, 560.0f};
-    engine::FloatRange size{18.0f, 34.0f};
-    float gravity = 70.0f;
-};
-
-engine::ParticleSettings BurstSettings(const StarBurst& p_burst = {})
-{
-    engine::ParticleSettings settings;
-    settings.duration = 0.6f;
-    settings.looping = false;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {engine::ParticleBurst{0.0f, p_burst.count, 1, 0.01f}};
-    settings.startLifetime = {0.45f, 0.8f};
-    settings.startSpeed = p_burst.speed; // UI units per second
-    settings.startSize = p_burst.size;
-    settings.gravityModifier = p_burst.gravity;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 20.0f;
-    settings.endSizeMultiplier = 0.35f;
-    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
-                                                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    settings.maxParticles = p_burst.count + 14;
-    return settings;
-}
-
 GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
     engine::Engine& engine = p_gauge.GetEngine();
@@ -112,7 +82,7 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
     // A small shower of stars as the tick lights up; the pop animation plays it through the
     // ParticlePlayer's "Play" at the height of its swell.
     GameObject& sparks = AddRect(engine, tick.GetTransform(), "Sparks", {0.0f, 0.0f}, {72.0f, 72.0f}).GetGameObject();
-    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings({12, {140.0f, 300.0f}, {12.0f, 22.0f}, 40.0f}));
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(ParticlePreset(engine, "TickStarBurst"));
     particles.SetSprite(ArtSprite(engine, "ui/star_small_full"));
     sparks.AddComponent<game::UiParticleGraphic>();
     tick.AddComponent<game::ParticlePlayer>().m_particles = {&particles};
@@ -192,7 +162,7 @@ GameObject& StarSlot(game::Results& p_results, GameObject& p_stars, int p_index,
     full.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
     GameObject& sparks = AddRect(engine, inside, "Sparks", {0.0f, 0.0f}, {120.0f, 120.0f}).GetGameObject();
-    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings());
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(ParticlePreset(engine, "ResultsStarBurst"));
     particles.SetSprite(ArtSprite(engine, "ui/star_small_full"));
     particles.SetRandomSeed(static_cast<std::uint32_t>(17 + p_index));
     sparks.AddComponent<game::UiParticleGraphic>();

@@ -1,5 +1,6 @@
 #include "content/runners/RunnersContent.h"
 
+#include "content/ContentData.h"
 #include "content/ContentKit.h"
 
 #include "engine/anim/Animator.h"
@@ -149,12 +150,6 @@ engine::ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, Vec2
     return image;
 }
 
-engine::Gradient Fade(float p_holdUntil)
-{
-    return engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
-                            {{1.0f, 0.0f}, {1.0f, p_holdUntil}, {0.0f, 1.0f}});
-}
-
 engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_name, const engine::ParticleSettings& p_settings,
                                     std::uint32_t p_seed)
 {
@@ -176,49 +171,15 @@ void BuildBombEffect(GameObject& p_root)
     engine::ui::Image& dim = UiImage(p_root, "Dim", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f));
     dim.SetRaycastTarget(true);
 
-    engine::ParticleSettings idle;
-    idle.rateOverTime = 28.0f;
-    idle.startLifetime = {0.5f, 1.0f};
-    idle.startSpeed = {40.0f, 140.0f}; // UI units per second
-    idle.startSize = {10.0f, 26.0f};
-    idle.startColor = engine::Color::Hex(0xFFF3B0);
-    idle.shapeAngle = 360.0f;
-    idle.shapeRadius = 300.0f;
-    idle.colorOverLifetime = Fade(0.5f);
-    idle.endSizeMultiplier = 0.2f;
-    idle.playOnAwake = false;
-    auto& idleParticles = UiParticles(p_root, "IdleParticles", idle, 31u);
+    auto& idleParticles = UiParticles(p_root, "IdleParticles", ParticlePreset(engine, "BombIdle"), 31u);
 
     engine::ui::Image& picture = UiImage(p_root, "Picture", PICTURE_SIZE, false, engine::Color::White());
     picture.SetPreserveAspect(true);
 
     UiImage(p_root, "Flash", {0.0f, 0.0f}, true, engine::Color::Hex(0xFFFDF0, 0.0f));
 
-    engine::ParticleSettings dust;
-    dust.looping = false;
-    dust.playOnAwake = false;
-    dust.duration = 1.0f;
-    dust.rateOverTime = 0.0f;
-    dust.bursts = {{0.0f, 70, 1, 0.01f}};
-    dust.startLifetime = {0.5f, 0.9f};
-    dust.startSpeed = {500.0f, 1500.0f};
-    dust.startSize = {30.0f, 80.0f};
-    dust.startColor = engine::Color::Hex(0xF6F1E4);
-    dust.shapeAngle = 360.0f;
-    dust.shapeRadius = 120.0f;
-    dust.gravityModifier = 60.0f;
-    dust.colorOverLifetime = Fade(0.4f);
-    dust.endSizeMultiplier = 1.8f;
-    dust.maxParticles = 80;
-    engine::ParticleSettings sparks = dust;
-    sparks.bursts = {{0.0f, 26, 1, 0.01f}};
-    sparks.startSpeed = {700.0f, 1700.0f};
-    sparks.startSize = {28.0f, 48.0f};
-    sparks.startColor = engine::Color::White();
-    sparks.endSizeMultiplier = 0.5f;
-    sparks.maxParticles = 30;
-    auto& burstDust = UiParticles(p_root, "BurstDust", dust, 32u);
-    auto& burstSparks = UiParticles(p_root, "BurstSparks", sparks, 33u);
+    auto& burstDust = UiParticles(p_root, "BurstDust", ParticlePreset(engine, "BombDust"), 32u);
+    auto& burstSparks = UiParticles(p_root, "BurstSparks", ParticlePreset(engine, "BombSparks"), 33u);
     burstSparks.SetSprite(ArtSprite(engine, "ui/star_small_full"));
 
     auto& effect = p_root.AddComponent<game::BombEffect>();
