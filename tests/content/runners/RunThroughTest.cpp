@@ -62,8 +62,10 @@ struct Screen
     explicit Screen(const std::string& p_levelXml) : rig(p_levelXml)
     {
         engine::Engine& engine = *rig.engine;
-        // The rig's scratch assets link only the art; the templates also need the animations.
+        // The rig's scratch assets link only the art; the templates also need the animations
+        // and the data tables.
         std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
+        std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Data", engine.GetResources().Root() / "Data");
         content::ApplyProjectSettings(engine);
         content::RegisterLevelTemplates(engine);
         content::RegisterLevelPieces(engine);
