@@ -115,6 +115,13 @@ engine::ParticleSettings ReadPreset(const std::string& p_name, const json& p_pre
 
 } // namespace
 
+engine::Vec2 ReadVec2(const json& p_value)
+{
+    if (!p_value.is_array() || p_value.size() != 2 || !p_value[0].is_number() || !p_value[1].is_number())
+        throw std::invalid_argument("a position is [x, y], two numbers, not " + p_value.dump());
+    return {p_value[0].get<float>(), p_value[1].get<float>()};
+}
+
 std::string DataFileName(const engine::Resources& p_resources, const std::string& p_path)
 {
     auto file = p_resources.Find(p_path, {".json"});

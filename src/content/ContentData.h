@@ -53,6 +53,9 @@ const T& LoadData(engine::Engine& p_engine, const std::string& p_path, const std
     return *table;
 }
 
+/// [x, y] of a table; throws std::invalid_argument for anything else.
+engine::Vec2 ReadVec2(const nlohmann::json& p_value);
+
 inline constexpr const char* PARTICLE_PRESETS = "Data/particles";
 
 /// The particle preset p_name of assets/Data/particles.json. Throws ContentDataError naming

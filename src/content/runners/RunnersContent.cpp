@@ -23,10 +23,9 @@
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+
 
 namespace content
 {

@@ -99,6 +99,8 @@ class ActionRig
         fs::create_directories(m_root / "assets" / "Levels");
         fs::create_directories(m_root / "data");
         fs::create_symlink(engine::Resources::DefaultRoot() / "art", m_root / "assets" / "art");
+        // The content's data tables (the background's layers, particle presets).
+        fs::create_symlink(engine::Resources::DefaultRoot() / "Data", m_root / "assets" / "Data");
         std::ofstream(m_root / "assets" / "Levels" / "level1.xml") << p_levelXml;
         engine::AppDirs::SetOverride(m_root / "data");
         engine::Platform::Install({std::make_shared<engine::ScriptedUrlOpener>(), Analytics(),
