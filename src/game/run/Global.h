@@ -7,7 +7,7 @@
 #include "game/run/CharacterGameInfo.h"
 #include "game/run/LevelInfoObject.h"
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace game
@@ -18,8 +18,10 @@ class Global : public engine::Component
 public:
     /// The surviving instance, or nullptr before its object exists.
     static Global* Instance() { return s_instance; }
-    /// Display name of a character; any value that names no character gives Tovia's.
-    static std::string_view GetJpName(CharacterId p_character);
+    /// Display name of a character, from its game info ("GameInfo/<character>") in p_engine's
+    /// resources; any value that names no character gives Tovia's. Throws DataAssetError
+    /// naming the asset when it is not loaded or has no display name.
+    static std::string GetJpName(const engine::Engine& p_engine, CharacterId p_character);
 
     /// The level the level select always unlocks (content).
     const LevelInfoObject* StartingLevel() const { return m_startingLevel; }
