@@ -41,6 +41,13 @@ int NamedLayer(Engine& p_engine, const std::string& p_name)
     return layer;
 }
 
+GameObject& AddChild(GameObject& p_parent, const std::string& p_name, Vec3 p_localPosition)
+{
+    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.GetTransform().SetLocalPosition(p_localPosition);
+    return child;
+}
+
 SpriteRenderer& AddSpriteRenderer(GameObject& p_object, const std::string& p_art, const std::string& p_sortingLayer,
                                   int p_sortingOrder)
 {
@@ -147,15 +154,21 @@ ui::Text& AddText(Engine& p_engine, Transform& p_parent, const std::string& p_na
     return text;
 }
 
+Animator& AddUiAnimator(GameObject& p_object, const std::string& p_controller)
+{
+    auto& animator = p_object.AddComponent<Animator>();
+    animator.SetController(p_controller);
+    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    return animator;
+}
+
 game::AnimButton& AddAnimButton(Engine& p_engine, Transform& p_parent, const std::string& p_name,
                                 const std::string& p_sprite, Vec2 p_position, Vec2 p_anchor)
 {
     ui::Image& image = AddImage(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
     image.SetRaycastTarget(true);
     GameObject& object = image.GetGameObject();
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(BUTTON_CONTROLLER);
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(object, BUTTON_CONTROLLER);
     auto& button = object.AddComponent<game::AnimButton>();
     button.SetTransition(ui::SelectableTransition::None); // the animation is the pressed look
     return button;

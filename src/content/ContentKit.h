@@ -29,6 +29,10 @@ engine::SpritePtr ArtSprite(engine::Engine& p_engine, const std::string& p_path,
 std::string LowerName(std::string_view p_name);
 /// The index of the layer the project settings name p_name; throws when none has that name.
 int NamedLayer(engine::Engine& p_engine, const std::string& p_name);
+/// A new object under p_parent (a piece of the world: no rect, the parent's default layer) at
+/// p_localPosition.
+engine::GameObject& AddChild(engine::GameObject& p_parent, const std::string& p_name,
+                             engine::Vec3 p_localPosition = {});
 /// A sprite renderer of the art at "art/<p_art>" on p_object, in the given sorting layer.
 engine::SpriteRenderer& AddSpriteRenderer(engine::GameObject& p_object, const std::string& p_art,
                                           const std::string& p_sortingLayer, int p_sortingOrder = 0);
@@ -60,6 +64,9 @@ engine::ui::Button& AddButton(engine::Engine& p_engine, engine::Transform& p_par
 engine::ui::Text& AddText(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                           const std::string& p_text, engine::Vec2 p_position, engine::Vec2 p_size, float p_fontSize,
                           engine::Color p_color, bool p_titleFont = false);
+/// An animator of the controller at p_controller ("Anim/UiPopup") on p_object, running in
+/// unscaled time as every UI animation does, so that it plays while a run is paused.
+engine::Animator& AddUiAnimator(engine::GameObject& p_object, const std::string& p_controller);
 /// An animated button with the button controller, its sprite at native size.
 game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                 const std::string& p_sprite, engine::Vec2 p_position,

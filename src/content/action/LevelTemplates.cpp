@@ -67,19 +67,12 @@ engine::SpriteRenderer& AddTiled(GameObject& p_object, const std::string& p_art,
     return renderer;
 }
 
-GameObject& Child(GameObject& p_parent, const std::string& p_name, Vec3 p_localPosition = {})
-{
-    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    child.GetTransform().SetLocalPosition(p_localPosition);
-    return child;
-}
-
 // An invisible sprite p_x from its anchor: the level's bounds reach it, and with them the floor
 // and the background stretched over the level, so that they fill even a 21:9 view at the
 // level's start and with the camera settled on the goal.
 void AddRunOut(GameObject& p_anchor, const std::string& p_name, float p_x)
 {
-    GameObject& runOut = Child(p_anchor, p_name, {p_x, FLOOR_TOP, 0.0f});
+    GameObject& runOut = AddChild(p_anchor, p_name, {p_x, FLOOR_TOP, 0.0f});
     AddSprite(runOut, "floor_fill").SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
@@ -87,9 +80,9 @@ void AddRunOut(GameObject& p_anchor, const std::string& p_name, float p_x)
 // goal anchor with the goal post, which the builder moves to the level's end.
 void BuildFrame(GameObject& p_level)
 {
-    GameObject& frame = Child(p_level, "Frame");
-    GameObject& start = Child(frame, "StartAnchor");
-    GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& frame = AddChild(p_level, "Frame");
+    GameObject& start = AddChild(frame, "StartAnchor");
+    GameObject& wall = AddChild(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
     // An obstacle: a runner that runs into it bumps (stops pushing) and slides away. It is not
     // drawn: a wide view sees past it, where a wall would stand alone in the scenery; the
     // start sign marks the spot instead.
@@ -97,18 +90,18 @@ void BuildFrame(GameObject& p_level)
     auto& wallBox = wall.AddComponent<engine::BoxCollider2D>();
     wallBox.SetSize({1.0f, FRAME_HEIGHT});
     wallBox.SetSharedMaterial(Slippery());
-    GameObject& sign = Child(start, "StartSign", {-0.5f, FLOOR_TOP + 0.5f * START_SIGN_SIZE, 0.0f});
+    GameObject& sign = AddChild(start, "StartSign", {-0.5f, FLOOR_TOP + 0.5f * START_SIGN_SIZE, 0.0f});
     sign.GetTransform().SetLocalScale({START_SIGN_SIZE / 1.2f, START_SIGN_SIZE / 1.2f, 1.0f});
     AddSprite(sign, "start_marker", 5);
     AddRunOut(start, "RunOutBefore", -RUN_OUT);
 
-    GameObject& goal = Child(frame, "GoalAnchor");
-    GameObject& pole = Child(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& goal = AddChild(frame, "GoalAnchor");
+    GameObject& pole = AddChild(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
     AddTiled(pole, "goal_pole_tile", {1.0f, FRAME_HEIGHT}, 4);
-    GameObject& arch = Child(goal, "Arch", {0.0f, FLOOR_TOP + 1.6f, 0.0f});
+    GameObject& arch = AddChild(goal, "Arch", {0.0f, FLOOR_TOP + 1.6f, 0.0f});
     AddSprite(arch, "goal_post", 6);
     // The goal counts every runner that crosses its x, at any height.
-    GameObject& post = Child(goal, "GoalPost", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& post = AddChild(goal, "GoalPost", {0.0f, FRAME_CENTRE_Y, 0.0f});
     auto& trigger = post.AddComponent<engine::BoxCollider2D>();
     trigger.SetSize({1.0f, FRAME_HEIGHT});
     trigger.SetIsTrigger(true);
@@ -120,11 +113,11 @@ void BuildFrame(GameObject& p_level)
 void BuildWalls(GameObject& p_level)
 {
     engine::Engine& engine = p_level.GetEngine();
-    GameObject& walls = Child(p_level, "Walls");
-    GameObject& floorObject = Child(walls, "Floor", {0.0f, game::Floor::DEATH_ZONE_Y, 0.0f});
+    GameObject& walls = AddChild(p_level, "Walls");
+    GameObject& floorObject = AddChild(walls, "Floor", {0.0f, game::Floor::DEATH_ZONE_Y, 0.0f});
     floorObject.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
     auto& floor = floorObject.AddComponent<game::Floor>();
-    GameObject& solid = Child(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
+    GameObject& solid = AddChild(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
     solid.SetTag("Floor");
     solid.SetLayer(NamedLayer(engine, "Floor"));
     solid.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
@@ -136,7 +129,7 @@ void BuildLevel(GameObject& p_root)
     auto& level = p_root.AddComponent<game::Level>();
     BuildFrame(p_root);
     BuildWalls(p_root);
-    GameObject& ceiling = Child(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
+    GameObject& ceiling = AddChild(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
     // The level's top edge is deadly: a runner flung out of the top of the view is lost there
     // rather than sliding along out of sight.
     ceiling.SetTag("Start");
@@ -150,7 +143,7 @@ void BuildLevel(GameObject& p_root)
 
 engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name)
 {
-    GameObject& holder = Child(p_parent, p_name);
+    GameObject& holder = AddChild(p_parent, p_name);
     auto& particles = holder.AddComponent<engine::ParticleSystem>(ParticlePreset(p_parent.GetEngine(), "Pod" + p_name));
     particles.SetSortingLayerName("Effects");
     return particles;
@@ -184,7 +177,7 @@ void BuildPlatform(GameObject& p_root)
     body.SetOffset({0.0f, -PLATFORM_SKIN});
     body.SetSharedMaterial(Slippery());
 
-    GameObject& top = Child(p_root, "Surface");
+    GameObject& top = AddChild(p_root, "Surface");
     top.SetTag("Line");
     top.SetLayer(NamedLayer(engine, "Line"));
     auto& surface = top.AddComponent<engine::EdgeCollider2D>();

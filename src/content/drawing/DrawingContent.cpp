@@ -39,11 +39,6 @@ engine::Gradient Chalk(Color p_colour)
                             {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
 }
 
-GameObject& Child(GameObject& p_parent, const std::string& p_name)
-{
-    return p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-}
-
 engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::ParticleSettings& p_settings, std::uint32_t p_seed)
 {
     auto& particles = p_object.AddComponent<engine::ParticleSystem>(p_settings);
@@ -72,21 +67,21 @@ void BuildWorldCanvas(GameObject& p_root)
     engine::Engine& engine = p_root.GetEngine();
     auto& canvas = p_root.AddComponent<game::WorldCanvas>();
 
-    GameObject& marker = Child(p_root, "TapMarker");
+    GameObject& marker = AddChild(p_root, "TapMarker");
     auto& ring = AddSpriteRenderer(marker, "ui/tap_effect_0", "Effects");
     ring.SetColor(Color::Hex(0xFFFFFF, 0.0f));
     auto& tap = marker.AddComponent<engine::Animator>();
     tap.SetController(TAP_MARKER_CONTROLLER);
     canvas.m_tapAnim = &tap;
 
-    GameObject& in = Child(p_root, "InParticles");
+    GameObject& in = AddChild(p_root, "InParticles");
     canvas.m_inParticleHolder = &in.GetTransform();
 
     // The pen follows the finger; its dust comes first, the tap puff second (both play for
     // every stroke), and the current colour's specks play beside them.
-    GameObject& pen = Child(p_root, "Pen");
-    canvas.m_particles.emplace_back(&AddParticles(Child(pen, "PenDust"), ParticlePreset(engine, "PenDust"), 11u));
-    canvas.m_particles.emplace_back(&AddParticles(Child(in, "TapPuff"), ParticlePreset(engine, "TapPuff"), 12u));
+    GameObject& pen = AddChild(p_root, "Pen");
+    canvas.m_particles.emplace_back(&AddParticles(AddChild(pen, "PenDust"), ParticlePreset(engine, "PenDust"), 11u));
+    canvas.m_particles.emplace_back(&AddParticles(AddChild(in, "TapPuff"), ParticlePreset(engine, "TapPuff"), 12u));
 
     std::vector<Color> colours = ChalkColours();
     for (size_t i = 0; i < colours.size(); ++i)
@@ -98,9 +93,9 @@ void BuildWorldCanvas(GameObject& p_root)
         specks.startColor = colours[i];
         engine::ParticleSettings crumble = ParticlePreset(engine, "CrumblePuff");
         crumble.startColor = Color::Lerp(colours[i], Color::White(), 0.3f);
-        canvas.m_colorParticles.emplace_back(&AddParticles(Child(pen, "Colour" + index), specks, seed));
-        GameObject& out = Child(p_root, "OutParticles" + index);
-        AddParticles(Child(out, "Crumble"), crumble, seed + 10u);
+        canvas.m_colorParticles.emplace_back(&AddParticles(AddChild(pen, "Colour" + index), specks, seed));
+        GameObject& out = AddChild(p_root, "OutParticles" + index);
+        AddParticles(AddChild(out, "Crumble"), crumble, seed + 10u);
         canvas.m_outParticleHolders.emplace_back(&out.GetTransform());
         canvas.m_colors.push_back(Chalk(colours[i]));
     }

@@ -79,18 +79,16 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
     capsule.SetSharedMaterial(material);
 
     // The figure on a child of its own, scaled up: the crowd resets the root's scale.
-    GameObject& figure = engine.CreateObject("Figure", &p_root.GetTransform());
+    GameObject& figure = AddChild(p_root, "Figure", {0.0f, FIGURE_Y, 0.0f});
     figure.SetLayer(layer);
-    figure.GetTransform().SetLocalPosition({0.0f, FIGURE_Y, 0.0f});
     figure.GetTransform().SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, 1.0f});
     auto& renderer = AddSpriteRenderer(figure, "runners/" + p_frames + "_idle", "Stickmen");
     if (p_released)
         renderer.SetColor(RELEASED_TINT);
     figure.AddComponent<engine::Animator>().SetController(p_controller);
 
-    GameObject& bottom = engine.CreateObject("Bottom", &p_root.GetTransform());
+    GameObject& bottom = AddChild(p_root, "Bottom", {0.0f, FEET_Y + FOOT_RADIUS, 0.0f});
     bottom.SetLayer(layer);
-    bottom.GetTransform().SetLocalPosition({0.0f, FEET_Y + FOOT_RADIUS, 0.0f});
     auto& foot = bottom.AddComponent<engine::CircleCollider2D>();
     foot.SetRadius(FOOT_RADIUS);
     foot.SetSharedMaterial(material);

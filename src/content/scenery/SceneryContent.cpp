@@ -97,11 +97,8 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
         if (leftOut != table.leftOut.end() && leftOut->second.contains(index))
             continue;
         const LayerSpec& spec = table.layers[static_cast<size_t>(index)];
-        engine::GameObject& layer = engine.CreateObject("Layer" + std::to_string(index), &p_root.GetTransform());
-        layer.GetTransform().SetLocalPosition({0.0f, spec.y, 0.0f});
-        auto& renderer = layer.AddComponent<engine::SpriteRenderer>(ArtSprite(engine, folder + std::to_string(index)));
-        renderer.SetSortingLayerName(spec.sortingLayer);
-        renderer.SetSortingOrder(spec.order);
+        engine::GameObject& layer = AddChild(p_root, "Layer" + std::to_string(index), {0.0f, spec.y, 0.0f});
+        auto& renderer = AddSpriteRenderer(layer, folder + std::to_string(index), spec.sortingLayer, spec.order);
         if (spec.mode == engine::SpriteDrawMode::Tiled)
         {
             renderer.SetDrawMode(engine::SpriteDrawMode::Tiled);
@@ -112,24 +109,19 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
 
     // Under layer 5 (which follows the camera), placed at the sky's height, tiled like the sky.
     engine::SpriteRenderer* front = parallax.GetLayer(game::Parallax::FRONT_LAYER);
-    engine::GameObject& backdrop = engine.CreateObject("SkyBackdrop", &front->GetTransform());
     const LayerSpec& skySpec = table.layers[game::Parallax::SKY_LAYER];
     const LayerSpec& frontSpec = table.layers[game::Parallax::FRONT_LAYER];
-    backdrop.GetTransform().SetLocalPosition({0.0f, skySpec.y - frontSpec.y, 0.0f});
-    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(ArtSprite(engine, folder + "0"));
+    engine::GameObject& backdrop = AddChild(front->GetGameObject(), "SkyBackdrop", {0.0f, skySpec.y - frontSpec.y, 0.0f});
+    auto& sky = AddSpriteRenderer(backdrop, folder + "0", skySpec.sortingLayer, BACKDROP_ORDER);
     sky.SetDrawMode(engine::SpriteDrawMode::Tiled);
     sky.SetSize({UNSET_WIDTH, sky.Size().y});
-    sky.SetSortingLayerName(skySpec.sortingLayer);
-    sky.SetSortingOrder(BACKDROP_ORDER);
 
-    engine::GameObject& soilObject = engine.CreateObject("Soil", &front->GetTransform());
-    auto& soil = soilObject.AddComponent<engine::SpriteRenderer>(
-        ArtSprite(engine, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil"));
+    engine::GameObject& soilObject = AddChild(front->GetGameObject(), "Soil");
+    auto& soil = AddSpriteRenderer(soilObject, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil",
+                                   frontSpec.sortingLayer, SOIL_ORDER);
     soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - frontSpec.y, 0.0f});
     soil.SetDrawMode(engine::SpriteDrawMode::Tiled);
     soil.SetSize({SOIL_WIDTH, soil.Size().y});
-    soil.SetSortingLayerName(frontSpec.sortingLayer);
-    soil.SetSortingOrder(SOIL_ORDER);
 }
 
 void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)

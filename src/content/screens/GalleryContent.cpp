@@ -15,7 +15,6 @@
 #include "game/screens/Collection.h"
 #include "game/screens/CollectionThumbnail.h"
 
-#include <cctype>
 
 namespace content
 {
@@ -34,9 +33,7 @@ constexpr float GRID_WIDTH = 1500.0f;
 
 std::string RewardPath(int p_index)
 {
-    std::string name(game::CharacterName(static_cast<game::CharacterId>(p_index / 2)));
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = LowerName(game::CharacterName(static_cast<game::CharacterId>(p_index / 2)));
     return "rewards/" + name + (p_index % 2 == 0 ? "_1" : "_2");
 }
 
@@ -137,9 +134,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     close.SetRaycastTarget(true);
     close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
-    auto& fullAnimator = fullObject.AddComponent<Animator>();
-    fullAnimator.SetController(FULL_SCREEN_CONTROLLER);
-    fullAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(fullObject, FULL_SCREEN_CONTROLLER);
     fullObject.SetActive(false);
     AddDebugButton(p_engine, root, p_options);
 

@@ -244,9 +244,7 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     }
 
     auto& briefing = canvas.AddComponent<game::Briefing>();
-    auto& animator = canvas.AddComponent<Animator>();
-    animator.SetController(BRIEFING_CONTROLLER);
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(canvas, BRIEFING_CONTROLLER);
     briefing.SetCanvas(&canvas);
     briefing.SetAnimator(&animator);
     briefing.SetBackground(&character);

@@ -81,18 +81,14 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     edge.GetRectTransform().SetPivot({0.0f, 0.5f});
     edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
     cover.GetGameObject().SetActive(false);
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(TRANSITION_CONTROLLER);
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(object, TRANSITION_CONTROLLER);
     manager.SetAnimator(&animator);
 
     // The tap effect: a chalk ring under the finger.
     ui::RectTransform& holder = AddRect(p_engine, object.GetTransform(), "TapEffect", {}, {160.0f, 160.0f});
     ui::Image& marker = AddImage(p_engine, holder.GetTransform(), "Marker", "ui/tap_effect_0", {});
     marker.GetGameObject().SetActive(false);
-    auto& tapAnimator = holder.GetGameObject().AddComponent<Animator>();
-    tapAnimator.SetController(TAP_EFFECT_CONTROLLER);
-    tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(holder.GetGameObject(), TAP_EFFECT_CONTROLLER);
     manager.SetTapParticleHolder(&holder.GetGameObject());
 
     AddSaveNotice(p_engine, object);

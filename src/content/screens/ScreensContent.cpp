@@ -148,9 +148,7 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     popup.SetHeadingStyle(&heading);
     popup.SetParagraphStyle(&text);
     popup.SetScrollbar(&scrollbar);
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(POPUP_CONTROLLER);
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(object, POPUP_CONTROLLER);
     popup.SetAnimator(&animator);
 
     game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {560.0f, 410.0f});
@@ -184,9 +182,7 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
 Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position, float p_offset)
 {
     ui::RectTransform& holder = AddRect(p_engine, p_parent, p_name + "Idle", p_position, {10.0f, 10.0f});
-    auto& pulse = holder.GetGameObject().AddComponent<Animator>();
-    pulse.SetController(PULSE_CONTROLLER);
-    pulse.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(holder.GetGameObject(), PULSE_CONTROLLER);
     holder.GetGameObject().AddComponent<game::UIAnimation>(p_offset);
     return holder.GetTransform();
 }

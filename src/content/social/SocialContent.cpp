@@ -35,14 +35,6 @@ GameObject& PopupObject(engine::Engine& p_engine, Transform& p_parent, const std
     return object;
 }
 
-engine::Animator& PopupAnimator(GameObject& p_object)
-{
-    auto& animator = p_object.AddComponent<engine::Animator>();
-    animator.SetController(POPUP_CONTROLLER);
-    animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    return animator;
-}
-
 // The frame is 1200 x 900: the title on the ribbon (centre 46 px below the top), the picture
 // below it at 4:3, the two buttons side by side under the picture.
 constexpr Vec2 THUMBNAIL_SIZE{720.0f, 540.0f};
@@ -70,7 +62,7 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     popup.SetMessageSprites({ArtSprite(p_engine, "ui/share_msg_posted"), ArtSprite(p_engine, "ui/share_msg_cancelled"),
                              ArtSprite(p_engine, "ui/share_msg_failed"), ArtSprite(p_engine, "ui/share_msg_saved"),
                              ArtSprite(p_engine, "ui/share_msg_saved_only")});
-    popup.SetAnimator(&PopupAnimator(object));
+    popup.SetAnimator(&AddUiAnimator(object, POPUP_CONTROLLER));
 
     game::AnimButton& ok =
         AddAnimButton(p_engine, frame.GetTransform(), "OkButton", "ui/button_wide_ok", {0.0f, -150.0f});
@@ -110,7 +102,7 @@ void BuildRewardPopup(GameObject& p_root)
     popup.SetThumbnail(&thumbnail);
     popup.SetShareButton(&share);
     popup.SetOkButton(&ok);
-    popup.SetAnimator(&PopupAnimator(object));
+    popup.SetAnimator(&AddUiAnimator(object, POPUP_CONTROLLER));
     BindClick(share, object, "Share");
     BindClick(ok, object, "Hide");
     object.SetActive(false);
