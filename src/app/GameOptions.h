@@ -1,5 +1,6 @@
 #pragma once
 // Options shared by the game window and the subcommands.
+#include "engine/core/AppDirs.h"
 #include "engine/render/Window.h"
 
 #include <cstdint>
@@ -47,6 +48,15 @@ struct GameOptions
     std::optional<std::filesystem::path> replay;
     /// With --record or --replay: the per-frame trace of the run, as sim --trace writes it.
     std::optional<std::filesystem::path> trace;
+
+    /// What the engines of this run read for their folders: the process's environment, with
+    /// --data-dir over it.
+    engine::DirSettings Dirs() const
+    {
+        engine::DirSettings dirs = engine::DirSettings::FromProcess();
+        dirs.dataDir = dataDir;
+        return dirs;
+    }
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

@@ -2,13 +2,13 @@
 // parallax layers, the characters' display names): the shipped files load and agree with the
 // level list, and a missing or malformed file is reported by its name.
 #include "content/Content.h"
-#include "content/ContentData.h"
+#include "content/kit/ContentData.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/screens/MapScreens.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 #include "support/ScratchDir.h"
 
 #include <fstream>

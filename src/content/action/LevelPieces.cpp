@@ -1,6 +1,6 @@
 #include "content/action/LevelPieces.h"
 
-#include "content/ContentKit.h"
+#include "content/kit/UiKit.h"
 #include "content/action/LevelTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -9,9 +9,9 @@
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Stage.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
-#include "game/runners/Ramp.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
+#include "game/level/Ramp.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "content/action/LevelTemplates.h"
 
-#include "content/ContentData.h"
-#include "content/ContentKit.h"
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -12,9 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/runners/Floor.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/Floor.h"
+#include "game/level/GoalPost.h"
+#include "game/level/PlatformRow.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "content/drawing/DrawingContent.h"
 
-#include "content/ContentData.h"
+#include "content/kit/ContentData.h"
 
-#include "content/ContentKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"

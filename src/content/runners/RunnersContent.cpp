@@ -1,7 +1,7 @@
 #include "content/runners/RunnersContent.h"
 
-#include "content/ContentData.h"
-#include "content/ContentKit.h"
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -16,10 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/UiParticleGraphic.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/Distraction.h"
-#include "game/runners/IdolBomb.h"
-#include "game/runners/Ramp.h"
+#include "game/level/BombEffect.h"
+#include "game/level/Distraction.h"
+#include "game/level/IdolBomb.h"
+#include "game/level/Ramp.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
 

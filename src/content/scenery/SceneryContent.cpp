@@ -1,7 +1,7 @@
 #include "content/scenery/SceneryContent.h"
 
-#include "content/ContentData.h"
-#include "content/ContentKit.h"
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,13 +1,13 @@
 // The level select: a chalk-paper map with one island per character, a dotted path along the
 // unlock order and one button per level entry, in a scroll view; the briefing card on its own
 // canvas above it.
-#include "content/ContentData.h"
+#include "content/kit/ContentData.h"
 #include "content/hud/HudContent.h"
-#include "content/screens/BetweenMargins.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/BetweenMargins.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/MapScreens.h"
-#include "content/screens/ScreenAnimators.h"
-#include "content/ContentKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/hud/Number.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/ButtonSE.h"
 #include "game/screens/LevelListItem.h"
