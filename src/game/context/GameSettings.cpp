@@ -1,7 +1,10 @@
 #include "game/context/GameSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Owned.h"
+#include "engine/core/Storage.h"
 
+#include <stdexcept>
 #include <type_traits>
 
 namespace game
@@ -28,7 +31,17 @@ T Tuned(const engine::KeyValueStore& p_store, const char* p_key, T p_default, T 
 }
 } // namespace
 
-void GameSettings::Load() { Load(engine::KeyValueStore::OpenDefault()); }
+GameSettings& GameSettings::Instance(engine::Engine& p_engine)
+{
+    return engine::GetOwned<GameSettings>(p_engine);
+}
+
+void GameSettings::Load()
+{
+    if (m_engine == nullptr)
+        throw std::logic_error("settings of no engine load from a given store");
+    Load(m_engine->GetSubsystem<engine::Storage>().OpenKeyValueStore());
+}
 
 void GameSettings::Load(const engine::KeyValueStore& p_store)
 {

@@ -1,6 +1,7 @@
 #include "game/context/Global.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Owned.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveData.h"
@@ -8,24 +9,24 @@
 #include "game/context/GameSettings.h"
 #include "game/social/AnalyticsWrapper.h"
 
-#include <array>
-
 namespace game
 {
 
-namespace
+Global* Global::Instance(const engine::Engine& p_engine)
 {
-constexpr std::array<std::string_view, CHARACTER_COUNT> JP_NAMES = {
-    "トヴィア", "ベルン", "コルヴィ", "ダルウェン", "フィオ", "ギラ",
-    "ハンヴィ", "イオレット", "ニヴリ", "オルル", "ペルウィン", "クエッセ"};
+    return engine::SoleInstance<Global>::Of(p_engine);
 }
 
-std::string_view Global::GetJpName(CharacterId p_character)
+std::string Global::GetJpName(const engine::Engine& p_engine, CharacterId p_character)
 {
     int index = static_cast<int>(p_character);
     if (index < 0 || index >= CHARACTER_COUNT)
-        return JP_NAMES[0];
-    return JP_NAMES[static_cast<size_t>(index)];
+        p_character = CharacterId::Tovia;
+    std::string path = "GameInfo/" + std::string(CharacterName(p_character));
+    const CharacterGameInfo* info = p_engine.GetResources().LoadAsset<CharacterGameInfo>(path);
+    if (info == nullptr || info->DisplayName.empty())
+        throw DataAssetError(path + ": no display name (the character's game info is not loaded)");
+    return info->DisplayName;
 }
 
 const CharacterGameInfo* Global::CurrentGameInfo()
@@ -42,24 +43,23 @@ const CharacterGameInfo* Global::CurrentGameInfo()
 
 void Global::Awake()
 {
-    if (s_instance != nullptr && s_instance != this)
+    if (!GetEngine().GetSubsystem<engine::SoleInstance<Global>>().Claim(*this))
     {
         GetEngine().Destroy(GetGameObject());
         return;
     }
-    s_instance = this;
     GetEngine().DontDestroyOnLoad(GetGameObject());
 }
 
 void Global::Start()
 {
-    if (s_instance != this)
+    if (Instance(GetEngine()) != this)
         return;
     GetEngine().GetSubsystem<engine::Input>().SetMultiTouchEnabled(false);
-    SaveData::Instance().Load();
-    SaveData::Instance().RestoreEarnedUnlocks(UnlockRules());
-    GameSettings::Load();
-    AnalyticsWrapper::Instance().Init();
+    SaveData::Instance(GetEngine()).Load();
+    SaveData::Instance(GetEngine()).RestoreEarnedUnlocks(UnlockRules());
+    GameSettings::Instance(GetEngine()).Load();
+    AnalyticsWrapper::Instance(GetEngine()).Init();
     engine::Platform::GetSocialKit()->Initialize();
 }
 
@@ -81,8 +81,7 @@ std::vector<SaveData::UnlockRule> Global::UnlockRules() const
 
 void Global::OnDestroy()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    GetEngine().GetSubsystem<engine::SoleInstance<Global>>().Release(*this);
 }
 
 } // namespace game

@@ -7,7 +7,7 @@
 #include "game/context/CharacterGameInfo.h"
 #include "game/context/LevelInfoObject.h"
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace game
@@ -16,10 +16,15 @@ namespace game
 class Global : public engine::Component
 {
 public:
-    /// The surviving instance, or nullptr before its object exists.
-    static Global* Instance() { return s_instance; }
-    /// Display name of a character; any value that names no character gives Tovia's.
-    static std::string_view GetJpName(CharacterId p_character);
+    /// p_engine's surviving instance, or nullptr before its object exists. Callers name the
+    /// engine (a component passes GetEngine()) rather than the process holding one: two engines
+    /// in one process (tests, levels proved side by side on threads) each find their own, and
+    /// nothing depends on which engine happens to be running.
+    static Global* Instance(const engine::Engine& p_engine);
+    /// Display name of a character, from its game info ("GameInfo/<character>") in p_engine's
+    /// resources; any value that names no character gives Tovia's. Throws DataAssetError
+    /// naming the asset when it is not loaded or has no display name.
+    static std::string GetJpName(const engine::Engine& p_engine, CharacterId p_character);
 
     /// The level the level select always unlocks (content).
     const LevelInfoObject* StartingLevel() const { return m_startingLevel; }
@@ -59,7 +64,6 @@ public:
     std::vector<SaveData::UnlockRule> UnlockRules() const;
 
 private:
-    static inline Global* s_instance = nullptr;
 
     const LevelInfoObject* m_startingLevel = nullptr;
     bool m_isFirstLoad = true;

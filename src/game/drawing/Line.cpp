@@ -21,7 +21,7 @@ void Line::Awake()
 
 void Line::AddPoint(engine::Vec3 p_point)
 {
-    float lifetime = GameSettings::m_LineLifetime;
+    float lifetime = GameSettings::Instance(GetEngine()).m_LineLifetime;
     if (m_points.empty())
     {
         m_points.push_back(p_point);

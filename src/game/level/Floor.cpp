@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/run/GameManager.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -21,7 +20,7 @@ void Floor::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject& other = p_other.GetGameObject();
     if (!other.CompareTag("Player"))
         return;
-    GameManager* run = GameManager::Instance();
+    Run* run = GetRun();
     StickmenHandler* crowd = run != nullptr ? run->Stickmen() : nullptr;
     if (auto* runner = other.GetComponent<Stickman>(); runner != nullptr && crowd != nullptr)
         crowd->SetDead(*runner);

@@ -3,6 +3,8 @@
 // it this object's own box, a trigger that removes every runner falling into it.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/context/Run.h"
+#include "game/runners/LevelFloor.h"
 
 namespace engine
 {
@@ -12,7 +14,7 @@ class Transform;
 namespace game
 {
 
-class Floor : public engine::Component
+class Floor : public LevelFloor, public RunPiece
 {
 public:
     static constexpr float WIDTH_FACTOR = 2.5f;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
-#include "game/run/GameManager.h"
 #include "game/runners/Stickman.h"
 
 namespace game
@@ -13,7 +12,7 @@ void GoalPost::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject& other = p_other.GetGameObject();
     if (!other.CompareTag("Player"))
         return;
-    if (GameManager* run = GameManager::Instance())
+    if (Run* run = GetRun())
         run->onGoal(other.GetComponent<Stickman>());
 }
 

@@ -5,7 +5,6 @@
 #include "engine/render/RenderSystem.h"
 #include "game/common/StableHash.h"
 #include "game/level/Level.h"
-#include "game/run/GameManager.h"
 #include "game/context/Global.h"
 #include "game/level/BombEffect.h"
 
@@ -47,7 +46,7 @@ void IdolBomb::Start()
     std::uint64_t seed = static_cast<std::uint64_t>(GetTime().FrameCount());
     seed = seed * 0x100000001B3ull ^ FloatBits(at.x);
     seed = seed * 0x100000001B3ull ^ FloatBits(at.y);
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     CharacterId current = global != nullptr ? global->CurrentCharacter() : CharacterId::Tovia;
     m_idolCharacter = PickOther(current, Roll(seed));
     m_idolSprite = GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite(
@@ -80,7 +79,7 @@ void IdolBomb::OnTriggerEnter2D(engine::Collider2D& p_other)
         if (IdolBomb* bomb = self.Get())
             bomb->OnExploded();
     });
-    if (GameManager* run = GameManager::Instance())
+    if (Run* run = GetRun())
     {
         run->SetIsOverlayEnabled(true);
         run->PauseAll();
@@ -89,7 +88,7 @@ void IdolBomb::OnTriggerEnter2D(engine::Collider2D& p_other)
 
 void IdolBomb::OnExploded()
 {
-    if (GameManager* run = GameManager::Instance())
+    if (Run* run = GetRun())
     {
         run->UnPauseAll();
         run->SetIsOverlayEnabled(false);

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 #include "game/common/GameTypes.h"
+#include "game/context/Run.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 namespace game
 {
 
-class IdolBomb : public engine::Component
+class IdolBomb : public engine::Component, public RunPiece
 {
 public:
     /// Template of the overlay (content).

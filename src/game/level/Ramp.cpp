@@ -11,7 +11,7 @@ namespace game
 
 void Ramp::Start()
 {
-    m_RampForce = GameSettings::m_RampForce;
+    m_RampForce = GameSettings::Instance(GetEngine()).m_RampForce;
     // Registered with the level it stands in, so that the level can tell where ramps are.
     for (engine::Transform* parent = GetTransform().Parent(); parent != nullptr; parent = parent->Parent())
         if (Level* level = parent->GetGameObject().GetComponent<Level>())

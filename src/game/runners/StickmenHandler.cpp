@@ -33,7 +33,7 @@ std::vector<Stickman*> StickmenHandler::Stickmen() const
 
 void StickmenHandler::PrepLead(engine::Vec3 p_startPosition)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     const CharacterGameInfo* info = global != nullptr ? global->CurrentGameInfo() : nullptr;
     if (info == nullptr)
         throw std::runtime_error("the lead runner needs the current character's game info");

@@ -16,15 +16,15 @@ namespace game
 namespace
 {
 
-const CharacterGameInfo* GameInfo()
+const CharacterGameInfo* GameInfo(const engine::Engine& p_engine)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(p_engine);
     return global != nullptr ? global->CurrentGameInfo() : nullptr;
 }
 
-CharacterId CurrentCharacter()
+CharacterId CurrentCharacter(const engine::Engine& p_engine)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(p_engine);
     return global != nullptr ? global->CurrentCharacter() : CharacterId::None;
 }
 
@@ -44,7 +44,7 @@ void Results::Show(CharacterId p_character, int p_count, int p_totalCount, int p
         m_window->SetActive(true);
     m_state = STATE_SHOW;
     m_character = p_character;
-    const CharacterGameInfo* info = GameInfo();
+    const CharacterGameInfo* info = GameInfo(GetEngine());
     if (m_characterImage && info != nullptr)
         m_characterImage->SetSprite(info->ResultSpriteNormal);
     if (m_animator)
@@ -56,14 +56,14 @@ void Results::Show(CharacterId p_character, int p_count, int p_totalCount, int p
     m_numStars = p_numStars;
     m_targetCount = p_count;
 
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     const LevelInfoObject* level = global != nullptr ? global->CurrentLevelInfo() : nullptr;
     if (level != nullptr)
         for (const LevelInfoObject* unlock : level->Unlocks)
-            if (unlock != nullptr && SaveData::Instance().UnlockStage(unlock->Character, unlock->LevelId))
+            if (unlock != nullptr && SaveData::Instance(GetEngine()).UnlockStage(unlock->Character, unlock->LevelId))
                 m_wasLevelUnlocked = true;
     if (m_wasLevelUnlocked)
-        SaveData::Instance().Save();
+        SaveData::Instance(GetEngine()).Save();
 }
 
 void Results::Update()
@@ -87,7 +87,7 @@ void Results::Update()
 
 void Results::UpdateCharacterSprite()
 {
-    const CharacterGameInfo* info = GameInfo();
+    const CharacterGameInfo* info = GameInfo(GetEngine());
     if (info == nullptr)
         return;
     engine::SpritePtr message;
@@ -140,8 +140,8 @@ std::function<void()> Results::Continue(State p_state)
 void Results::NextState(State p_state)
 {
     m_state = p_state;
-    const CharacterId character = CurrentCharacter();
-    SaveData& save = SaveData::Instance();
+    const CharacterId character = CurrentCharacter(GetEngine());
+    SaveData& save = SaveData::Instance(GetEngine());
 
     if (m_state == STATE_UNLOCK_NORMAL)
     {

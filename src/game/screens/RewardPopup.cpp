@@ -15,9 +15,9 @@ namespace game
 namespace
 {
 
-const ResultRewardInfo* Reward(int p_type)
+const ResultRewardInfo* Reward(const engine::Engine& p_engine, int p_type)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(p_engine);
     const CharacterGameInfo* info = global != nullptr ? global->CurrentGameInfo() : nullptr;
     if (info == nullptr || p_type < 0 || static_cast<size_t>(p_type) >= info->ResultRewards.size())
         return nullptr;
@@ -42,7 +42,7 @@ void RewardPopup::SetSharer(std::unique_ptr<RewardSharer> p_sharer)
 RewardSharer& RewardPopup::Sharer()
 {
     if (!m_sharer)
-        SetSharer(std::make_unique<RewardSharer>());
+        SetSharer(std::make_unique<RewardSharer>(GetEngine()));
     return *m_sharer;
 }
 
@@ -50,7 +50,7 @@ void RewardPopup::Show(CharacterId p_character, int p_type)
 {
     m_character = p_character;
     m_rewardType = p_type;
-    if (const ResultRewardInfo* reward = Reward(p_type))
+    if (const ResultRewardInfo* reward = Reward(GetEngine(), p_type))
     {
         if (engine::ui::Image* title = m_rewardText.Get())
         {
@@ -70,8 +70,8 @@ void RewardPopup::Show(CharacterId p_character, int p_type)
 std::string RewardPopup::DisplayName() const
 {
     // The message names the game context's current character.
-    Global* global = Global::Instance();
-    return std::string(Global::GetJpName(global != nullptr ? global->CurrentCharacter() : m_character));
+    Global* global = Global::Instance(GetEngine());
+    return Global::GetJpName(GetEngine(), global != nullptr ? global->CurrentCharacter() : m_character);
 }
 
 RewardShareContent RewardPopup::Content() const
@@ -81,9 +81,9 @@ RewardShareContent RewardPopup::Content() const
     content.rewardType = m_rewardType;
     content.displayName = DisplayName();
     // The thumbnail is looked up when the image is made, from the game info of that moment.
-    content.encodePng = [type = m_rewardType]
+    content.encodePng = [&engine = GetEngine(), type = m_rewardType]
     {
-        const ResultRewardInfo* reward = Reward(type);
+        const ResultRewardInfo* reward = Reward(engine, type);
         if (reward == nullptr || !reward->ThumbnailSprite)
             throw std::runtime_error("the current game info has no thumbnail for reward " +
                                      std::to_string(type));

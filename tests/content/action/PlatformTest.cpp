@@ -28,7 +28,7 @@ struct PlatformWorld
     engine::GameObject* level = nullptr;
     PlatformWorld()
     {
-        runners_test::UseDefaultTuning();
+        runners_test::UseDefaultTuning(engine);
         engine.SetRethrowCallbackErrors(true);
         content::ApplyProjectSettings(engine);
         content::RegisterRunnersContent(engine);

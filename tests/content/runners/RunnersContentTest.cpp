@@ -34,7 +34,7 @@ struct World
     Engine engine;
     World()
     {
-        runners_test::UseDefaultTuning();
+        runners_test::UseDefaultTuning(engine);
         engine.SetRethrowCallbackErrors(true);
         engine.GetLayers().Define(8, "Line");
         engine.GetLayers().Define(9, "Floor");

@@ -1,28 +1,46 @@
 #include "engine/core/Engine.h"
+#include "game/context/DataAssets.h"
 #include "game/context/Global.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace game;
 
-TEST(Global, DisplayNames)
+TEST(Global, DisplayNamesComeFromTheCharactersGameInfoAndNoCharacterGivesTovias)
 {
-    EXPECT_EQ(Global::GetJpName(CharacterId::Tovia), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(CharacterId::None), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(static_cast<CharacterId>(12)), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(CharacterId::Quesse), "クエッセ");
-    EXPECT_EQ(Global::GetJpName(CharacterId::Dalwen), "ダルウェン");
+    engine::Engine engine;
+    for (auto [character, name] : {std::pair{CharacterId::Tovia, "トヴィア"}, std::pair{CharacterId::Quesse, "クエッセ"}})
+    {
+        auto info = std::make_shared<CharacterGameInfo>();
+        info->DisplayName = name;
+        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/" + std::string(CharacterName(character)), info);
+    }
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::Tovia), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::None), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, static_cast<CharacterId>(12)), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::Quesse), "クエッセ");
+    try
+    {
+        Global::GetJpName(engine, CharacterId::Dalwen);
+        ADD_FAILURE() << "a character whose game info is not loaded has no name to give";
+    }
+    catch (const DataAssetError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("GameInfo/Dalwen"), std::string::npos) << error.what();
+    }
 }
 
 TEST(Global, SecondCopyRemovesItselfAndDefaultsComeFromNoLevel)
 {
-    engine::Engine engine;
+    testsupport::EngineFixture fixture("chalkdash-global"); // Global's start-up reads the save
+    engine::Engine& engine = fixture.Engine();
     Global& first = engine.CreateObject("Global").AddComponent<Global>();
     engine::Ref<engine::GameObject> second(engine.CreateObject("Global copy"));
     second->AddComponent<Global>();
     engine.Tick(0.0);
     EXPECT_FALSE(second);
-    EXPECT_EQ(Global::Instance(), &first);
+    EXPECT_EQ(Global::Instance(engine), &first);
 
     EXPECT_EQ(first.CurrentLevelInfo(), nullptr);
     EXPECT_EQ(first.LevelFileId(), 0);

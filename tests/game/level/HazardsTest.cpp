@@ -55,7 +55,7 @@ TEST(Floor, SetupWidensBothBoxesAndShiftsThemTowardsTheGoal)
 TEST(Ramp, BoostsOnEveryEntryWithTheTunedForce)
 {
     RunnerWorld world;
-    game::GameSettings::m_RampForce = 30.5f;
+    game::GameSettings::Instance(world.engine).m_RampForce = 30.5f;
     world.Physics().SetGravity({0.0f, 0.0f});
     GameObject& rampObject = TriggerCircle(world, {0.0f, 0.0f}, 0.5f);
     auto& ramp = rampObject.AddComponent<game::Ramp>();

@@ -111,7 +111,7 @@ TEST(Stickman, SpeedIsCutToTheCapOfTheGroundKeepingItsDirection)
         EXPECT_NEAR(BodyOf(runner).Velocity().y, 0.0f, 1e-4f);
 
         // Going down and left: the push (rightward) is gone into the cut, the direction stays.
-        game::GameSettings::m_Acceleration = 0.0f;
+        game::GameSettings::Instance(world.engine).m_Acceleration = 0.0f;
         BodyOf(runner).SetVelocity({-12.0f, -16.0f});
         runner.PhysicsStep(); // upright still, as the ground it stands on had it
         EXPECT_NEAR(BodyOf(runner).Velocity().x, -0.6f * c.cap, 1e-3f);

@@ -19,7 +19,7 @@ class CollectionTest : public ScreensFixture
 protected:
     void StartWith(const std::function<void(game::SaveData&)>& p_progress)
     {
-        game::SaveData& save = game::SaveData::Instance();
+        game::SaveData& save = game::SaveData::Instance(engine);
         p_progress(save);
         save.Save(); // the game context loads the file when the screen starts
         Start(ScreenId::SCREEN_COLLECTION);

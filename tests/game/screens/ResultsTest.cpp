@@ -1,6 +1,5 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -15,7 +14,7 @@
 #include "game/context/Global.h"
 #include "game/screens/Popup.h"
 #include "game/screens/RewardPopup.h"
-#include "support/IsolatedDataDir.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +57,8 @@ std::shared_ptr<const engine::AnimatorController> WindowController()
 class ResultsFixture : public ::testing::Test
 {
 protected:
-    ResultsFixture() : dataDir(std::filesystem::temp_directory_path() / ("hud-results-" + std::to_string(::getpid())))
+    ResultsFixture()
     {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::AppDirs::SetOverride(dataDir);
         engine.SetRethrowCallbackErrors(true);
 
         info->ResultSpriteNormal = NamedSprite("normal");
@@ -83,7 +79,7 @@ protected:
         global = &engine.CreateObject("Global").AddComponent<Global>();
         global->SetCurrentLevelInfo(&tovia3);
         global->SetEnabled(false); // the context only; its start-up sequence is not under test
-        SaveData::Instance().ResetData();
+        SaveData::Instance(engine).ResetData();
 
         engine::GameObject& canvas = engine.CreateObject("Canvas");
         canvas.AddComponent<engine::ui::Canvas>();
@@ -114,12 +110,6 @@ protected:
         results->SetNewLevelsPopup(*newLevelsPopup);
         engine.Tick(FRAME);
     }
-    ~ResultsFixture() override
-    {
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-        std::filesystem::remove_all(dataDir);
-    }
-
     Number& NumberObject(const std::string& p_name, engine::GameObject& p_parent)
     {
         engine::GameObject& object = engine.CreateObject(p_name, &p_parent.GetTransform());
@@ -136,7 +126,7 @@ protected:
     }
     void SetStars(int p_first, int p_second, int p_third)
     {
-        SaveData& save = SaveData::Instance();
+        SaveData& save = SaveData::Instance(engine);
         save.SetStageInfo(CharacterId::Tovia, 0, 10, p_first);
         save.SetStageInfo(CharacterId::Tovia, 1, 10, p_second);
         save.SetStageInfo(CharacterId::Tovia, 2, 10, p_third);
@@ -163,8 +153,9 @@ protected:
         results->UpdateCharacterSprite();
     }
 
-    std::filesystem::path dataDir;
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"hud-results"};
+    engine::Engine& engine = m_fixture.Engine();
+    const std::filesystem::path& dataDir = m_fixture.DataDir();
     std::shared_ptr<CharacterGameInfo> info = std::make_shared<CharacterGameInfo>();
     LevelInfoObject tovia3, bellun1;
     Global* global = nullptr;
@@ -276,7 +267,7 @@ TEST_F(ResultsFixture, TwoStarsEverywhereShowTheNormalRewardThenSkipTheSpecial)
     rewardPopup->Hide();
     EXPECT_EQ(results->GetState(), Results::STATE_END);
     EXPECT_FALSE(newLevelsPopup->IsShowing());
-    EXPECT_FALSE(SaveData::Instance().IsCgUnlocked(1));
+    EXPECT_FALSE(SaveData::Instance(engine).IsCgUnlocked(1));
     EXPECT_FALSE(TakeSave());
 }
 
@@ -318,7 +309,7 @@ TEST_F(ResultsFixture, ThreeStarsEverywhereShowBothRewardsThenTheNewLevels)
 
 TEST_F(ResultsFixture, ReplayingAClearedLevelUnlocksNothingNew)
 {
-    SaveData::Instance().UnlockStage(CharacterId::Bellun, 0);
+    SaveData::Instance(engine).UnlockStage(CharacterId::Bellun, 0);
     SetStars(1, 0, 0);
     PlayToUnlocks(3, 1);
     EXPECT_FALSE(TakeSave());

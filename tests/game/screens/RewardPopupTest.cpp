@@ -1,6 +1,7 @@
 #include "game/screens/RewardPopup.h"
 
 #include "game/social/SocialTestSupport.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/DesktopSocialClientKit.h"
@@ -86,6 +87,10 @@ class RewardPopupTest : public ::testing::Test
         m_global->SetEnabled(false); // the context only; its start-up is not under test
         m_global->SetCurrentLevelInfo(&m_level);
         m_global->SetCurrentGameInfo(&m_info);
+        // The message names the character as its registered game info does.
+        m_info.DisplayName = "トヴィア";
+        m_engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia",
+                                                                 std::make_shared<CharacterGameInfo>(m_info));
 
         engine::GameObject& root = m_engine.CreateObject("RewardPopup");
         engine::GameObject& object = m_engine.CreateObject("Popup", &root.GetTransform());
@@ -111,7 +116,7 @@ class RewardPopupTest : public ::testing::Test
         m_popup->SetShareButton(m_shareButton);
         m_popup->SetOkButton(m_okButton);
         m_popup->SetShareResultPopup(m_result);
-        m_popup->SetSharer(std::make_unique<RewardSharer>(m_sheet, m_kit, m_analytics));
+        m_popup->SetSharer(std::make_unique<RewardSharer>(m_sheet, m_kit, m_analytics, m_engine.GetSubsystem<engine::Storage>()));
         object.SetActive(false);
         m_engine.Tick(1.0 / 60.0);
 
@@ -125,11 +130,12 @@ class RewardPopupTest : public ::testing::Test
         EXPECT_EQ(m_shareButton->IsEnabled(), m_okButton->IsEnabled()) << "the two buttons go together";
         return m_shareButton->IsEnabled();
     }
-    std::vector<std::filesystem::path> CacheFiles() const
+    std::filesystem::path Cache() { return m_engine.GetSubsystem<engine::Storage>().CacheDir(); }
+    std::vector<std::filesystem::path> CacheFiles()
     {
         std::vector<std::filesystem::path> files;
-        if (std::filesystem::exists(engine::AppDirs::CacheDir()))
-            for (const auto& entry : std::filesystem::directory_iterator(engine::AppDirs::CacheDir()))
+        if (std::filesystem::exists(Cache()))
+            for (const auto& entry : std::filesystem::directory_iterator(Cache()))
                 files.push_back(entry.path());
         return files;
     }
@@ -142,9 +148,9 @@ class RewardPopupTest : public ::testing::Test
         return result;
     }
 
-    socialtest::ScratchDataDir m_dir{"reward-popup"};
+    socialtest::EngineFixture m_dir{"reward-popup"};
     socialtest::LogCapture m_log;
-    engine::Engine m_engine;
+    engine::Engine& m_engine = m_dir.Engine();
     std::shared_ptr<engine::ScriptedAnalyticsClient> m_client =
         std::make_shared<engine::ScriptedAnalyticsClient>();
     AnalyticsWrapper m_analytics;
@@ -189,7 +195,7 @@ TEST_F(RewardPopupTest, ShowPutsTheRewardsTitleAndThumbnailUp)
 TEST_F(RewardPopupTest, ThePngIsTheSpritesRectInRgbWithATickCountName)
 {
     std::filesystem::path path = m_popup->PrepareImage();
-    EXPECT_EQ(path.parent_path(), engine::AppDirs::CacheDir());
+    EXPECT_EQ(path.parent_path(), Cache());
     EXPECT_TRUE(std::regex_match(path.filename().string(), IMAGE_NAME)) << path;
     EXPECT_EQ(m_popup->TempImageFilename(), path.filename().string());
 
@@ -364,7 +370,7 @@ TEST_F(RewardPopupTest, AnUnreadableThumbnailFailsTheShareInsteadOfHangingIt)
 
 TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAndClaimsNoPost)
 {
-    const std::filesystem::path pictures = m_dir.Path() / "Pictures";
+    const std::filesystem::path pictures = m_dir.DataDir() / "Pictures";
     const char* old = std::getenv("XDG_PICTURES_DIR");
     std::optional<std::string> oldPictures = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
@@ -372,7 +378,8 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
     auto kit = std::make_shared<engine::DesktopSocialClientKit>(opener);
     kit->Initialize();
     m_popup->SetSharer(
-        std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics));
+        std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics,
+                                       m_engine.GetSubsystem<engine::Storage>()));
 
     m_popup->Share();
     EXPECT_FALSE(m_result->IsShowing()) << "nothing to say before the browser has the page";
