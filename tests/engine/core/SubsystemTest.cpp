@@ -47,12 +47,14 @@ TEST(Subsystems, OnesMadeDuringAWalkJoinTheNextOne)
     engine::Engine engine;
     engine.SetRethrowCallbackErrors(true);
     engine.GetSubsystem<Maker>();
+    engine.GetSubsystem<Late<99>>(); // walked after the maker, in the same walk
     engine.Tick(0.02);
-    EXPECT_EQ(s_journal, std::vector<std::string>{"maker"}) << "the newcomers wait for the next frame";
+    EXPECT_EQ(s_journal, (std::vector<std::string>{"maker", "late 99"})) << "the newcomers wait for the next frame";
     s_journal.clear();
     engine.Tick(0.02);
-    ASSERT_EQ(s_journal.size(), 41u);
-    EXPECT_EQ(s_journal.front(), "maker");
-    EXPECT_EQ(s_journal[1], "late 0");
+    ASSERT_EQ(s_journal.size(), 42u);
+    EXPECT_EQ(s_journal[0], "maker");
+    EXPECT_EQ(s_journal[1], "late 99");
+    EXPECT_EQ(s_journal[2], "late 0");
     EXPECT_EQ(s_journal.back(), "late 39");
 }
