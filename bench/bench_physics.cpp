@@ -224,7 +224,7 @@ private:
         int most = -1;
         for (long frame = 0; frame < LONGEST && (p_until < 0 || frame < p_until); ++frame)
         {
-            for (const game::TouchAction& touch : player.Update(p_engine, static_cast<double>(frame) * FRAME))
+            for (const game::TouchAction& touch : player.Update(p_engine, game::GameManager::Instance(p_engine), static_cast<double>(frame) * FRAME))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(1, touch.screen);

@@ -242,7 +242,7 @@ public:
                 break;
             if (start && p_seconds >= 0.0 && now - *start >= p_seconds - 1e-9)
                 break;
-            for (const game::TouchAction& touch : player.Update(m_engine, now))
+            for (const game::TouchAction& touch : player.Update(m_engine, game::GameManager::Instance(m_engine), now))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(FINGER, touch.screen);

@@ -2,7 +2,7 @@
 // finite, in-range numbers the game can play with.
 #include "engine/core/KeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <cmath>
 #include <cstdlib>

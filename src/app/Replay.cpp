@@ -11,7 +11,7 @@
 #include "engine/serial/JsonNumber.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/screens/ScreenManager.h"
 #include "engine/anim/Animator.h"
 

@@ -11,7 +11,7 @@
 #include "game/level/Level.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 #include <cmath>

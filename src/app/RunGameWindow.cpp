@@ -11,7 +11,7 @@
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Storage.h"
@@ -192,7 +192,7 @@ public:
                 m_player = std::make_unique<game::AutoPlayer>();
         }
         if (manager != nullptr)
-            PushTouchEvents(p_window, m_player->Update(p_engine, p_engine.GetTime().UnscaledTime()));
+            PushTouchEvents(p_window, m_player->Update(p_engine, manager, p_engine.GetTime().UnscaledTime()));
     }
 
 private:

@@ -27,9 +27,9 @@
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 #include "game/run/GameManager.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/ScreenManager.h"
@@ -411,7 +411,7 @@ int RunSim(const app::CommandLine& p_command)
         }
         if (autoPlayer)
         {
-            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, now);
+            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, game::GameManager::Instance(engine), now);
             for (const game::TouchAction& touch : touches)
                 if (touch.phase == game::TouchAction::Phase::Down)
                     written.push_back({{"t", std::max(now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});

@@ -16,7 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/Collection.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/ScreenManager.h"

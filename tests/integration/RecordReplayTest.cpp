@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"

@@ -4,9 +4,9 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/ScreensContent.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -20,10 +20,10 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -201,6 +201,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);
     manager.SetLevelLoader(loader);
+    // The level's pieces talk to the run through the loader that builds them.
+    loader.SetRun(&manager);
     manager.SetCamera(follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);

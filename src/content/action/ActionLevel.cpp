@@ -1,8 +1,8 @@
 #include "content/action/ActionLevel.h"
 
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 
 #include <charconv>
 #include <stdexcept>

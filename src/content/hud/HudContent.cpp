@@ -1,5 +1,5 @@
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
@@ -12,12 +12,12 @@
 #include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
 #include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
 

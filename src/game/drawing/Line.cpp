@@ -6,7 +6,7 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 namespace game
 {

@@ -8,8 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/drawing/Line.h"
 #include "game/level/Level.h"
-#include "game/run/GameManager.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <stdexcept>
 
@@ -49,8 +48,7 @@ engine::Vec2 WorldCanvas::ScreenToWorld(engine::Vec2 p_screen) const
 
 void WorldCanvas::Update()
 {
-    GameManager* run = GameManager::Instance(GetEngine());
-    if (run != nullptr && run->State() == GameManager::GameState::GAME_LOADING)
+    if (!m_readsStrokes)
         return;
     if (m_inputRoad == InputRoad::Touch)
         ReadTouch();

@@ -8,11 +8,11 @@
 #include "game/screens/Popup.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -132,6 +132,8 @@ void GameManager::Start()
     save.Save();
 
     m_worldCanvas->SetLevel(m_level.Get());
+    // Enabled, but no strokes until the screen change is over and the run begins.
+    m_worldCanvas->SetReadsStrokes(false);
 
     m_gauge->SetTotalMobs(m_level->GetPodCount());
     m_totalPods = m_level->GetPodCount();
@@ -182,6 +184,8 @@ void GameManager::Update()
 void GameManager::StartGame()
 {
     m_State = GameState::GAME_RUNNING;
+    if (WorldCanvas* canvas = m_worldCanvas.Get())
+        canvas->SetReadsStrokes(true);
     m_Stickmen->StartStickmen();
 }
 

@@ -10,8 +10,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
-#include "game/runners/Floor.h"
+#include "game/context/GameSettings.h"
+#include "game/runners/LevelFloor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>
@@ -339,7 +339,7 @@ void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
     }
     else if (other.CompareTag("Collider"))
         m_State = State::Bumping;
-    else if (other.CompareTag("Start") && other.GetComponent<Floor>() == nullptr)
+    else if (other.CompareTag("Start") && other.GetComponent<LevelFloor>() == nullptr)
         DieInCrowd();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/SmoothDamp.h"
 
 namespace game

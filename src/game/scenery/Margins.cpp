@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/LandmarkId.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/screens/Briefing.h"
 
 #include "engine/core/GameObject.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 namespace game

@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 

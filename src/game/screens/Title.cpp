@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/PrimaryPointer.h"
 #include "game/screens/SoundManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/runners/RunnerWorld.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/PlatformRow.h"
 #include "game/runners/Stickman.h"
 
 #include <gtest/gtest.h>

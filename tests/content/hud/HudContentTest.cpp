@@ -10,10 +10,10 @@
 #include "engine/ui/Image.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 #include "game/screens/Popup.h"
 #include "support/EngineFixture.h"
 

@@ -15,9 +15,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/drawing/Line.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/BombEffect.h"
+#include "game/level/GoalPost.h"
+#include "game/level/IdolBomb.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -285,7 +285,7 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     int frame = 0;
     for (; frame < 60 * 50 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
     {
-        for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+        for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
         {
             Touch(input, action);
         }
@@ -322,7 +322,7 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         std::optional<float> over; // the height of the finger's path where it passed the spikes
         for (int frame = 0; frame < 50 * 30 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
         {
-            for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+            for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&

@@ -13,7 +13,7 @@
 #include "engine/render/Texture.h"
 #include "content/action/ActionContent.h"
 #include "game/runners/RunnerWorld.h"
-#include "game/runners/Distraction.h"
+#include "game/level/Distraction.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
 

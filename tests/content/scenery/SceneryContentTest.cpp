@@ -6,8 +6,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/GameTypes.h"
 #include "game/common/LandmarkId.h"
-#include "game/run/GameSettings.h"
-#include "game/run/Global.h"
+#include "game/context/GameSettings.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 

@@ -13,7 +13,7 @@
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveNotice.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/LevelListItem.h"

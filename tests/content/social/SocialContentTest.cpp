@@ -10,11 +10,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/Global.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/Global.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 #include "support/EngineFixture.h"
 
 #include <cstdlib>

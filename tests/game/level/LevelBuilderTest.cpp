@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include <gtest/gtest.h>
 

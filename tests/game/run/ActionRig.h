@@ -24,14 +24,14 @@
 #include "game/scenery/Parallax.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
-#include "game/runners/Floor.h"
+#include "game/context/Global.h"
+#include "game/level/Floor.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -136,6 +136,7 @@ class ActionRig
         manager->SetWorldCanvas(*canvas);
         manager->SetStickmen(*stickmen);
         manager->SetLevelLoader(*loader);
+        loader->SetRun(manager);
         manager->SetCamera(*cameraController);
         manager->SetStickmanTemplate("Test/Runner");
         manager->SetGauge(*gauge);

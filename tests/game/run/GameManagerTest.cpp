@@ -55,6 +55,21 @@ TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun
     EXPECT_EQ(lead->GetState(), Stickman::State::Idle) << "the lead set off";
 }
 
+TEST(GameManager, TheSurfaceReadsNoStrokesTillTheScreenChangeIsOverAndTheRunBegins)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 1}}));
+    game::ScreenManager::Instance(*rig.engine)->StartLoadLevel();
+    rig.Frames(3);
+    EXPECT_EQ(rig.manager->State(), State::GAME_LOADING);
+    EXPECT_TRUE(rig.canvas->IsEnabled()) << "the level is handed to the surface at the start";
+    EXPECT_FALSE(rig.canvas->ReadsStrokes()) << "but no drawing while the screen change runs";
+
+    game::ScreenManager::Instance(*rig.engine)->EndLoadLevel();
+    rig.Frames();
+    EXPECT_EQ(rig.manager->State(), State::GAME_RUNNING);
+    EXPECT_TRUE(rig.canvas->ReadsStrokes());
+}
+
 TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleasedRunnerIsGone)
 {
     runtest::ActionRig rig(runtest::LevelXml({{5, 6}, {8, 6}}, 1, 2, 3));

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/runners/Stickman.h"
 
 #include <string>

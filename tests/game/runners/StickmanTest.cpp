@@ -1,7 +1,7 @@
 #include "RunnerWorld.h"
 
 #include "engine/physics/Collision2D.h"
-#include "game/runners/Floor.h"
+#include "game/level/Floor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <gtest/gtest.h>

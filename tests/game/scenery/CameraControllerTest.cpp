@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/SmoothDamp.h"
 

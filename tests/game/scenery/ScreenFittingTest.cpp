@@ -2,7 +2,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/BackgroundScaler.h"
 #include "game/scenery/Margins.h"
 #include "game/scenery/ResolutionAdapter.h"

@@ -3,7 +3,7 @@
 #include "ScreensTestSupport.h"
 
 #include "content/screens/MapScreens.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/ui/Button.h"
 #include "game/screens/Collection.h"
 #include "game/screens/CollectionThumbnail.h"

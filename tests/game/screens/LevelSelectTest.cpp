@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"

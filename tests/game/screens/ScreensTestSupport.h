@@ -13,7 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/DebugPanel.h"

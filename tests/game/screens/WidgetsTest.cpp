@@ -1,7 +1,7 @@
 #include "ScreensTestSupport.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
