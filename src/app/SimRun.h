@@ -74,7 +74,7 @@ private:
     static double Milliseconds(double p_value);
 
     SimOptions m_options;
-    engine::DirSettings m_dirs; // the data folders the command line asked for
+    engine::DirSettings m_dirs; // where the command was asked to keep data
     std::vector<SimStroke> m_strokes;
     std::optional<app::Replay> m_replay;
     std::string m_levelText;

@@ -55,7 +55,8 @@ struct Screen
     explicit Screen(const std::string& p_levelXml) : rig(p_levelXml)
     {
         engine::Engine& engine = *rig.engine;
-        // The rig's scratch assets link only the art; the templates also need the animations.
+        // The rig's scratch assets link the art and the data tables; the templates also need the
+        // animations.
         std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
         content::ApplyProjectSettings(engine);
         content::RegisterLevelTemplates(engine);

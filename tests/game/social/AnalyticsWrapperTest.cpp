@@ -1,8 +1,6 @@
 #include "game/social/AnalyticsWrapper.h"
 
 #include "SocialTestSupport.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Storage.h"
 #include "engine/platform/DesktopAnalyticsClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
@@ -155,11 +153,9 @@ TEST(AnalyticsWrapper, TheDesktopClientWritesALogTheSummaryReads)
     engine::Platform::Install(engine::Platform::Desktop());
     {
         AnalyticsWrapper wrapper(dir.Engine());
-        // The client Init() would ask the platform for, kept here to wait on: readiness arrives
-        // from its worker thread, and the check's end, not a time, says when.
-        std::shared_ptr<engine::AnalyticsClient> client =
-            engine::Platform::MakeAnalytics(dir.Engine().GetSubsystem<engine::Storage>().DataPath());
+        std::shared_ptr<engine::AnalyticsClient> client = engine::Platform::MakeAnalytics(dir.DataDir());
         wrapper.Init(client);
+        // Readiness arrives from the worker thread: the check's end, not a time, says when.
         client->WaitForCheck();
         ASSERT_TRUE(wrapper.IsReady());
         wrapper.LogLevelStartEvent(3, CharacterId::Fio, 1);
