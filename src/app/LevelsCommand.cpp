@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using app::CommandError;
 
 const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
-                    "[--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
+                    "[--speed 1|2|3] [--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -39,6 +39,8 @@ struct LevelsOptions
     bool campaign = false;
     /// First attempts played on each level (seeds 1 to N); most must earn a star.
     int attempts = 3;
+    /// The fast-forward every run is played at: the proof must not change with it.
+    int speed = 1;
 };
 
 LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -66,6 +68,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
             options.attempts = static_cast<int>(app::NumberOption::Integer(arg, value(), 0, 99));
         else if (arg == "--level")
             options.only.push_back(value());
+        else if (arg == "--speed" && options.action == "prove")
+            options.speed = static_cast<int>(app::NumberOption::Integer(arg, value(), 1, 3));
         else if (arg == "--size")
         {
             std::string size = value();
@@ -137,6 +141,8 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
     auto extra = [&](const std::string& p_level) {
         std::vector<std::string> args = p_variant.Args();
+        if (p_options.speed != 1)
+            args.insert(args.end(), {"--speed", std::to_string(p_options.speed)});
         if (p_extra)
             for (std::string& arg : p_extra(p_level))
                 args.push_back(std::move(arg));
@@ -333,10 +339,10 @@ int RunLevels(const app::CommandLine& p_command)
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--campaign] | "
+    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--speed 1|2|3] [--campaign] | "
                "levels report DIR [--jobs N] [--attempts N] [--size WxH]",
      "play every level entry with the automatic player and N first attempts (3), several at once, at every size and "
-     "frame times given: a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
+     "frame times given (at fast-forward with --speed): a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
      "and the first attempts' curve (report: as an HTML page with screenshots); exit 2 when one misses three stars, "
      "leaves under 3 s of run-up or 2 s of warning, or most first attempts miss one star, or (the whole campaign, or "
      "--campaign) when the campaign's shape has a fault",

@@ -28,6 +28,7 @@
 #include "game/level/LevelMapLoader.h"
 #include "game/level/StageSerializer.h"
 #include "game/run/DataAssets.h"
+#include "game/hud/FastForward.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
@@ -68,7 +69,7 @@ constexpr int SCREENSHOT_HEIGHT = 720;
 constexpr std::size_t MAX_INPUT_BYTES = 16u * 1024u * 1024u;
 
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 struct SimOptions
 {
@@ -92,6 +93,9 @@ struct SimOptions
     int width = SCREENSHOT_WIDTH;
     int height = SCREENSHOT_HEIGHT;
     bool sized = false;
+    /// The run's fast-forward, pressed as soon as the run starts: frames run that many at a
+    /// time between the frames that are drawn.
+    int speed = 1;
 };
 
 std::string FloatText(float p_value)
@@ -105,6 +109,18 @@ std::string FloatText(float p_value)
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
 {
     return app::NumberOption::Real(p_option, p_text, 0.0, 86400.0, "seconds");
+}
+
+// The run's own fast-forward control, pressed until it shows p_speed.
+void PressFastForward(engine::Engine& p_engine, int p_speed)
+{
+    std::vector<game::FastForward*> controls = p_engine.FindObjectsOfType<game::FastForward>();
+    if (controls.empty())
+        throw CommandError{"the action screen has no fast-forward"};
+    for (int press = 0; press < engine::Time::MAXIMUM_SPEED && controls.front()->Speed() != p_speed; ++press)
+        controls.front()->Cycle();
+    if (controls.front()->Speed() != p_speed)
+        throw CommandError{"the run's fast-forward did not reach " + std::to_string(p_speed) + "x"};
 }
 
 SimOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -139,6 +155,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
             options.seed = static_cast<std::uint32_t>(app::NumberOption::Integer(arg, value(), 0, 4294967295L));
         else if (arg == "--replay")
             options.replay = value();
+        else if (arg == "--speed")
+            options.speed = static_cast<int>(app::NumberOption::Integer(arg, value(), 1, engine::Time::MAXIMUM_SPEED));
         else if (arg == "--max-seconds")
             options.maxSeconds = ParseSeconds(arg, value());
         else if (arg == "--screenshot-at")
@@ -180,6 +198,8 @@ SimOptions ParseOptions(const std::vector<std::string>& p_args)
         throw CommandError{"--character goes with --level-file; --level names its character"};
     if (!options.screenshotsAt.empty() && !options.out)
         throw CommandError{"--screenshot-at needs --out DIR"};
+    if (options.replay && options.speed != 1)
+        throw CommandError{"--replay plays at the speeds it was recorded at; --speed goes with --level"};
     if (options.maxSeconds <= 0.0)
         throw CommandError{"--max-seconds must be more than 0"};
     return options;
@@ -399,6 +419,8 @@ int RunSim(const app::CommandLine& p_command)
     std::optional<Json> outcome;
     long firstDifference = 0; // the first frame whose runners are not where the recording had them
     bool leftScreen = false;
+    bool pressedSpeed = options.speed == 1;
+    int shownIn = 0; // the frame's place in its fast-forward group
     // Uneven frames are longer than steady ones: the clock bounds their run.
     while (frames < maxFrames && (options.frameTimes.Steady() || now < options.maxSeconds))
     {
@@ -465,7 +487,9 @@ int RunSim(const app::CommandLine& p_command)
             else
                 shotPending = true;
         }
-        engine.Tick(frameSeconds);
+        // As the window runs them: only the last frame of each fast-forward group is drawn.
+        shownIn = shownIn % engine.GetTime().Speed() + 1;
+        engine.Tick(frameSeconds, shownIn == engine.GetTime().Speed() || shotNow);
         now += frameSeconds;
         ++frames;
         if (shotNow)
@@ -489,6 +513,11 @@ int RunSim(const app::CommandLine& p_command)
             playedFrames = frames;
             playedSeconds = now;
             break;
+        }
+        if (!pressedSpeed && manager->State() == game::GameManager::GameState::GAME_RUNNING)
+        {
+            pressedSpeed = true;
+            PressFastForward(engine, options.speed);
         }
         outcome = Observe(*manager);
         playedFrames = frames;
@@ -606,7 +635,7 @@ app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [rough [--seed N]] "
      "[--write-strokes FILE]] "
-     "[--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] "
+     "[--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second (or uneven frame times) with scripted strokes, the automatic player or a replay, "
      "print the outcome as JSON",

@@ -278,3 +278,42 @@ TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScree
     EXPECT_NE(shapes.out.find("at 1440x1080, jitter:2:\n"), std::string::npos) << shapes.out;
     EXPECT_NE(shapes.out.find("at 2520x1080, jitter:2:\n"), std::string::npos) << shapes.out;
 }
+
+namespace
+{
+// The proof table, without what follows its totals (the campaign's shape).
+std::string ProofTableOf(const std::string& p_out)
+{
+    size_t totals = p_out.find(" levels proven three-star");
+    return totals == std::string::npos ? "" : p_out.substr(0, p_out.find('\n', totals));
+}
+
+// Fast-forward runs more frames for each one shown and never a longer step: every shipped
+// level's automatic proof comes out the same, to the frame, at 2x and 3x as at 1x.
+TEST_F(AutoplayReplayTest, EveryShippedLevelsProofIsTheSameAtTwoAndThreeTimesSpeed)
+{
+    auto normal = testsupport::RunChalkdash("levels prove --jobs 3 --attempts 0");
+    std::string table = ProofTableOf(normal.out);
+    ASSERT_FALSE(table.empty()) << normal.out << normal.err;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 37) << "a line a level under the header";
+    for (const char* speed : {"2", "3"})
+    {
+        auto fast = testsupport::RunChalkdash(std::string("levels prove --jobs 3 --attempts 0 --speed ") + speed);
+        EXPECT_EQ(ProofTableOf(fast.out), table) << "at " << speed << "x";
+        EXPECT_EQ(fast.exitCode, normal.exitCode) << fast.err;
+    }
+    // One run to the frame: the outcome line is the same but for the wall clock.
+    auto outcome = [](const std::string& p_args) {
+        Json json = Json::parse(testsupport::RunChalkdash("sim --level Pelwin:1 --autoplay " + p_args).out, nullptr, false);
+        json.erase("wall_seconds");
+        return json;
+    };
+    Json once = outcome("");
+    EXPECT_EQ(once["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome("--speed 3"), once);
+
+    for (const char* refused : {"sim --level Tovia:0 --speed 4", "sim --level Tovia:0 --speed 0",
+                                "levels prove --speed fast"})
+        EXPECT_NE(testsupport::RunChalkdash(refused).exitCode, 0) << refused;
+}
+} // namespace

@@ -134,6 +134,20 @@ protected:
         }
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    void PressKey(SDL_Keycode p_key, SDL_Scancode p_scancode)
+    {
+        SDL_Event event{};
+        event.key.windowID = SDL_GetWindowID(m_window->Handle());
+        event.key.keysym.sym = p_key;
+        event.key.keysym.scancode = p_scancode;
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        {
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            Frames(1);
+        }
+    }
     /// Waits until the UI takes input and p_name is there, then clicks its centre.
     void Click(const std::string& p_name)
     {
@@ -377,5 +391,76 @@ TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
     Json outcome = Json::parse(result.out);
     EXPECT_EQ(outcome["frames"], replay["frames"].size());
     EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+}
+} // namespace
+
+namespace
+{
+// Fast-forward runs more frames for each one shown, never longer ones: a run sped up with the
+// button and the F key (and set back to 1x by the pause window and by the results) replays
+// headless, at the speeds it was recorded at, to the same runners on every frame.
+TEST_F(RecordReplay, ARunAtFastForwardReplaysFrameForFrameAndPauseAndResultsSetItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    engine::Time& time = engine.GetTime();
+    const double runStart = time.TimeSinceStart();
+    ASSERT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(Click("FastForwardButton"));
+    EXPECT_EQ(time.Speed(), 2);
+    long shownBefore = m_loop->Frames();
+    long ranBefore = time.FrameCount();
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 3);
+    ASSERT_NO_FATAL_FAILURE(Frames(10));
+    // The frame that took the key ran on to the new speed.
+    EXPECT_EQ(time.FrameCount() - ranBefore, 3 + 3 + 3 * 10);
+    EXPECT_EQ(m_loop->Frames() - shownBefore, 12);
+
+    // The pause window sets it back; while paused the key does nothing.
+    ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
+    EXPECT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+    for (int press = 0; press < 3; ++press)
+        ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 1) << "3x goes round to 1x";
+
+    // The floor drawn at 1x, and the rest of the run at 2x.
+    std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
+    for (const Json& stroke : Json::parse(in))
+    {
+        std::vector<Vec2> points;
+        for (const Json& point : stroke["points"])
+            points.push_back({point[0].get<float>(), point[1].get<float>()});
+        ASSERT_LT(time.TimeSinceStart() - runStart, stroke["t"].get<double>()) << "the stroke's moment has passed";
+        while (time.TimeSinceStart() - runStart < stroke["t"].get<double>())
+            ASSERT_NO_FATAL_FAILURE(Frames(1));
+        ASSERT_NO_FATAL_FAILURE(Drag(points));
+    }
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    ASSERT_EQ(time.Speed(), 2);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            auto* manager = game::GameManager::Instance();
+            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
+        },
+        60 * 60));
+    EXPECT_EQ(time.Speed(), 1) << "the results run at 1x";
+    int score = game::GameManager::Instance()->Score();
+    m_loop.reset();
+    m_recorder.reset();
+
+    fs::path played = Scratch() / "replay.csv";
+    auto result = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "replay-data").string() + "' sim --replay '" +
+                                            (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    Json outcome = Json::parse(result.out);
+    EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["score"], score);
+    std::string window = testsupport::ReadFile(Scratch() / "window.csv");
+    std::string headless = testsupport::ReadFile(played);
+    EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
 }
 } // namespace

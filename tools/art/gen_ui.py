@@ -21,6 +21,11 @@ def ic(d, fill=PAPER):
     return path(d, fill, INK, 7)
 
 
+def speed_icon(label):
+    return (ic("M 24 10 L 50 30 L 24 50 Z") + ic("M 50 10 L 76 30 L 50 50 Z")
+            + text(label, 50, 94, 46, PAPER, INK, 9))
+
+
 ICONS = {
     "play": lambda: ic("M 36 24 L 78 50 L 36 76 Z"),
     "resume": lambda: ic("M 36 24 L 78 50 L 36 76 Z"),
@@ -40,13 +45,18 @@ ICONS = {
     "tutorial": lambda: path("M 50 28 Q 34 18 16 24 L 16 76 Q 34 70 50 80 Q 66 70 84 76 L 84 24 Q 66 18 50 28 Z", PAPER, INK, 7)
     + line(50, 30, 50, 78, INK, 5) + line(26, 40, 40, 42, BTN["blue"], 5) + line(60, 42, 74, 40, BTN["blue"], 5),
     "ok": lambda: path("M 24 52 L 42 70 L 78 32", "none", INK, 22) + path("M 24 52 L 42 70 L 78 32", "none", PAPER, 10),
+    # Fast-forward: the double arrow over the speed it runs at.
+    "speed1": lambda: speed_icon("1x"),
+    "speed2": lambda: speed_icon("2x"),
+    "speed3": lambda: speed_icon("3x"),
     "levels": lambda: rect(20, 20, 26, 26, 6, PAPER, INK, 6) + rect(54, 20, 26, 26, 6, PAPER, INK, 6)
     + rect(20, 54, 26, 26, 6, PAPER, INK, 6) + rect(54, 54, 26, 26, 6, PAPER, INK, 6),
 }
 
 BUTTON_COLOURS = {"play": "green", "resume": "green", "pause": "yellow", "retry": "orange", "home": "blue",
                   "back": "purple", "close": "pink", "next": "blue", "previous": "blue", "share": "blue",
-                  "about": "yellow", "gallery": "pink", "tutorial": "purple", "ok": "green", "levels": "orange"}
+                  "about": "yellow", "gallery": "pink", "tutorial": "purple", "ok": "green", "levels": "orange",
+                  "speed1": "blue", "speed2": "orange", "speed3": "pink"}
 
 
 def round_button(colour, icon, size=160, ring=True):

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameTypes.h"
 #include "game/drawing/WorldCanvas.h"
+#include "game/hud/FastForward.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
 #include "game/hud/Results.h"
@@ -94,6 +95,29 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
     });
+}
+
+// Beside the pause button; its look shows the speed it runs at.
+game::FastForward& BuildFastForwardButton(GameObject& p_hud)
+{
+    engine::Engine& engine = p_hud.GetEngine();
+    ui::Image& image = UiImage(p_hud, "FastForwardButton", "button_speed1", {1.0f, 1.0f}, {-290.0f, -110.0f},
+                               {160.0f, 160.0f});
+    auto& fastForward = image.GetGameObject().AddComponent<game::FastForward>();
+    fastForward.SetLooks(image, {UiSprite(engine, "ui/button_speed1"), UiSprite(engine, "ui/button_speed2"),
+                                 UiSprite(engine, "ui/button_speed3")});
+    engine::Ref<game::FastForward> target(&fastForward);
+    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener([target] {
+        if (game::SoundManager* sounds = game::SoundManager::Instance())
+        {
+            engine::OperationArgs sound;
+            sound.stringValue = "audio/se/tap";
+            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
+        }
+        if (game::FastForward* live = target.Get())
+            live->Cycle();
+    });
+    return fastForward;
 }
 
 GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
@@ -192,6 +216,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &hud.GetTransform()));
     ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
                      "audio/se/popup_open");
+    game::FastForward& fastForward = BuildFastForwardButton(hud);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     GameObject& lostWindow = BuildLostWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
@@ -206,6 +231,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetPauseWindow(pauseWindow);
     manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
+    manager.SetFastForward(fastForward);
 }
 } // namespace
 

@@ -43,7 +43,7 @@ Engine::~Engine()
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::Tick(double p_frameSeconds)
+void Engine::Tick(double p_frameSeconds, bool p_draw)
 {
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point p_from, Clock::time_point p_to) { return std::chrono::duration<double>(p_to - p_from).count(); };
@@ -82,8 +82,9 @@ void Engine::Tick(double p_frameSeconds)
     ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     const Clock::time_point drawStart = Clock::now();
-    for (auto& subsystem : m_subsystems)
-        Guard("render", [&] { subsystem->Render(); });
+    if (p_draw)
+        for (auto& subsystem : m_subsystems)
+            Guard("render", [&] { subsystem->Render(); });
     const Clock::time_point drawEnd = Clock::now();
 
     FlushDestroys();
@@ -688,6 +689,7 @@ void Engine::ProcessSceneChanges()
         const SceneEntry& entry = m_sceneRegistry.at(load.index);
         if (load.mode == LoadSceneMode::Single)
         {
+            m_time.SetSpeed(1); // fast-forward belongs to the screen that asked for it
             std::vector<Scene*> doomed;
             for (auto& scene : m_scenes)
                 if (scene->Index() != Scene::PERSISTENT_INDEX)

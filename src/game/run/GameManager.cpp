@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hud/FastForward.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
 #include "game/drawing/WorldCanvas.h"
@@ -195,6 +196,7 @@ void GameManager::onGoal(Stickman* p_stickMan)
         return;
 
     m_State = GameState::GAME_RESULTS;
+    EnableFastForward(false);
     m_worldCanvas->ForceEnd();
     m_worldCanvas->SetEnabled(false);
     m_Stickmen->Hide();
@@ -237,6 +239,7 @@ void GameManager::ActivateOnscreenPods()
 void GameManager::LoseRun()
 {
     m_IsLost = true;
+    EnableFastForward(false);
     if (m_IsPaused)
     {
         // The lost window takes the pause window's place.
@@ -280,6 +283,7 @@ void GameManager::PauseGame()
     if ((m_State != GameState::GAME_RUNNING && m_State != GameState::GAME_END) || m_IsLost)
         return;
     m_IsPaused = true;
+    EnableFastForward(false);
     GetEngine().GetTime().SetTimeScale(PAUSED_TIME_SCALE);
     if (m_pauseWindow)
     {
@@ -303,6 +307,18 @@ void GameManager::UnPauseGame()
         UnPauseAll();
     m_worldCanvas->SetEnabled(true);
     GetEngine().GetTime().SetTimeScale(1.0f);
+    EnableFastForward(true);
+}
+
+void GameManager::SetFastForward(FastForward& p_fastForward)
+{
+    m_fastForward = p_fastForward;
+}
+
+void GameManager::EnableFastForward(bool p_enabled)
+{
+    if (FastForward* fastForward = m_fastForward.Get())
+        fastForward->SetEnabled(p_enabled);
 }
 
 void GameManager::OnApplicationPause(bool p_paused)

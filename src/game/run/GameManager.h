@@ -17,6 +17,7 @@ namespace game
 {
 
 class CameraController;
+class FastForward;
 class Level;
 class LevelMapLoader;
 class MobGauge;
@@ -68,6 +69,8 @@ class GameManager : public engine::Component
     /// Shown once the run is lost; without one the pause window stands in.
     void SetLostWindow(engine::GameObject& p_window) { m_lostWindow = p_window; }
     void SetResultsWindow(Results& p_results);
+    /// Switched off (back to 1x) while the run is paused, lost or showing its results.
+    void SetFastForward(FastForward& p_fastForward);
 
     /// The level built at start-up, and the background built for it.
     Level* GetLevel() const { return m_level.Get(); }
@@ -112,6 +115,7 @@ class GameManager : public engine::Component
     void OnDestroy() override;
 
   private:
+    void EnableFastForward(bool p_enabled);
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
@@ -130,6 +134,7 @@ class GameManager : public engine::Component
     engine::Ref<engine::GameObject> m_pauseWindow;
     engine::Ref<engine::GameObject> m_lostWindow;
     engine::Ref<Results> m_resultsWindow;
+    engine::Ref<FastForward> m_fastForward;
     engine::Ref<Level> m_level;
     engine::Ref<Parallax> m_background;
     int m_GoalReach = 0;
