@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameTypes.h"
 #include "game/drawing/WorldCanvas.h"
+#include "game/editor/CustomRun.h"
 #include "game/hud/FastForward.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
@@ -232,6 +233,14 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
     manager.SetFastForward(fastForward);
+
+    // A player's own level: the loader's list is that one file, and its results stay with it.
+    game::CustomRun* custom = p_engine.FindSubsystem<game::CustomRun>();
+    if (custom != nullptr && global != nullptr && custom->Runs(global->CurrentLevelInfo()))
+    {
+        loader.SetXmlLevels({{custom->Name(), custom->Text()}});
+        manager.SetCustomResultKeeper([custom](int, int p_stars) { custom->KeepResult(p_stars); });
+    }
 }
 } // namespace
 

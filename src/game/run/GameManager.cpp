@@ -116,16 +116,19 @@ void GameManager::OnDestroy()
 void GameManager::Start()
 {
     Global& global = TheGlobal();
-    if (global.LevelFileId() != -1)
+    if (global.LevelFileId() != -1 && !IsCustomLevel())
         AnalyticsWrapper::Instance().LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                         global.CurrentLevel());
 
     engine::Transform& world = m_worldCanvas->GetTransform();
     m_level = m_levelLoader->GenerateLevel(world, m_levelLoader->LoadLevelInfo(global.LevelFileId()));
 
-    SaveData& save = SaveData::Instance();
-    save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
-    save.Save();
+    if (!IsCustomLevel())
+    {
+        SaveData& save = SaveData::Instance();
+        save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
+        save.Save();
+    }
 
     m_worldCanvas->SetLevel(m_level.Get());
 
@@ -205,6 +208,13 @@ void GameManager::onGoal(Stickman* p_stickMan)
     int score = m_GoalReach - 1;
     int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
     Global& global = TheGlobal();
+    if (IsCustomLevel())
+    {
+        if (m_customResultKeeper)
+            m_customResultKeeper(score, stars);
+        m_resultsWindow->Show(global.CurrentCharacter(), score, m_totalPods, stars);
+        return;
+    }
     SaveData& save = SaveData::Instance();
     save.SetStageInfo(global.CurrentCharacter(), global.CurrentLevel(), score, stars);
     save.Save();
@@ -310,6 +320,12 @@ void GameManager::UnPauseGame()
     EnableFastForward(true);
 }
 
+bool GameManager::IsCustomLevel() const
+{
+    const LevelInfoObject* entry = TheGlobal().CurrentLevelInfo();
+    return entry != nullptr && entry->Custom;
+}
+
 void GameManager::SetFastForward(FastForward& p_fastForward)
 {
     m_fastForward = p_fastForward;
@@ -349,7 +365,8 @@ void GameManager::ExitGame()
                                                    global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
                                                    m_Stickmen->ActiveStickmenCount(), Score());
     global.SetCurrentGameInfo(nullptr);
-    TheScreenManager().LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
+    const LevelInfoObject* entry = global.CurrentLevelInfo();
+    TheScreenManager().LoadNextLevel(entry != nullptr ? entry->LeaveTo : ScreenId::SCREEN_LEVELSELECT);
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace game
@@ -71,6 +72,12 @@ class GameManager : public engine::Component
     void SetResultsWindow(Results& p_results);
     /// Switched off (back to 1x) while the run is paused, lost or showing its results.
     void SetFastForward(FastForward& p_fastForward);
+    /// Told the score and stars of a custom level's run as it reaches its results (the save
+    /// keeps the shipped levels' only).
+    void SetCustomResultKeeper(std::function<void(int p_score, int p_stars)> p_keeper)
+    {
+        m_customResultKeeper = std::move(p_keeper);
+    }
 
     /// The level built at start-up, and the background built for it.
     Level* GetLevel() const { return m_level.Get(); }
@@ -116,6 +123,7 @@ class GameManager : public engine::Component
 
   private:
     void EnableFastForward(bool p_enabled);
+    bool IsCustomLevel() const;
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
@@ -135,6 +143,7 @@ class GameManager : public engine::Component
     engine::Ref<engine::GameObject> m_lostWindow;
     engine::Ref<Results> m_resultsWindow;
     engine::Ref<FastForward> m_fastForward;
+    std::function<void(int, int)> m_customResultKeeper;
     engine::Ref<Level> m_level;
     engine::Ref<Parallax> m_background;
     int m_GoalReach = 0;
