@@ -47,6 +47,8 @@ struct GameOptions
     std::optional<std::filesystem::path> replay;
     /// With --record or --replay: the per-frame trace of the run, as sim --trace writes it.
     std::optional<std::filesystem::path> trace;
+    /// The level file `chalkdash edit FILE` opens in the editor.
+    std::optional<std::filesystem::path> editFile;
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.
@@ -55,5 +57,8 @@ struct GameOptions
 
 /// Opens the window and runs the game until it is closed; returns the exit code.
 int RunGameWindow(const GameOptions& p_options);
+/// `chalkdash edit FILE`: the window on the editor with FILE on its bench (a file that does not
+/// read as a level is refused with the reason).
+int RunEditor(GameOptions p_options, const std::vector<std::string>& p_args);
 
 } // namespace app
