@@ -55,11 +55,11 @@ game::ScreenId ParseScreen(const std::string& p_name)
         {"splash", game::ScreenId::SCREEN_SPLASH},         {"title", game::ScreenId::SCREEN_TITLE},
         {"levelselect", game::ScreenId::SCREEN_LEVELSELECT}, {"action", game::ScreenId::SCREEN_ACTION},
         {"gallery", game::ScreenId::SCREEN_COLLECTION},    {"tutorial", game::ScreenId::SCREEN_TUTORIAL},
-        {"editor", game::ScreenId::SCREEN_EDITOR},
+        {"editor", game::ScreenId::SCREEN_EDITOR},         {"mylevels", game::ScreenId::SCREEN_CUSTOMLEVELSELECT},
     };
     auto it = s_screens.find(p_name);
     if (it == s_screens.end())
-        throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial, editor)"};
+        throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial, editor, mylevels)"};
     return it->second;
 }
 

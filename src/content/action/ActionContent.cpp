@@ -29,6 +29,7 @@
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
@@ -240,6 +241,9 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     {
         loader.SetXmlLevels({{custom->Name(), custom->Text()}});
         manager.SetCustomResultKeeper([custom](int, int p_stars) { custom->KeepResult(p_stars); });
+        // The results' way back leads where the custom level came from, as leaving the run does.
+        for (game::BackButton* back : results.GetGameObject().GetComponentsInChildren<game::BackButton>(true))
+            back->SetScreenToLoad(custom->Entry().LeaveTo);
     }
 }
 } // namespace

@@ -165,6 +165,8 @@ void BuildEditor(Engine& p_engine, engine::Scene&)
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_TITLE);
+    AddScreenButton(p_engine, root, "MyLevels", "ui/button_levels", {270.0f, -110.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
+                    {0.0f, 1.0f});
     BuildPalette(p_engine, root, editor);
     const Vec2 right{1.0f, 0.5f};
     EditorButton(p_engine, root, editorObject, "Undo", "button_undo", {-110.0f, 250.0f}, right, "Undo", {}, 0.85f);

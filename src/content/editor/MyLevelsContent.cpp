@@ -1,0 +1,102 @@
+#include "content/editor/MyLevelsContent.h"
+
+#include "content/screens/ScreensContent.h"
+#include "content/screens/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/editor/MyLevels.h"
+
+#include <string>
+
+namespace content
+{
+
+namespace
+{
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using game::ScreenId;
+
+constexpr float ROW_STEP = 132.0f;
+const Color BROKEN{1.0f, 0.72f, 0.78f, 1.0f}; // light enough to read on the row
+
+game::AnimButton& Bound(Engine& p_engine, Transform& p_parent, GameObject& p_target, const std::string& p_name,
+                        const std::string& p_sprite, Vec2 p_position, const std::string& p_operation,
+                        const std::string& p_argument, float p_size, Vec2 p_anchor = {0.5f, 0.5f})
+{
+    game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, "ui/" + p_sprite, p_position, p_anchor);
+    if (auto* rect = button.GetGameObject().GetComponent<engine::ui::RectTransform>())
+        rect->SetSizeDelta({p_size, p_size});
+    engine::OperationArgs args;
+    args.stringValue = p_argument;
+    BindClick(button, p_target, p_operation, args);
+    return button;
+}
+
+void BuildRow(Engine& p_engine, Transform& p_rows, GameObject& p_screen, const game::CustomLevel& p_level, int p_stars,
+              int p_row)
+{
+    engine::ui::RectTransform& row =
+        AddRect(p_engine, p_rows, "Row_" + p_level.name, {0.0f, -ROW_STEP * static_cast<float>(p_row)}, {1400.0f, 112.0f});
+    row.GetGameObject().AddComponent<engine::ui::Image>(UiSprite(p_engine, "ui/dim"));
+    Transform& at = row.GetTransform();
+    AddText(p_engine, at, "Name", p_level.name, {-420.0f, p_level.stage ? 0.0f : 22.0f}, {520.0f, 60.0f}, 44.0f,
+            palette::PAPER, true);
+    if (!p_level.stage)
+    {
+        // Broken: said as it is, with nothing to press that could not work.
+        AddText(p_engine, at, "Reason", "Broken: " + p_level.error, {60.0f, -24.0f}, {1300.0f, 50.0f}, 26.0f, BROKEN);
+        return;
+    }
+    for (int star = 0; star < 3; ++star)
+        AddImage(p_engine, at, "Star" + std::to_string(star), star < p_stars ? "ui/star_small_full" : "ui/star_small_empty",
+                 {-40.0f + 80.0f * static_cast<float>(star), 0.0f}, {0.5f, 0.5f}, {70.0f, 70.0f})
+            .SetRaycastTarget(false);
+    Bound(p_engine, at, p_screen, "Play_" + p_level.name, "button_play", {330.0f, 0.0f}, "Play", p_level.name, 100.0f);
+    Bound(p_engine, at, p_screen, "Edit_" + p_level.name, "button_editor", {460.0f, 0.0f}, "Edit", p_level.name, 100.0f);
+    Bound(p_engine, at, p_screen, "Share_" + p_level.name, "button_code", {590.0f, 0.0f}, "Share", p_level.name, 100.0f);
+}
+
+void BuildMyLevels(Engine& p_engine, engine::Scene&)
+{
+    MakeMainCamera(p_engine, Color::Hex(0xBFE8FF));
+    AddPersistentObjects(p_engine, ScreenId::SCREEN_CUSTOMLEVELSELECT);
+    GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
+    AddText(p_engine, root, "Title", "My levels", {0.0f, -80.0f}, {800.0f, 100.0f}, 72.0f, palette::INK, true)
+        .GetRectTransform()
+        .SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_LEVELSELECT);
+
+    GameObject& screen = p_engine.CreateObject("MyLevels");
+    auto& levels = screen.AddComponent<game::MyLevels>();
+    Bound(p_engine, root, screen, "New", "button_editor", {-110.0f, -110.0f}, "New", "", 160.0f, {1.0f, 1.0f});
+    Bound(p_engine, root, screen, "Paste", "button_paste", {-290.0f, -110.0f}, "Paste", "", 160.0f, {1.0f, 1.0f});
+    engine::OperationArgs up, down;
+    up.intValue = -1;
+    down.intValue = 1;
+    BindClick(AddAnimButton(p_engine, root, "PageUp", "ui/arrow_up", {-110.0f, 120.0f}, {1.0f, 0.5f}), screen, "Page", up);
+    BindClick(AddAnimButton(p_engine, root, "PageDown", "ui/arrow_down", {-110.0f, -120.0f}, {1.0f, 0.5f}), screen, "Page", down);
+
+    engine::ui::RectTransform& rows = AddRect(p_engine, root, "Rows", {0.0f, 250.0f}, {1400.0f, 10.0f});
+    levels.SetRows(rows.GetTransform());
+    levels.SetRowBuilder([&p_engine, &screen](Transform& p_rows, const game::CustomLevel& p_level, int p_stars, int p_row) {
+        BuildRow(p_engine, p_rows, screen, p_level, p_stars, p_row);
+    });
+    engine::ui::Text& status =
+        AddText(p_engine, root, "Status", "", {0.0f, 90.0f}, {1600.0f, 90.0f}, 32.0f, palette::INK, true);
+    status.GetRectTransform().SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    levels.SetStatus(status);
+}
+} // namespace
+
+void RegisterMyLevelsContent(Engine& p_engine)
+{
+    p_engine.RegisterScene(static_cast<int>(ScreenId::SCREEN_CUSTOMLEVELSELECT), "MyLevels", BuildMyLevels);
+}
+
+} // namespace content
