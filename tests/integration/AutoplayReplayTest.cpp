@@ -317,3 +317,52 @@ TEST_F(AutoplayReplayTest, EveryShippedLevelsProofIsTheSameAtTwoAndThreeTimesSpe
         EXPECT_NE(testsupport::RunChalkdash(refused).exitCode, 0) << refused;
 }
 } // namespace
+
+namespace
+{
+// A folder of a player's own levels proven the way the shipped set is, the broken files named
+// with their reason; and the editor opened on a file, which it refuses when it does not read.
+TEST_F(AutoplayReplayTest, CustomLevelFilesAreProvenAndEditedAsFilesOfTheirOwn)
+{
+    fs::path dir = Scratch() / "mine";
+    fs::create_directories(dir);
+    fs::copy_file(std::string(CHALKDASH_ASSETS) + "/Levels/level1.xml", dir / "first.xml");
+    std::ofstream(dir / "broken.xml") << "<Level";
+    auto proven = testsupport::RunChalkdash("levels prove '" + dir.string() + "' --attempts 0 --jobs 2");
+    EXPECT_EQ(proven.exitCode, 2) << proven.err;
+    EXPECT_NE(TableLine(proven.out, (dir / "first.xml").string()).find("4/4 1/2/3        ***"), std::string::npos)
+        << proven.out;
+    EXPECT_NE(proven.out.find((dir / "broken.xml").string() + "  FAILED: chalkdash: " + (dir / "broken.xml").string() +
+                              ": not well-formed XML"),
+              std::string::npos)
+        << proven.out;
+    EXPECT_NE(proven.out.find("1 of 2 levels proven"), std::string::npos) << proven.out;
+    EXPECT_EQ(proven.out.find("campaign"), std::string::npos) << "a player's folder is no campaign";
+    fs::remove(dir / "broken.xml");
+    EXPECT_EQ(testsupport::RunChalkdash("levels prove '" + dir.string() + "' --attempts 0").exitCode, 0);
+
+    struct Refused
+    {
+        std::string args;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"levels prove '" + (Scratch() / "none").string() + "'", "is not a folder"},
+        {"levels prove '" + Scratch().string() + "'", "no level files"},
+        {"levels prove '" + dir.string() + "' --level Tovia:0", "go without it"},
+        {"edit", "usage: chalkdash edit FILE"},
+        {"edit '" + (Scratch() / "missing.xml").string() + "'", "missing.xml"},
+    };
+    for (const Refused& command : refused)
+    {
+        auto result = testsupport::RunChalkdash(command.args);
+        EXPECT_EQ(result.exitCode, 1) << command.args;
+        EXPECT_NE(result.err.find(command.says), std::string::npos) << command.args << ": " << result.err;
+    }
+    fs::path shot = Scratch() / "edit.png";
+    auto edit = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() + "' --screenshot '" +
+                                          shot.string() + "' --screenshot-frame 20 edit '" + (dir / "first.xml").string() + "'");
+    EXPECT_EQ(edit.exitCode, 0) << edit.err;
+    EXPECT_TRUE(fs::exists(shot));
+}
+} // namespace
