@@ -3,7 +3,7 @@
 // DataAssetErrors; a list that loads must hold only valid entries.
 #include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 #include <cstdlib>
 #include <filesystem>

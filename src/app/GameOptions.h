@@ -1,5 +1,6 @@
 #pragma once
 // Options shared by the game window and the subcommands.
+#include "engine/core/AppDirs.h"
 #include "engine/render/Window.h"
 
 #include <cstdint>
@@ -49,6 +50,15 @@ struct GameOptions
     std::optional<std::filesystem::path> trace;
     /// The level file `chalkdash edit FILE` opens in the editor.
     std::optional<std::filesystem::path> editFile;
+
+    /// What the engines of this run read for their folders: the process's environment, with
+    /// --data-dir over it.
+    engine::DirSettings Dirs() const
+    {
+        engine::DirSettings dirs = engine::DirSettings::FromProcess();
+        dirs.dataDir = dataDir;
+        return dirs;
+    }
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

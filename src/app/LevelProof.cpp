@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 #include "game/common/GameTypes.h"
 #include "game/editor/LevelEditor.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <atomic>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/AppDirs.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -27,10 +27,10 @@
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 #include "game/hud/FastForward.h"
 #include "game/run/GameManager.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/ScreenManager.h"
@@ -314,16 +314,14 @@ int RunSim(const app::CommandLine& p_command)
     else if (replay)
         trace.emplace(app::SimTrace::Keep::Nothing);
 
-    app::ScratchDataDir dataDir;
-    if (replay)
-        replay->ApplySettings();
-    // The platform services were made for the default data directory (the analytics log sits
-    // there); make them again for the sim's own.
-    engine::Platform::Install(engine::Platform::Desktop());
+    app::ScratchDataDir dataDir(p_command.dirs, false);
     auto wallStart = std::chrono::steady_clock::now();
     // Declared before the engine: the game context points at it until the engine is gone.
     game::LevelInfoObject fileEntry;
     engine::Engine engine;
+    engine.GetSubsystem<engine::Storage>().SetDirSettings(dataDir.Settings());
+    if (replay)
+        replay->ApplySettings(engine.GetSubsystem<engine::Storage>());
     // A fault in the game ends the sim with its message rather than a run that limps on.
     engine.SetRethrowCallbackErrors(true);
     // Nobody hears a sim: no device, so no mixer thread decoding music beside the run.
@@ -398,7 +396,7 @@ int RunSim(const app::CommandLine& p_command)
     {
         // The run starts from the recorded clock, inside the recorded screen change.
         engine.GetTime().SetClock(replay->clock);
-        replay->StartScreenChange();
+        replay->StartScreenChange(engine);
     }
     std::vector<bool> shotTaken(options.screenshotsAt.size(), false);
     std::string shotStem = label;
@@ -429,13 +427,13 @@ int RunSim(const app::CommandLine& p_command)
         {
             const app::ReplayFrame& frame = replay->frames[static_cast<size_t>(frames)];
             frameSeconds = frame.seconds;
-            if (frames == replay->loadingFrames && game::ScreenManager::Instance() != nullptr)
-                game::ScreenManager::Instance()->EndLoadLevel();
+            if (frames == replay->loadingFrames && game::ScreenManager::Instance(engine) != nullptr)
+                game::ScreenManager::Instance(engine)->EndLoadLevel();
             frame.Apply(engine);
         }
         if (autoPlayer)
         {
-            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, now);
+            std::vector<game::TouchAction> touches = autoPlayer->Update(engine, game::GameManager::Instance(engine), now);
             for (const game::TouchAction& touch : touches)
                 if (touch.phase == game::TouchAction::Phase::Down)
                     written.push_back({{"t", std::max(now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
@@ -494,7 +492,7 @@ int RunSim(const app::CommandLine& p_command)
         ++frames;
         if (shotNow)
             render.DetachTarget();
-        manager = game::GameManager::Instance();
+        manager = game::GameManager::Instance(engine);
         // A recorded run may end by leaving its screen (a restart, the level select).
         if (manager == nullptr && !replay)
             throw CommandError{"the action screen has no run controller"};

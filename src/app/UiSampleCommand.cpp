@@ -8,7 +8,7 @@
 #include "app/NumberOption.h"
 #include "app/SampleCommand.h"
 
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessLoop.h"

@@ -2,7 +2,6 @@
 #include "app/Command.h"
 #include "app/GameOptions.h"
 
-#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -53,8 +52,7 @@ int main(int argc, char** argv)
             PrintHelp();
             return 0;
         }
-        if (options.dataDir)
-            engine::AppDirs::SetOverride(*options.dataDir);
+        commandLine.dirs = options.Dirs();
 #if defined(__EMSCRIPTEN__)
         engine::Platform::Install(engine::Platform::Web());
 #else

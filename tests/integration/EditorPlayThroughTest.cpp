@@ -29,6 +29,7 @@
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
+#include "support/EngineFixture.h"
 #include "support/RunChalkdash.h"
 
 #include <SDL.h>
@@ -54,11 +55,11 @@ class EditorPlayThrough : public ::testing::Test
     EditorPlayThrough()
     {
         screens_test::InstallScriptedPlatform();
-        fs::remove_all(engine::AppDirs::DataDir() / game::CustomLevels::FOLDER);
-        fs::remove(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
-        game::SaveData::Instance().ResetData();
-        game::SaveData::Instance().Save();
-        m_save = testsupport::ReadFile(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
+        fs::remove_all(m_fixture.DataDir() / game::CustomLevels::FOLDER);
+        fs::remove(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
+        game::SaveData::Instance(engine).ResetData();
+        game::SaveData::Instance(engine).Save();
+        m_save = testsupport::ReadFile(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
         m_window = std::make_unique<engine::Window>(engine::WindowSettings{});
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         engine.SetRethrowCallbackErrors(true);
@@ -160,7 +161,7 @@ class EditorPlayThrough : public ::testing::Test
     void ExpectScreen(ScreenId p_screen)
     {
         auto settled = [&] {
-            game::ScreenManager* screens = game::ScreenManager::Instance();
+            game::ScreenManager* screens = game::ScreenManager::Instance(engine);
             return screens != nullptr && !screens->IsLoading() && screens->CurrentScreen() == p_screen;
         };
         ASSERT_TRUE(RunUntil(settled, 5.0)) << "screen " << static_cast<int>(p_screen) << " not reached";
@@ -195,7 +196,8 @@ class EditorPlayThrough : public ::testing::Test
     const game::LevelDraft& Draft() { return engine.GetSubsystem<game::EditorSession>().Draft(); }
 
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"chalkdash-editor-playthrough"};
+    engine::Engine& engine = m_fixture.Engine();
     std::unique_ptr<engine::WindowedLoop> m_loop;
     std::string m_save;
     bool m_held = false;
@@ -250,7 +252,7 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
     EXPECT_FLOAT_EQ(Draft().GetStage().width, 40.0f);
 
     // Saved: the automatic player proves it first, and only then is it kept.
-    fs::path folder = engine::AppDirs::DataDir() / game::CustomLevels::FOLDER;
+    fs::path folder = m_fixture.DataDir() / game::CustomLevels::FOLDER;
     STEP(Click("Save"));
     ASSERT_TRUE(RunUntil([&] { return Editor().Status().starts_with("Kept as") || Editor().Status().starts_with("Not kept"); },
                          30.0))
@@ -281,10 +283,10 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
     game::AutoPlayer player;
     ASSERT_TRUE(RunUntil(
         [&] {
-            game::GameManager* manager = game::GameManager::Instance();
+            game::GameManager* manager = game::GameManager::Instance(engine);
             if (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
                 return true;
-            for (const game::TouchAction& touch : player.Update(engine, engine.GetTime().UnscaledTime()))
+            for (const game::TouchAction& touch : player.Update(engine, manager, engine.GetTime().UnscaledTime()))
                 Push(touch.phase == game::TouchAction::Phase::Down ? SDL_MOUSEBUTTONDOWN
                      : touch.phase == game::TouchAction::Phase::Up ? SDL_MOUSEBUTTONUP
                                                                     : SDL_MOUSEMOTION,
@@ -292,7 +294,7 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
             return false;
         },
         60.0));
-    int stars = game::GameManager::CalculateStars(game::GameManager::Instance()->Score(), kept.stage->oneStar,
+    int stars = game::GameManager::CalculateStars(game::GameManager::Instance(engine)->Score(), kept.stage->oneStar,
                                                   kept.stage->twoStar, kept.stage->threeStar);
     EXPECT_GE(stars, 1);
     STEP(Click("ExitButton"));
@@ -300,7 +302,7 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
     EXPECT_EQ(game::CustomLevels::BestStars(folder, "my-level-1"), stars);
     EXPECT_NE(engine.Find("Star" + std::to_string(stars - 1)), nullptr);
     // The shipped levels' records are as they were.
-    EXPECT_EQ(testsupport::ReadFile(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME), m_save);
+    EXPECT_EQ(testsupport::ReadFile(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME), m_save);
 
     // Shared as a code, and pasted back in as a second level; a code with a character changed
     // is refused and adds nothing.

@@ -5,6 +5,10 @@
 
 #include <sstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 TEST(FrameStatsTest, WritesALineOfTimesForEveryFrameTheWindowShows)
 {
     std::filesystem::path dir = testsupport::ScratchDir("frame-stats");
@@ -49,5 +53,76 @@ TEST(FrameStatsTest, APathThatCannotBeWrittenOrABadRendererStopsBeforeTheWindowO
         EXPECT_EQ(result.exitCode, 1) << args;
         EXPECT_NE(result.err.find(message), std::string::npos) << args << "\nstderr: " << result.err;
         EXPECT_EQ(result.err.find("renderer:"), std::string::npos) << "no window was opened: " << args;
+    }
+}
+
+namespace
+{
+// An X server of the test's own (Xvfb, which offers no direct rendering), on a display number it
+// picks itself; stopped when this goes out of scope. No display when Xvfb is not installed.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buffer[32] = {};
+        ssize_t got = m_pid > 0 ? ::read(fds[0], buffer, sizeof(buffer) - 1) : -1;
+        ::close(fds[0]);
+        if (got > 0 && buffer[0] >= '0' && buffer[0] <= '9')
+            m_display = ":" + std::string(buffer, static_cast<size_t>(got - (buffer[got - 1] == '\n' ? 1 : 0)));
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+} // namespace
+
+// On a display whose OpenGL could only be Mesa's software rasteriser, the window takes SDL's own
+// software renderer without making a GL context first (that alone maps tens of megabytes of
+// rasteriser for the rest of the run); asked for the accelerated one, it still gets OpenGL.
+TEST(FrameStatsTest, OnAServerWithoutDirectRenderingTheWindowDrawsInSoftwareWithoutTryingOpenGL)
+{
+    VirtualDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    const std::string env = "DISPLAY=" + display.Name() + " SDL_VIDEODRIVER=x11";
+    struct Case
+    {
+        std::string args;
+        std::string renderer; // the log's line
+    };
+    const Case cases[] = {
+        {"", "renderer: software, vsync: the X server has no direct rendering"},
+        {"--renderer software", "renderer: software, vsync: as asked"},
+        {"--renderer accelerated", "renderer: accelerated (opengl)"},
+    };
+    for (const Case& c : cases)
+    {
+        testsupport::CommandResult result = testsupport::RunChalkdash("--screen title --frames 3 " + c.args, "", env);
+        ASSERT_EQ(result.exitCode, 0) << c.args << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.renderer), std::string::npos) << c.args << "\n" << result.err;
     }
 }

@@ -4,9 +4,9 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/ScreensContent.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -22,10 +22,10 @@
 #include "game/hud/FastForward.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -90,9 +90,10 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
     engine::Ref<game::GameManager> manager(&p_manager);
     engine::OperationArgs sound;
     sound.stringValue = p_sound;
-    button.OnClick().AddListener([manager, p_operation, sound] {
+    engine::Engine& engine = p_manager.GetEngine();
+    button.OnClick().AddListener([&engine, manager, p_operation, sound] {
         // The sound manager outlives screens; it may be absent when the screen runs on its own.
-        if (game::SoundManager* sounds = game::SoundManager::Instance())
+        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
             sounds->GetGameObject().InvokeOperation("PlaySE", sound);
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
@@ -109,8 +110,8 @@ game::FastForward& BuildFastForwardButton(GameObject& p_hud)
     fastForward.SetLooks(image, {UiSprite(engine, "ui/button_speed1"), UiSprite(engine, "ui/button_speed2"),
                                  UiSprite(engine, "ui/button_speed3")});
     engine::Ref<game::FastForward> target(&fastForward);
-    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener([target] {
-        if (game::SoundManager* sounds = game::SoundManager::Instance())
+    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener([&engine, target] {
+        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
         {
             engine::OperationArgs sound;
             sound.stringValue = "audio/se/tap";
@@ -197,7 +198,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
     // The chosen entry's own template when it has pieces of its own (ramps, spikes).
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(p_engine);
     loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
@@ -227,6 +228,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);
     manager.SetLevelLoader(loader);
+    // The level's pieces talk to the run through the loader that builds them.
+    loader.SetRun(&manager);
     manager.SetCamera(follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);

@@ -8,9 +8,9 @@
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Stage.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
-#include "game/runners/Ramp.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
+#include "game/level/Ramp.h"
 
 #include <nlohmann/json.hpp>
 

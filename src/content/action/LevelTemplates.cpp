@@ -10,9 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/runners/Floor.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/Floor.h"
+#include "game/level/GoalPost.h"
+#include "game/level/PlatformRow.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "content/editor/MyLevelsContent.h"
 
 #include "content/screens/ScreensContent.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,5 @@
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
@@ -12,12 +12,12 @@
 #include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
 #include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
 
@@ -325,15 +325,16 @@ void BuildResults(GameObject& p_root)
 
     // The run controller of the action screen restarts the level or leaves to the level select.
     engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -318.0f});
-    exit.OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    engine::Engine& engine = p_root.GetEngine();
+    exit.OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->ExitGame();
     });
     // The window's way back: once the results are up, the back key leads to the level select
     // too (the run's result is already stored), even while an unlock popup is open.
     exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
-    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->Restart();
     });
 

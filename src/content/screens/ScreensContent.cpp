@@ -1,9 +1,9 @@
 #include "content/screens/ScreensContent.h"
 
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/MapScreens.h"
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -17,9 +17,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/progress/SaveData.h"
-#include "game/run/DataAssets.h"
-#include "game/run/GameSettings.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/DataAssets.h"
+#include "game/context/GameSettings.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/scenery/Margins.h"
 #include "game/screens/AboutPopup.h"
 #include "game/screens/AppBanner.h"
@@ -294,9 +294,9 @@ struct Tuning
     bool whole;
 };
 
-std::vector<Tuning> TuningValues()
+std::vector<Tuning> TuningValues(engine::Engine& p_engine)
 {
-    using S = game::GameSettings;
+    game::GameSettings& settings = game::GameSettings::Instance(p_engine);
     auto f = [](float& p_value) {
         return std::pair<std::function<float()>, std::function<void(float)>>{[&p_value] { return p_value; },
                                                                             [&p_value](float v) { p_value = v; }};
@@ -309,16 +309,16 @@ std::vector<Tuning> TuningValues()
     auto add = [&](const char* p_name, auto p_access, float p_min, float p_max, bool p_whole) {
         values.push_back({p_name, p_access.first, p_access.second, p_min, p_max, p_whole});
     };
-    add("Acceleration", f(S::m_Acceleration), 0.0f, 10.0f, false);
-    add("MaxVelocity", f(S::m_MaxVelociy), 0.0f, 40.0f, false);
-    add("MaxVelocityFloor", f(S::m_MaxVelocityOnFloor), 0.0f, 20.0f, false);
-    add("GravityRate", f(S::m_GravityRate), 0.0f, 6.0f, false);
-    add("LineLifetime", f(S::m_LineLifetime), 0.0f, 15.0f, false);
-    add("LineDistance", f(S::m_LineDistanceTreshold), 0.0f, 5.0f, false);
-    add("RampForce", f(S::m_RampForce), 0.0f, 60.0f, false);
-    add("CamOffset", f(S::m_CamOffset), 0.0f, 15.0f, false);
-    add("MarginTop", i(S::m_MarginTop), 0.0f, 200.0f, true);
-    add("MarginBottom", i(S::m_MarginBottom), 0.0f, 200.0f, true);
+    add("Acceleration", f(settings.m_Acceleration), 0.0f, 10.0f, false);
+    add("MaxVelocity", f(settings.m_MaxVelociy), 0.0f, 40.0f, false);
+    add("MaxVelocityFloor", f(settings.m_MaxVelocityOnFloor), 0.0f, 20.0f, false);
+    add("GravityRate", f(settings.m_GravityRate), 0.0f, 6.0f, false);
+    add("LineLifetime", f(settings.m_LineLifetime), 0.0f, 15.0f, false);
+    add("LineDistance", f(settings.m_LineDistanceTreshold), 0.0f, 5.0f, false);
+    add("RampForce", f(settings.m_RampForce), 0.0f, 60.0f, false);
+    add("CamOffset", f(settings.m_CamOffset), 0.0f, 15.0f, false);
+    add("MarginTop", i(settings.m_MarginTop), 0.0f, 200.0f, true);
+    add("MarginBottom", i(settings.m_MarginBottom), 0.0f, 200.0f, true);
     return values;
 }
 
@@ -339,7 +339,7 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
             palette::PAPER, true);
     auto& panel = canvas.AddComponent<game::DebugPanel>();
 
-    std::vector<Tuning> values = TuningValues();
+    std::vector<Tuning> values = TuningValues(p_engine);
     // The margin bars of the screen underneath follow their sliders at once.
     for (Tuning& tuning : values)
         if (std::string_view(tuning.name).starts_with("Margin"))
@@ -387,10 +387,10 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
     auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
     unlock.SetGraphic(&check);
-    unlock.OnValueChanged().AddListener([](bool p_on) {
+    unlock.OnValueChanged().AddListener([&p_engine](bool p_on) {
         if (!p_on)
             return;
-        game::SaveData& save = game::SaveData::Instance();
+        game::SaveData& save = game::SaveData::Instance(p_engine);
         for (int c = 0; c < game::CHARACTER_COUNT; ++c)
             for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
                 save.UnlockStage(static_cast<game::CharacterId>(c), level);
@@ -404,9 +404,8 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {520.0f, 370.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     close.OnClick().AddListener([&p_engine] {
-        if (game::ScreenManager* screens = game::ScreenManager::Instance())
+        if (game::ScreenManager* screens = game::ScreenManager::Instance(p_engine))
             screens->HideDebug();
-        (void)p_engine;
     });
 }
 } // namespace

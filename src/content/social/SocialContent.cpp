@@ -1,8 +1,8 @@
 #include "content/social/SocialContent.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/InnerBorder.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/InnerBorder.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/screens/AnimButton.h"
 #include "game/screens/PopupMultiMessage.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
 

@@ -546,6 +546,7 @@ void Engine::DestroyNow(GameObject& p_object)
     {
         std::erase(transform.m_parent->m_children, &transform);
         transform.m_parent = nullptr;
+        GameObject::HierarchyChanged();
     }
     // Children go before their parents. Callbacks may have re-parented things, so collect again.
     tree.clear();

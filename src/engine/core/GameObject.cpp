@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace engine
@@ -32,12 +33,28 @@ void GameObject::SetLayer(int p_layer)
     m_layer = p_layer;
 }
 
+namespace
+{
+// Bumped by every change that can turn an object on or off in its tree; an object's cached
+// answer holds while the version it was worked out at is the current one.
+std::atomic<std::uint64_t> s_hierarchyVersion{1};
+} // namespace
+
+void GameObject::HierarchyChanged()
+{
+    s_hierarchyVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool GameObject::ActiveInHierarchy() const
 {
-    for (const Transform* t = m_transform; t != nullptr; t = t->Parent())
-        if (!t->GetGameObject().m_activeSelf)
-            return false;
-    return true;
+    std::uint64_t version = s_hierarchyVersion.load(std::memory_order_relaxed);
+    if (m_activeVersion != version)
+    {
+        const Transform* parent = m_transform != nullptr ? m_transform->Parent() : nullptr;
+        m_activeInHierarchy = m_activeSelf && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+        m_activeVersion = version;
+    }
+    return m_activeInHierarchy;
 }
 
 void GameObject::SetActive(bool p_active)
@@ -46,6 +63,7 @@ void GameObject::SetActive(bool p_active)
         return;
     bool wasActive = ActiveInHierarchy();
     m_activeSelf = p_active;
+    HierarchyChanged();
     bool nowActive = ActiveInHierarchy();
     if (wasActive == nowActive)
         return;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,9 @@ public:
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const;
+    /// Marks every object's cached ActiveInHierarchy stale: called wherever an active flag or a
+    /// parent changes (the engine asks the question of every component, every frame).
+    static void HierarchyChanged();
     /// Runs OnEnable/OnDisable on the components whose activity changes (Awake first where it
     /// has not run yet); deactivation stops their coroutines.
     void SetActive(bool p_active);
@@ -132,6 +136,8 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_destroyPending = false;
+    mutable bool m_activeInHierarchy = false; // as of m_activeVersion
+    mutable std::uint64_t m_activeVersion = 0;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components; // [0] is the Transform
 };

@@ -165,6 +165,7 @@ void Transform::SetParent(Transform* p_parent, bool p_worldPositionStays)
     if (m_parent != nullptr)
         std::erase(m_parent->m_children, this);
     m_parent = p_parent;
+    GameObject::HierarchyChanged();
     if (m_parent != nullptr)
     {
         m_parent->m_children.push_back(this);

@@ -313,30 +313,41 @@ bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std:
     if (!SDL_IntersectRect(&rect, &bounds, &area))
         return true;
     // SDL's blend: the colour premultiplied by its alpha, plus each channel times (255 - alpha),
-    // each product divided by 255 and truncated. One colour for the whole rect, so each channel's
-    // 256 outcomes are worked out once.
-    const unsigned inverse = 255u - p_a;
-    auto table = [&](unsigned p_add, std::uint32_t* p_out, unsigned p_shift) {
-        for (unsigned v = 0; v < 256; ++v)
-            p_out[v] = (inverse * v / 255u + p_add) << p_shift;
+    // each product divided by 255 and truncated. Worked byte by byte in 16 bits
+    // (x / 255 == (x + 1 + (x >> 8)) >> 8 for every product), a loop the compiler turns into
+    // vector code; the four bytes of a pixel differ only in what is added and kept.
+    const std::uint16_t inverse = static_cast<std::uint16_t>(255u - p_a);
+    std::uint8_t add[4] = {}, keep[4] = {};
+    auto channel = [&](std::uint32_t p_mask, unsigned p_shift, unsigned p_value) {
+        if (p_mask == 0)
+            return;
+        // The byte of the pixel word at p_shift, wherever it lies in memory.
+        std::uint32_t word = 0xFFu << p_shift;
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, &word, 4);
+        for (int i = 0; i < 4; ++i)
+            if (bytes[i] != 0)
+            {
+                add[i] = static_cast<std::uint8_t>(p_value);
+                keep[i] = 0xFFu;
+            }
     };
-    std::uint32_t red[256], green[256], blue[256], alpha[256];
-    table(p_r * static_cast<unsigned>(p_a) / 255u, red, format.Rshift);
-    table(p_g * static_cast<unsigned>(p_a) / 255u, green, format.Gshift);
-    table(p_b * static_cast<unsigned>(p_a) / 255u, blue, format.Bshift);
-    table(p_a, alpha, format.Ashift);
-    const bool hasAlpha = format.Amask != 0;
-    const unsigned rs = format.Rshift, gs = format.Gshift, bs = format.Bshift, as = format.Ashift;
+    channel(format.Rmask, format.Rshift, p_r * static_cast<unsigned>(p_a) / 255u);
+    channel(format.Gmask, format.Gshift, p_g * static_cast<unsigned>(p_a) / 255u);
+    channel(format.Bmask, format.Bshift, p_b * static_cast<unsigned>(p_a) / 255u);
+    channel(format.Amask, format.Ashift, p_a); // without an alpha channel the spare byte comes out as zero
+    const int width = area.w;
     for (int y = area.y; y < area.y + area.h; ++y)
     {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch) + area.x;
-        for (int x = 0; x < area.w; ++x)
+        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+        for (int x = 0; x < width; ++x)
         {
-            std::uint32_t pixel = row[x];
-            std::uint32_t out = red[(pixel >> rs) & 0xFFu] | green[(pixel >> gs) & 0xFFu] | blue[(pixel >> bs) & 0xFFu];
-            if (hasAlpha)
-                out |= alpha[(pixel >> as) & 0xFFu];
-            row[x] = out;
+            std::uint8_t* pixel = row + static_cast<size_t>(x) * 4;
+            for (int i = 0; i < 4; ++i)
+            {
+                std::uint16_t product = static_cast<std::uint16_t>(pixel[i] * inverse);
+                pixel[i] = static_cast<std::uint8_t>((((product + 1u + (product >> 8)) >> 8) + add[i]) & keep[i]);
+            }
         }
     }
     return true;
@@ -723,6 +734,15 @@ void Graphics::DrawTexture(const Texture& p_texture, Rect p_source, Rect p_dest,
 {
     if (p_source.width <= 0.0f || p_source.height <= 0.0f || p_dest.width <= 0.0f || p_dest.height <= 0.0f)
         return;
+    // Art of one colour (a full-screen dimmer) is a fill: blending a stretched raster of it costs
+    // milliseconds a frame in software.
+    if (p_options.rotation == 0.0f)
+        if (std::optional<Color> solid = p_texture.SolidColor())
+        {
+            float left = std::round(p_dest.x), bottom = std::round(p_dest.y);
+            FillRect({left, bottom, std::round(p_dest.XMax()) - left, std::round(p_dest.YMax()) - bottom}, *solid * p_options.color);
+            return;
+        }
     if (m_software && p_texture.IsVector() && p_options.rotation == 0.0f && !p_options.flipX && !p_options.flipY &&
         DrawExact(p_texture, p_source, p_dest, p_options))
         return;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,6 +60,28 @@ Image RasteriseSvg(const std::string& p_svg, int p_width, int p_height)
     if (surface == nullptr)
         throw std::runtime_error(std::string("cannot rasterise SVG: ") + IMG_GetError());
     return SurfaceToImage(surface);
+}
+// Art that can only be one colour all over: a single plain shape (which may yet leave part of
+// the picture empty) and nothing that varies colour across it.
+bool OneShapeOnly(const pugi::xml_node& p_root)
+{
+    int shapes = 0;
+    bool plain = true;
+    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& p_node) {
+        for (pugi::xml_node child : p_node.children())
+        {
+            if (child.type() != pugi::node_element)
+                continue;
+            std::string_view name = child.name();
+            if (name == "rect" || name == "circle" || name == "ellipse" || name == "path" || name == "polygon")
+                ++shapes;
+            else if (name != "g" && name != "title" && name != "desc")
+                plain = false; // gradients, patterns, images, text, lines, references
+            walk(child);
+        }
+    };
+    walk(p_root);
+    return plain && shapes == 1;
 }
 } // namespace
 
@@ -124,6 +147,7 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name,
         ++s_rasterCount;
     }
     std::shared_ptr<Texture> texture(new Texture());
+    texture->m_mayBeSolid = OneShapeOnly(root);
     texture->m_name = std::move(p_name);
     texture->m_width = static_cast<int>(size->x);
     texture->m_height = static_cast<int>(size->y);
@@ -207,6 +231,28 @@ Image Texture::ReadPixels(int p_x, int p_y, int p_width, int p_height) const
 std::uint64_t Texture::RasterCount()
 {
     return s_rasterCount.load();
+}
+
+std::optional<Color> Texture::SolidColor() const
+{
+    std::call_once(m_solidChecked, [this] {
+        constexpr long MAX_SOLID_PIXELS = 256L * 256L;
+        if (m_width <= 0 || m_height <= 0 || static_cast<long>(m_width) * m_height > MAX_SOLID_PIXELS)
+            return;
+        // Antialiasing leaves any edge or shape inside the art in some pixel's value.
+        if (IsVector() && !m_mayBeSolid)
+            return;
+        Image raster = IsVector() ? Rasterise(1.0f) : Image{};
+        const Image& pixels = IsVector() ? raster : m_pixels;
+        if (pixels.Empty())
+            return;
+        const std::uint8_t* first = pixels.rgba.data();
+        for (size_t i = 4; i < pixels.rgba.size(); i += 4)
+            if (std::memcmp(first, pixels.rgba.data() + i, 4) != 0)
+                return;
+        m_solid = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    });
+    return m_solid;
 }
 
 Image Texture::Rasterise(float p_scale) const

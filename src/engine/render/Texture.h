@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ public:
     /// lengths (a number with px, pt, pc, mm, cm, in or no unit); nullopt for anything else.
     static std::optional<Vec2> NominalSvgSize(std::string_view p_width, std::string_view p_height);
 
+    /// The one colour of art whose every pixel is alike (a dimmer, a plain panel), judged once on
+    /// its pixels at nominal size (vector art only when it is one plain shape); nullopt for
+    /// anything else or art over 256x256 nominal pixels.
+    /// Such art is drawn as a filled rect at any size: nothing to rasterise, keep or scale.
+    std::optional<Color> SolidColor() const;
+
     /// The pixels to upload at p_scale times the nominal size (vector art is rasterised at that
     /// size, bitmaps ignore the scale). Used by Graphics; throws std::runtime_error.
     Image Rasterise(float p_scale) const;
@@ -70,6 +77,9 @@ private:
     std::string m_svg;    // vector art: the SVG text
     Image m_pixels;       // bitmaps only
     std::uint64_t m_id = 0;
+    bool m_mayBeSolid = false; // vector art of one plain shape (bitmaps are looked at whole)
+    mutable std::once_flag m_solidChecked;
+    mutable std::optional<Color> m_solid;
 };
 
 } // namespace engine

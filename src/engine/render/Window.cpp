@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +22,44 @@ namespace engine
 
 namespace
 {
+// Why OpenGL in this window could only be a software rasteriser, told without making a GL
+// context: making one maps the rasteriser's libraries for the rest of the run (tens of megabytes)
+// even after it is dropped. An X server with neither direct rendering (DRI3, DRI2) nor a vendor
+// GL of its own (NVIDIA's) leaves Mesa nothing but its software path (Xvfb, most remote
+// displays). Empty when it cannot be told that way; the GL renderer's own name decides then.
+std::string SoftwareOnlyDisplay(SDL_Window* p_window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(p_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+        return {};
+    // SDL has libX11 loaded already; only its extension query is borrowed.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return {};
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+    std::string why;
+    if (query != nullptr)
+    {
+        auto offers = [&](const char* p_extension) {
+            int opcode = 0, event = 0, error = 0;
+            return query(info.info.x11.display, p_extension, &opcode, &event, &error) != 0;
+        };
+        if (!offers("DRI3") && !offers("DRI2") && !offers("NV-GLX"))
+            why = offers("GLX") ? "the X server has no direct rendering (DRI3, DRI2) or vendor GL, so OpenGL would be a "
+                                  "software rasteriser (--renderer accelerated uses it)"
+                                : "the X server has no OpenGL";
+    }
+    dlclose(x11);
+    return why;
+#else
+    (void)p_window;
+    return {};
+#endif
+}
+
 // The GL_RENDERER string of an OpenGL renderer's context ("llvmpipe (LLVM 15.0.6, 256 bits)");
 // empty for renderers of another API.
 std::string OpenGlRenderer(SDL_Renderer* p_renderer)
@@ -87,7 +130,9 @@ Window::Window(const WindowSettings& p_settings)
         SetIcon(m_window, p_settings.icon);
     RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software : p_settings.renderer;
     std::string why;
-    if (choice != RendererChoice::Software)
+    if (choice == RendererChoice::Fastest)
+        why = SoftwareOnlyDisplay(m_window);
+    if (choice != RendererChoice::Software && why.empty())
     {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (m_renderer == nullptr)
@@ -105,7 +150,7 @@ Window::Window(const WindowSettings& p_settings)
         else if (!gl.empty())
             why = "OpenGL on " + gl;
     }
-    else
+    else if (choice == RendererChoice::Software)
         why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set" : "as asked";
     if (m_renderer == nullptr)
     {

@@ -8,11 +8,11 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/run/GameManager.h"
-#include "game/runners/Distraction.h"
-#include "game/runners/Floor.h"
-#include "game/runners/IdolBomb.h"
-#include "game/runners/PlatformRow.h"
+#include "game/context/Run.h"
+#include "game/level/Distraction.h"
+#include "game/level/Floor.h"
+#include "game/level/IdolBomb.h"
+#include "game/level/PlatformRow.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -191,11 +191,10 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
+void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    GameManager* manager = GameManager::Instance();
-    if (Level* level = manager->GetLevel())
+    if (Level* level = p_run.GetLevel())
     {
         m_goalX = level->GoalX();
         if (Floor* floor = level->m_Floor.Get())
@@ -255,7 +254,7 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
         m_runners.push_back(runner);
         front = std::max(front, runner.position.x);
     };
-    if (StickmenHandler* crowd = manager->Stickmen())
+    if (StickmenHandler* crowd = p_run.Stickmen())
     {
         add(crowd->Lead(), true);
         for (Stickman* runner : crowd->Stickmen())

@@ -7,9 +7,9 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/run/GameManager.h"
-#include "game/runners/Floor.h"
-#include "game/runners/PlatformRow.h"
+#include "game/context/Run.h"
+#include "game/level/Floor.h"
+#include "game/level/PlatformRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,10 +201,10 @@ std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void RoughPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
+void RoughPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    if (Level* level = GameManager::Instance()->GetLevel())
+    if (Level* level = p_run.GetLevel())
     {
         m_goalX = level->GoalX();
         if (Floor* floor = level->m_Floor.Get())

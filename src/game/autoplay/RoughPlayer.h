@@ -81,7 +81,7 @@ private:
         float travelled = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) override;
     std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;

@@ -6,7 +6,7 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 namespace game
 {
@@ -33,7 +33,7 @@ void Line::Awake()
 
 void Line::AddPoint(engine::Vec3 p_point)
 {
-    float lifetime = GameSettings::m_LineLifetime;
+    float lifetime = GameSettings::Instance(GetEngine()).m_LineLifetime;
     if (m_points.empty())
     {
         m_points.push_back(p_point);

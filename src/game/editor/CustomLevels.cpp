@@ -1,6 +1,10 @@
 #include "game/editor/CustomLevels.h"
 
 #include "engine/core/AppDirs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DurableStorage.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/RegularFile.h"
 #include "game/level/StageSerializer.h"
@@ -20,6 +24,10 @@ void WriteText(const fs::path& p_file, const std::string& p_text)
 {
     engine::AtomicFileWriter::Write(
         p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(p_text.data()), p_text.size()));
+    // In the browser the folder is a copy kept in its storage: bring that up to date too.
+    engine::DurableStorage::Persist([shown = p_file.filename().string()] {
+        engine::Log::Write(engine::LogLevel::Error, "the browser did not keep " + shown);
+    });
 }
 
 nlohmann::json ReadBest(const fs::path& p_folder)
@@ -42,9 +50,9 @@ fs::path CustomLevels::Folder(const fs::path& p_dataDir)
     return engine::AppDirs::Ensure(p_dataDir / FOLDER);
 }
 
-fs::path CustomLevels::Folder()
+fs::path CustomLevels::Folder(engine::Engine& p_engine)
 {
-    return Folder(engine::AppDirs::DataDir());
+    return Folder(p_engine.GetSubsystem<engine::Storage>().DataDir());
 }
 
 Stage CustomLevels::Parse(const std::string& p_text, const std::string& p_source)

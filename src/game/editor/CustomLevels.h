@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace engine
+{
+class Engine;
+}
+
 namespace game
 {
 
@@ -34,8 +39,8 @@ class CustomLevels
 
     /// "levels/" in p_dataDir, made (private) when missing.
     static std::filesystem::path Folder(const std::filesystem::path& p_dataDir);
-    /// The one in the game's data folder.
-    static std::filesystem::path Folder();
+    /// The one in p_engine's data folder.
+    static std::filesystem::path Folder(engine::Engine& p_engine);
 
     /// Every "*.xml" in p_folder, sorted by name; the ones that do not read carry their reason.
     static std::vector<CustomLevel> List(const std::filesystem::path& p_folder);

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/editor/CustomLevels.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 namespace game
 {

@@ -3,7 +3,7 @@
 // reads (the character's first entry lends background and landmarks). The entry lives here so
 // that the game context can point at it for as long as the run goes on.
 #include "engine/core/Subsystem.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <filesystem>
 #include <string>

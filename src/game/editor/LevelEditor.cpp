@@ -12,7 +12,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 #include "game/screens/PrimaryPointer.h"
@@ -79,7 +79,7 @@ LevelEditor::LevelEditor()
     RegisterOperation("Save", [this](const engine::OperationArgs&) { Save(); });
     RegisterOperation("UseTargets", [this](const engine::OperationArgs&) { UseTargets(); });
     RegisterOperation("Back", [this](const engine::OperationArgs&) {
-        if (ScreenManager* screens = ScreenManager::Instance())
+        if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
             screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
     });
 }
@@ -167,7 +167,7 @@ void LevelEditor::Rebuild()
     const Stage& stage = Session().Draft().GetStage();
     Level& level = m_loader->GenerateLevel(*m_world, stage);
     m_level = level;
-    if (Global* global = Global::Instance())
+    if (Global* global = Global::Instance(GetEngine()))
     {
         engine::GameObject& background =
             GetEngine().Instantiate("BG/" + std::string(BackgroundName(global->CurrentBackground())), m_world.Get());
@@ -326,8 +326,8 @@ void LevelEditor::TestPlay()
         SetStatus("To play it: " + problems.front() + ".");
         return;
     }
-    ScreenManager* screens = ScreenManager::Instance();
-    Global* global = Global::Instance();
+    ScreenManager* screens = ScreenManager::Instance(GetEngine());
+    Global* global = Global::Instance(GetEngine());
     if (screens == nullptr || global == nullptr)
         return;
     std::string name = Session().Name().empty() ? "new-level" : Session().Name();
@@ -375,7 +375,7 @@ void LevelEditor::Keep(const ProofOutcome& p_outcome)
     std::string text = StageWriter::Write(draft.GetStage());
     try
     {
-        std::filesystem::path folder = CustomLevels::Folder();
+        std::filesystem::path folder = CustomLevels::Folder(GetEngine());
         std::string name = Session().Name().empty() ? CustomLevels::FreeName(folder) : Session().Name();
         CustomLevels::Save(folder, name, text);
         Session().SetName(name);

@@ -8,7 +8,7 @@
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/StageWriter.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ MyLevels::MyLevels()
     });
     RegisterOperation("New", [this](const engine::OperationArgs&) {
         GetEngine().GetSubsystem<EditorSession>().Open(LevelDraft(), "");
-        if (ScreenManager* screens = ScreenManager::Instance())
+        if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
             screens->LoadNextLevel(ScreenId::SCREEN_EDITOR);
     });
 }
@@ -60,7 +60,7 @@ void MyLevels::Refresh()
     try
     {
         if (m_folder.empty())
-            m_folder = CustomLevels::Folder();
+            m_folder = CustomLevels::Folder(GetEngine());
         m_levels = CustomLevels::List(m_folder);
     }
     catch (const std::exception& error)
@@ -108,8 +108,8 @@ void MyLevels::Say(std::string p_text)
 void MyLevels::Play(const std::string& p_name)
 {
     const CustomLevel* level = Find(p_name);
-    Global* global = Global::Instance();
-    ScreenManager* screens = ScreenManager::Instance();
+    Global* global = Global::Instance(GetEngine());
+    ScreenManager* screens = ScreenManager::Instance(GetEngine());
     if (level == nullptr || !level->stage || global == nullptr || screens == nullptr)
         return;
     const LevelInfoObject& entry = GetEngine().GetSubsystem<CustomRun>().Prepare(
@@ -125,7 +125,7 @@ void MyLevels::Edit(const std::string& p_name)
     if (level == nullptr || !level->stage)
         return;
     GetEngine().GetSubsystem<EditorSession>().Open(LevelDraft(*level->stage), level->name);
-    if (ScreenManager* screens = ScreenManager::Instance())
+    if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
         screens->LoadNextLevel(ScreenId::SCREEN_EDITOR);
 }
 

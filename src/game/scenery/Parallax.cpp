@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/LandmarkId.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 
 #include <cmath>
@@ -177,7 +177,7 @@ float Parallax::CameraViewWidth() const
 
 void Parallax::PlaceLandmarks()
 {
-    const Global* global = Global::Instance();
+    const Global* global = Global::Instance(GetEngine());
     const LevelInfoObject* level = global != nullptr ? global->CurrentLevelInfo() : nullptr;
     if (level == nullptr || !level->Landmarks)
         return;

@@ -15,9 +15,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/drawing/Line.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/BombEffect.h"
+#include "game/level/GoalPost.h"
+#include "game/level/IdolBomb.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -285,7 +285,7 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     int frame = 0;
     for (; frame < 60 * 50 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
     {
-        for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+        for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
         {
             Touch(input, action);
         }
@@ -322,7 +322,7 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         std::optional<float> over; // the height of the finger's path where it passed the spikes
         for (int frame = 0; frame < 50 * 30 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
         {
-            for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+            for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&
@@ -378,7 +378,7 @@ TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
 TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
 {
     Screen screen(Level(20, {}));
-    game::ScreenManager::Instance()->StartLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->StartLoadLevel();
     engine::Input& input = screen.Engine().GetSubsystem<engine::Input>();
     screen.rig.Frames();
     ASSERT_EQ(screen.Manager().State(), State::GAME_LOADING);
@@ -391,7 +391,7 @@ TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
     EXPECT_TRUE(screen.surface->Lines().empty());
     input.InjectFingerUp(1, {900.0f, 400.0f});
 
-    game::ScreenManager::Instance()->EndLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->EndLoadLevel();
     screen.rig.Frames(2);
     ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
     input.InjectFingerDown(1, {600.0f, 400.0f});

@@ -121,6 +121,39 @@ TEST(Graphics, UniformArtStretchedOverTheWholeScreenStaysUniform)
     EXPECT_EQ(wrong, 0);
 }
 
+// A translucent dimmer stretched over the screen in software is a blended fill of its colour,
+// pixel for pixel, tinted as asked, and no raster of it is made at the size of the screen.
+TEST(Graphics, SolidArtStretchedInSoftwareIsTheFillOfItsColour)
+{
+    Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
+    RenderSystem& render = engine.GetSubsystem<RenderSystem>();
+    render.CreateOffscreenTarget(320, 180);
+    auto dim = Texture::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                                R"(<rect width="64" height="64" fill="#3a2e4d" opacity="0.55"/></svg>)",
+                                "dim");
+    auto halves = render.LoadTexture("halves");
+    Graphics& graphics = *render.GetGraphics();
+    const Color tint{1.0f, 0.5f, 1.0f, 0.8f};
+    auto backdrop = [&] {
+        graphics.BeginFrame();
+        graphics.Clear(Color::Black());
+        graphics.DrawTexture(*halves, {0, 0, 100, 50}, {0, 0, 320, 180});
+    };
+    backdrop();
+    graphics.FillRect({0, 0, 320, 180}, *dim->SolidColor() * tint);
+    Image filled = graphics.ReadPixels();
+    backdrop();
+    std::uint64_t rasters = Texture::RasterCount();
+    DrawOptions options;
+    options.color = tint;
+    graphics.DrawTexture(*dim, {0, 0, 64, 64}, {0, 0, 320, 180}, options);
+    Image drawn = graphics.ReadPixels();
+    EXPECT_EQ(Texture::RasterCount(), rasters) << "judged solid already; nothing rasterised for the screen";
+    ASSERT_EQ(drawn.rgba.size(), filled.rgba.size());
+    EXPECT_TRUE(drawn.rgba == filled.rgba);
+    EXPECT_NE(PixelAt(drawn, 10, 90), PixelAt(drawn, 310, 90)) << "the backdrop shows through";
+}
+
 // Small art turned or mirrored in software is drawn from a raster turned beforehand: it must
 // land where SDL would turn the quad, about its pivot, mirrored before it is turned.
 TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
@@ -462,13 +495,13 @@ TEST(Graphics, ArtThatKeepsChangingSizeIsNotRasterisedAtEverySize)
     Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
     RenderSystem& render = engine.GetSubsystem<RenderSystem>();
     render.CreateOffscreenTarget(640, 480);
-    auto art = render.LoadTexture("red_square");
+    auto art = render.LoadTexture("halves"); // two colours: art of one colour is a fill, never rasterised
     Graphics& graphics = *render.GetGraphics();
     auto frame = [&](float p_side) {
         graphics.BeginFrame();
         graphics.Clear(Color::Black());
         graphics.DrawTexture(*art, {0, 0, static_cast<float>(art->Width()), static_cast<float>(art->Height())},
-                             {100, 100, p_side, p_side});
+                             {100, 100, p_side, p_side / 2});
         graphics.EvictTextures(300);
     };
     std::uint64_t before = Texture::RasterCount();

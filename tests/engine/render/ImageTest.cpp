@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 using namespace engine;
 
@@ -121,6 +122,55 @@ TEST(Image, VectorArtIsSizedAsItsRasterWithoutRasterising)
     }
     EXPECT_THROW(Texture::FromSvg("<svg width='10' height='10'><rect", "unclosed"), std::runtime_error);
     EXPECT_THROW(Texture::FromSvg("<html width='10' height='10'/>", "not svg"), std::runtime_error);
+}
+
+// Art of one colour all over is drawn as a fill; anything with a second colour anywhere, or too
+// big to judge cheaply, is not taken for it.
+TEST(Image, OnlyArtOfOneColourAllOverIsSolid)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body;
+        int size;
+        std::optional<std::uint32_t> rgb; // nullopt: not solid
+        int alpha;
+    };
+    const Case cases[] = {
+        {"translucent dimmer", R"(<rect width="64" height="64" fill="#3a2e4d" opacity="0.55"/>)", 64, 0x3a2e4d, 140},
+        {"opaque in a group", R"(<g><rect x="-5" y="-5" width="80" height="80" fill="#ff0000"/></g>)", 64, 0xff0000, 255},
+        {"shape short of the edge", R"(<rect x="0" y="0" width="63" height="64" fill="#ff0000"/>)", 64, std::nullopt, 0},
+        {"rounded corners", R"(<rect width="64" height="64" rx="8" fill="#ff0000"/>)", 64, std::nullopt, 0},
+        {"two shapes", R"(<rect width="64" height="64" fill="#ff0000"/><rect width="64" height="64" fill="#ff0000"/>)", 64,
+         std::nullopt, 0},
+        {"gradient", R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/>)"
+                     R"svg(</linearGradient></defs><rect width="64" height="64" fill="url(#g)"/>)svg", 64, std::nullopt, 0},
+        {"too big to judge", R"(<rect width="300" height="300" fill="#ff0000"/>)", 300, std::nullopt, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::string size = std::to_string(c.size);
+        auto texture = Texture::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size + R"(" height=")" + size +
+                                            R"(">)" + c.body + "</svg>",
+                                        c.name);
+        std::optional<Color> solid = texture->SolidColor();
+        ASSERT_EQ(solid.has_value(), c.rgb.has_value()) << c.name;
+        if (!solid)
+            continue;
+        Color wanted = Color::Hex(*c.rgb, c.alpha / 255.0f);
+        // The rasteriser rounds translucent colour a step or two.
+        EXPECT_NEAR(solid->r, wanted.r, 2.5f / 255) << c.name;
+        EXPECT_NEAR(solid->g, wanted.g, 2.5f / 255) << c.name;
+        EXPECT_NEAR(solid->b, wanted.b, 2.5f / 255) << c.name;
+        EXPECT_NEAR(solid->a, wanted.a, 2.5f / 255) << c.name;
+    }
+    Image plain(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            plain.SetPixel(x, y, Color::Hex(0x102030, 0.5f));
+    EXPECT_TRUE(Texture::FromImage(plain, "plain")->SolidColor().has_value());
+    plain.SetPixel(7, 0, Color::Hex(0x102031, 0.5f));
+    EXPECT_FALSE(Texture::FromImage(plain, "one pixel off")->SolidColor().has_value());
 }
 
 TEST(Image, VectorArtIsRasterisedWhenFirstDrawnAndOnlyThen)

@@ -214,3 +214,19 @@ TEST(WorldCanvas, DisabledSurfaceTakesNoInput)
     surface.Down({0.0f, 0.0f});
     EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::DRAWING);
 }
+
+TEST(WorldCanvas, ASurfaceSwitchedOffByItsRunReadsNoStrokesTillSwitchedOn)
+{
+    Surface surface;
+    surface.canvas->SetReadsStrokes(false);
+    surface.Down({0.0f, 0.0f});
+    surface.Move({2.0f, 0.0f});
+    EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::IDLE);
+    EXPECT_TRUE(surface.canvas->Lines().empty());
+    surface.Up();
+
+    surface.canvas->SetReadsStrokes(true);
+    surface.Down({0.0f, 0.0f});
+    EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::DRAWING);
+    EXPECT_EQ(surface.canvas->Lines().size(), 1u);
+}

@@ -1,7 +1,7 @@
 #include "ScreensTestSupport.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -180,8 +180,8 @@ TEST_F(AnimButtonTest, ScreenButtonWithoutTargetDoesNothing)
 
 TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
 {
-    auto client = SharedAnalytics();
-    if (!game::AnalyticsWrapper::Instance().IsReady())
+    auto client = analytics;
+    if (!game::AnalyticsWrapper::Instance(engine).IsReady())
     {
         client->Complete(engine::AnalyticsStatus::Available);
         client->WaitForCheck();
