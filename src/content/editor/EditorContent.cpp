@@ -69,54 +69,46 @@ void BuildPalette(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edit
     std::vector<std::string> tools(game::LevelDraft::TYPES.begin(), game::LevelDraft::TYPES.end());
     tools.push_back(game::LevelEditor::MOVE);
     tools.push_back(game::LevelEditor::ERASE);
-    const float step = 150.0f;
+    const float step = 140.0f;
     float x = -step * static_cast<float>(tools.size() - 1) / 2.0f;
     for (const std::string& tool : tools)
     {
         engine::ui::Image& ring = AddImage(p_engine, p_root, "Mark_" + tool, "ui/tool_ring", {x, -90.0f}, {0.5f, 1.0f},
-                                           {148.0f, 148.0f});
+                                           {139.0f, 139.0f});
         ring.SetRaycastTarget(false);
         p_editor.AddToolMark(tool, ring.GetGameObject());
         EditorButton(p_engine, p_root, p_editor.GetGameObject(), "Tool_" + tool, "button_tool_" + tool, {x, -90.0f},
-                     {0.5f, 1.0f}, "SelectTool", Text(tool), 0.8f);
+                     {0.5f, 1.0f}, "SelectTool", Text(tool), 0.75f);
         x += step;
     }
 }
 
-// Along the bottom: the level's size and pods, the buttons that change size and targets, and
-// the line that says what the editor did.
+// Along the bottom: what the editor did, and each setting with its value and the buttons that
+// change it (narrow enough for a 4:3 screen).
 void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_editor)
 {
-    engine::ui::RectTransform& strip = AddRect(p_engine, p_root, "Settings", {0.0f, 125.0f}, {1920.0f, 250.0f}, {0.5f, 0.0f});
+    engine::ui::RectTransform& strip = AddRect(p_engine, p_root, "Settings", {0.0f, 125.0f}, {1440.0f, 250.0f}, {0.5f, 0.0f});
     strip.GetGameObject().AddComponent<engine::ui::Image>(UiSprite(p_engine, "ui/dim"));
     Transform& bar = strip.GetTransform();
     GameObject& editor = p_editor.GetGameObject();
-    struct Pair
+    const char* settings[] = {"Width", "Height", "OneStar", "TwoStar", "ThreeStar"};
+    float x = -520.0f;
+    for (const char* setting : settings)
     {
-        const char* caption;
-        const char* operation;
-    };
-    const Pair pairs[] = {{"Width", "Width"}, {"Height", "Height"}, {"1 star", "OneStar"}, {"2 stars", "TwoStar"},
-                          {"3 stars", "ThreeStar"}};
-    float x = -800.0f;
-    for (const Pair& pair : pairs)
-    {
-        AddText(p_engine, bar, std::string("Caption_") + pair.operation, pair.caption, {x, -70.0f}, {150.0f, 50.0f},
-                32.0f, palette::PAPER, true);
-        EditorButton(p_engine, bar, editor, std::string(pair.operation) + "Less", "button_minus", {x + 120.0f, -70.0f},
-                     {0.5f, 0.5f}, pair.operation, Int(-1), 0.55f);
-        EditorButton(p_engine, bar, editor, std::string(pair.operation) + "More", "button_plus", {x + 220.0f, -70.0f},
-                     {0.5f, 0.5f}, pair.operation, Int(1), 0.55f);
-        x += 360.0f;
+        engine::ui::Text& value =
+            AddText(p_engine, bar, std::string("Value_") + setting, "", {x, 10.0f}, {250.0f, 50.0f}, 32.0f, palette::PAPER, true);
+        p_editor.SetValueText(setting, value);
+        EditorButton(p_engine, bar, editor, std::string(setting) + "Less", "button_minus", {x - 55.0f, -70.0f}, {0.5f, 0.5f},
+                     setting, Int(-1), 0.55f);
+        EditorButton(p_engine, bar, editor, std::string(setting) + "More", "button_plus", {x + 55.0f, -70.0f}, {0.5f, 0.5f},
+                     setting, Int(1), 0.55f);
+        x += 260.0f;
     }
-    engine::ui::Text& size = AddText(p_engine, bar, "SizeText", "", {-480.0f, 10.0f}, {900.0f, 44.0f}, 32.0f, palette::PAPER);
-    engine::ui::Text& targets =
-        AddText(p_engine, bar, "TargetsText", "", {420.0f, 10.0f}, {800.0f, 44.0f}, 32.0f, palette::PAPER);
     engine::ui::Text& status =
-        AddText(p_engine, bar, "Status", "", {-130.0f, 80.0f}, {1560.0f, 80.0f}, 30.0f, palette::PAPER, true);
-    p_editor.SetTexts(size, targets, status);
+        AddText(p_engine, bar, "Status", "", {-120.0f, 80.0f}, {1140.0f, 80.0f}, 28.0f, palette::PAPER, true);
+    p_editor.SetStatusText(status);
     game::AnimButton& use =
-        EditorButton(p_engine, p_root, editor, "UseTargets", "button_wide_ok", {780.0f, 205.0f}, {0.5f, 0.0f}, "UseTargets", {}, 0.6f);
+        EditorButton(p_engine, bar, editor, "UseTargets", "button_wide_ok", {580.0f, 80.0f}, {0.5f, 0.5f}, "UseTargets", {}, 0.55f);
     p_editor.SetUseTargetsButton(use.GetGameObject());
 }
 
@@ -165,7 +157,7 @@ void BuildEditor(Engine& p_engine, engine::Scene&)
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_TITLE);
-    AddScreenButton(p_engine, root, "MyLevels", "ui/button_levels", {270.0f, -110.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
+    AddScreenButton(p_engine, root, "MyLevels", "ui/button_levels", {110.0f, -280.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
                     {0.0f, 1.0f});
     BuildPalette(p_engine, root, editor);
     const Vec2 right{1.0f, 0.5f};

@@ -41,24 +41,24 @@ void BuildRow(Engine& p_engine, Transform& p_rows, GameObject& p_screen, const g
               int p_row)
 {
     engine::ui::RectTransform& row =
-        AddRect(p_engine, p_rows, "Row_" + p_level.name, {0.0f, -ROW_STEP * static_cast<float>(p_row)}, {1400.0f, 112.0f});
+        AddRect(p_engine, p_rows, "Row_" + p_level.name, {0.0f, -ROW_STEP * static_cast<float>(p_row)}, {1160.0f, 112.0f});
     row.GetGameObject().AddComponent<engine::ui::Image>(UiSprite(p_engine, "ui/dim"));
     Transform& at = row.GetTransform();
-    AddText(p_engine, at, "Name", p_level.name, {-420.0f, p_level.stage ? 0.0f : 22.0f}, {520.0f, 60.0f}, 44.0f,
+    AddText(p_engine, at, "Name", p_level.name, {-360.0f, p_level.stage ? 0.0f : 22.0f}, {420.0f, 60.0f}, 40.0f,
             palette::PAPER, true);
     if (!p_level.stage)
     {
         // Broken: said as it is, with nothing to press that could not work.
-        AddText(p_engine, at, "Reason", "Broken: " + p_level.error, {60.0f, -24.0f}, {1300.0f, 50.0f}, 26.0f, BROKEN);
+        AddText(p_engine, at, "Reason", "Broken: " + p_level.error, {0.0f, -24.0f}, {1120.0f, 50.0f}, 24.0f, BROKEN);
         return;
     }
     for (int star = 0; star < 3; ++star)
         AddImage(p_engine, at, "Star" + std::to_string(star), star < p_stars ? "ui/star_small_full" : "ui/star_small_empty",
-                 {-40.0f + 80.0f * static_cast<float>(star), 0.0f}, {0.5f, 0.5f}, {70.0f, 70.0f})
+                 {-80.0f + 76.0f * static_cast<float>(star), 0.0f}, {0.5f, 0.5f}, {66.0f, 66.0f})
             .SetRaycastTarget(false);
-    Bound(p_engine, at, p_screen, "Play_" + p_level.name, "button_play", {330.0f, 0.0f}, "Play", p_level.name, 100.0f);
-    Bound(p_engine, at, p_screen, "Edit_" + p_level.name, "button_editor", {460.0f, 0.0f}, "Edit", p_level.name, 100.0f);
-    Bound(p_engine, at, p_screen, "Share_" + p_level.name, "button_code", {590.0f, 0.0f}, "Share", p_level.name, 100.0f);
+    Bound(p_engine, at, p_screen, "Play_" + p_level.name, "button_play", {250.0f, 0.0f}, "Play", p_level.name, 100.0f);
+    Bound(p_engine, at, p_screen, "Edit_" + p_level.name, "button_editor", {370.0f, 0.0f}, "Edit", p_level.name, 100.0f);
+    Bound(p_engine, at, p_screen, "Share_" + p_level.name, "button_code", {490.0f, 0.0f}, "Share", p_level.name, 100.0f);
 }
 
 void BuildMyLevels(Engine& p_engine, engine::Scene&)
@@ -82,13 +82,13 @@ void BuildMyLevels(Engine& p_engine, engine::Scene&)
     BindClick(AddAnimButton(p_engine, root, "PageUp", "ui/arrow_up", {-110.0f, 120.0f}, {1.0f, 0.5f}), screen, "Page", up);
     BindClick(AddAnimButton(p_engine, root, "PageDown", "ui/arrow_down", {-110.0f, -120.0f}, {1.0f, 0.5f}), screen, "Page", down);
 
-    engine::ui::RectTransform& rows = AddRect(p_engine, root, "Rows", {0.0f, 250.0f}, {1400.0f, 10.0f});
+    engine::ui::RectTransform& rows = AddRect(p_engine, root, "Rows", {-60.0f, 250.0f}, {1160.0f, 10.0f});
     levels.SetRows(rows.GetTransform());
     levels.SetRowBuilder([&p_engine, &screen](Transform& p_rows, const game::CustomLevel& p_level, int p_stars, int p_row) {
         BuildRow(p_engine, p_rows, screen, p_level, p_stars, p_row);
     });
     engine::ui::Text& status =
-        AddText(p_engine, root, "Status", "", {0.0f, 90.0f}, {1600.0f, 90.0f}, 32.0f, palette::INK, true);
+        AddText(p_engine, root, "Status", "", {0.0f, 90.0f}, {1300.0f, 90.0f}, 30.0f, palette::INK, true);
     status.GetRectTransform().SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     levels.SetStatus(status);
 }

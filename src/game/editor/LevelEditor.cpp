@@ -105,11 +105,14 @@ void LevelEditor::SetCamera(engine::Camera& p_camera, CameraController& p_follow
     m_follow = p_follow;
 }
 
-void LevelEditor::SetTexts(engine::ui::Text& p_size, engine::ui::Text& p_targets, engine::ui::Text& p_status)
+void LevelEditor::SetStatusText(engine::ui::Text& p_status)
 {
-    m_sizeText = p_size;
-    m_targetsText = p_targets;
     m_status = p_status;
+}
+
+void LevelEditor::SetValueText(const std::string& p_setting, engine::ui::Text& p_text)
+{
+    m_values[p_setting] = p_text;
 }
 
 void LevelEditor::AddToolMark(const std::string& p_tool, engine::GameObject& p_mark)
@@ -196,13 +199,17 @@ void LevelEditor::Changed()
 
 void LevelEditor::ShowTexts()
 {
-    const LevelDraft& draft = Session().Draft();
-    const Stage& stage = draft.GetStage();
-    if (m_sizeText)
-        m_sizeText->SetText("Width " + std::to_string(static_cast<int>(stage.width)) + "   Height " +
-                            std::to_string(static_cast<int>(stage.height)) + "   Pods " + std::to_string(draft.Count("pod")));
-    if (m_targetsText)
-        m_targetsText->SetText("Runners for 1, 2, 3 stars: " + Targets(TargetsOf(stage)));
+    const Stage& stage = Session().Draft().GetStage();
+    const std::pair<const char*, std::string> values[] = {
+        {"Width", "Width " + std::to_string(static_cast<int>(stage.width))},
+        {"Height", "Height " + std::to_string(static_cast<int>(stage.height))},
+        {"OneStar", "1 star: " + std::to_string(stage.oneStar)},
+        {"TwoStar", "2 stars: " + std::to_string(stage.twoStar)},
+        {"ThreeStar", "3 stars: " + std::to_string(stage.threeStar)},
+    };
+    for (const auto& [setting, text] : values)
+        if (auto it = m_values.find(setting); it != m_values.end() && it->second)
+            it->second->SetText(text);
 }
 
 void LevelEditor::SetStatus(std::string p_text)

@@ -55,7 +55,10 @@ class LevelEditor : public engine::Component
     void SetLoader(LevelMapLoader& p_loader);
     void SetWorld(engine::Transform& p_world);
     void SetCamera(engine::Camera& p_camera, CameraController& p_follow);
-    void SetTexts(engine::ui::Text& p_size, engine::ui::Text& p_targets, engine::ui::Text& p_status);
+    /// The line that says what the editor did.
+    void SetStatusText(engine::ui::Text& p_status);
+    /// Where a setting's value shows: "Width", "Height", "OneStar", "TwoStar", "ThreeStar".
+    void SetValueText(const std::string& p_setting, engine::ui::Text& p_text);
     /// The highlight shown behind the chosen tool's button.
     void AddToolMark(const std::string& p_tool, engine::GameObject& p_mark);
     void SetUseTargetsButton(engine::GameObject& p_button) { m_useTargets = p_button; }
@@ -95,8 +98,7 @@ class LevelEditor : public engine::Component
     engine::Ref<engine::Transform> m_world;
     engine::Ref<engine::Camera> m_camera;
     engine::Ref<CameraController> m_follow;
-    engine::Ref<engine::ui::Text> m_sizeText;
-    engine::Ref<engine::ui::Text> m_targetsText;
+    std::map<std::string, engine::Ref<engine::ui::Text>> m_values;
     engine::Ref<engine::ui::Text> m_status;
     std::map<std::string, engine::Ref<engine::GameObject>> m_toolMarks;
     engine::Ref<engine::GameObject> m_useTargets;
