@@ -31,6 +31,7 @@
 #include "game/screens/ScreensTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/RunChalkdash.h"
+#include "support/WindowInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -91,51 +92,10 @@ class EditorPlayThrough : public ::testing::Test
                 return false;
         return p_done();
     }
-    /// Screen pixels of the centre of p_name when a click there reaches it, else nothing.
-    std::optional<Vec2> Clickable(const std::string& p_name)
-    {
-        engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
-        engine::GameObject* object = engine.Find(p_name);
-        auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-        auto* canvas = rect != nullptr ? object->GetComponentInParent<engine::ui::Canvas>() : nullptr;
-        if (events == nullptr || !events->IsActiveAndEnabled() || canvas == nullptr)
-            return std::nullopt;
-        engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
-        Vec2 at{box.x + 0.5f * box.width, box.y + 0.5f * box.height};
-        for (engine::GameObject* hit = engine.GetSubsystem<engine::ui::UiSystem>().Raycast(at); hit != nullptr;
-             hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
-            if (hit == object)
-                return at;
-        return std::nullopt;
-    }
+    std::optional<Vec2> Clickable(const std::string& p_name) { return testsupport::ClickablePoint(engine, p_name); }
     void Push(Uint32 p_type, Vec2 p_screen)
     {
-        int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
-        m_window->GetPixelSize(pixelWidth, pixelHeight);
-        SDL_GetWindowSize(m_window->Handle(), &width, &height);
-        int x = static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
-        int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) * static_cast<float>(height) /
-                                            static_cast<float>(pixelHeight)));
-        SDL_Event event{};
-        event.type = p_type;
-        if (p_type == SDL_MOUSEMOTION)
-        {
-            event.motion.windowID = SDL_GetWindowID(m_window->Handle());
-            event.motion.state = m_held ? SDL_BUTTON_LMASK : 0;
-            event.motion.x = x;
-            event.motion.y = y;
-        }
-        else
-        {
-            event.button.windowID = SDL_GetWindowID(m_window->Handle());
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = x;
-            event.button.y = y;
-            m_held = p_type == SDL_MOUSEBUTTONDOWN;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testsupport::PushMouse(*m_window, p_type, p_screen, m_held)) << SDL_GetError();
     }
     void ClickAt(Vec2 p_screen)
     {

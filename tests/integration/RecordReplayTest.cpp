@@ -25,6 +25,7 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
 #include "support/RunChalkdash.h"
+#include "support/WindowInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -106,33 +107,7 @@ protected:
     // Mouse events at screen pixels (origin bottom-left), as SDL reports them.
     void Push(Uint32 p_type, Vec2 p_screen)
     {
-        int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
-        m_window->GetPixelSize(pixelWidth, pixelHeight);
-        SDL_GetWindowSize(m_window->Handle(), &width, &height);
-        int x = static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
-        int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) * static_cast<float>(height) /
-                                            static_cast<float>(pixelHeight)));
-        SDL_Event event{};
-        if (p_type == SDL_MOUSEMOTION)
-        {
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = SDL_GetWindowID(m_window->Handle());
-            event.motion.state = m_held ? SDL_BUTTON_LMASK : 0;
-            event.motion.x = x;
-            event.motion.y = y;
-        }
-        else
-        {
-            event.type = p_type;
-            event.button.windowID = SDL_GetWindowID(m_window->Handle());
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = x;
-            event.button.y = y;
-            m_held = p_type == SDL_MOUSEBUTTONDOWN;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(testsupport::PushMouse(*m_window, p_type, p_screen, m_held)) << SDL_GetError();
     }
     void PressKey(SDL_Keycode p_key, SDL_Scancode p_scancode)
     {
@@ -151,22 +126,7 @@ protected:
     /// Waits until the UI takes input and p_name is there, then clicks its centre.
     void Click(const std::string& p_name)
     {
-        auto centre = [&]() -> std::optional<Vec2> {
-            engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
-            engine::GameObject* object = engine.Find(p_name);
-            auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-            auto* canvas = rect != nullptr ? object->GetComponentInParent<engine::ui::Canvas>() : nullptr;
-            if (events == nullptr || !events->IsActiveAndEnabled() || canvas == nullptr)
-                return std::nullopt;
-            engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
-            Vec2 at{box.x + 0.5f * box.width, box.y + 0.5f * box.height};
-            // Only when nothing lies over it.
-            for (engine::GameObject* hit = engine.GetSubsystem<engine::ui::UiSystem>().Raycast(at); hit != nullptr;
-                 hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
-                if (hit == object)
-                    return at;
-            return std::nullopt;
-        };
+        auto centre = [&] { return testsupport::ClickablePoint(engine, p_name); };
         if (!RunUntil([&] { return centre().has_value(); }, 300))
         {
             fs::path shot = Scratch() / "window.png";

@@ -1,5 +1,6 @@
 #include "content/editor/EditorContent.h"
 
+#include "content/editor/BoundButton.h"
 #include "content/action/ActionLevel.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
@@ -36,19 +37,6 @@ using game::ScreenId;
 constexpr float EDITOR_VIEW_SIZE = 15.0f;
 constexpr float EDITOR_VIEW_Y = -2.2f;
 
-// A round button (shown at p_scale) that calls p_operation on the editor.
-game::AnimButton& EditorButton(Engine& p_engine, Transform& p_parent, GameObject& p_editor, const std::string& p_name,
-                               const std::string& p_sprite, Vec2 p_position, Vec2 p_anchor, const std::string& p_operation,
-                               engine::OperationArgs p_args = {}, float p_scale = 1.0f)
-{
-    game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, "ui/" + p_sprite, p_position, p_anchor);
-    // Smaller through its rectangle: the button's animation owns its scale.
-    if (auto* rect = button.GetGameObject().GetComponent<engine::ui::RectTransform>(); rect != nullptr && p_scale != 1.0f)
-        rect->SetSizeDelta(rect->SizeDelta() * p_scale);
-    BindClick(button, p_editor, p_operation, std::move(p_args));
-    return button;
-}
-
 engine::OperationArgs Int(int p_value)
 {
     engine::OperationArgs args;
@@ -77,7 +65,7 @@ void BuildPalette(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edit
                                            {139.0f, 139.0f});
         ring.SetRaycastTarget(false);
         p_editor.AddToolMark(tool, ring.GetGameObject());
-        EditorButton(p_engine, p_root, p_editor.GetGameObject(), "Tool_" + tool, "button_tool_" + tool, {x, -90.0f},
+        BoundButton(p_engine, p_root, p_editor.GetGameObject(), "Tool_" + tool, "button_tool_" + tool, {x, -90.0f},
                      {0.5f, 1.0f}, "SelectTool", Text(tool), 0.75f);
         x += step;
     }
@@ -98,9 +86,9 @@ void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edi
         engine::ui::Text& value =
             AddText(p_engine, bar, std::string("Value_") + setting, "", {x, 10.0f}, {250.0f, 50.0f}, 32.0f, palette::PAPER, true);
         p_editor.SetValueText(setting, value);
-        EditorButton(p_engine, bar, editor, std::string(setting) + "Less", "button_minus", {x - 55.0f, -70.0f}, {0.5f, 0.5f},
+        BoundButton(p_engine, bar, editor, std::string(setting) + "Less", "button_minus", {x - 55.0f, -70.0f}, {0.5f, 0.5f},
                      setting, Int(-1), 0.55f);
-        EditorButton(p_engine, bar, editor, std::string(setting) + "More", "button_plus", {x + 55.0f, -70.0f}, {0.5f, 0.5f},
+        BoundButton(p_engine, bar, editor, std::string(setting) + "More", "button_plus", {x + 55.0f, -70.0f}, {0.5f, 0.5f},
                      setting, Int(1), 0.55f);
         x += 260.0f;
     }
@@ -108,7 +96,7 @@ void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edi
         AddText(p_engine, bar, "Status", "", {-120.0f, 80.0f}, {1140.0f, 80.0f}, 28.0f, palette::PAPER, true);
     p_editor.SetStatusText(status);
     game::AnimButton& use =
-        EditorButton(p_engine, bar, editor, "UseTargets", "button_wide_ok", {580.0f, 80.0f}, {0.5f, 0.5f}, "UseTargets", {}, 0.55f);
+        BoundButton(p_engine, bar, editor, "UseTargets", "button_wide_ok", {580.0f, 80.0f}, {0.5f, 0.5f}, "UseTargets", {}, 0.55f);
     p_editor.SetUseTargetsButton(use.GetGameObject());
 }
 
@@ -161,12 +149,12 @@ void BuildEditor(Engine& p_engine, engine::Scene&)
                     {0.0f, 1.0f});
     BuildPalette(p_engine, root, editor);
     const Vec2 right{1.0f, 0.5f};
-    EditorButton(p_engine, root, editorObject, "Undo", "button_undo", {-110.0f, 250.0f}, right, "Undo", {}, 0.85f);
-    EditorButton(p_engine, root, editorObject, "Redo", "button_redo", {-110.0f, 100.0f}, right, "Redo", {}, 0.85f);
-    EditorButton(p_engine, root, editorObject, "TestPlay", "button_play", {-110.0f, -50.0f}, right, "TestPlay", {}, 0.85f);
-    EditorButton(p_engine, root, editorObject, "Save", "button_save", {-110.0f, -200.0f}, right, "Save", {}, 0.85f);
-    EditorButton(p_engine, root, editorObject, "PanLeft", "arrow_left", {90.0f, 60.0f}, {0.0f, 0.5f}, "Pan", Int(-1));
-    EditorButton(p_engine, root, editorObject, "PanRight", "arrow_right", {-280.0f, 60.0f}, right, "Pan", Int(1));
+    BoundButton(p_engine, root, editorObject, "Undo", "button_undo", {-110.0f, 250.0f}, right, "Undo", {}, 0.85f);
+    BoundButton(p_engine, root, editorObject, "Redo", "button_redo", {-110.0f, 100.0f}, right, "Redo", {}, 0.85f);
+    BoundButton(p_engine, root, editorObject, "TestPlay", "button_play", {-110.0f, -50.0f}, right, "TestPlay", {}, 0.85f);
+    BoundButton(p_engine, root, editorObject, "Save", "button_save", {-110.0f, -200.0f}, right, "Save", {}, 0.85f);
+    BoundButton(p_engine, root, editorObject, "PanLeft", "arrow_left", {90.0f, 60.0f}, {0.0f, 0.5f}, "Pan", Int(-1));
+    BoundButton(p_engine, root, editorObject, "PanRight", "arrow_right", {-280.0f, 60.0f}, right, "Pan", Int(1));
     BuildSettings(p_engine, root, editor);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "content/editor/MyLevelsContent.h"
 
+#include "content/editor/BoundButton.h"
 #include "content/screens/ScreensContent.h"
 #include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
@@ -22,19 +23,14 @@ using engine::Vec2;
 using game::ScreenId;
 
 constexpr float ROW_STEP = 132.0f;
+constexpr float ACTION_SCALE = 100.0f / 160.0f; // a row's buttons, of the 160 px round ones
 const Color BROKEN{1.0f, 0.72f, 0.78f, 1.0f}; // light enough to read on the row
 
-game::AnimButton& Bound(Engine& p_engine, Transform& p_parent, GameObject& p_target, const std::string& p_name,
-                        const std::string& p_sprite, Vec2 p_position, const std::string& p_operation,
-                        const std::string& p_argument, float p_size, Vec2 p_anchor = {0.5f, 0.5f})
+engine::OperationArgs Named(const std::string& p_name)
 {
-    game::AnimButton& button = AddAnimButton(p_engine, p_parent, p_name, "ui/" + p_sprite, p_position, p_anchor);
-    if (auto* rect = button.GetGameObject().GetComponent<engine::ui::RectTransform>())
-        rect->SetSizeDelta({p_size, p_size});
     engine::OperationArgs args;
-    args.stringValue = p_argument;
-    BindClick(button, p_target, p_operation, args);
-    return button;
+    args.stringValue = p_name;
+    return args;
 }
 
 void BuildRow(Engine& p_engine, Transform& p_rows, GameObject& p_screen, const game::CustomLevel& p_level, int p_stars,
@@ -56,9 +52,14 @@ void BuildRow(Engine& p_engine, Transform& p_rows, GameObject& p_screen, const g
         AddImage(p_engine, at, "Star" + std::to_string(star), star < p_stars ? "ui/star_small_full" : "ui/star_small_empty",
                  {-80.0f + 76.0f * static_cast<float>(star), 0.0f}, {0.5f, 0.5f}, {66.0f, 66.0f})
             .SetRaycastTarget(false);
-    Bound(p_engine, at, p_screen, "Play_" + p_level.name, "button_play", {250.0f, 0.0f}, "Play", p_level.name, 100.0f);
-    Bound(p_engine, at, p_screen, "Edit_" + p_level.name, "button_editor", {370.0f, 0.0f}, "Edit", p_level.name, 100.0f);
-    Bound(p_engine, at, p_screen, "Share_" + p_level.name, "button_code", {490.0f, 0.0f}, "Share", p_level.name, 100.0f);
+    const std::pair<const char*, const char*> actions[] = {{"Play", "button_play"}, {"Edit", "button_editor"}, {"Share", "button_code"}};
+    float x = 250.0f;
+    for (const auto& [operation, sprite] : actions)
+    {
+        BoundButton(p_engine, at, p_screen, std::string(operation) + "_" + p_level.name, sprite, {x, 0.0f}, {0.5f, 0.5f},
+                    operation, Named(p_level.name), ACTION_SCALE);
+        x += 120.0f;
+    }
 }
 
 void BuildMyLevels(Engine& p_engine, engine::Scene&)
@@ -74,8 +75,8 @@ void BuildMyLevels(Engine& p_engine, engine::Scene&)
 
     GameObject& screen = p_engine.CreateObject("MyLevels");
     auto& levels = screen.AddComponent<game::MyLevels>();
-    Bound(p_engine, root, screen, "New", "button_editor", {-110.0f, -110.0f}, "New", "", 160.0f, {1.0f, 1.0f});
-    Bound(p_engine, root, screen, "Paste", "button_paste", {-290.0f, -110.0f}, "Paste", "", 160.0f, {1.0f, 1.0f});
+    BoundButton(p_engine, root, screen, "New", "button_editor", {-110.0f, -110.0f}, {1.0f, 1.0f}, "New");
+    BoundButton(p_engine, root, screen, "Paste", "button_paste", {-290.0f, -110.0f}, {1.0f, 1.0f}, "Paste");
     engine::OperationArgs up, down;
     up.intValue = -1;
     down.intValue = 1;
