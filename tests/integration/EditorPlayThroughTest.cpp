@@ -31,6 +31,7 @@
 #include "game/screens/ScreensTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/RunChalkdash.h"
+#include "support/Step.h"
 #include "support/WindowInput.h"
 
 #include <SDL.h>
@@ -162,14 +163,6 @@ class EditorPlayThrough : public ::testing::Test
     std::string m_save;
     bool m_held = false;
 };
-
-#define STEP(p_step)                                                                                                   \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        p_step;                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
 
 TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayedToItsResults)
 {

@@ -4,6 +4,7 @@
 // disk holds what the player did.
 #include "content/Content.h"
 #include "support/EngineFixture.h"
+#include "support/Step.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -353,15 +354,6 @@ protected:
 private:
     bool m_buttonHeld = false;
 };
-
-// A step that fails ends the play: what follows would only fail for the same reason.
-#define STEP(p_step)                                                                                                   \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        p_step;                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
 
 TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
 {
