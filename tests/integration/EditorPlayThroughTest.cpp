@@ -272,6 +272,8 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
     EXPECT_EQ(game::CustomLevels::List(folder).size(), 1u);
     ASSERT_TRUE(engine::Clipboard::SetText(*code));
     STEP(Click("Paste"));
+    // Proven first, as a saved level is.
+    ASSERT_TRUE(RunUntil([&] { return page.Status().starts_with("Imported") || page.Status().starts_with("Nothing"); }, 30.0));
     EXPECT_EQ(page.Status(), "Imported as my-level-2.");
     EXPECT_EQ(game::CustomLevels::Read(folder / "my-level-2.xml").text, kept.text);
     EXPECT_NE(engine.Find("Row_my-level-2"), nullptr);

@@ -318,7 +318,7 @@ void LevelEditor::Update()
         if (std::optional<ProofOutcome> outcome = GetEngine().GetSubsystem<LevelProver>().Take())
         {
             m_proving = false;
-            if (m_provingText != StageWriter::Write(Session().Draft().GetStage()))
+            if (outcome->levelText != m_provingText || m_provingText != StageWriter::Write(Session().Draft().GetStage()))
                 SetStatus("The level changed while it was proven: save again.");
             else
                 FinishProof(*outcome);
@@ -353,6 +353,11 @@ void LevelEditor::Save()
     if (!problems.empty())
     {
         SetStatus("Not kept: " + problems.front() + ".");
+        return;
+    }
+    if (GetEngine().GetSubsystem<LevelProver>().Busy())
+    {
+        SetStatus("The automatic player is still on an earlier level: save again in a moment.");
         return;
     }
     m_proving = true;

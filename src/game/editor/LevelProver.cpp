@@ -11,29 +11,39 @@ LevelProver::~LevelProver()
         m_running.wait();
 }
 
+bool LevelProver::Busy() const
+{
+    return m_running.valid() && m_running.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void LevelProver::Start(std::string p_levelText, std::string p_character)
 {
     if (Busy())
         return;
+    if (m_running.valid())
+        m_running.get();
+    m_ready.reset();
     if (!m_prove)
     {
         ProofOutcome outcome;
         outcome.error = "the automatic player cannot play here";
+        outcome.levelText = std::move(p_levelText);
         m_ready = outcome;
         return;
     }
     Prove prove = m_prove;
     m_running = std::async(std::launch::async, [prove, text = std::move(p_levelText), character = std::move(p_character)] {
+        ProofOutcome outcome;
         try
         {
-            return prove(text, character);
+            outcome = prove(text, character);
         }
         catch (const std::exception& error)
         {
-            ProofOutcome outcome;
             outcome.error = error.what();
-            return outcome;
         }
+        outcome.levelText = text;
+        return outcome;
     });
 }
 

@@ -22,6 +22,9 @@ struct ProofOutcome
     int pods = 0;
     /// Against the level's own targets.
     int stars = 0;
+    /// The level file played: a screen that was left while its proof ran leaves it behind, and
+    /// whoever starts the next one must not take it for theirs.
+    std::string levelText;
 };
 
 class LevelProver final : public engine::Subsystem
@@ -36,9 +39,11 @@ class LevelProver final : public engine::Subsystem
 
     void SetProve(Prove p_prove) { m_prove = std::move(p_prove); }
     bool CanProve() const { return static_cast<bool>(m_prove); }
-    /// Starts a proof (ignored while one plays). Without a way to prove, the outcome says so.
+    /// Starts a proof (ignored while one plays; an outcome nobody took is dropped). Without a
+    /// way to prove, the outcome says so.
     void Start(std::string p_levelText, std::string p_character);
-    bool Busy() const { return m_running.valid(); }
+    /// A proof is playing.
+    bool Busy() const;
     /// The finished proof's outcome, once; nothing while it plays or when none was started.
     std::optional<ProofOutcome> Take();
 

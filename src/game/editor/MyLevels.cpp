@@ -7,6 +7,7 @@
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelEditor.h"
+#include "game/editor/LevelProver.h"
 #include "game/editor/StageWriter.h"
 #include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
@@ -151,6 +152,41 @@ void MyLevels::Import(const std::string& p_code)
     catch (const std::exception& error)
     {
         Say(std::string("Nothing imported: ") + error.what() + ".");
+        return;
+    }
+    LevelProver& prover = GetEngine().GetSubsystem<LevelProver>();
+    if (prover.Busy() || !m_importing.empty())
+    {
+        Say("A pasted level is being proven: paste again when it is done.");
+        return;
+    }
+    m_importing = text;
+    prover.Start(text, std::string(CharacterName(LevelEditor::CHARACTER)));
+    Say("The automatic player is playing the pasted level...");
+}
+
+void MyLevels::Update()
+{
+    if (m_importing.empty())
+        return;
+    std::optional<ProofOutcome> proof = GetEngine().GetSubsystem<LevelProver>().Take();
+    if (!proof)
+        return;
+    std::string text = std::move(m_importing);
+    m_importing.clear();
+    if (proof->levelText != text)
+    {
+        Say("Paste the code again: the automatic player was on another level.");
+        return;
+    }
+    if (!proof->error.empty())
+    {
+        Say("Nothing imported: the automatic player could not play it (" + proof->error + ").");
+        return;
+    }
+    if (!proof->reachedResults)
+    {
+        Say("Nothing imported: the automatic player could not bring the lead to the goal.");
         return;
     }
     try

@@ -5,8 +5,9 @@
 // "Edit", "Share" (string: the level's name), "Page" (int: -1 or 1), "Paste", "New".
 //
 // Share puts the level's code on the clipboard (and says where its file is); Paste reads a
-// code from the clipboard and keeps the level it holds under a new name. A code that does not
-// decode says so and changes nothing.
+// code from the clipboard and, once the automatic player has proven the level it holds (as
+// the editor's saves are), keeps it under a new name. A code that does not decode, or whose
+// level the proof cannot finish, says so and changes nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/editor/CustomLevels.h"
@@ -56,6 +57,8 @@ class MyLevels : public engine::Component
     void Import(const std::string& p_code);
 
     void Start() override;
+    /// Takes the proof of a pasted level when it is in.
+    void Update() override;
 
   private:
     const CustomLevel* Find(const std::string& p_name) const;
@@ -69,6 +72,8 @@ class MyLevels : public engine::Component
     std::vector<CustomLevel> m_levels;
     int m_page = 0;
     std::string m_statusText;
+    /// The pasted level the automatic player is proving (empty: none).
+    std::string m_importing;
 };
 
 } // namespace game
