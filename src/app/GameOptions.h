@@ -35,6 +35,9 @@ struct GameOptions
     static constexpr long MAX_SCREENSHOT_FRAME = 216000;
     /// Close the window after this many frames (--frames N; 0: run until it is closed).
     long frames = 0;
+    /// --steady-frames: every frame counts as a 60th of a second and the next follows at once,
+    /// whatever the machine's load, so a window run plays as a headless one does (for tests).
+    bool steadyFrames = false;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
     std::optional<std::string> level;
     /// The automatic player draws on every action screen (--autoplay).

@@ -181,11 +181,13 @@ private:
     std::vector<double> m_frameWork; // milliseconds
 };
 
-/// The loop's frame limit and screenshot from the command line.
+/// The loop's frame limit, screenshot and frame times from the command line.
 engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 {
     engine::WindowedLoopSettings loop;
     loop.maxFrames = p_options.frames;
+    if (p_options.steadyFrames)
+        loop.fixedFrameSeconds = 1.0 / 60.0;
     if (p_options.screenshot)
     {
         loop.screenshotFile = *p_options.screenshot;

@@ -76,7 +76,7 @@ void BuildPalette(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edit
 void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_editor)
 {
     engine::ui::RectTransform& strip = AddRect(p_engine, p_root, "Settings", {0.0f, 125.0f}, {1440.0f, 250.0f}, {0.5f, 0.0f});
-    strip.GetGameObject().AddComponent<engine::ui::Image>(UiSprite(p_engine, "ui/dim"));
+    strip.GetGameObject().AddComponent<engine::ui::Image>(ArtSprite(p_engine, "ui/dim"));
     Transform& bar = strip.GetTransform();
     GameObject& editor = p_editor.GetGameObject();
     const char* settings[] = {"Width", "Height", "OneStar", "TwoStar", "ThreeStar"};

@@ -38,7 +38,7 @@ void BuildRow(Engine& p_engine, Transform& p_rows, GameObject& p_screen, const g
 {
     engine::ui::RectTransform& row =
         AddRect(p_engine, p_rows, "Row_" + p_level.name, {0.0f, -ROW_STEP * static_cast<float>(p_row)}, {1160.0f, 112.0f});
-    row.GetGameObject().AddComponent<engine::ui::Image>(UiSprite(p_engine, "ui/dim"));
+    row.GetGameObject().AddComponent<engine::ui::Image>(ArtSprite(p_engine, "ui/dim"));
     Transform& at = row.GetTransform();
     AddText(p_engine, at, "Name", p_level.name, {-360.0f, p_level.stage ? 0.0f : 22.0f}, {420.0f, 60.0f}, 40.0f,
             palette::PAPER, true);

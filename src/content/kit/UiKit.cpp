@@ -12,20 +12,55 @@
 #include "engine/ui/EventSystem.h"
 #include "game/screens/ButtonSE.h"
 
+#include <cctype>
+#include <stdexcept>
+
 namespace content
 {
 
 using namespace engine;
 
-SpritePtr UiSprite(Engine& p_engine, const std::string& p_path)
+SpritePtr ArtSprite(Engine& p_engine, const std::string& p_path, const SpriteImport& p_import)
 {
-    return p_engine.GetSubsystem<RenderSystem>().LoadSprite("art/" + p_path);
+    return p_engine.GetSubsystem<RenderSystem>().LoadSprite("art/" + p_path, p_import);
+}
+
+std::string LowerName(std::string_view p_name)
+{
+    std::string lower(p_name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+int NamedLayer(Engine& p_engine, const std::string& p_name)
+{
+    int layer = p_engine.GetLayers().NameToLayer(p_name);
+    if (layer < 0)
+        throw std::runtime_error("layer \"" + p_name + "\" is not defined in the project settings");
+    return layer;
+}
+
+GameObject& AddChild(GameObject& p_parent, const std::string& p_name, Vec3 p_localPosition)
+{
+    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
+    child.GetTransform().SetLocalPosition(p_localPosition);
+    return child;
+}
+
+SpriteRenderer& AddSpriteRenderer(GameObject& p_object, const std::string& p_art, const std::string& p_sortingLayer,
+                                  int p_sortingOrder)
+{
+    auto& renderer = p_object.AddComponent<SpriteRenderer>(ArtSprite(p_object.GetEngine(), p_art));
+    renderer.SetSortingLayerName(p_sortingLayer);
+    renderer.SetSortingOrder(p_sortingOrder);
+    return renderer;
 }
 
 GameObject& MakeCanvas(Engine& p_engine, const std::string& p_name, int p_sortingOrder)
 {
     GameObject& object = p_engine.CreateObject(p_name);
-    object.SetLayer(5); // "UI"
+    object.SetLayer(Layers::UI);
     object.AddComponent<ui::RectTransform>();
     auto& canvas = object.AddComponent<ui::Canvas>();
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
@@ -46,12 +81,13 @@ GameObject& MakeMainCamera(Engine& p_engine, Color p_background)
 }
 
 ui::RectTransform& AddRect(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position,
-                           Vec2 p_size, Vec2 p_anchor)
+                           Vec2 p_size, Vec2 p_anchor, Vec2 p_pivot)
 {
     GameObject& object = p_engine.CreateObject(p_name, &p_parent);
-    object.SetLayer(5);
+    object.SetLayer(Layers::UI);
     auto& rect = object.AddComponent<ui::RectTransform>();
     rect.SetAnchors(p_anchor, p_anchor);
+    rect.SetPivot(p_pivot);
     rect.SetSizeDelta(p_size);
     rect.SetAnchoredPosition(p_position);
     return rect;
@@ -65,15 +101,43 @@ ui::RectTransform& AddStretched(Engine& p_engine, Transform& p_parent, const std
     return rect;
 }
 
-ui::Image& AddImage(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite,
-                    Vec2 p_position, Vec2 p_anchor, Vec2 p_size)
+ui::RectTransform& StretchRoot(GameObject& p_object)
 {
-    ui::RectTransform& rect = AddRect(p_engine, p_parent, p_name, p_position, p_size, p_anchor);
-    auto& image = rect.GetGameObject().AddComponent<ui::Image>(p_sprite.empty() ? nullptr : UiSprite(p_engine, p_sprite));
+    p_object.SetLayer(Layers::UI);
+    auto* rect = p_object.GetComponent<ui::RectTransform>();
+    if (rect == nullptr)
+        rect = &p_object.AddComponent<ui::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    return *rect;
+}
+
+ui::Image& AddImage(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite,
+                    Vec2 p_position, Vec2 p_anchor, Vec2 p_size, Vec2 p_pivot)
+{
+    ui::RectTransform& rect = AddRect(p_engine, p_parent, p_name, p_position, p_size, p_anchor, p_pivot);
+    auto& image = rect.GetGameObject().AddComponent<ui::Image>(p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
     if (!p_sprite.empty() && p_size.x <= 0.0f)
         image.SetNativeSize();
     image.SetRaycastTarget(false);
     return image;
+}
+
+ui::Image& AddStretchedImage(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite)
+{
+    ui::RectTransform& rect = AddStretched(p_engine, p_parent, p_name);
+    auto& image = rect.GetGameObject().AddComponent<ui::Image>(p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+ui::Button& AddButton(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite,
+                      Vec2 p_position)
+{
+    ui::Image& image = AddImage(p_engine, p_parent, p_name, p_sprite, p_position);
+    image.SetRaycastTarget(true);
+    return image.GetGameObject().AddComponent<ui::Button>();
 }
 
 ui::Text& AddText(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_text,
@@ -90,15 +154,21 @@ ui::Text& AddText(Engine& p_engine, Transform& p_parent, const std::string& p_na
     return text;
 }
 
+Animator& AddUiAnimator(GameObject& p_object, const std::string& p_controller)
+{
+    auto& animator = p_object.AddComponent<Animator>();
+    animator.SetController(p_controller);
+    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    return animator;
+}
+
 game::AnimButton& AddAnimButton(Engine& p_engine, Transform& p_parent, const std::string& p_name,
                                 const std::string& p_sprite, Vec2 p_position, Vec2 p_anchor)
 {
     ui::Image& image = AddImage(p_engine, p_parent, p_name, p_sprite, p_position, p_anchor);
     image.SetRaycastTarget(true);
     GameObject& object = image.GetGameObject();
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(ButtonController());
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(object, BUTTON_CONTROLLER);
     auto& button = object.AddComponent<game::AnimButton>();
     button.SetTransition(ui::SelectableTransition::None); // the animation is the pressed look
     return button;

@@ -1,9 +1,13 @@
 #pragma once
-// Small builders the menu scenes share: canvases, images, texts and buttons placed in the
-// 1920x1080 reference frame of the UI art.
+// The one kit every screen and piece of content is built with: art sprites by one path
+// convention, named layers, and the UI's canvases, rects, images, texts and buttons placed in
+// the 1920x1080 reference frame of the UI art. Every UI object it makes is on the "UI" layer.
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,30 +16,57 @@
 #include "game/screens/ScreenButton.h"
 
 #include <string>
+#include <string_view>
 
 namespace content
 {
 
-/// The UI sprite at "art/<p_path>" (for example "ui/button_play").
-engine::SpritePtr UiSprite(engine::Engine& p_engine, const std::string& p_path);
+/// The art at "art/<p_path>": "ui/button_play", "level/ramp", "characters/tovia_icon". Every
+/// sprite of content is named this way.
+engine::SpritePtr ArtSprite(engine::Engine& p_engine, const std::string& p_path,
+                            const engine::SpriteImport& p_import = {});
+/// p_name in lower case, as the art's file names spell characters, backgrounds and landmarks.
+std::string LowerName(std::string_view p_name);
+/// The index of the layer the project settings name p_name; throws when none has that name.
+int NamedLayer(engine::Engine& p_engine, const std::string& p_name);
+/// A new object under p_parent (a piece of the world: no rect, the parent's default layer) at
+/// p_localPosition.
+engine::GameObject& AddChild(engine::GameObject& p_parent, const std::string& p_name,
+                             engine::Vec3 p_localPosition = {});
+/// A sprite renderer of the art at "art/<p_art>" on p_object, in the given sorting layer.
+engine::SpriteRenderer& AddSpriteRenderer(engine::GameObject& p_object, const std::string& p_art,
+                                          const std::string& p_sortingLayer, int p_sortingOrder = 0);
 
 /// A root canvas (scaled from 1920x1080, matching the smaller side) in camera mode.
 engine::GameObject& MakeCanvas(engine::Engine& p_engine, const std::string& p_name, int p_sortingOrder);
 /// The scene's main camera, clearing to p_background.
 engine::GameObject& MakeMainCamera(engine::Engine& p_engine, engine::Color p_background);
 
-/// An empty rectangle: anchors at p_anchor, the given position and size.
+/// An empty rectangle: anchors at p_anchor, the given position, size and pivot.
 engine::ui::RectTransform& AddRect(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                                   engine::Vec2 p_position, engine::Vec2 p_size, engine::Vec2 p_anchor = {0.5f, 0.5f});
+                                   engine::Vec2 p_position, engine::Vec2 p_size, engine::Vec2 p_anchor = {0.5f, 0.5f},
+                                   engine::Vec2 p_pivot = {0.5f, 0.5f});
 /// A rectangle covering its parent.
 engine::ui::RectTransform& AddStretched(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name);
-/// An image at native size of its sprite (p_size overrides when given).
+/// Puts p_object (a template's root) on the UI layer with a rect covering its parent.
+engine::ui::RectTransform& StretchRoot(engine::GameObject& p_object);
+/// An image of the art at "art/<p_sprite>" (none when empty) that does not take the pointer, at
+/// the native size of its sprite (p_size overrides when given).
 engine::ui::Image& AddImage(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                             const std::string& p_sprite, engine::Vec2 p_position, engine::Vec2 p_anchor = {0.5f, 0.5f},
-                            engine::Vec2 p_size = {});
+                            engine::Vec2 p_size = {}, engine::Vec2 p_pivot = {0.5f, 0.5f});
+/// An image covering its parent.
+engine::ui::Image& AddStretchedImage(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                                     const std::string& p_sprite);
+/// A plain button: its image at native size, taking the pointer.
+engine::ui::Button& AddButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
+                              const std::string& p_sprite, engine::Vec2 p_position);
 engine::ui::Text& AddText(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                           const std::string& p_text, engine::Vec2 p_position, engine::Vec2 p_size, float p_fontSize,
                           engine::Color p_color, bool p_titleFont = false);
+/// An animator of the controller at p_controller ("Anim/UiPopup") on p_object, running in
+/// unscaled time as every UI animation does, so that it plays while a run is paused.
+engine::Animator& AddUiAnimator(engine::GameObject& p_object, const std::string& p_controller);
 /// An animated button with the button controller, its sprite at native size.
 game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
                                 const std::string& p_sprite, engine::Vec2 p_position,

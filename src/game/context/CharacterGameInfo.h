@@ -17,6 +17,8 @@ struct ResultRewardInfo
 
 struct CharacterGameInfo
 {
+    /// The character's name as the share message writes it ("トヴィア").
+    std::string DisplayName;
     /// Template of the lead runner of every run.
     std::string CharacterTemplate;
     /// Template placed for the level files' "blackhole" objects.

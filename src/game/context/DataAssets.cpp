@@ -216,6 +216,9 @@ void DataAssets::LoadCharacterInfos(engine::Engine& p_engine, const std::string&
         json root = ParseFile(p_engine.GetResources(), p_folder + "/" + name, fileName);
         Fields fields(fileName, "", root);
         auto info = std::make_shared<CharacterGameInfo>();
+        info->DisplayName = fields.String("displayName");
+        if (info->DisplayName.empty())
+            fields.Fail("displayName", "is empty");
         info->CharacterTemplate = fields.String("characterTemplate");
         info->DistractionTemplate = fields.String("distractionTemplate");
         for (const char* field : {"characterTemplate", "distractionTemplate"})

@@ -9,8 +9,6 @@
 #include "game/context/GameSettings.h"
 #include "game/social/AnalyticsWrapper.h"
 
-#include <array>
-
 namespace game
 {
 
@@ -19,19 +17,16 @@ Global* Global::Instance(const engine::Engine& p_engine)
     return engine::SoleInstance<Global>::Of(p_engine);
 }
 
-namespace
-{
-constexpr std::array<std::string_view, CHARACTER_COUNT> JP_NAMES = {
-    "トヴィア", "ベルン", "コルヴィ", "ダルウェン", "フィオ", "ギラ",
-    "ハンヴィ", "イオレット", "ニヴリ", "オルル", "ペルウィン", "クエッセ"};
-}
-
-std::string_view Global::GetJpName(CharacterId p_character)
+std::string Global::GetJpName(const engine::Engine& p_engine, CharacterId p_character)
 {
     int index = static_cast<int>(p_character);
     if (index < 0 || index >= CHARACTER_COUNT)
-        return JP_NAMES[0];
-    return JP_NAMES[static_cast<size_t>(index)];
+        p_character = CharacterId::Tovia;
+    std::string path = "GameInfo/" + std::string(CharacterName(p_character));
+    const CharacterGameInfo* info = p_engine.GetResources().LoadAsset<CharacterGameInfo>(path);
+    if (info == nullptr || info->DisplayName.empty())
+        throw DataAssetError(path + ": no display name (the character's game info is not loaded)");
+    return info->DisplayName;
 }
 
 const CharacterGameInfo* Global::CurrentGameInfo()

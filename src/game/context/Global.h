@@ -7,7 +7,7 @@
 #include "game/context/CharacterGameInfo.h"
 #include "game/context/LevelInfoObject.h"
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace game
@@ -21,8 +21,10 @@ public:
     /// in one process (tests, levels proved side by side on threads) each find their own, and
     /// nothing depends on which engine happens to be running.
     static Global* Instance(const engine::Engine& p_engine);
-    /// Display name of a character; any value that names no character gives Tovia's.
-    static std::string_view GetJpName(CharacterId p_character);
+    /// Display name of a character, from its game info ("GameInfo/<character>") in p_engine's
+    /// resources; any value that names no character gives Tovia's. Throws DataAssetError
+    /// naming the asset when it is not loaded or has no display name.
+    static std::string GetJpName(const engine::Engine& p_engine, CharacterId p_character);
 
     /// The level the level select always unlocks (content).
     const LevelInfoObject* StartingLevel() const { return m_startingLevel; }

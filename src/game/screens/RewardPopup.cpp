@@ -71,7 +71,7 @@ std::string RewardPopup::DisplayName() const
 {
     // The message names the game context's current character.
     Global* global = Global::Instance(GetEngine());
-    return std::string(Global::GetJpName(global != nullptr ? global->CurrentCharacter() : m_character));
+    return Global::GetJpName(GetEngine(), global != nullptr ? global->CurrentCharacter() : m_character);
 }
 
 RewardShareContent RewardPopup::Content() const

@@ -66,6 +66,8 @@ class SocialContentFixture : public ::testing::Test
         global.SetEnabled(false); // the context only; its start-up is not under test
         global.SetCurrentLevelInfo(&level);
         global.SetCurrentGameInfo(&info);
+        info.DisplayName = "トヴィア"; // the share message names the character as its game info does
+        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia", std::make_shared<CharacterGameInfo>(info));
 
         engine.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         canvas = &engine.CreateObject("Canvas");

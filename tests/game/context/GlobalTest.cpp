@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "game/context/DataAssets.h"
 #include "game/context/Global.h"
 #include "support/EngineFixture.h"
 
@@ -6,13 +7,28 @@
 
 using namespace game;
 
-TEST(Global, DisplayNames)
+TEST(Global, DisplayNamesComeFromTheCharactersGameInfoAndNoCharacterGivesTovias)
 {
-    EXPECT_EQ(Global::GetJpName(CharacterId::Tovia), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(CharacterId::None), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(static_cast<CharacterId>(12)), "トヴィア");
-    EXPECT_EQ(Global::GetJpName(CharacterId::Quesse), "クエッセ");
-    EXPECT_EQ(Global::GetJpName(CharacterId::Dalwen), "ダルウェン");
+    engine::Engine engine;
+    for (auto [character, name] : {std::pair{CharacterId::Tovia, "トヴィア"}, std::pair{CharacterId::Quesse, "クエッセ"}})
+    {
+        auto info = std::make_shared<CharacterGameInfo>();
+        info->DisplayName = name;
+        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/" + std::string(CharacterName(character)), info);
+    }
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::Tovia), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::None), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, static_cast<CharacterId>(12)), "トヴィア");
+    EXPECT_EQ(Global::GetJpName(engine, CharacterId::Quesse), "クエッセ");
+    try
+    {
+        Global::GetJpName(engine, CharacterId::Dalwen);
+        ADD_FAILURE() << "a character whose game info is not loaded has no name to give";
+    }
+    catch (const DataAssetError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("GameInfo/Dalwen"), std::string::npos) << error.what();
+    }
 }
 
 TEST(Global, SecondCopyRemovesItselfAndDefaultsComeFromNoLevel)

@@ -97,7 +97,7 @@ TEST(WorldCanvas, FingerTravelOverTheThresholdAddsFourPoints)
     EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::IDLE);
     EXPECT_EQ(surface.canvas->CurrentLine(), nullptr);
     EXPECT_FALSE(surface.colours[0]->IsPlaying());
-    EXPECT_EQ(line->GetComponent<EdgeCollider2D>()->Points().size(), 6u) << "ended with its hook";
+    EXPECT_EQ(line->GetComponent<EdgeCollider2D>()->Points().size(), 3u) << "both ends, then its hook";
 }
 
 TEST(WorldCanvas, SeveralMovesInOneFrameAreAllDrawnThrough)

@@ -83,6 +83,8 @@ class ActionRig
         fs::remove_all(m_root);
         fs::create_directories(m_root / "assets" / "Levels");
         fs::create_symlink(engine::Resources::DefaultRoot() / "art", m_root / "assets" / "art");
+        // The content's data tables (the background's layers, particle presets).
+        fs::create_symlink(engine::Resources::DefaultRoot() / "Data", m_root / "assets" / "Data");
         std::ofstream(m_root / "assets" / "Levels" / "level1.xml") << p_levelXml;
         engine::Platform::Install({std::make_shared<engine::ScriptedUrlOpener>(),
                                    engine::Platform::SameAnalytics(analytics),

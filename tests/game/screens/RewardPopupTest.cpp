@@ -87,6 +87,10 @@ class RewardPopupTest : public ::testing::Test
         m_global->SetEnabled(false); // the context only; its start-up is not under test
         m_global->SetCurrentLevelInfo(&m_level);
         m_global->SetCurrentGameInfo(&m_info);
+        // The message names the character as its registered game info does.
+        m_info.DisplayName = "トヴィア";
+        m_engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia",
+                                                                 std::make_shared<CharacterGameInfo>(m_info));
 
         engine::GameObject& root = m_engine.CreateObject("RewardPopup");
         engine::GameObject& object = m_engine.CreateObject("Popup", &root.GetTransform());

@@ -153,10 +153,10 @@ TEST(AnalyticsWrapper, TheDesktopClientWritesALogTheSummaryReads)
     engine::Platform::Install(engine::Platform::Desktop());
     {
         AnalyticsWrapper wrapper(dir.Engine());
-        wrapper.Init();
-        // Readiness arrives from the worker thread; wait for it the way a frame loop would.
-        for (int i = 0; i < 500 && !wrapper.IsReady(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::shared_ptr<engine::AnalyticsClient> client = engine::Platform::MakeAnalytics(dir.DataDir());
+        wrapper.Init(client);
+        // Readiness arrives from the worker thread: the check's end, not a time, says when.
+        client->WaitForCheck();
         ASSERT_TRUE(wrapper.IsReady());
         wrapper.LogLevelStartEvent(3, CharacterId::Fio, 1);
         wrapper.LogLevelRestartEvent(3, CharacterId::Fio, 1, 4, 2, 0);
