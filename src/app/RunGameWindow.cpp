@@ -4,6 +4,7 @@
 #include "app/CommandFiles.h"
 #include "app/FrameStats.h"
 #include "app/GameOptions.h"
+#include "app/InProcessProof.h"
 #include "app/LevelProof.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
@@ -86,10 +87,14 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     p_engine.LoadScene(static_cast<int>(screen));
 }
 
-/// The editor's proofs played by this binary's own sim, and the file of `edit FILE` on its bench.
+/// The editor's proofs (played by this binary's own sim in a process of its own on the desktop,
+/// which costs the window's frames nothing; in a second engine a slice a frame on the web), and
+/// the file of `edit FILE` on its bench.
 void PrepareEditor(engine::Engine& p_engine, const GameOptions& p_options)
 {
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+    p_engine.GetSubsystem<game::LevelProver>().SetStepped(StartInProcessProof);
+#else
     p_engine.GetSubsystem<game::LevelProver>().SetProve(
         LevelFileProver(std::filesystem::read_symlink("/proc/self/exe"), p_engine.GetSubsystem<engine::Storage>().CacheDir() / "proofs"));
 #endif

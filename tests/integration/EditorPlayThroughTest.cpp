@@ -1,8 +1,10 @@
 // A level made in the editor the way a player makes one: SDL mouse events pushed into SDL's own
 // queue at the on-screen places of the editor's buttons and of the level's cells, the windowed
 // frame loop and every scene of the game. The level is built, changed and taken back, saved
-// (proven by the automatic player in the built binary's sim), found on "My levels" and played
-// there, through the same run as the shipped levels, to its results, whose stars are kept.
+// (proven by the automatic player, in the built binary's sim or in a second engine), found on
+// "My levels" and played there, through the same run as the shipped levels, to its results,
+// whose stars are kept.
+#include "app/InProcessProof.h"
 #include "app/LevelProof.h"
 
 #include "content/Content.h"
@@ -164,7 +166,19 @@ class EditorPlayThrough : public ::testing::Test
     bool m_held = false;
 };
 
-TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayedToItsResults)
+// The proof as the desktop game runs it (the binary's sim in a process of its own) and as the web
+// build does (a second engine in this process, a slice at the end of each frame).
+class EditorPlayThroughEachProof : public EditorPlayThrough, public ::testing::WithParamInterface<bool>
+{
+  protected:
+    EditorPlayThroughEachProof()
+    {
+        if (GetParam())
+            engine.GetSubsystem<game::LevelProver>().SetStepped(app::StartInProcessProof);
+    }
+};
+
+TEST_P(EditorPlayThroughEachProof, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayedToItsResults)
 {
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
     // The first tap of a launch starts the title.
@@ -278,4 +292,7 @@ TEST_F(EditorPlayThrough, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayed
     EXPECT_EQ(game::CustomLevels::Read(folder / "my-level-2.xml").text, kept.text);
     EXPECT_NE(engine.Find("Row_my-level-2"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Proofs, EditorPlayThroughEachProof, ::testing::Bool(),
+                         [](const auto& p_info) { return std::string(p_info.param ? "InProcess" : "SeparateProcess"); });
 } // namespace

@@ -1,11 +1,14 @@
 #pragma once
-// Has the automatic player play a level before it is kept: the platform hands in how (the
-// desktop game runs its own headless sim in a process of its own), and the proof runs beside
-// the frames so the editor stays live while it plays.
+// Has the automatic player play a level before it is kept: the platform hands in how. Either
+// a proof that runs beside the frames on a thread of its own (the desktop game runs its own
+// headless sim in a process of its own), or one played a slice at the end of each frame (a
+// second headless engine in this process: the web build has neither processes nor threads).
+// Either way the editor stays live while it plays.
 #include "engine/core/Subsystem.h"
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,18 +30,35 @@ struct ProofOutcome
     std::string levelText;
 };
 
+/// A proof played in slices on the frame loop's own thread.
+class SteppedProof
+{
+  public:
+    virtual ~SteppedProof() = default;
+    /// Plays on for about p_budgetSeconds of wall time; the outcome once the proof is over.
+    virtual std::optional<ProofOutcome> Advance(double p_budgetSeconds) = 0;
+};
+
 class LevelProver final : public engine::Subsystem
 {
   public:
     /// Plays p_levelText (a level file) with the automatic player as p_character.
     using Prove = std::function<ProofOutcome(const std::string& p_levelText, const std::string& p_character)>;
 
+    /// A proof of p_levelText as p_character, ready to be played a slice a frame.
+    using StartStepped = std::function<std::unique_ptr<SteppedProof>(const std::string& p_levelText, const std::string& p_character)>;
+    /// Wall time a frame gives a stepped proof: a third of a frame at 60 a second.
+    static constexpr double SLICE_SECONDS = 0.006;
+
     explicit LevelProver(engine::Engine& p_engine) : Subsystem(p_engine) {}
     /// Waits for a proof still playing.
     ~LevelProver() override;
 
-    void SetProve(Prove p_prove) { m_prove = std::move(p_prove); }
-    bool CanProve() const { return static_cast<bool>(m_prove); }
+    /// Proofs on a thread of their own (and no stepped ones).
+    void SetProve(Prove p_prove);
+    /// Proofs a slice at the end of each frame (and none on a thread).
+    void SetStepped(StartStepped p_start);
+    bool CanProve() const { return m_prove || m_startStepped; }
     /// Starts a proof (ignored while one plays; an outcome nobody took is dropped). Without a
     /// way to prove, the outcome says so.
     void Start(std::string p_levelText, std::string p_character);
@@ -46,9 +66,14 @@ class LevelProver final : public engine::Subsystem
     bool Busy() const;
     /// The finished proof's outcome, once; nothing while it plays or when none was started.
     std::optional<ProofOutcome> Take();
+    /// Plays a slice of a stepped proof.
+    void EndFrame() override;
 
   private:
     Prove m_prove;
+    StartStepped m_startStepped;
+    std::unique_ptr<SteppedProof> m_stepped;
+    std::string m_steppedText;
     std::future<ProofOutcome> m_running;
     std::optional<ProofOutcome> m_ready;
 };
