@@ -1,6 +1,8 @@
 // The browser build played as a phone player plays it: the system chromium at 844x390, touch,
 // pixel ratio 3. The first-time flow to a level, a line drawn by touch (with a second finger
 // put down meanwhile), the results; a reload keeps the progress; offline, the game still starts.
+// A level made in the editor by touch is proven in the page, kept, listed on My levels and
+// still there after a reload.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -33,7 +35,8 @@ async function waitFor(page, what, check, seconds) {
   assert.fail(`${what} within ${seconds} s (last screen: build/web/test-shots/timeout.png)`);
 }
 
-const SCREEN = { SPLASH: 0, TITLE: 1, LEVELSELECT: 2, ACTION: 3, TUTORIAL: 5 };
+const SCREEN = { SPLASH: 0, TITLE: 1, LEVELSELECT: 2, ACTION: 3, TUTORIAL: 5, MYLEVELS: 6, EDITOR: 8 };
+const LEVELS = "/save/chalkdash/levels";
 
 // Taps the places in turn, each followed by its wait, until the screen is on show.
 async function tapUntil(page, what, taps, screen, seconds = 60) {
@@ -126,5 +129,63 @@ test("a phone plays the first-time flow to a level's results, keeps its progress
   await startGame(page, server.url);
   await page.screenshot({ path: path.join(SHOTS, "offline.png") });
   assert.deepEqual(await readFile(page, SAVE), played, "offline, the progress is there too");
+  assert.deepEqual(errors, []);
+});
+
+async function levelFiles(page) {
+  return page.evaluate((dir) => {
+    try { return Module.FS.readdir(dir).filter((name) => name.endsWith(".xml")); } catch (e) { return []; }
+  }, LEVELS);
+}
+
+async function storageIdle(page) {
+  await waitFor(page, "the saves to be stored", () =>
+    page.evaluate(() => !Module.chalkdashStorage.busy && Module.chalkdashStorage.waiting.length === 0), 20);
+}
+
+test("a level made in the editor by touch is proven, kept, listed on My levels and kept across a reload", async (t) => {
+  mkdirSync(SHOTS, { recursive: true });
+  const server = await serve();
+  const browser = await launch(findChromium());
+  t.after(async () => { await browser.close(); server.stop(); });
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+
+  await startGame(page, server.url);
+  // The title (its first tap, on the logo, starts it), then its pencil: the editor.
+  await tapUntil(page, "the title", [[422, 100, 800]], SCREEN.TITLE);
+  await page.waitForTimeout(800);
+  await tapUntil(page, "the editor", [[39, 47, 1000]], SCREEN.EDITOR);
+  await page.waitForTimeout(500);
+  // A new level has its start and goal; the pod piece is chosen: three pods along the floor.
+  for (const x of [300, 400, 500]) {
+    await page.touchscreen.tap(x, 280);
+    await page.waitForTimeout(300);
+  }
+  assert.deepEqual(await levelFiles(page), [], "nothing is kept before Save");
+  await page.touchscreen.tap(805, 267); // Save: the automatic player plays it here, in the page
+  await waitFor(page, "the proven level to be kept", async () => (await levelFiles(page)).length > 0, 60);
+  await page.screenshot({ path: path.join(SHOTS, "editor-kept.png") });
+  assert.deepEqual(await levelFiles(page), ["my-level-1.xml"]);
+  const text = new TextDecoder().decode(Uint8Array.from(await readFile(page, `${LEVELS}/my-level-1.xml`)));
+  assert.equal((text.match(/pod/gi) || []).length >= 3, true, "the kept file has the three pods");
+
+  await tapUntil(page, "My levels", [[39, 108, 1000]], SCREEN.MYLEVELS);
+  await page.screenshot({ path: path.join(SHOTS, "my-levels.png") });
+  await page.waitForTimeout(500);
+  await storageIdle(page);
+
+  await page.reload();
+  await startGame(page, server.url);
+  assert.deepEqual(await levelFiles(page), ["my-level-1.xml"], "the level came back after a reload");
+  assert.equal(new TextDecoder().decode(Uint8Array.from(await readFile(page, `${LEVELS}/my-level-1.xml`))), text);
+  await tapUntil(page, "the title", [[422, 100, 800]], SCREEN.TITLE);
+  await page.waitForTimeout(800);
+  await tapUntil(page, "the editor", [[39, 47, 1000]], SCREEN.EDITOR);
+  await tapUntil(page, "My levels", [[39, 108, 1000]], SCREEN.MYLEVELS);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(SHOTS, "my-levels-reloaded.png") });
   assert.deepEqual(errors, []);
 });
