@@ -108,7 +108,9 @@ TEST(FrameStatsTest, OnAServerWithoutDirectRenderingTheWindowDrawsInSoftwareWith
     VirtualDisplay display;
     if (display.Name().empty())
         GTEST_SKIP() << "no Xvfb to open a window on";
-    const std::string env = "DISPLAY=" + display.Name() + " SDL_VIDEODRIVER=x11";
+    // SDL's X11 video keeps a D-Bus connection that it never frees: the sanitizer build's leak
+    // check would fail the run on the system library's account, not the game's.
+    const std::string env = "DISPLAY=" + display.Name() + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0";
     struct Case
     {
         std::string args;
