@@ -91,14 +91,14 @@ public:
     engine::Engine& Engine() { return m_engine; }
     game::GameManager& Manager() const
     {
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(m_engine);
         if (manager == nullptr)
             throw std::runtime_error("no run controller");
         return *manager;
     }
     bool Running() const
     {
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(m_engine);
         return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
     }
     int Alive() const { return Manager().Stickmen()->AliveStickmenCount(); }

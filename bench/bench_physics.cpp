@@ -206,7 +206,7 @@ public:
         Play(*m_engine, p_level, busiestFrame, nullptr);
     }
     Engine& GetEngine() { return *m_engine; }
-    int Alive() const { return game::GameManager::Instance()->Stickmen()->AliveStickmenCount(); }
+    int Alive() const { return game::GameManager::Instance(*m_engine)->Stickmen()->AliveStickmenCount(); }
 
 private:
     static constexpr double FRAME = 1.0 / 60.0;
@@ -224,7 +224,7 @@ private:
         int most = -1;
         for (long frame = 0; frame < LONGEST && (p_until < 0 || frame < p_until); ++frame)
         {
-            for (const game::TouchAction& touch : player.Update(p_engine, static_cast<double>(frame) * FRAME))
+            for (const game::TouchAction& touch : player.Update(p_engine, game::GameManager::Instance(p_engine), static_cast<double>(frame) * FRAME))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(1, touch.screen);
@@ -234,7 +234,7 @@ private:
                     input.InjectFingerUp(1, touch.screen);
             }
             p_engine.Tick(FRAME);
-            game::GameManager* manager = game::GameManager::Instance();
+            game::GameManager* manager = game::GameManager::Instance(p_engine);
             if (manager == nullptr)
                 continue;
             if (manager->State() == game::GameManager::GameState::GAME_RESULTS)
@@ -245,7 +245,7 @@ private:
                 *p_busiest = frame + 1;
             }
         }
-        if (p_until >= 0 && game::GameManager::Instance()->State() != game::GameManager::GameState::GAME_RUNNING)
+        if (p_until >= 0 && game::GameManager::Instance(p_engine)->State() != game::GameManager::GameState::GAME_RUNNING)
             throw std::runtime_error("the run of " + p_level + " was over before its busiest moment");
     }
 

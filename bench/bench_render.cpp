@@ -233,7 +233,7 @@ public:
         constexpr std::int64_t FINGER = 1;
         for (long frame = 0; frame < 60L * 300; ++frame)
         {
-            game::GameManager* manager = game::GameManager::Instance();
+            game::GameManager* manager = game::GameManager::Instance(m_engine);
             if (manager == nullptr)
                 throw std::runtime_error("the action screen has no run controller");
             if (!start && manager->State() == game::GameManager::GameState::GAME_RUNNING)
@@ -242,7 +242,7 @@ public:
                 break;
             if (start && p_seconds >= 0.0 && now - *start >= p_seconds - 1e-9)
                 break;
-            for (const game::TouchAction& touch : player.Update(m_engine, now))
+            for (const game::TouchAction& touch : player.Update(m_engine, game::GameManager::Instance(m_engine), now))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(FINGER, touch.screen);
@@ -263,7 +263,7 @@ public:
     int BusiestRunners() const { return m_busiestRunners; }
     int Alive() const
     {
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(m_engine);
         return manager != nullptr ? manager->Stickmen()->AliveStickmenCount() : 0;
     }
 

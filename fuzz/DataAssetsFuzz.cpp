@@ -3,7 +3,7 @@
 // DataAssetErrors; a list that loads must hold only valid entries.
 #include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +34,7 @@ const std::filesystem::path& Root()
         for (int c = 1; c < game::CHARACTER_COUNT; ++c)
             std::ofstream(root / "Data" / "GameInfo" /
                           (std::string(game::CharacterName(static_cast<game::CharacterId>(c))) + ".json"))
-                << R"({"characterTemplate": "Runners/Tovia", "distractionTemplate": "Distractions/Tovia",
+                << R"({"displayName": "Tovia", "characterTemplate": "Runners/Tovia", "distractionTemplate": "Distractions/Tovia",
                       "resultSpriteNormal": "art/characters/tovia_normal", "resultSpriteHappy": "art/characters/tovia_happy",
                       "resultSpriteSad": "art/characters/tovia_sad", "resultMessageBigSuccess": "art/ui/result_msg_bigsuccess",
                       "resultMessageSuccess": "art/ui/result_msg_success", "resultMessageFail": "art/ui/result_msg_fail",

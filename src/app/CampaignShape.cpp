@@ -4,7 +4,7 @@
 #include "content/action/ActionLevel.h"
 #include "engine/core/Engine.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,8 @@
 #pragma once
 // Subcommands of the chalkdash binary. Each command file registers itself with a static
 // CommandRegistration, so adding a command never touches main.
+#include "engine/core/AppDirs.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +14,8 @@ namespace app
 struct CommandLine
 {
     std::vector<std::string> args; // arguments after the subcommand name, global options removed
+    /// Where the command's engines keep their data: the environment and --data-dir.
+    engine::DirSettings dirs;
 };
 
 struct Command

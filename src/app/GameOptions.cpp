@@ -48,6 +48,8 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
             screenshotFrame = NumberOption::Integer(arg, value(), 1, MAX_SCREENSHOT_FRAME);
         else if (arg == "--frames" && rest.empty())
             frames = NumberOption::Integer(arg, value(), 1, 999999999);
+        else if (arg == "--steady-frames" && rest.empty())
+            steadyFrames = true;
         else if (arg == "--screen")
             screen = value();
         else if (arg == "--level" && rest.empty())

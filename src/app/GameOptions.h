@@ -1,5 +1,6 @@
 #pragma once
 // Options shared by the game window and the subcommands.
+#include "engine/core/AppDirs.h"
 #include "engine/render/Window.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ struct GameOptions
     static constexpr long MAX_SCREENSHOT_FRAME = 216000;
     /// Close the window after this many frames (--frames N; 0: run until it is closed).
     long frames = 0;
+    /// --steady-frames: every frame counts as a 60th of a second and the next follows at once,
+    /// whatever the machine's load, so a window run plays as a headless one does (for tests).
+    bool steadyFrames = false;
     /// The level entry for --screen action, "CHARACTER:STAGE" (stage from 0).
     std::optional<std::string> level;
     /// The automatic player draws on every action screen (--autoplay).
@@ -47,6 +51,15 @@ struct GameOptions
     std::optional<std::filesystem::path> replay;
     /// With --record or --replay: the per-frame trace of the run, as sim --trace writes it.
     std::optional<std::filesystem::path> trace;
+
+    /// What the engines of this run read for their folders: the process's environment, with
+    /// --data-dir over it.
+    engine::DirSettings Dirs() const
+    {
+        engine::DirSettings dirs = engine::DirSettings::FromProcess();
+        dirs.dataDir = dataDir;
+        return dirs;
+    }
 
     /// Takes the global options out of p_args and returns the rest (the command and its arguments).
     /// Throws CommandError on an option that lacks its value.

@@ -5,8 +5,8 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "game/common/GameTypes.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <atomic>
 #include <cerrno>

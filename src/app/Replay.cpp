@@ -4,7 +4,6 @@
 #include "app/JsonFault.h"
 
 #include "app/Command.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -12,7 +11,7 @@
 #include "engine/serial/JsonNumber.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/screens/ScreenManager.h"
 #include "engine/anim/Animator.h"
 
@@ -205,19 +204,19 @@ std::string Replay::HashText(std::uint64_t p_hash)
     return text;
 }
 
-std::vector<std::pair<std::string, float>> Replay::CurrentTuning()
+std::vector<std::pair<std::string, float>> Replay::CurrentTuning(engine::Engine& p_engine)
 {
-    using game::GameSettings;
-    return {{"Acceleration", GameSettings::m_Acceleration},
-            {"MaxVelocity", GameSettings::m_MaxVelociy},
-            {"MaxVelocityFloor", GameSettings::m_MaxVelocityOnFloor},
-            {"GravityRate", GameSettings::m_GravityRate},
-            {"LineLifetime", GameSettings::m_LineLifetime},
-            {"LineDistance", GameSettings::m_LineDistanceTreshold},
-            {"RampForce", GameSettings::m_RampForce},
-            {"CamOffset", GameSettings::m_CamOffset},
-            {"MarginTop", static_cast<float>(GameSettings::m_MarginTop)},
-            {"MarginBottom", static_cast<float>(GameSettings::m_MarginBottom)}};
+    const game::GameSettings& settings = game::GameSettings::Instance(p_engine);
+    return {{"Acceleration", settings.m_Acceleration},
+            {"MaxVelocity", settings.m_MaxVelociy},
+            {"MaxVelocityFloor", settings.m_MaxVelocityOnFloor},
+            {"GravityRate", settings.m_GravityRate},
+            {"LineLifetime", settings.m_LineLifetime},
+            {"LineDistance", settings.m_LineDistanceTreshold},
+            {"RampForce", settings.m_RampForce},
+            {"CamOffset", settings.m_CamOffset},
+            {"MarginTop", static_cast<float>(settings.m_MarginTop)},
+            {"MarginBottom", static_cast<float>(settings.m_MarginBottom)}};
 }
 
 std::string Replay::ToJson() const
@@ -370,9 +369,9 @@ void Replay::CheckLevel(const std::string& p_levelText) const
                            " (recorded " + levelHash + ", now " + hash + "); it cannot be played back"};
 }
 
-void Replay::StartScreenChange() const
+void Replay::StartScreenChange(const engine::Engine& p_engine) const
 {
-    game::ScreenManager* screens = game::ScreenManager::Instance();
+    game::ScreenManager* screens = game::ScreenManager::Instance(p_engine);
     if (screens == nullptr)
         return;
     if (loadingFrames > 0)
@@ -382,21 +381,20 @@ void Replay::StartScreenChange() const
         animator->Play(transitionState, transitionTime);
 }
 
-void Replay::ApplySettings() const
+void Replay::ApplySettings(const engine::Storage& p_storage) const
 {
     if (!save.empty())
     {
         try
         {
-            std::filesystem::create_directories(engine::AppDirs::DataDir());
-            engine::AtomicFileWriter::Write(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME, save);
+            engine::AtomicFileWriter::Write(p_storage.DataDir() / game::SaveData::SAVE_FILENAME, save);
         }
         catch (const std::exception& error)
         {
             throw CommandError{"the replay's save cannot be written (" + std::string(error.what()) + ")"};
         }
     }
-    engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
+    engine::KeyValueStore store = p_storage.OpenKeyValueStore();
     for (const auto& [key, value] : tuning)
     {
         if (key == "MarginTop" || key == "MarginBottom")

@@ -3,6 +3,7 @@
 // on, the tuning in force, the clock at the action screen's start, and every frame's time and
 // input events. Played back headless it gives the same run, frame for frame.
 #include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "game/run/GameManager.h"
@@ -70,8 +71,8 @@ struct Replay
     static std::string HashText(std::uint64_t p_hash);
     /// A short hash of a level file's text (64-bit FNV-1a, hexadecimal).
     static std::string HashLevel(const std::string& p_text) { return HashText(Hash(p_text)); }
-    /// The tuning settings now in force, as recorded.
-    static std::vector<std::pair<std::string, float>> CurrentTuning();
+    /// The tuning settings in force in p_engine, as recorded.
+    static std::vector<std::pair<std::string, float>> CurrentTuning(engine::Engine& p_engine);
 
     std::string ToJson() const;
     /// Throws CommandError naming p_source and the fault.
@@ -82,10 +83,10 @@ struct Replay
     /// Throws CommandError when p_levelText is another version of the level than the recorded one.
     void CheckLevel(const std::string& p_levelText) const;
     /// Puts the screen just built inside the screen change the recording began in.
-    void StartScreenChange() const;
-    /// Writes the recorded tuning into the default key-value store, and the recorded progress
-    /// into the data directory's save file, for the run to read.
-    void ApplySettings() const;
+    void StartScreenChange(const engine::Engine& p_engine) const;
+    /// Writes the recorded tuning into the key-value store of p_storage's data directory, and the
+    /// recorded progress into its save file, for the run to read.
+    void ApplySettings(const engine::Storage& p_storage) const;
 };
 
 } // namespace app

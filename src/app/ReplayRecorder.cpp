@@ -11,7 +11,7 @@
 #include "game/level/Level.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 #include <cmath>
@@ -69,7 +69,7 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
         if (m_run && !m_wroteComplete)
             Finish(false);
         m_run.reset();
-        if (game::GameManager::Instance() != nullptr)
+        if (game::GameManager::Instance(m_engine) != nullptr)
             Begin();
     }
     if (!m_run)
@@ -78,7 +78,7 @@ void ReplayRecorder::BeforeFrame(double p_seconds)
         return;
     }
     // The frames at the start that still belong to the screen change.
-    game::ScreenManager* screens = game::ScreenManager::Instance();
+    game::ScreenManager* screens = game::ScreenManager::Instance(m_engine);
     bool loading = screens != nullptr && screens->IsLoading();
     if (m_loading && loading && m_run->loadingFrames == static_cast<long>(m_run->frames.size()))
         ++m_run->loadingFrames;
@@ -101,12 +101,12 @@ void ReplayRecorder::AfterFrame()
     // A screen opened before the loop reads the tuning and the save in its first frame.
     if (m_run->frames.size() == 1)
     {
-        m_run->tuning = Replay::CurrentTuning();
-        m_run->save = game::SaveDataSerializer::Serialize(game::SaveData::Instance().Data());
+        m_run->tuning = Replay::CurrentTuning(m_engine);
+        m_run->save = game::SaveDataSerializer::Serialize(game::SaveData::Instance(m_engine).Data());
     }
     // Traced as a replay traces it: the run controller after the frame, which is the next
     // screen's when the frame left this one.
-    game::GameManager* manager = game::GameManager::Instance();
+    game::GameManager* manager = game::GameManager::Instance(m_engine);
     if (manager != nullptr)
         m_run->frames.back().traceHash =
             m_trace->Frame(m_engine, *manager, static_cast<long>(m_run->frames.size()), m_runSeconds);
@@ -121,7 +121,7 @@ void ReplayRecorder::AfterFrame()
 
 void ReplayRecorder::Begin()
 {
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(m_engine);
     if (global == nullptr)
         return;
     Replay run;
@@ -131,7 +131,7 @@ void ReplayRecorder::Begin()
     m_screen = ScreenSize();
     std::tie(run.screenWidth, run.screenHeight) = m_screen;
     run.clock = m_loadClock;
-    if (game::ScreenManager* screens = game::ScreenManager::Instance())
+    if (game::ScreenManager* screens = game::ScreenManager::Instance(m_engine))
         if (engine::Animator* animator = screens->GetAnimator())
         {
             run.transitionState = animator->CurrentStateName();
@@ -151,7 +151,7 @@ std::pair<int, int> ReplayRecorder::ScreenSize() const
 
 void ReplayRecorder::Finish(bool p_complete)
 {
-    game::GameManager* manager = game::GameManager::Instance();
+    game::GameManager* manager = game::GameManager::Instance(m_engine);
     if (p_complete && manager != nullptr)
     {
         m_run->resultState = GameStateName(manager->State());

@@ -11,9 +11,10 @@
 #include "app/TouchFeed.h"
 
 #include "content/Content.h"
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/AppDirs.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -45,6 +46,11 @@ namespace app
 
 namespace
 {
+#if defined(__EMSCRIPTEN__)
+// The page's one engine, for the page's own queries below (nothing else in a page to ask).
+engine::Engine* s_pageEngine = nullptr;
+#endif
+
 game::ScreenId ParseScreen(const std::string& p_name)
 {
     static const std::map<std::string, game::ScreenId> s_screens = {
@@ -77,11 +83,11 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
 
 /// Art drawn in an earlier launch comes back from the user's cache folder instead of being
 /// rasterised again before the first frame.
-void KeepRastersOnDisk()
+void KeepRastersOnDisk(const engine::DirSettings& p_dirs)
 {
     try
     {
-        engine::RasterCache::SetDirectory(engine::AppDirs::CacheDir() / "rasters");
+        engine::RasterCache::SetDirectory(engine::AppDirs::Ensure(engine::AppDirs::CacheFolder(p_dirs)) / "rasters");
     }
     catch (const std::exception& error)
     {
@@ -154,11 +160,13 @@ private:
     std::vector<double> m_frameWork; // milliseconds
 };
 
-/// The loop's frame limit and screenshot from the command line.
+/// The loop's frame limit, screenshot and frame times from the command line.
 engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 {
     engine::WindowedLoopSettings loop;
     loop.maxFrames = p_options.frames;
+    if (p_options.steadyFrames)
+        loop.fixedFrameSeconds = 1.0 / 60.0;
     if (p_options.screenshot)
     {
         loop.screenshotFile = *p_options.screenshot;
@@ -176,7 +184,7 @@ public:
 
     void AfterFrame(engine::Engine& p_engine, engine::Window& p_window)
     {
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(p_engine);
         if (manager != m_manager)
         {
             m_manager = manager;
@@ -186,7 +194,7 @@ public:
                 m_player = std::make_unique<game::AutoPlayer>();
         }
         if (manager != nullptr)
-            PushTouchEvents(p_window, m_player->Update(p_engine, p_engine.GetTime().UnscaledTime()));
+            PushTouchEvents(p_window, m_player->Update(p_engine, manager, p_engine.GetTime().UnscaledTime()));
     }
 
 private:
@@ -219,18 +227,16 @@ int ShowReplay(const GameOptions& p_options)
 {
     Replay replay = Replay::Load(*p_options.replay);
     FrameWatch watch(p_options);
-    KeepRastersOnDisk(); // the viewer's own cache: rasters change nothing a replay reads
     // A replay plays on the recorded save and tuning, written into its data directory: a
     // scratch one, so that it never reads the viewer's tuning nor writes over their save, unless
     // this command line names one with --data-dir (CHALKDASH_DATA_DIR, where a player keeps
     // their progress, does not count). That one is left with the save the run ended with.
+    const engine::DirSettings viewer = p_options.Dirs();
     std::optional<ScratchDataDir> scratch;
-    if (p_options.dataDir)
-        engine::Log::Info("the replay writes its recorded save and settings into ", engine::AppDirs::DataDir().string());
-    else
-        scratch.emplace(true);
-    engine::Platform::Install(engine::Platform::Desktop());
-    replay.ApplySettings();
+    if (!p_options.dataDir)
+        scratch.emplace(viewer, true);
+    const engine::DirSettings& dirs = scratch ? scratch->Settings() : viewer;
+    KeepRastersOnDisk(viewer); // the viewer's own cache: rasters change nothing a replay reads
     engine::WindowSettings settings;
     settings.fullscreen = false;
     settings.width = replay.screenWidth;
@@ -239,6 +245,11 @@ int ShowReplay(const GameOptions& p_options)
     settings.icon = WindowIcon();
     engine::Window window(settings);
     engine::Engine engine;
+    engine::Storage& storage = engine.GetSubsystem<engine::Storage>();
+    storage.SetDirSettings(dirs);
+    if (!scratch)
+        engine::Log::Info("the replay writes its recorded save and settings into ", storage.DataDir().string());
+    replay.ApplySettings(storage);
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     const game::LevelInfoObject* entry = nullptr;
     try
@@ -254,7 +265,7 @@ int ShowReplay(const GameOptions& p_options)
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
     engine.GetTime().SetClock(replay.clock);
-    replay.StartScreenChange();
+    replay.StartScreenChange(engine);
 
     size_t next = 0;
     double shownSeconds = 0.0;
@@ -270,8 +281,8 @@ int ShowReplay(const GameOptions& p_options)
     loop.beforeFrame = [&](double p_seconds) {
         if (next >= replay.frames.size())
             return p_seconds;
-        if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance() != nullptr)
-            game::ScreenManager::Instance()->EndLoadLevel();
+        if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance(engine) != nullptr)
+            game::ScreenManager::Instance(engine)->EndLoadLevel();
         const ReplayFrame& frame = replay.frames[next++];
         frame.Apply(engine);
         shownSeconds += frame.seconds;
@@ -282,7 +293,7 @@ int ShowReplay(const GameOptions& p_options)
     loop.afterFrame = [&] {
         if (ended || next == 0)
             return;
-        game::GameManager* manager = game::GameManager::Instance();
+        game::GameManager* manager = game::GameManager::Instance(engine);
         std::uint64_t hash = manager != nullptr ? trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds) : 0;
         if (firstDifference == 0 && hash != replay.frames[next - 1].traceHash)
             firstDifference = next;
@@ -306,11 +317,11 @@ int ShowReplay(const GameOptions& p_options)
 
 // One game at a time on a data folder: a second one would overwrite the first one's progress.
 // A folder that cannot be had at all is left to the save file's own notice.
-std::optional<engine::DataFolder> ClaimDataFolder()
+std::optional<engine::DataFolder> ClaimDataFolder(const engine::DirSettings& p_dirs)
 {
     try
     {
-        return engine::DataFolder::Claim(engine::AppDirs::DataDir());
+        return engine::DataFolder::Claim(engine::AppDirs::Ensure(engine::AppDirs::DataFolder(p_dirs)));
     }
     catch (const engine::FolderBusyError& error)
     {
@@ -350,9 +361,10 @@ int RunGameWindow(const GameOptions& p_options)
         throw CommandError{"--seed goes with --autoplay rough"};
     // Held while the window runs; a page's data folder is its own (a lock there guards nothing
     // once the page's loop has taken over).
-    std::optional<engine::DataFolder> dataFolder = ClaimDataFolder();
+    const engine::DirSettings dirs = p_options.Dirs();
+    std::optional<engine::DataFolder> dataFolder = ClaimDataFolder(dirs);
 #if !defined(__EMSCRIPTEN__)
-    KeepRastersOnDisk(); // a page's files live in memory: rasters kept there would only cost
+    KeepRastersOnDisk(dirs); // a page's files live in memory: rasters kept there would only cost
 #endif
     auto watch = std::make_unique<FrameWatch>(p_options);
     engine::WindowSettings settings;
@@ -365,6 +377,10 @@ int RunGameWindow(const GameOptions& p_options)
     auto run = std::make_shared<GameWindowRun>(settings, p_options);
     run->watch = std::move(watch);
     engine::Engine& engine = run->engine;
+    engine.GetSubsystem<engine::Storage>().SetDirSettings(dirs);
+#if defined(__EMSCRIPTEN__)
+    s_pageEngine = &engine; // the page's run lives until the page goes
+#endif
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
@@ -405,7 +421,9 @@ int RunGameWindow(const GameOptions& p_options)
 /// change is under way or before the first screen.
 extern "C" EMSCRIPTEN_KEEPALIVE int chalkdash_shown_screen()
 {
-    game::ScreenManager* screens = game::ScreenManager::Instance();
+    if (app::s_pageEngine == nullptr)
+        return -1;
+    game::ScreenManager* screens = game::ScreenManager::Instance(*app::s_pageEngine);
     if (screens == nullptr || screens->IsLoading())
         return -1;
     return static_cast<int>(screens->CurrentScreen());

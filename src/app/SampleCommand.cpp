@@ -176,21 +176,11 @@ std::filesystem::path SampleArtFolder()
     return std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_path() / "tests" / "fixtures" / "render";
 }
 
-void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
+namespace
 {
-    GameObject& cameraObject = p_engine.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.SetOrthographicSize(5.0f);
-    camera.SetBackgroundColor(Color::Hex(0x22382B));
-
-    // The board: one tile repeated well past any window shape.
-    SpriteRenderer& board = AddSprite(p_engine, "Board", Art(p_art, "chalk_tile.svg"), {0.0f, 0.0f, 5.0f}, -100);
-    board.SetDrawMode(SpriteDrawMode::Tiled);
-    board.SetSize({40.0f, 12.0f});
-
-    // The drawn line, bright at the pen end.
+// The drawn line, bright at the pen end.
+void AddLine(Engine& p_engine)
+{
     GameObject& lineObject = p_engine.CreateObject("Line");
     auto& line = lineObject.AddComponent<LineRenderer>();
     std::vector<Vec3> points;
@@ -204,8 +194,11 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
     line.SetColorGradient(Gradient({{Color::Hex(0x6FD3FF), 0.0f}, {Color::Hex(0xFF7EB6), 0.5f}, {Color::Hex(0xFFE66D), 1.0f}},
                                    {{0.35f, 0.0f}, {1.0f, 0.4f}, {1.0f, 1.0f}}));
     line.SetSortingOrder(5);
+}
 
-    // Runners: plain, mirrored, large, tinted.
+// Runners: plain, mirrored, large, tinted.
+void AddRunners(Engine& p_engine, const std::filesystem::path& p_art)
+{
     SpritePtr runner = Art(p_art, "runner.svg");
     const float starts[] = {-7.0f, -4.5f, -2.0f, 1.0f, 3.5f};
     for (int i = 0; i < 5; ++i)
@@ -219,8 +212,11 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
         if (i == 4)
             figure.SetColor(Color::Hex(0xFFB3C7));
     }
+}
 
-    // Pods, one spinning, with a fountain of sparks rising from the spinning one.
+// Pods, one spinning, with a fountain of sparks rising from the spinning one.
+void AddPods(Engine& p_engine, const std::filesystem::path& p_art)
+{
     SpritePtr pod = Art(p_art, "pod.svg");
     AddSprite(p_engine, "Pod", pod, {-5.5f, 1.2f, 0.0f}, 8);
     SpriteRenderer& spinning = AddSprite(p_engine, "Pod", pod, {0.5f, 1.8f, 0.0f}, 8);
@@ -242,8 +238,11 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
     fountain.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::Hex(0xFF8A3D), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
     fountain.endSizeMultiplier = 0.3f;
     fountainObject.AddComponent<ParticleSystem>(fountain).SetSortingOrder(20);
+}
 
-    // Stars (PNG), the big one glowing softly.
+// Stars (PNG), the big one glowing softly.
+void AddStars(Engine& p_engine, const std::filesystem::path& p_art)
+{
     SpritePtr star = Art(p_art, "star.png", 64.0f);
     SpriteRenderer& bigStar = AddSprite(p_engine, "Star", star, {6.5f, 3.4f, 0.0f}, 12);
     bigStar.GetTransform().SetLocalScale({1.2f, 1.2f, 1.0f});
@@ -262,8 +261,11 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
     glow.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}}, {{0.0f, 0.0f}, {1.0f, 0.3f}, {0.0f, 1.0f}});
     glow.endSizeMultiplier = 2.0f;
     glowObject.AddComponent<ParticleSystem>(glow).SetSortingOrder(11);
+}
 
-    // A ring burst that repeats, and the one taps use.
+// A ring burst that repeats, and the one taps use.
+void AddBursts(Engine& p_engine)
+{
     GameObject& ringObject = p_engine.CreateObject("Ring");
     ringObject.GetTransform().SetPosition({-3.0f, 2.6f, 0.0f});
     ParticleSettings ring;
@@ -289,6 +291,28 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
     ParticleSystem& tapBurst = tapObject.AddComponent<ParticleSystem>(tap);
     tapBurst.SetSortingOrder(30);
     p_engine.CreateObject("Input").AddComponent<TapBursts>(tapBurst);
+}
+} // namespace
+
+void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
+{
+    GameObject& cameraObject = p_engine.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.SetOrthographicSize(5.0f);
+    camera.SetBackgroundColor(Color::Hex(0x22382B));
+
+    // The board: one tile repeated well past any window shape.
+    SpriteRenderer& board = AddSprite(p_engine, "Board", Art(p_art, "chalk_tile.svg"), {0.0f, 0.0f, 5.0f}, -100);
+    board.SetDrawMode(SpriteDrawMode::Tiled);
+    board.SetSize({40.0f, 12.0f});
+
+    AddLine(p_engine);
+    AddRunners(p_engine, p_art);
+    AddPods(p_engine, p_art);
+    AddStars(p_engine, p_art);
+    AddBursts(p_engine);
 }
 
 } // namespace app

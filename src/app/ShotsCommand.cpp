@@ -2,12 +2,13 @@
 // phone shape, headless; the layout faults found on each are printed beside it.
 #include "app/Command.h"
 #include "app/CommandFiles.h"
+#include "app/ScratchDataDir.h"
 
 #include "content/Content.h"
 #include "content/tour/LayoutCheck.h"
 #include "content/tour/ScreenTour.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 
 namespace
 {
@@ -24,36 +24,6 @@ namespace fs = std::filesystem;
 using app::CommandError;
 
 const char* USAGE = "usage: chalkdash shots DIR [--shape NAME]... [--view NAME]... [--height PIXELS]";
-
-// Saves and settings of the tour's own, removed afterwards: the player's are never touched.
-class ScratchDataDir
-{
-public:
-    ScratchDataDir()
-    {
-        std::random_device seed;
-        for (int attempt = 0; attempt < 16 && m_dir.empty(); ++attempt)
-        {
-            fs::path candidate = fs::temp_directory_path() / ("chalkdash-shots-" + std::to_string(seed()));
-            if (fs::create_directory(candidate))
-                m_dir = candidate;
-        }
-        if (m_dir.empty())
-            throw CommandError{"cannot make a temporary data directory"};
-        engine::AppDirs::SetOverride(m_dir);
-    }
-    ~ScratchDataDir()
-    {
-        engine::AppDirs::SetOverride(std::nullopt);
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
-    ScratchDataDir(const ScratchDataDir&) = delete;
-    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-
-private:
-    fs::path m_dir;
-};
 
 template <typename T> std::vector<T> Pick(const std::vector<T>& p_all, const std::vector<std::string>& p_names,
                                           const std::string& p_kind, std::string (*p_name)(const T&))
@@ -116,7 +86,8 @@ int RunShots(const app::CommandLine& p_command)
 
     // Headless and silent: no sound device is opened for pictures.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ScratchDataDir data;
+    // Saves and settings of the tour's own, removed afterwards: the player's are never touched.
+    app::ScratchDataDir data(p_command.dirs, true);
     // The tour opens no web page, shares nothing and logs no events.
     engine::Platform::Install(engine::Platform::Scripted());
 
@@ -125,6 +96,7 @@ int RunShots(const app::CommandLine& p_command)
         for (const content::TourShape& shape : shapes)
         {
             engine::Engine engine;
+            engine.GetSubsystem<engine::Storage>().SetDirSettings(data.Settings());
             engine.SetRethrowCallbackErrors(true);
             auto& render = engine.GetSubsystem<engine::RenderSystem>();
             render.SetVirtualScreenSize(shape.width, shape.height);

@@ -8,7 +8,7 @@
 #include "app/NumberOption.h"
 #include "app/SampleCommand.h"
 
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessLoop.h"
@@ -102,10 +102,19 @@ private:
     Ref<ui::Text> m_label;
 };
 
+struct SampleScene;
+
+// Builds the sample's UI on its canvas, one part at a time.
 struct Builder
 {
     Engine& engine;
     Transform& canvas;
+    const Color ink = Color::Hex(0xF4F1E8);
+
+    void List(const std::filesystem::path& p_art, SampleScene& p_scene);
+    void Bar();
+    ui::Text& Controls(SampleScene& p_scene);
+    void Popup(SampleScene& p_scene, ui::Text& p_status);
 
     ui::RectTransform& Rect(GameObject& p_object, Vec2 p_anchor, Vec2 p_position, Vec2 p_size, Vec2 p_pivot = {0.5f, 0.5f})
     {
@@ -181,72 +190,61 @@ struct SampleScene
     Ref<ui::Canvas> canvas;
 };
 
-SampleScene BuildUiSample(Engine& p_engine)
+// The main camera over the world under the UI: the chalk board and a few runners.
+void BuildWorld(Engine& p_engine, const std::filesystem::path& p_art)
 {
-    SampleScene scene;
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.SetBackgroundColor(Color::Hex(0x22382B));
 
-    // The world under the UI: the chalk board and a few runners.
-    std::filesystem::path art = FixtureFolder() / "render";
     GameObject& board = p_engine.CreateObject("Board");
-    auto& boardRenderer = board.AddComponent<SpriteRenderer>(Sprite::Create(Texture::LoadFile(art / "chalk_tile.svg")));
+    auto& boardRenderer = board.AddComponent<SpriteRenderer>(Sprite::Create(Texture::LoadFile(p_art / "chalk_tile.svg")));
     boardRenderer.SetDrawMode(SpriteDrawMode::Tiled);
     boardRenderer.SetSize({40, 12});
     boardRenderer.SetSortingOrder(-100);
-    SpritePtr runner = Sprite::Create(Texture::LoadFile(art / "runner.svg"));
+    SpritePtr runner = Sprite::Create(Texture::LoadFile(p_art / "runner.svg"));
     for (int i = 0; i < 3; ++i)
     {
         GameObject& figure = p_engine.CreateObject("Runner");
         figure.GetTransform().SetPosition({-1.0f + 2.2f * i, -4.0f, 0});
         figure.AddComponent<SpriteRenderer>(runner);
     }
+}
 
-    GameObject& canvasObject = p_engine.CreateObject("Canvas");
-    auto& canvas = canvasObject.AddComponent<ui::Canvas>();
-    canvas.SetMatchWidthOrHeight(1.0f);
-    scene.canvas = &canvas;
-    p_engine.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
-    Builder b{p_engine, canvasObject.GetTransform()};
-    const Color ink = Color::Hex(0xF4F1E8);
-
-    GameObject& titleHolder = p_engine.CreateObject("Title", &canvasObject.GetTransform());
-    b.Rect(titleHolder, {0.5f, 1}, {0, -80}, {1400, 120});
-    b.Label("Text", titleHolder.GetTransform(), "Chalkdash UI", content::TitleFont(), 84, ink);
-
-    // The scrolling list with its scrollbar.
-    ui::Image& viewport = b.Box("List", canvasObject.GetTransform(), {0, 0.5f}, {400, -40}, {560, 760}, Color::Hex(0x000000, 0.35f));
+// The scrolling list with its scrollbar.
+void Builder::List(const std::filesystem::path& p_art, SampleScene& p_scene)
+{
+    ui::Image& viewport = Box("List", canvas, {0, 0.5f}, {400, -40}, {560, 760}, Color::Hex(0x000000, 0.35f));
     viewport.GetGameObject().AddComponent<ui::RectMask>();
     auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
     scroll.SetHorizontal(false);
-    scene.list = &scroll;
-    GameObject& page = p_engine.CreateObject("Content", &viewport.GetTransform());
+    p_scene.list = &scroll;
+    GameObject& page = engine.CreateObject("Content", &viewport.GetTransform());
     auto& pageRect = page.AddComponent<ui::RectTransform>();
     const int rows = 24;
     pageRect.SetAnchors({0, 1}, {1, 1});
     pageRect.SetPivot({0.5f, 1});
     pageRect.SetSizeDelta({0, rows * 110.0f + 10.0f});
     scroll.SetContent(&pageRect);
-    SpritePtr star = Sprite::Create(Texture::LoadFile(art / "star.png"));
+    SpritePtr star = Sprite::Create(Texture::LoadFile(p_art / "star.png"));
     for (int i = 0; i < rows; ++i)
     {
-        ui::Image& row = b.Box("Row", page.GetTransform(), {0.5f, 1}, {0, -60.0f - 110.0f * i}, {520, 100},
+        ui::Image& row = Box("Row", page.GetTransform(), {0.5f, 1}, {0, -60.0f - 110.0f * i}, {520, 100},
                                i % 2 == 0 ? Color::Hex(0x3C6E57) : Color::Hex(0x335E4A));
-        ui::Text& label = b.Label("Label", row.GetTransform(), "Stage " + std::to_string(i + 1) + "  ステージ" + std::to_string(i + 1),
+        ui::Text& label = Label("Label", row.GetTransform(), "Stage " + std::to_string(i + 1) + "  ステージ" + std::to_string(i + 1),
                                   content::TextFont(), 38, ink, ui::HorizontalAlignment::Left);
         label.GetRectTransform().SetSizeDelta({-130, 0});
         label.GetRectTransform().SetAnchoredPosition({-40, 0});
-        ui::Image& icon = b.Box("Star", row.GetTransform(), {1, 0.5f}, {-50, 0}, {64, 64}, Color::White());
+        ui::Image& icon = Box("Star", row.GetTransform(), {1, 0.5f}, {-50, 0}, {64, 64}, Color::White());
         icon.SetSprite(star);
         icon.SetPreserveAspect(true);
         icon.SetColor(i % 3 == 0 ? Color::White() : Color::Hex(0xFFFFFF, 0.3f));
         icon.SetRaycastTarget(false);
     }
-    ui::Image& track = b.Box("Scrollbar", canvasObject.GetTransform(), {0, 0.5f}, {710, -40}, {24, 760}, Color::Hex(0x000000, 0.35f));
-    GameObject& handleObject = p_engine.CreateObject("Handle", &track.GetTransform());
+    ui::Image& track = Box("Scrollbar", canvas, {0, 0.5f}, {710, -40}, {24, 760}, Color::Hex(0x000000, 0.35f));
+    GameObject& handleObject = engine.CreateObject("Handle", &track.GetTransform());
     auto& handle = handleObject.AddComponent<ui::Image>();
     handle.SetColor(Color::Hex(0xFFE66D));
     auto& bar = track.GetGameObject().AddComponent<ui::Scrollbar>();
@@ -255,79 +253,94 @@ SampleScene BuildUiSample(Engine& p_engine)
     handle.GetRectTransform().SetSizeDelta({0, 0});
     scroll.SetVerticalScrollbar(&bar);
 
-    // The filled bar, animated by a controller built in code.
-    Transform& side = canvasObject.GetTransform();
-    GameObject& barCaption = p_engine.CreateObject("Bar Caption", &side);
-    b.Rect(barCaption, {0.5f, 0.5f}, {430, 300}, {800, 60});
-    b.Label("Text", barCaption.GetTransform(), "Runners in play  走っている", content::TextFont(), 40, ink,
+}
+
+// The filled bar, animated by a controller built in code.
+void Builder::Bar()
+{
+    Transform& side = canvas;
+    GameObject& barCaption = engine.CreateObject("Bar Caption", &side);
+    Rect(barCaption, {0.5f, 0.5f}, {430, 300}, {800, 60});
+    Label("Text", barCaption.GetTransform(), "Runners in play  走っている", content::TextFont(), 40, ink,
             ui::HorizontalAlignment::Left);
-    ui::Image& gaugeBack = b.Box("Gauge", side, {0.5f, 0.5f}, {400, 220}, {740, 56}, Color::Hex(0x000000, 0.45f));
-    ui::Image& gauge = b.Box("Fill", gaugeBack.GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::Hex(0xFFE66D));
-    b.Stretch(gauge.GetRectTransform());
+    ui::Image& gaugeBack = Box("Gauge", side, {0.5f, 0.5f}, {400, 220}, {740, 56}, Color::Hex(0x000000, 0.45f));
+    ui::Image& gauge = Box("Fill", gaugeBack.GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::Hex(0xFFE66D));
+    Stretch(gauge.GetRectTransform());
     gauge.SetType(ui::ImageType::Filled);
     gauge.SetRaycastTarget(false);
     gauge.GetGameObject().AddComponent<Animator>().SetController(BarController());
-    GameObject& percent = p_engine.CreateObject("Percent", &side);
-    b.Rect(percent, {0.5f, 0.5f}, {850, 220}, {150, 60});
-    ui::Text& percentText = b.Label("Text", percent.GetTransform(), "", content::TitleFont(), 40, ink);
+    GameObject& percent = engine.CreateObject("Percent", &side);
+    Rect(percent, {0.5f, 0.5f}, {850, 220}, {150, 60});
+    ui::Text& percentText = Label("Text", percent.GetTransform(), "", content::TitleFont(), 40, ink);
     gauge.GetGameObject().AddComponent<FillLabel>(gauge, percentText);
 
-    // Buttons, a toggle and a slider.
-    ui::Button& showButton = b.MakeButton("Show Button", side, {0.5f, 0.5f}, {230, 60}, {360, 110}, Color::Hex(0xFFE66D), "Show popup");
-    scene.showButton = &showButton;
-    ui::Image& toggleBox = b.Box("Toggle", side, {0.5f, 0.5f}, {480, 60}, {70, 70}, ink);
-    ui::Image& check = b.Box("Check", toggleBox.GetTransform(), {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::Hex(0x3C6E57));
+}
+
+// Buttons, a toggle and a slider, and the status line the popup's hide events write to.
+ui::Text& Builder::Controls(SampleScene& p_scene)
+{
+    Transform& side = canvas;
+    ui::Button& showButton = MakeButton("Show Button", side, {0.5f, 0.5f}, {230, 60}, {360, 110}, Color::Hex(0xFFE66D), "Show popup");
+    p_scene.showButton = &showButton;
+    ui::Image& toggleBox = Box("Toggle", side, {0.5f, 0.5f}, {480, 60}, {70, 70}, ink);
+    ui::Image& check = Box("Check", toggleBox.GetTransform(), {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::Hex(0x3C6E57));
     check.SetRaycastTarget(false);
     auto& toggle = toggleBox.GetGameObject().AddComponent<ui::Toggle>();
     toggle.SetGraphic(&check);
     toggle.SetIsOn(true, false);
-    GameObject& toggleCaption = p_engine.CreateObject("Toggle Caption", &side);
-    b.Rect(toggleCaption, {0.5f, 0.5f}, {660, 60}, {260, 70});
-    b.Label("Text", toggleCaption.GetTransform(), "Sound  音", content::TextFont(), 40, ink, ui::HorizontalAlignment::Left);
+    GameObject& toggleCaption = engine.CreateObject("Toggle Caption", &side);
+    Rect(toggleCaption, {0.5f, 0.5f}, {660, 60}, {260, 70});
+    Label("Text", toggleCaption.GetTransform(), "Sound  音", content::TextFont(), 40, ink, ui::HorizontalAlignment::Left);
 
-    ui::Image& sliderBack = b.Box("Slider", side, {0.5f, 0.5f}, {400, -80}, {740, 24}, Color::Hex(0x000000, 0.45f));
-    ui::Image& sliderFill = b.Box("Fill", sliderBack.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x6FD3FF));
-    b.Stretch(sliderFill.GetRectTransform());
+    ui::Image& sliderBack = Box("Slider", side, {0.5f, 0.5f}, {400, -80}, {740, 24}, Color::Hex(0x000000, 0.45f));
+    ui::Image& sliderFill = Box("Fill", sliderBack.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x6FD3FF));
+    Stretch(sliderFill.GetRectTransform());
     sliderFill.SetRaycastTarget(false);
-    GameObject& area = p_engine.CreateObject("Handle Area", &sliderBack.GetTransform());
-    b.Stretch(area.AddComponent<ui::RectTransform>());
-    ui::Image& knob = b.Box("Handle", area.GetTransform(), {0, 0}, {0, 0}, {48, 0}, ink);
+    GameObject& area = engine.CreateObject("Handle Area", &sliderBack.GetTransform());
+    Stretch(area.AddComponent<ui::RectTransform>());
+    ui::Image& knob = Box("Handle", area.GetTransform(), {0, 0}, {0, 0}, {48, 0}, ink);
     knob.GetRectTransform().SetSizeDelta({48, 48});
     auto& slider = sliderBack.GetGameObject().AddComponent<ui::Slider>();
     slider.SetFillRect(&sliderFill.GetRectTransform());
     slider.SetHandleRect(&knob.GetRectTransform());
     slider.SetValue(0.65f);
 
-    GameObject& statusHolder = p_engine.CreateObject("Status", &side);
-    b.Rect(statusHolder, {0.5f, 0.5f}, {400, -220}, {740, 70});
-    ui::Text& status = b.Label("Text", statusHolder.GetTransform(), "Hide events: 0", content::TitleFont(), 36, ink,
+    GameObject& statusHolder = engine.CreateObject("Status", &side);
+    Rect(statusHolder, {0.5f, 0.5f}, {400, -220}, {740, 70});
+    ui::Text& status = Label("Text", statusHolder.GetTransform(), "Hide events: 0", content::TitleFont(), 36, ink,
                                ui::HorizontalAlignment::Left);
 
-    // The popup: a dimmed backdrop and a panel; the controller comes from the fixtures.
-    GameObject& popupObject = p_engine.CreateObject("Popup", &canvasObject.GetTransform());
-    b.Stretch(popupObject.AddComponent<ui::RectTransform>());
+    return status;
+}
+
+// The popup: a dimmed backdrop and a panel; the controller comes from the fixtures. The show
+// button opens it, its OK button closes it, and each hide writes to p_status.
+void Builder::Popup(SampleScene& p_scene, ui::Text& p_status)
+{
+    GameObject& popupObject = engine.CreateObject("Popup", &canvas);
+    Stretch(popupObject.AddComponent<ui::RectTransform>());
     popupObject.AddComponent<ui::CanvasGroup>();
-    ui::Image& backdrop = b.Box("Backdrop", popupObject.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.5f));
-    b.Stretch(backdrop.GetRectTransform());
-    ui::Image& panel = b.Box("Panel", popupObject.GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 560}, Color::Hex(0xFFF6E0));
-    GameObject& heading = p_engine.CreateObject("Heading", &panel.GetTransform());
-    b.Rect(heading, {0.5f, 1}, {0, -80}, {800, 90});
-    b.Label("Text", heading.GetTransform(), "おしらせ", content::TextFont(), 60, Color::Hex(0x1E2B24));
-    GameObject& body = p_engine.CreateObject("Body", &panel.GetTransform());
-    b.Rect(body, {0.5f, 0.5f}, {0, 10}, {780, 200});
-    ui::Text& bodyText = b.Label("Text", body.GetTransform(),
+    ui::Image& backdrop = Box("Backdrop", popupObject.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.5f));
+    Stretch(backdrop.GetRectTransform());
+    ui::Image& panel = Box("Panel", popupObject.GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 560}, Color::Hex(0xFFF6E0));
+    GameObject& heading = engine.CreateObject("Heading", &panel.GetTransform());
+    Rect(heading, {0.5f, 1}, {0, -80}, {800, 90});
+    Label("Text", heading.GetTransform(), "おしらせ", content::TextFont(), 60, Color::Hex(0x1E2B24));
+    GameObject& body = engine.CreateObject("Body", &panel.GetTransform());
+    Rect(body, {0.5f, 0.5f}, {0, 10}, {780, 200});
+    ui::Text& bodyText = Label("Text", body.GetTransform(),
                                  "新しいステージが遊べるようになりました！\nThe hide animation ends with an event that closes this popup.",
                                  content::TextFont(), 36, Color::Hex(0x35463D));
     bodyText.SetWrap(true);
-    ui::Button& closeButton = b.MakeButton("OK Button", panel.GetTransform(), {0.5f, 0}, {0, 90}, {300, 100}, Color::Hex(0x3C6E57), "OK");
+    ui::Button& closeButton = MakeButton("OK Button", panel.GetTransform(), {0.5f, 0}, {0, 90}, {300, 100}, Color::Hex(0x3C6E57), "OK");
     closeButton.GetComponentInChildren<ui::Text>()->SetColor(ink);
-    scene.closeButton = &closeButton;
+    p_scene.closeButton = &closeButton;
     Resources fixtures(FixtureFolder());
     popupObject.AddComponent<Animator>().SetController(AnimatorController::Load(fixtures, "anim/popup"));
     auto& popup = popupObject.AddComponent<SamplePopup>();
     popupObject.SetActive(false);
 
-    showButton.OnClick().AddListener([ref = Ref<SamplePopup>(popup)] {
+    p_scene.showButton->OnClick().AddListener([ref = Ref<SamplePopup>(popup)] {
         if (SamplePopup* p = ref.Get())
             p->Show();
     });
@@ -335,10 +348,33 @@ SampleScene BuildUiSample(Engine& p_engine)
         if (SamplePopup* p = ref.Get())
             p->Hide();
     });
-    popup.onHide = [ref = Ref<ui::Text>(status), count = 0]() mutable {
+    popup.onHide = [ref = Ref<ui::Text>(p_status), count = 0]() mutable {
         if (ui::Text* text = ref.Get())
             text->SetText("Hide events: " + std::to_string(++count) + " (OnHideAnimEnded)");
     };
+}
+
+SampleScene BuildUiSample(Engine& p_engine)
+{
+    SampleScene scene;
+    const std::filesystem::path art = FixtureFolder() / "render";
+    BuildWorld(p_engine, art);
+
+    GameObject& canvasObject = p_engine.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<ui::Canvas>();
+    canvas.SetMatchWidthOrHeight(1.0f);
+    scene.canvas = &canvas;
+    p_engine.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
+    Builder b{p_engine, canvasObject.GetTransform()};
+
+    GameObject& titleHolder = p_engine.CreateObject("Title", &canvasObject.GetTransform());
+    b.Rect(titleHolder, {0.5f, 1}, {0, -80}, {1400, 120});
+    b.Label("Text", titleHolder.GetTransform(), "Chalkdash UI", content::TitleFont(), 84, b.ink);
+
+    b.List(art, scene);
+    b.Bar();
+    ui::Text& status = b.Controls(scene);
+    b.Popup(scene, status);
     return scene;
 }
 

@@ -3,7 +3,6 @@
 #include "app/GameOptions.h"
 #include "app/SimServer.h"
 
-#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -28,6 +27,7 @@ void PrintHelp()
                  "  --level C:S      the level for --screen action, e.g. Tovia:0\n"
                  "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
                  "  --frames N       close the window after N frames\n"
+                 "  --steady-frames  every frame counts 1/60 s, the next at once (as sim; for tests)\n"
                  "  --autoplay       the automatic player draws on every level you open\n"
                  "  --autoplay rough a first attempt draws instead: rough strokes at the gaps\n"
                  "  --seed N         the first attempt's seed (default 1)\n"
@@ -53,8 +53,7 @@ int Run(int argc, char** argv)
             PrintHelp();
             return 0;
         }
-        if (options.dataDir)
-            engine::AppDirs::SetOverride(*options.dataDir);
+        commandLine.dirs = options.Dirs();
 #if defined(__EMSCRIPTEN__)
         engine::Platform::Install(engine::Platform::Web());
 #else

@@ -9,7 +9,7 @@
 #include "content/screens/ScreensContent.h"
 #include "content/social/SocialContent.h"
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 
 namespace content
 {

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -91,6 +91,28 @@ TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)
     EXPECT_EQ(stage["Stars"], played["stars"]);
 }
 
+TEST_F(AutoplayReplayTest, WindowRunsAtSteadyFramesPlayAlikeOnAnyMachine)
+{
+    // --steady-frames: every frame of the window counts as a 60th of a second, however long it
+    // took, so two runs of the automatic player record the same replay, frame for frame, and
+    // play to the same results as the headless run does.
+    std::string replays[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        fs::path replay = Scratch() / ("steady" + std::to_string(i) + ".json");
+        auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / ("data" + std::to_string(i))).string() +
+                                                "' --steady-frames --screen action --level Tovia:0 --autoplay --record '" +
+                                                replay.string() + "' --frames 720");
+        ASSERT_EQ(window.exitCode, 0) << window.err;
+        replays[i] = testsupport::ReadFile(replay);
+    }
+    EXPECT_EQ(replays[0], replays[1]);
+    Json recorded = Json::parse(replays[0]);
+    Json headless = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay"));
+    EXPECT_EQ(recorded["result"]["score"], headless["score"]) << recorded["result"].dump();
+    EXPECT_EQ(recorded["frames"].size(), headless["frames"].get<size_t>()) << "the results on the same frame";
+}
+
 TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
 {
     // A real recording, headless: the sim's own run is not recorded, so make one in the window.

@@ -156,10 +156,11 @@ TEST_F(FirstAttemptTest, OnAPlainLevelTheRoughLinesLiftTheLeadAndCarryTheRunners
 TEST_F(FirstAttemptTest, InTheWindowItDrawsThroughTouchEventsAndItsRunReplays)
 {
     fs::path replay = Scratch() / "run.json";
-    // The window keeps its real frame times, so the player's strokes vary with the machine's
-    // load: 720 frames leave the run (about 430-480 frames here) room to reach its results.
+    // Steady frames: the run plays as headless runs do, the same on a loaded machine (real,
+    // uneven window times are the automatic player's replay test's); 720 frames leave the run
+    // (468 frames today) room to reach its results.
     auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() +
-                                            "' --screen action --level Tovia:0 --autoplay rough --seed 2 --record '" +
+                                            "' --steady-frames --screen action --level Tovia:0 --autoplay rough --seed 2 --record '" +
                                             replay.string() + "' --screenshot '" + (Scratch() / "end.png").string() +
                                             "' --screenshot-frame 720");
     ASSERT_EQ(window.exitCode, 0) << window.err;

@@ -55,9 +55,10 @@ std::string Quoted(const fs::path& p_path)
 TEST(HostileFilesTest, AFifoAtAFileOfTheGameNeverHangsTheWindow)
 {
     // The rasters of a first run are what a second run reads: turned into FIFOs, each must be
-    // passed over and drawn afresh.
+    // passed over and drawn afresh. Steady frames: both runs show the same three frames, drawing
+    // the same art (at real frame times what they show depends on how long they took).
     fs::path warm = Fresh("rasters");
-    ASSERT_EQ(RunGame("--data-dir " + Quoted(warm) + " --frames 3").exitCode, 0);
+    ASSERT_EQ(RunGame("--data-dir " + Quoted(warm) + " --frames 3 --steady-frames").exitCode, 0);
     std::vector<fs::path> rasters;
     for (const auto& entry : fs::directory_iterator(warm / "cache" / "rasters"))
         rasters.push_back(entry.path());
@@ -77,7 +78,7 @@ TEST(HostileFilesTest, AFifoAtAFileOfTheGameNeverHangsTheWindow)
             fs::remove(fifo);
             MakeFifo(fifo);
         }
-        Result result = RunGame("--data-dir " + Quoted(dir) + " --frames 3");
+        Result result = RunGame("--data-dir " + Quoted(dir) + " --frames 3 --steady-frames");
         EXPECT_EQ(result.exitCode, 0) << result.err;
         // The save and the settings are the player's, left as they are; a raster is the
         // cache's own, made afresh in its place.

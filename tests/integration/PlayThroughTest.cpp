@@ -3,7 +3,7 @@
 // and template of the game. Each step checks the screen it reaches; at the end the save file on
 // disk holds what the player did.
 #include "content/Content.h"
-#include "engine/core/AppDirs.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/Collection.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/ScreenManager.h"
@@ -87,8 +87,8 @@ protected:
         screens_test::InstallScriptedPlatform();
 
         // A fresh install, except for one picture already earned so the gallery has one to open.
-        std::filesystem::remove(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
-        game::SaveData& save = game::SaveData::Instance();
+        std::filesystem::remove(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
+        game::SaveData& save = game::SaveData::Instance(engine);
         save.ResetData();
         save.SetCgUnlocked(PICTURE);
         save.Save();
@@ -295,7 +295,7 @@ protected:
     void ExpectScreen(ScreenId p_screen)
     {
         auto settled = [&] {
-            game::ScreenManager* screens = game::ScreenManager::Instance();
+            game::ScreenManager* screens = game::ScreenManager::Instance(engine);
             return screens != nullptr && !screens->IsLoading() && screens->CurrentScreen() == p_screen &&
                    engine.ActiveScene().Index() == static_cast<int>(p_screen);
         };
@@ -308,7 +308,7 @@ protected:
         case ScreenId::SCREEN_TITLE: hasComponent = !engine.FindObjectsOfType<game::Title>().empty(); break;
         case ScreenId::SCREEN_TUTORIAL: hasComponent = !engine.FindObjectsOfType<game::Tutorial>().empty(); break;
         case ScreenId::SCREEN_LEVELSELECT: hasComponent = !engine.FindObjectsOfType<game::LevelSelect>().empty(); break;
-        case ScreenId::SCREEN_ACTION: hasComponent = game::GameManager::Instance() != nullptr; break;
+        case ScreenId::SCREEN_ACTION: hasComponent = game::GameManager::Instance(engine) != nullptr; break;
         case ScreenId::SCREEN_COLLECTION: hasComponent = !engine.FindObjectsOfType<game::Collection>().empty(); break;
         default: break;
         }
@@ -340,13 +340,14 @@ protected:
             PressBackKey();
         }
         ExpectScreen(ScreenId::SCREEN_ACTION);
-        ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
-        EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, p_level);
+        ASSERT_NE(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
+        EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo()->Name, p_level);
     }
 
     // The window outlives the engine, whose textures it holds.
     std::unique_ptr<engine::Window> m_window;
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"chalkdash-play-through"};
+    engine::Engine& engine = m_fixture.Engine();
     std::unique_ptr<engine::WindowedLoop> m_loop; // the frame loop a player's window runs
 
 private:
@@ -447,7 +448,7 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
     EXPECT_EQ(engine.CallbackErrorCount(), 0);
 
-    game::SaveData onDisk(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
+    game::SaveData onDisk(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
     onDisk.Load();
     EXPECT_TRUE(onDisk.HasSeenTutorial());
     game::SaveData::StageInfo first = onDisk.GetStageState(CharacterId::Tovia, 0);

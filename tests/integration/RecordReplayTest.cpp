@@ -7,7 +7,7 @@
 #include "app/SimTrace.h"
 
 #include "content/Content.h"
-#include "engine/core/AppDirs.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
@@ -62,9 +62,9 @@ protected:
     RecordReplay()
     {
         screens_test::InstallScriptedPlatform();
-        fs::remove(engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME);
-        game::SaveData::Instance().ResetData();
-        game::SaveData::Instance().Save();
+        fs::remove(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
+        game::SaveData::Instance(engine).ResetData();
+        game::SaveData::Instance(engine).Save();
         m_window = std::make_unique<engine::Window>(engine::WindowSettings{});
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         engine.SetRethrowCallbackErrors(true);
@@ -193,12 +193,12 @@ protected:
         {
             // A drag across the screen while the cover still slides off it: where it lies, it
             // takes the drag.
-            ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() != nullptr; }, 120));
-            ASSERT_TRUE(game::ScreenManager::Instance()->IsLoading());
+            ASSERT_TRUE(RunUntil([this] { return game::GameManager::Instance(engine) != nullptr; }, 120));
+            ASSERT_TRUE(game::ScreenManager::Instance(engine)->IsLoading());
             Push(SDL_MOUSEMOTION, {200.0f, 300.0f});
             Frames(1);
             Push(SDL_MOUSEBUTTONDOWN, {200.0f, 300.0f});
-            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance()->IsLoading(); x += 60.0f)
+            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance(engine)->IsLoading(); x += 60.0f)
             {
                 Frames(1);
                 Push(SDL_MOUSEMOTION, {x, 300.0f});
@@ -207,15 +207,16 @@ protected:
             Push(SDL_MOUSEBUTTONUP, {1200.0f, 300.0f});
         }
         ASSERT_TRUE(RunUntil(
-            [] {
-                auto* manager = game::GameManager::Instance();
+            [this] {
+                auto* manager = game::GameManager::Instance(engine);
                 return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
             },
             300));
     }
 
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"chalkdash-record-replay"};
+    engine::Engine& engine = m_fixture.Engine();
     std::unique_ptr<app::ReplayRecorder> m_recorder;
     std::unique_ptr<engine::WindowedLoop> m_loop;
     long m_frame = 0;
@@ -269,16 +270,16 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
             ASSERT_EQ(SDL_PushEvent(&event), 1);
             ASSERT_NO_FATAL_FAILURE(Frames(20));
         }
-        ASSERT_TRUE(game::GameManager::Instance()->IsPaused());
+        ASSERT_TRUE(game::GameManager::Instance(engine)->IsPaused());
         ASSERT_NO_FATAL_FAILURE(Click("Resume"));
-        ASSERT_FALSE(game::GameManager::Instance()->IsPaused());
+        ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
         // And makes the window narrower: the camera sees less from then on.
         SDL_SetWindowSize(m_window->Handle(), 1024, 720);
         ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
     }
     ASSERT_TRUE(RunUntil(
-        [] {
-            auto* manager = game::GameManager::Instance();
+        [this] {
+            auto* manager = game::GameManager::Instance(engine);
             return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
         },
         60 * 60));
@@ -318,7 +319,7 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
     // as the window's was) holds the same.
     std::vector<Json> saves;
-    for (const fs::path& file : {engine::AppDirs::DataDir() / game::SaveData::SAVE_FILENAME,
+    for (const fs::path& file : {m_fixture.DataDir() / game::SaveData::SAVE_FILENAME,
                                  replayData / game::SaveData::SAVE_FILENAME})
     {
         auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
@@ -365,7 +366,7 @@ TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
     ASSERT_NO_FATAL_FAILURE(Frames(40));
     ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
     ASSERT_NO_FATAL_FAILURE(Click("Levels"));
-    ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance() == nullptr; }, 300));
+    ASSERT_TRUE(RunUntil([this] { return game::GameManager::Instance(engine) == nullptr; }, 300));
     ASSERT_NO_FATAL_FAILURE(Frames(2)); // the level select's first frame ends the recording
     m_loop.reset();
     m_recorder.reset();

@@ -1,8 +1,7 @@
-// Every test process gets its own empty data directory, so tests that save progress, settings
-// or analytics never meet each other's files (ctest runs them in parallel) or the player's.
+// Every test process gets its own empty data directory for the game it runs as a player would
+// (RunChalkdash), so those runs never meet each other's files (ctest runs them in parallel) or
+// the player's. Engines inside the test process get theirs from EngineFixture.
 #include "support/IsolatedDataDir.h"
-
-#include "engine/core/AppDirs.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -24,11 +23,9 @@ class IsolatedDataDir : public ::testing::Environment
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a test data directory");
         s_dir = pattern;
-        engine::AppDirs::SetOverride(s_dir);
     }
     void TearDown() override
     {
-        // The override stays: a late write lands in a temporary folder, never the player's.
         std::error_code ignored;
         std::filesystem::remove_all(s_dir, ignored);
     }

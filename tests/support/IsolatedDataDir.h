@@ -5,8 +5,7 @@
 namespace testsupport
 {
 
-/// The process's own data directory. A fixture that points the data directory elsewhere puts it
-/// back to this one when it ends, never to none (which would mean the player's real folder).
+/// The process's own data directory, for the game binary the process runs.
 const std::filesystem::path& ProcessDataDir();
 
 } // namespace testsupport

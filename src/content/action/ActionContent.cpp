@@ -4,9 +4,9 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/ScreensContent.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -20,10 +20,10 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -56,24 +56,22 @@ template <typename T> T& Component(GameObject& p_object)
     return *component;
 }
 
-ui::RectTransform& UiChild(GameObject& p_parent, const std::string& p_name, Vec2 p_anchor, Vec2 p_position,
-                           Vec2 p_size)
+// A dimmer over the whole canvas, whatever its shape, taking the pointer.
+ui::Image& AddWindowDim(GameObject& p_canvas, const std::string& p_name)
 {
-    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    child.SetLayer(p_parent.GetLayer());
-    auto& rect = child.AddComponent<ui::RectTransform>();
-    rect.SetAnchors(p_anchor, p_anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition(p_position);
-    rect.SetSizeDelta(p_size);
-    return rect;
+    ui::Image& dim = AddStretchedImage(p_canvas.GetEngine(), p_canvas.GetTransform(), p_name, "ui/dim");
+    dim.SetRaycastTarget(true);
+    return dim;
 }
 
-ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_anchor,
-                   Vec2 p_position, Vec2 p_size)
+// A window's frame: its art drawn at 900 x 640, a little low (clear of the gauge's markers
+// above it on a 1080-high screen), taking the pointer.
+ui::Image& AddWindowFrame(GameObject& p_window, const std::string& p_sprite)
 {
-    ui::RectTransform& rect = UiChild(p_parent, p_name, p_anchor, p_position, p_size);
-    return rect.GetGameObject().AddComponent<ui::Image>(UiSprite(p_parent.GetEngine(), "ui/" + p_sprite));
+    ui::Image& frame = AddImage(p_window.GetEngine(), p_window.GetTransform(), "Frame", "ui/" + p_sprite, {0.0f, -50.0f},
+                                {0.5f, 0.5f}, {900.0f, 640.0f});
+    frame.SetRaycastTarget(true);
+    return frame;
 }
 
 // A button that calls a named operation of the run controller and sounds p_sound (a clip's
@@ -82,14 +80,17 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
                       Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager,
                       const std::string& p_sound)
 {
-    ui::Image& image = UiImage(p_parent, p_name, p_sprite, p_anchor, p_position, {160.0f, 160.0f});
+    ui::Image& image = AddImage(p_parent.GetEngine(), p_parent.GetTransform(), p_name, "ui/" + p_sprite, p_position,
+                                p_anchor, {160.0f, 160.0f});
+    image.SetRaycastTarget(true);
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     engine::Ref<game::GameManager> manager(&p_manager);
     engine::OperationArgs sound;
     sound.stringValue = p_sound;
-    button.OnClick().AddListener([manager, p_operation, sound] {
+    engine::Engine& engine = p_manager.GetEngine();
+    button.OnClick().AddListener([&engine, manager, p_operation, sound] {
         // The sound manager outlives screens; it may be absent when the screen runs on its own.
-        if (game::SoundManager* sounds = game::SoundManager::Instance())
+        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
             sounds->GetGameObject().InvokeOperation("PlaySE", sound);
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
@@ -98,13 +99,9 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
 
 GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
 {
-    // A dimmer over the whole canvas, whatever its shape, and the titled frame in the middle.
-    ui::Image& dim = UiImage(p_canvas, "PauseWindow", "dim", {0.5f, 0.5f}, {}, {});
-    dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    GameObject& window = dim.GetGameObject();
-    // A little low: clear of the gauge's markers above it on a 1080-high screen.
-    ui::Image& frame = UiImage(window, "Frame", "popup_pause", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
-    frame.SetRaycastTarget(true);
+    // A dimmer over the whole canvas and the titled frame in the middle.
+    GameObject& window = AddWindowDim(p_canvas, "PauseWindow").GetGameObject();
+    ui::Image& frame = AddWindowFrame(window, "popup_pause");
     frame.GetGameObject().AddComponent<InnerBorder>().Set({900.0f, 640.0f}, PANEL_RIM);
     GameObject& inside = frame.GetGameObject();
     ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager,
@@ -121,12 +118,8 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
 // so and offers only the ways on, a restart (the larger button) and the level select.
 GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
 {
-    ui::Image& dim = UiImage(p_canvas, "LostWindow", "dim", {0.5f, 0.5f}, {}, {});
-    dim.GetRectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    GameObject& window = dim.GetGameObject();
-    ui::Image& frame = UiImage(window, "Frame", "popup_lost", {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 640.0f});
-    frame.SetRaycastTarget(true);
-    GameObject& inside = frame.GetGameObject();
+    GameObject& window = AddWindowDim(p_canvas, "LostWindow").GetGameObject();
+    GameObject& inside = AddWindowFrame(window, "popup_lost").GetGameObject();
     ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {-120.0f, -130.0f}, "Restart", p_manager,
                      "audio/se/tap");
     ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {120.0f, -130.0f}, "ExitGame", p_manager,
@@ -142,7 +135,6 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     // copy of each stays.
     AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
 
-    int uiLayer = p_engine.GetLayers().NameToLayer("UI");
     // The follow moves this object, and the engine camera on it sees what it centres.
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
@@ -150,8 +142,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     cameraObject.AddComponent<ActionView>().Fit();
     camera.SetBackgroundColor(Color::Hex(0x2E4A3A));
     // The hud's bursts and the bomb overlay live on "UI"; only the UI camera draws them.
-    if (uiLayer >= 0)
-        camera.SetCullingMask(~(1u << static_cast<unsigned>(uiLayer)));
+    camera.SetCullingMask(~(1u << engine::Layers::UI));
     // The run controller enables the follow once it has a target.
     auto& follow = cameraObject.AddComponent<game::CameraController>();
     follow.SetEnabled(false);
@@ -160,8 +151,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& uiCamera = uiCameraObject.AddComponent<engine::Camera>();
     uiCamera.SetDepth(1.0f);
     uiCamera.SetClearFlags(engine::CameraClearFlags::Nothing);
-    if (uiLayer >= 0)
-        uiCamera.SetCullingMask(1u << static_cast<unsigned>(uiLayer));
+    uiCamera.SetCullingMask(1u << engine::Layers::UI);
 
     // The surface starts disabled; the run controller enables it by handing over the level.
     GameObject& surfaceObject = p_engine.Instantiate(DRAWING_SURFACE);
@@ -171,7 +161,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
 
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
     // The chosen entry's own template when it has pieces of its own (ramps, spikes).
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(p_engine);
     loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
@@ -180,8 +170,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& manager = p_engine.CreateObject("GameManager").AddComponent<game::GameManager>();
 
     GameObject& canvasObject = p_engine.CreateObject("Canvas");
-    if (uiLayer >= 0)
-        canvasObject.SetLayer(uiLayer);
+    canvasObject.SetLayer(engine::Layers::UI);
     auto& canvas = canvasObject.AddComponent<ui::Canvas>();
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera(&uiCamera);
@@ -200,6 +189,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);
     manager.SetLevelLoader(loader);
+    // The level's pieces talk to the run through the loader that builds them.
+    loader.SetRun(&manager);
     manager.SetCamera(follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);

@@ -1,8 +1,8 @@
 #include "content/action/ActionLevel.h"
 
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -35,7 +35,7 @@ const game::LevelInfoObject& FindLevelEntry(const engine::Engine& p_engine, std:
 
 game::Global& PrepareActionLevel(engine::Engine& p_engine, const game::LevelInfoObject& p_entry)
 {
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(p_engine);
     if (global == nullptr)
         global = &p_engine.CreateObject("Global").AddComponent<game::Global>();
     global->SetCurrentLevelInfo(&p_entry);

@@ -1,5 +1,6 @@
 #include "content/action/LevelPieces.h"
 
+#include "content/kit/UiKit.h"
 #include "content/action/LevelTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -8,9 +9,9 @@
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Stage.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
-#include "game/runners/Ramp.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
+#include "game/level/Ramp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,10 +66,7 @@ struct PlatformRow
 void BuildSpikes(GameObject& p_root)
 {
     p_root.SetTag("Start");
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        p_root.GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/spikes"));
-    renderer.SetSortingLayerName("Level");
-    renderer.SetSortingOrder(9);
+    AddSpriteRenderer(p_root, "level/spikes", "Level", 9);
     auto& box = p_root.AddComponent<engine::BoxCollider2D>();
     box.SetSize({1.3f, 0.55f});
     box.SetOffset({0.0f, -0.07f});
@@ -77,10 +75,7 @@ void BuildSpikes(GameObject& p_root)
 void BuildBumper(GameObject& p_root)
 {
     p_root.SetTag("Collider");
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        p_root.GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/bumper"));
-    renderer.SetSortingLayerName("Level");
-    renderer.SetSortingOrder(9);
+    AddSpriteRenderer(p_root, "level/bumper", "Level", 9);
     auto& box = p_root.AddComponent<engine::BoxCollider2D>();
     box.SetSize(BUMPER_SIZE);
     box.SetSharedMaterial(Slippery());

@@ -1,5 +1,7 @@
 #include "content/action/LevelTemplates.h"
 
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -10,9 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/runners/Floor.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/Floor.h"
+#include "game/level/GoalPost.h"
+#include "game/level/PlatformRow.h"
 
 #include <stdexcept>
 
@@ -52,21 +54,9 @@ constexpr float START_SIGN_SIZE = 2.4f;
 // How far the level's bounds reach before the start and past the goal.
 constexpr float RUN_OUT = 30.0f;
 
-int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
-{
-    int layer = p_engine.GetLayers().NameToLayer(p_name);
-    if (layer < 0)
-        throw std::runtime_error("layer \"" + p_name + "\" is not defined in the project settings");
-    return layer;
-}
-
 engine::SpriteRenderer& AddSprite(GameObject& p_object, const std::string& p_art, int p_order = 0)
 {
-    auto& render = p_object.GetEngine().GetSubsystem<engine::RenderSystem>();
-    auto& renderer = p_object.AddComponent<engine::SpriteRenderer>(render.LoadSprite("art/level/" + p_art));
-    renderer.SetSortingLayerName("Level");
-    renderer.SetSortingOrder(p_order);
-    return renderer;
+    return AddSpriteRenderer(p_object, "level/" + p_art, "Level", p_order);
 }
 
 engine::SpriteRenderer& AddTiled(GameObject& p_object, const std::string& p_art, Vec2 p_size, int p_order = 0)
@@ -77,19 +67,12 @@ engine::SpriteRenderer& AddTiled(GameObject& p_object, const std::string& p_art,
     return renderer;
 }
 
-GameObject& Child(GameObject& p_parent, const std::string& p_name, Vec3 p_localPosition = {})
-{
-    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    child.GetTransform().SetLocalPosition(p_localPosition);
-    return child;
-}
-
 // An invisible sprite p_x from its anchor: the level's bounds reach it, and with them the floor
 // and the background stretched over the level, so that they fill even a 21:9 view at the
 // level's start and with the camera settled on the goal.
 void AddRunOut(GameObject& p_anchor, const std::string& p_name, float p_x)
 {
-    GameObject& runOut = Child(p_anchor, p_name, {p_x, FLOOR_TOP, 0.0f});
+    GameObject& runOut = AddChild(p_anchor, p_name, {p_x, FLOOR_TOP, 0.0f});
     AddSprite(runOut, "floor_fill").SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
@@ -97,9 +80,9 @@ void AddRunOut(GameObject& p_anchor, const std::string& p_name, float p_x)
 // goal anchor with the goal post, which the builder moves to the level's end.
 void BuildFrame(GameObject& p_level)
 {
-    GameObject& frame = Child(p_level, "Frame");
-    GameObject& start = Child(frame, "StartAnchor");
-    GameObject& wall = Child(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& frame = AddChild(p_level, "Frame");
+    GameObject& start = AddChild(frame, "StartAnchor");
+    GameObject& wall = AddChild(start, "Wall", {-0.5f, FRAME_CENTRE_Y, 0.0f});
     // An obstacle: a runner that runs into it bumps (stops pushing) and slides away. It is not
     // drawn: a wide view sees past it, where a wall would stand alone in the scenery; the
     // start sign marks the spot instead.
@@ -107,18 +90,18 @@ void BuildFrame(GameObject& p_level)
     auto& wallBox = wall.AddComponent<engine::BoxCollider2D>();
     wallBox.SetSize({1.0f, FRAME_HEIGHT});
     wallBox.SetSharedMaterial(Slippery());
-    GameObject& sign = Child(start, "StartSign", {-0.5f, FLOOR_TOP + 0.5f * START_SIGN_SIZE, 0.0f});
+    GameObject& sign = AddChild(start, "StartSign", {-0.5f, FLOOR_TOP + 0.5f * START_SIGN_SIZE, 0.0f});
     sign.GetTransform().SetLocalScale({START_SIGN_SIZE / 1.2f, START_SIGN_SIZE / 1.2f, 1.0f});
     AddSprite(sign, "start_marker", 5);
     AddRunOut(start, "RunOutBefore", -RUN_OUT);
 
-    GameObject& goal = Child(frame, "GoalAnchor");
-    GameObject& pole = Child(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& goal = AddChild(frame, "GoalAnchor");
+    GameObject& pole = AddChild(goal, "Pole", {0.0f, FRAME_CENTRE_Y, 0.0f});
     AddTiled(pole, "goal_pole_tile", {1.0f, FRAME_HEIGHT}, 4);
-    GameObject& arch = Child(goal, "Arch", {0.0f, FLOOR_TOP + 1.6f, 0.0f});
+    GameObject& arch = AddChild(goal, "Arch", {0.0f, FLOOR_TOP + 1.6f, 0.0f});
     AddSprite(arch, "goal_post", 6);
     // The goal counts every runner that crosses its x, at any height.
-    GameObject& post = Child(goal, "GoalPost", {0.0f, FRAME_CENTRE_Y, 0.0f});
+    GameObject& post = AddChild(goal, "GoalPost", {0.0f, FRAME_CENTRE_Y, 0.0f});
     auto& trigger = post.AddComponent<engine::BoxCollider2D>();
     trigger.SetSize({1.0f, FRAME_HEIGHT});
     trigger.SetIsTrigger(true);
@@ -130,13 +113,13 @@ void BuildFrame(GameObject& p_level)
 void BuildWalls(GameObject& p_level)
 {
     engine::Engine& engine = p_level.GetEngine();
-    GameObject& walls = Child(p_level, "Walls");
-    GameObject& floorObject = Child(walls, "Floor", {0.0f, game::Floor::DEATH_ZONE_Y, 0.0f});
+    GameObject& walls = AddChild(p_level, "Walls");
+    GameObject& floorObject = AddChild(walls, "Floor", {0.0f, game::Floor::DEATH_ZONE_Y, 0.0f});
     floorObject.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
     auto& floor = floorObject.AddComponent<game::Floor>();
-    GameObject& solid = Child(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
+    GameObject& solid = AddChild(floorObject, "SolidFloor", {0.0f, 1.0f, 0.0f});
     solid.SetTag("Floor");
-    solid.SetLayer(LayerNamed(engine, "Floor"));
+    solid.SetLayer(NamedLayer(engine, "Floor"));
     solid.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, game::Floor::HEIGHT});
     floor.m_SolidFloor = solid.GetTransform();
 }
@@ -146,7 +129,7 @@ void BuildLevel(GameObject& p_root)
     auto& level = p_root.AddComponent<game::Level>();
     BuildFrame(p_root);
     BuildWalls(p_root);
-    GameObject& ceiling = Child(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
+    GameObject& ceiling = AddChild(p_root, "Ceiling", {0.0f, CEILING_Y, 0.0f});
     // The level's top edge is deadly: a runner flung out of the top of the view is lost there
     // rather than sliding along out of sight.
     ceiling.SetTag("Start");
@@ -158,25 +141,10 @@ void BuildLevel(GameObject& p_root)
     level.StartPosition = {CELL, FLOOR_TOP + 0.5f, 0.0f};
 }
 
-engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name, engine::Color p_colour, int p_count)
+engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name)
 {
-    GameObject& holder = Child(p_parent, p_name);
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.duration = 0.5f;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {{0.0f, p_count, 1, 0.01f}};
-    settings.startLifetime = {0.3f, 0.6f};
-    settings.startSpeed = {2.0f, 4.0f};
-    settings.startSize = {0.1f, 0.22f};
-    settings.startColor = p_colour;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 0.2f;
-    settings.gravityModifier = 0.4f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.endSizeMultiplier = 0.3f;
-    auto& particles = holder.AddComponent<engine::ParticleSystem>(settings);
+    GameObject& holder = AddChild(p_parent, p_name);
+    auto& particles = holder.AddComponent<engine::ParticleSystem>(ParticlePreset(p_parent.GetEngine(), "Pod" + p_name));
     particles.SetSortingLayerName("Effects");
     return particles;
 }
@@ -192,8 +160,7 @@ void BuildPod(GameObject& p_root)
     animator.SetController("Anim/LevelPod");
     auto& pod = p_root.AddComponent<game::Pod>();
     pod.SetAnimator(&animator);
-    pod.SetParticles({AddBurst(p_root, "PopBurst", engine::Color::Hex(0xFFF3B0), 14),
-                      AddBurst(p_root, "PopSparks", engine::Color::Hex(0x9BE7FF), 8)});
+    pod.SetParticles({AddBurst(p_root, "PopBurst"), AddBurst(p_root, "PopSparks")});
 }
 
 // A block of one grid cell. Only its top is ground (a surface like a drawn line that never
@@ -210,9 +177,9 @@ void BuildPlatform(GameObject& p_root)
     body.SetOffset({0.0f, -PLATFORM_SKIN});
     body.SetSharedMaterial(Slippery());
 
-    GameObject& top = Child(p_root, "Surface");
+    GameObject& top = AddChild(p_root, "Surface");
     top.SetTag("Line");
-    top.SetLayer(LayerNamed(engine, "Line"));
+    top.SetLayer(NamedLayer(engine, "Line"));
     auto& surface = top.AddComponent<engine::EdgeCollider2D>();
     // Along the top the surface stops short of the block's sides: a runner beside the block
     // touches only the slippery block. (An end of the surface level with a runner's side would

@@ -1,5 +1,8 @@
 #include "content/drawing/DrawingContent.h"
 
+#include "content/kit/ContentData.h"
+
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -36,18 +39,6 @@ engine::Gradient Chalk(Color p_colour)
                             {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
 }
 
-// Particles fade out over their life.
-engine::Gradient FadeOut(float p_holdUntil)
-{
-    return engine::Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
-                            {{1.0f, 0.0f}, {1.0f, p_holdUntil}, {0.0f, 1.0f}});
-}
-
-GameObject& Child(GameObject& p_parent, const std::string& p_name)
-{
-    return p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-}
-
 engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::ParticleSettings& p_settings, std::uint32_t p_seed)
 {
     auto& particles = p_object.AddComponent<engine::ParticleSystem>(p_settings);
@@ -56,93 +47,10 @@ engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::Particl
     return particles;
 }
 
-// Fine chalk dust shaken off the stick while it moves: left behind in the world, drifting down.
-engine::ParticleSettings PenDust()
-{
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 60.0f;
-    settings.startLifetime = {0.35f, 0.8f};
-    settings.startSpeed = {0.3f, 1.2f};
-    settings.startSize = {0.12f, 0.3f};
-    settings.startColor = Color::Hex(0xF4F1E8, 0.85f);
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 0.08f;
-    settings.gravityModifier = 0.12f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.colorOverLifetime = FadeOut(0.4f);
-    settings.endSizeMultiplier = 0.4f;
-    settings.maxParticles = 120;
-    return settings;
-}
-
-// A ring of dust knocked off where the stick first touches the board.
-engine::ParticleSettings TapPuff()
-{
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.duration = 0.4f;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {{0.0f, 12, 1, 0.01f}};
-    settings.startLifetime = {0.25f, 0.45f};
-    settings.startSpeed = {2.0f, 4.0f};
-    settings.startSize = {0.15f, 0.32f};
-    settings.startColor = Color::Hex(0xFFFFFF, 0.8f);
-    settings.shapeAngle = 360.0f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.colorOverLifetime = FadeOut(0.3f);
-    settings.endSizeMultiplier = 0.3f;
-    settings.maxParticles = 24;
-    return settings;
-}
-
-// Specks of the stroke's own colour, a little livelier than the dust.
-engine::ParticleSettings ColourSpecks(Color p_colour)
-{
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 30.0f;
-    settings.startLifetime = {0.3f, 0.6f};
-    settings.startSpeed = {0.6f, 2.0f};
-    settings.startSize = {0.12f, 0.24f};
-    settings.startColor = p_colour;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 0.05f;
-    settings.gravityModifier = 0.25f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.colorOverLifetime = FadeOut(0.5f);
-    settings.endSizeMultiplier = 0.3f;
-    settings.maxParticles = 60;
-    return settings;
-}
-
-// The puff where a line crumbles away: it plays at the oldest point while the line shrinks.
-engine::ParticleSettings CrumblePuff(Color p_colour)
-{
-    engine::ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 35.0f;
-    settings.startLifetime = {0.35f, 0.8f};
-    settings.startSpeed = {0.3f, 1.0f};
-    settings.startSize = {0.18f, 0.4f};
-    settings.startColor = Color::Lerp(p_colour, Color::White(), 0.3f);
-    settings.shapeAngle = 140.0f;
-    settings.shapeRadius = 0.12f;
-    settings.gravityModifier = 0.3f;
-    settings.simulationSpace = engine::ParticleSimulationSpace::World;
-    settings.colorOverLifetime = FadeOut(0.35f);
-    settings.endSizeMultiplier = 1.6f;
-    settings.maxParticles = 90;
-    return settings;
-}
-
 void BuildLine(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
-    int layer = engine.GetLayers().NameToLayer("Line");
-    if (layer < 0)
-        throw std::runtime_error("layer \"Line\" is not defined in the project settings");
+    int layer = NamedLayer(engine, "Line");
     p_root.SetTag("Line");
     p_root.SetLayer(layer);
     auto& renderer = p_root.AddComponent<engine::LineRenderer>();
@@ -159,32 +67,35 @@ void BuildWorldCanvas(GameObject& p_root)
     engine::Engine& engine = p_root.GetEngine();
     auto& canvas = p_root.AddComponent<game::WorldCanvas>();
 
-    GameObject& marker = Child(p_root, "TapMarker");
-    auto& ring = marker.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/tap_effect_0"));
-    ring.SetSortingLayerName("Effects");
+    GameObject& marker = AddChild(p_root, "TapMarker");
+    auto& ring = AddSpriteRenderer(marker, "ui/tap_effect_0", "Effects");
     ring.SetColor(Color::Hex(0xFFFFFF, 0.0f));
     auto& tap = marker.AddComponent<engine::Animator>();
     tap.SetController(TAP_MARKER_CONTROLLER);
     canvas.m_tapAnim = &tap;
 
-    GameObject& in = Child(p_root, "InParticles");
+    GameObject& in = AddChild(p_root, "InParticles");
     canvas.m_inParticleHolder = &in.GetTransform();
 
     // The pen follows the finger; its dust comes first, the tap puff second (both play for
     // every stroke), and the current colour's specks play beside them.
-    GameObject& pen = Child(p_root, "Pen");
-    canvas.m_particles.emplace_back(&AddParticles(Child(pen, "PenDust"), PenDust(), 11u));
-    canvas.m_particles.emplace_back(&AddParticles(Child(in, "TapPuff"), TapPuff(), 12u));
+    GameObject& pen = AddChild(p_root, "Pen");
+    canvas.m_particles.emplace_back(&AddParticles(AddChild(pen, "PenDust"), ParticlePreset(engine, "PenDust"), 11u));
+    canvas.m_particles.emplace_back(&AddParticles(AddChild(in, "TapPuff"), ParticlePreset(engine, "TapPuff"), 12u));
 
     std::vector<Color> colours = ChalkColours();
     for (size_t i = 0; i < colours.size(); ++i)
     {
         std::string index = std::to_string(i);
         auto seed = static_cast<std::uint32_t>(20 + i);
-        canvas.m_colorParticles.emplace_back(&AddParticles(Child(pen, "Colour" + index), ColourSpecks(colours[i]), seed));
-        GameObject& out = Child(p_root, "OutParticles" + index);
-        AddParticles(Child(out, "Crumble"), CrumblePuff(colours[i]), seed + 10u);
+        // The specks take the stroke's colour; the crumble a paler one.
+        engine::ParticleSettings specks = ParticlePreset(engine, "ColourSpecks");
+        specks.startColor = colours[i];
+        engine::ParticleSettings crumble = ParticlePreset(engine, "CrumblePuff");
+        crumble.startColor = Color::Lerp(colours[i], Color::White(), 0.3f);
+        canvas.m_colorParticles.emplace_back(&AddParticles(AddChild(pen, "Colour" + index), specks, seed));
+        GameObject& out = AddChild(p_root, "OutParticles" + index);
+        AddParticles(AddChild(out, "Crumble"), crumble, seed + 10u);
         canvas.m_outParticleHolders.emplace_back(&out.GetTransform());
         canvas.m_colors.push_back(Chalk(colours[i]));
     }

@@ -1,5 +1,7 @@
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
+#include "content/kit/InnerBorder.h"
 
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
@@ -12,12 +14,12 @@
 #include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
 #include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
 
@@ -28,79 +30,12 @@ namespace
 {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vec2;
 using engine::ui::Image;
 using engine::ui::RectTransform;
 
-constexpr int UI_LAYER = 5;
 const Vec2 CENTRE{0.5f, 0.5f};
-
-engine::SpritePtr Sprite(engine::Engine& p_engine, const std::string& p_name)
-{
-    return p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/" + p_name);
-}
-
-GameObject& Child(GameObject& p_parent, const std::string& p_name)
-{
-    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    child.SetLayer(UI_LAYER);
-    return child;
-}
-
-RectTransform& Place(GameObject& p_object, Vec2 p_position, Vec2 p_size, Vec2 p_anchor = CENTRE, Vec2 p_pivot = CENTRE)
-{
-    auto* rect = p_object.GetComponent<RectTransform>();
-    if (rect == nullptr)
-        rect = &p_object.AddComponent<RectTransform>();
-    rect->SetAnchors(p_anchor, p_anchor);
-    rect->SetPivot(p_pivot);
-    rect->SetSizeDelta(p_size);
-    rect->SetAnchoredPosition(p_position);
-    return *rect;
-}
-
-RectTransform& Stretch(GameObject& p_object)
-{
-    auto* rect = p_object.GetComponent<RectTransform>();
-    if (rect == nullptr)
-        rect = &p_object.AddComponent<RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetPivot(CENTRE);
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-    return *rect;
-}
-
-/// An image of art/ui/<p_sprite>; a size of 0 takes the sprite's own size.
-Image& AddImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_position,
-                Vec2 p_size = {}, Vec2 p_anchor = CENTRE, Vec2 p_pivot = CENTRE)
-{
-    GameObject& object = Child(p_parent, p_name);
-    engine::SpritePtr sprite = p_sprite.empty() ? nullptr : Sprite(p_parent.GetEngine(), p_sprite);
-    if (p_size.x <= 0.0f && sprite)
-        p_size = {sprite->GetRect().width, sprite->GetRect().height};
-    Place(object, p_position, p_size, p_anchor, p_pivot);
-    Image& image = object.AddComponent<Image>(sprite);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Image& AddStretchedImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite)
-{
-    GameObject& object = Child(p_parent, p_name);
-    Stretch(object);
-    Image& image = object.AddComponent<Image>(Sprite(p_parent.GetEngine(), p_sprite));
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::ui::Button& AddButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite,
-                              Vec2 p_position)
-{
-    Image& image = AddImage(p_parent, p_name, p_sprite, p_position);
-    image.SetRaycastTarget(true);
-    return image.GetGameObject().AddComponent<engine::ui::Button>();
-}
 
 GameObject* FindPath(GameObject& p_root, const std::string& p_path)
 {
@@ -136,50 +71,19 @@ constexpr float FRAME_EDGE = 34.0f;
 constexpr float FRAME_WIDTH = 856.0f;
 constexpr float FRAME_SHIFT = 0.5f * (FRAME_WIDTH - 820.0f);
 
-// A one-off burst of stars that fades out, in UI units: the results' star slots and, smaller,
-// the gauge's ticks.
-struct StarBurst
-{
-    int count = 26;
-    engine::FloatRange speed{260.0f, 560.0f};
-    engine::FloatRange size{18.0f, 34.0f};
-    float gravity = 70.0f;
-};
-
-engine::ParticleSettings BurstSettings(const StarBurst& p_burst = {})
-{
-    engine::ParticleSettings settings;
-    settings.duration = 0.6f;
-    settings.looping = false;
-    settings.playOnAwake = false;
-    settings.rateOverTime = 0.0f;
-    settings.bursts = {engine::ParticleBurst{0.0f, p_burst.count, 1, 0.01f}};
-    settings.startLifetime = {0.45f, 0.8f};
-    settings.startSpeed = p_burst.speed; // UI units per second
-    settings.startSize = p_burst.size;
-    settings.gravityModifier = p_burst.gravity;
-    settings.shapeAngle = 360.0f;
-    settings.shapeRadius = 20.0f;
-    settings.endSizeMultiplier = 0.35f;
-    settings.colorOverLifetime = engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
-                                                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    settings.maxParticles = p_burst.count + 14;
-    return settings;
-}
-
 GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
-    GameObject& tick = Child(p_gauge, p_name);
-    Place(tick, {0.0f, 0.0f}, {TICK_SIZE, TICK_SIZE}, {0.0f, 0.5f});
-    AddStretchedImage(tick, "Off", "star_tick_off");
-    Image& on = AddStretchedImage(tick, "On", "star_tick_on");
+    engine::Engine& engine = p_gauge.GetEngine();
+    GameObject& tick =
+        AddRect(engine, p_gauge.GetTransform(), p_name, {0.0f, 0.0f}, {TICK_SIZE, TICK_SIZE}, {0.0f, 0.5f}).GetGameObject();
+    AddStretchedImage(engine, tick.GetTransform(), "Off", "ui/star_tick_off");
+    Image& on = AddStretchedImage(engine, tick.GetTransform(), "On", "ui/star_tick_on");
     on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
     // A small shower of stars as the tick lights up; the pop animation plays it through the
     // ParticlePlayer's "Play" at the height of its swell.
-    GameObject& sparks = Child(tick, "Sparks");
-    Place(sparks, {0.0f, 0.0f}, {72.0f, 72.0f});
-    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings({12, {140.0f, 300.0f}, {12.0f, 22.0f}, 40.0f}));
-    particles.SetSprite(Sprite(p_gauge.GetEngine(), "star_small_full"));
+    GameObject& sparks = AddRect(engine, tick.GetTransform(), "Sparks", {0.0f, 0.0f}, {72.0f, 72.0f}).GetGameObject();
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(ParticlePreset(engine, "TickStarBurst"));
+    particles.SetSprite(ArtSprite(engine, "ui/star_small_full"));
     sparks.AddComponent<game::UiParticleGraphic>();
     tick.AddComponent<game::ParticlePlayer>().m_particles = {&particles};
     tick.AddComponent<engine::Animator>().SetController("Anim/HudStarTick");
@@ -188,13 +92,18 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 
 void BuildGauge(GameObject& p_root)
 {
-    Place(p_root, {-170.0f, -150.0f}, BAR_SIZE, {0.5f, 1.0f});
-    p_root.SetLayer(UI_LAYER);
+    engine::Engine& engine = p_root.GetEngine();
+    Transform& root = p_root.GetTransform();
+    auto& rect = p_root.AddComponent<RectTransform>();
+    rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect.SetSizeDelta(BAR_SIZE);
+    rect.SetAnchoredPosition({-170.0f, -150.0f});
+    p_root.SetLayer(engine::Layers::UI);
     auto& gauge = p_root.AddComponent<game::MobGauge>();
 
-    AddImage(p_root, "Frame", "gauge_frame", {FRAME_SHIFT, 0.0f}, {FRAME_WIDTH, 96.0f});
-    Image& released = AddStretchedImage(p_root, "ReleasedGauge", "gauge_bar_released");
-    Image& active = AddStretchedImage(p_root, "ActiveGauge", "gauge_bar_active");
+    AddImage(engine, root, "Frame", "ui/gauge_frame", {FRAME_SHIFT, 0.0f}, CENTRE, {FRAME_WIDTH, 96.0f});
+    Image& released = AddStretchedImage(engine, root, "ReleasedGauge", "ui/gauge_bar_released");
+    Image& active = AddStretchedImage(engine, root, "ActiveGauge", "ui/gauge_bar_active");
     for (Image* bar : {&released, &active})
     {
         bar->SetType(engine::ui::ImageType::Filled);
@@ -208,21 +117,21 @@ void BuildGauge(GameObject& p_root)
     // pin's tip is its bottom: turned over, with the pivot below the art, it points up at the
     // frame's lower edge. The runner's feet (12 % up its art) stand on the frame's upper edge.
     Image& releasedMarker =
-        AddImage(p_root, "ReleasedEffect", "gauge_marker_released", {0.0f, 0.0f}, {}, {0.0f, 0.5f},
+        AddImage(engine, root, "ReleasedEffect", "ui/gauge_marker_released", {0.0f, 0.0f}, {0.0f, 0.5f}, {},
                  {0.5f, -FRAME_EDGE / 80.0f});
     releasedMarker.GetTransform().SetLocalRotation(180.0f);
-    Image& activeMarker = AddImage(p_root, "ActiveEffect", "gauge_marker_active", {0.0f, 0.0f}, {}, {0.0f, 0.5f},
+    Image& activeMarker = AddImage(engine, root, "ActiveEffect", "ui/gauge_marker_active", {0.0f, 0.0f}, {0.0f, 0.5f}, {},
                                    {0.5f, 0.12f - (FRAME_EDGE + 2.0f) / 100.0f});
 
     // Beside the frame: goal icon, goal count, slash, total; the digit cells (54 wide at this
     // height) are spaced so that no two touch.
     const float right = BAR_SIZE.x * 0.5f + 2.0f * FRAME_SHIFT;
-    AddImage(p_root, "GoalIcon", "gauge_icon_goal", {right + 75.0f, 0.0f}, {80.0f, 80.0f});
+    AddImage(engine, root, "GoalIcon", "ui/gauge_icon_goal", {right + 75.0f, 0.0f}, CENTRE, {80.0f, 80.0f});
     NumberStyle style;
     style.digitHeight = 72.0f;
     style.spacing = 44;
     game::Number& goal = AddNumber(p_root, "GoalNum", right + 192.0f, 0.0f, style);
-    AddImage(p_root, "Slash", "digit_slash", {right + 246.0f, 0.0f}, {54.0f, 72.0f});
+    AddImage(engine, root, "Slash", "ui/digit_slash", {right + 246.0f, 0.0f}, CENTRE, {54.0f, 72.0f});
     style.alignment = static_cast<int>(game::Number::Alignment::Left);
     game::Number& total = AddNumber(p_root, "TotalNum", right + 300.0f, 0.0f, style);
 
@@ -241,32 +150,33 @@ void BuildGauge(GameObject& p_root)
 
 GameObject& StarSlot(game::Results& p_results, GameObject& p_stars, int p_index, float p_x)
 {
-    GameObject& slot = Child(p_stars, "Star" + std::to_string(p_index));
-    Place(slot, {p_x, p_index == 1 ? 18.0f : 0.0f}, {120.0f, 120.0f});
-    AddStretchedImage(slot, "Empty", "star_empty");
-    Image& glow = AddImage(slot, "Burst", "star_burst", {0.0f, 0.0f});
+    engine::Engine& engine = p_results.GetEngine();
+    GameObject& slot = AddRect(engine, p_stars.GetTransform(), "Star" + std::to_string(p_index),
+                               {p_x, p_index == 1 ? 18.0f : 0.0f}, {120.0f, 120.0f})
+                           .GetGameObject();
+    Transform& inside = slot.GetTransform();
+    AddStretchedImage(engine, inside, "Empty", "ui/star_empty");
+    Image& glow = AddImage(engine, inside, "Burst", "ui/star_burst", {0.0f, 0.0f});
     glow.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
-    Image& full = AddStretchedImage(slot, "Full", "star_full");
+    Image& full = AddStretchedImage(engine, inside, "Full", "ui/star_full");
     full.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
-    GameObject& sparks = Child(slot, "Sparks");
-    Place(sparks, {0.0f, 0.0f}, {120.0f, 120.0f});
-    auto& particles = sparks.AddComponent<engine::ParticleSystem>(BurstSettings());
-    particles.SetSprite(Sprite(p_results.GetEngine(), "star_small_full"));
+    GameObject& sparks = AddRect(engine, inside, "Sparks", {0.0f, 0.0f}, {120.0f, 120.0f}).GetGameObject();
+    auto& particles = sparks.AddComponent<engine::ParticleSystem>(ParticlePreset(engine, "ResultsStarBurst"));
+    particles.SetSprite(ArtSprite(engine, "ui/star_small_full"));
     particles.SetRandomSeed(static_cast<std::uint32_t>(17 + p_index));
     sparks.AddComponent<game::UiParticleGraphic>();
     p_results.AddStarBurst(sparks);
     return slot;
 }
 
-game::Popup& PopupRoot(GameObject& p_parent, const std::string& p_name)
+game::Popup& PopupRoot(GameObject& p_parent, const std::string& p_name, Vec2 p_frameSize)
 {
-    GameObject& object = Child(p_parent, p_name);
-    Stretch(object);
-    Image& dim = AddStretchedImage(object, "Dim", "dim");
+    engine::Engine& engine = p_parent.GetEngine();
+    GameObject& object = AddStretched(engine, p_parent.GetTransform(), p_name).GetGameObject();
+    Image& dim = AddStretchedImage(engine, object.GetTransform(), "Dim", "ui/dim");
     dim.SetRaycastTarget(true); // blocks the window's buttons while the popup is up
-    GameObject& frame = Child(object, "Frame");
-    Place(frame, {0.0f, 0.0f}, {10.0f, 10.0f});
+    AddRect(engine, object.GetTransform(), "Frame", {0.0f, 0.0f}, p_frameSize);
     auto& popup = object.AddComponent<game::Popup>();
     auto& animator = object.AddComponent<engine::Animator>();
     animator.SetController("Anim/ResultsPopup");
@@ -277,7 +187,8 @@ game::Popup& PopupRoot(GameObject& p_parent, const std::string& p_name)
 
 void AddCloseButton(game::Popup& p_popup, GameObject& p_frame, Vec2 p_position)
 {
-    engine::ui::Button& ok = AddButton(p_frame, "OkButton", "button_wide_ok", p_position);
+    engine::ui::Button& ok =
+        AddButton(p_frame.GetEngine(), p_frame.GetTransform(), "OkButton", "ui/button_wide_ok", p_position);
     ok.OnClick().AddListener([popup = engine::Ref<game::Popup>(p_popup)] {
         if (popup)
             popup->Hide();
@@ -286,18 +197,17 @@ void AddCloseButton(game::Popup& p_popup, GameObject& p_frame, Vec2 p_position)
 
 void BuildResults(GameObject& p_root)
 {
-    p_root.SetLayer(UI_LAYER);
-    Stretch(p_root);
+    engine::Engine& engine = p_root.GetEngine();
+    StretchRoot(p_root);
     auto& animator = p_root.AddComponent<engine::Animator>();
     animator.SetController("Anim/Results");
     auto& results = p_root.AddComponent<game::Results>();
     results.SetAnimator(animator);
 
-    GameObject& window = Child(p_root, "Window");
-    Stretch(window);
-    Image& dim = AddStretchedImage(window, "Dim", "dim");
+    GameObject& window = AddStretched(engine, p_root.GetTransform(), "Window").GetGameObject();
+    Image& dim = AddStretchedImage(engine, window.GetTransform(), "Dim", "ui/dim");
     dim.SetRaycastTarget(true); // the level below takes no touches while the results are up
-    Image& panelImage = AddImage(window, "Panel", "results_window", {0.0f, 0.0f});
+    Image& panelImage = AddImage(engine, window.GetTransform(), "Panel", "ui/results_window", {0.0f, 0.0f});
     GameObject& panel = panelImage.GetGameObject();
     panel.AddComponent<InnerBorder>().Set({1500.0f, 940.0f}, PANEL_RIM);
 
@@ -305,14 +215,13 @@ void BuildResults(GameObject& p_root)
     // the goal box on the right, its slash at (1051, 571); converted to the centre's frame.
     // The picture inside the circle (radius 250, centre 50 above the panel's middle), the
     // message under the circle, kept to the circle's width and inside the dashed rim.
-    Image& character = AddImage(panel, "Character", "", {-420.0f, -40.0f}, {440.0f, 440.0f});
+    Image& character = AddImage(engine, panel.GetTransform(), "Character", "", {-420.0f, -40.0f}, CENTRE, {440.0f, 440.0f});
     character.SetPreserveAspect(true);
-    Image& message = AddImage(panel, "Message", "result_msg_success", {-420.0f, -336.0f});
+    Image& message = AddImage(engine, panel.GetTransform(), "Message", "ui/result_msg_success", {-420.0f, -336.0f});
     message.SetPreserveAspect(true);
     message.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
-    GameObject& stars = Child(panel, "Stars");
-    Place(stars, {300.0f, 245.0f}, {520.0f, 160.0f});
+    GameObject& stars = AddRect(engine, panel.GetTransform(), "Stars", {300.0f, 245.0f}, {520.0f, 160.0f}).GetGameObject();
     StarSlot(results, stars, 0, -170.0f);
     StarSlot(results, stars, 1, 0.0f);
     StarSlot(results, stars, 2, 170.0f);
@@ -324,26 +233,25 @@ void BuildResults(GameObject& p_root)
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
     // The run controller of the action screen restarts the level or leaves to the level select.
-    engine::ui::Button& exit = AddButton(panel, "ExitButton", "button_levels", {70.0f, -318.0f});
-    exit.OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    engine::ui::Button& exit = AddButton(engine, panel.GetTransform(), "ExitButton", "ui/button_levels", {70.0f, -318.0f});
+    exit.OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->ExitGame();
     });
     // The window's way back: once the results are up, the back key leads to the level select
     // too (the run's result is already stored), even while an unlock popup is open.
     exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
-    AddButton(panel, "RetryButton", "button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([] {
-        if (game::GameManager* manager = game::GameManager::Instance())
+    AddButton(engine, panel.GetTransform(), "RetryButton", "ui/button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([&engine] {
+        if (game::GameManager* manager = game::GameManager::Instance(engine))
             manager->Restart();
     });
 
     // The reward popup with its share button and share-result message.
     game::RewardPopup& reward = AddRewardPopup(p_root);
 
-    game::Popup& newLevels = PopupRoot(p_root, "NewLevelsPopup");
+    game::Popup& newLevels = PopupRoot(p_root, "NewLevelsPopup", {1000.0f, 620.0f});
     GameObject& newLevelsFrame = *FindPath(newLevels.GetGameObject(), "Frame");
-    Place(newLevelsFrame, {0.0f, 0.0f}, {1000.0f, 620.0f});
-    newLevelsFrame.AddComponent<Image>(Sprite(p_root.GetEngine(), "popup_new_levels")).SetRaycastTarget(false);
+    newLevelsFrame.AddComponent<Image>(ArtSprite(engine, "ui/popup_new_levels")).SetRaycastTarget(false);
     // Its OK button sits on the bottom rim, as the art means it to.
     newLevelsFrame.AddComponent<InnerBorder>().Set({1000.0f, 620.0f}, PANEL_RIM).AllowOverhang("OkButton");
     AddCloseButton(newLevels, newLevelsFrame, {0.0f, -305.0f});
@@ -364,19 +272,19 @@ std::array<engine::SpritePtr, 10> LoadDigitSprites(engine::Engine& p_engine)
 {
     std::array<engine::SpritePtr, 10> sprites;
     for (int digit = 0; digit < 10; ++digit)
-        sprites[static_cast<size_t>(digit)] = Sprite(p_engine, "digit_" + std::to_string(digit));
+        sprites[static_cast<size_t>(digit)] = ArtSprite(p_engine, "ui/digit_" + std::to_string(digit));
     return sprites;
 }
 
 game::Number& AddNumber(GameObject& p_parent, const std::string& p_name, float p_x, float p_y,
                         const NumberStyle& p_style)
 {
-    GameObject& object = Child(p_parent, p_name);
+    engine::Engine& engine = p_parent.GetEngine();
     const Vec2 digitSize{p_style.digitHeight * 0.75f, p_style.digitHeight};
-    Place(object, {p_x, p_y}, digitSize);
+    GameObject& object = AddRect(engine, p_parent.GetTransform(), p_name, {p_x, p_y}, digitSize).GetGameObject();
     for (int i = 0; i < p_style.maxDigits; ++i)
     {
-        Image& slot = AddImage(object, "Digit" + std::to_string(i), "", {0.0f, 0.0f}, digitSize);
+        Image& slot = AddImage(engine, object.GetTransform(), "Digit" + std::to_string(i), "", {0.0f, 0.0f}, CENTRE, digitSize);
         slot.SetPreserveAspect(true);
     }
     auto& number = object.AddComponent<game::Number>();

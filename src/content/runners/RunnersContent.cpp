@@ -1,5 +1,8 @@
 #include "content/runners/RunnersContent.h"
 
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -13,17 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/UiParticleGraphic.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/Distraction.h"
-#include "game/runners/IdolBomb.h"
-#include "game/runners/Ramp.h"
+#include "game/level/BombEffect.h"
+#include "game/level/Distraction.h"
+#include "game/level/IdolBomb.h"
+#include "game/level/Ramp.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+
 
 namespace content
 {
@@ -55,27 +57,11 @@ constexpr float RUNNER_FRICTION = 0.05f;
 // Released runners share one near-white frame set, tinted here.
 constexpr engine::Color RELEASED_TINT = engine::Color::Hex(0xFFE9A8);
 
-int LayerNamed(engine::Engine& p_engine, const std::string& p_name)
-{
-    int layer = p_engine.GetLayers().NameToLayer(p_name);
-    if (layer < 0)
-        throw std::runtime_error("layer \"" + p_name + "\" is not defined in the project settings");
-    return layer;
-}
-
-std::string Lower(std::string_view p_name)
-{
-    std::string result(p_name);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
-
 void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::string& p_controller,
                  const std::string& p_layer, bool p_released)
 {
     engine::Engine& engine = p_root.GetEngine();
-    int layer = LayerNamed(engine, p_layer);
+    int layer = NamedLayer(engine, p_layer);
     p_root.SetTag("Player");
     p_root.SetLayer(layer);
 
@@ -93,20 +79,16 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
     capsule.SetSharedMaterial(material);
 
     // The figure on a child of its own, scaled up: the crowd resets the root's scale.
-    GameObject& figure = engine.CreateObject("Figure", &p_root.GetTransform());
+    GameObject& figure = AddChild(p_root, "Figure", {0.0f, FIGURE_Y, 0.0f});
     figure.SetLayer(layer);
-    figure.GetTransform().SetLocalPosition({0.0f, FIGURE_Y, 0.0f});
     figure.GetTransform().SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, 1.0f});
-    auto& renderer = figure.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/runners/" + p_frames + "_idle"));
-    renderer.SetSortingLayerName("Stickmen");
+    auto& renderer = AddSpriteRenderer(figure, "runners/" + p_frames + "_idle", "Stickmen");
     if (p_released)
         renderer.SetColor(RELEASED_TINT);
     figure.AddComponent<engine::Animator>().SetController(p_controller);
 
-    GameObject& bottom = engine.CreateObject("Bottom", &p_root.GetTransform());
+    GameObject& bottom = AddChild(p_root, "Bottom", {0.0f, FEET_Y + FOOT_RADIUS, 0.0f});
     bottom.SetLayer(layer);
-    bottom.GetTransform().SetLocalPosition({0.0f, FEET_Y + FOOT_RADIUS, 0.0f});
     auto& foot = bottom.AddComponent<engine::CircleCollider2D>();
     foot.SetRadius(FOOT_RADIUS);
     foot.SetSharedMaterial(material);
@@ -121,10 +103,7 @@ void BuildRunner(GameObject& p_root, const std::string& p_frames, const std::str
 
 void BuildDistraction(GameObject& p_root, const std::string& p_name)
 {
-    engine::Engine& engine = p_root.GetEngine();
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/distractions/" + p_name));
-    renderer.SetSortingLayerName("Level");
+    AddSpriteRenderer(p_root, "distractions/" + p_name, "Level");
     auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
     trigger.SetRadius(0.6f);
     trigger.SetIsTrigger(true);
@@ -133,10 +112,7 @@ void BuildDistraction(GameObject& p_root, const std::string& p_name)
 
 void BuildRamp(GameObject& p_root)
 {
-    engine::Engine& engine = p_root.GetEngine();
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/ramp"));
-    renderer.SetSortingLayerName("Level");
+    AddSpriteRenderer(p_root, "level/ramp", "Level");
     auto& trigger = p_root.AddComponent<engine::BoxCollider2D>();
     trigger.SetSize({1.5f, 0.6f});
     trigger.SetIsTrigger(true);
@@ -148,11 +124,7 @@ constexpr float BOMB_TRIGGER_RADIUS = 0.45f;
 
 void BuildBomb(GameObject& p_root)
 {
-    engine::Engine& engine = p_root.GetEngine();
-    auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/level/bomb_0"));
-    renderer.SetSortingLayerName("Level");
-    renderer.SetSortingOrder(10);
+    AddSpriteRenderer(p_root, "level/bomb_0", "Level", 10);
     auto& trigger = p_root.AddComponent<engine::CircleCollider2D>();
     trigger.SetRadius(BOMB_TRIGGER_RADIUS);
     trigger.SetIsTrigger(true);
@@ -164,41 +136,22 @@ void BuildBomb(GameObject& p_root)
 // swells, trembles and bursts, a white flash, sparkles while it swells and the burst itself.
 constexpr Vec2 PICTURE_SIZE{700.0f, 700.0f};
 
-GameObject& UiChild(GameObject& p_parent, const std::string& p_name, Vec2 p_size, bool p_stretch)
+engine::ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, Vec2 p_size, bool p_stretch,
+                           engine::Color p_colour)
 {
-    GameObject& child = p_parent.GetEngine().CreateObject(p_name, &p_parent.GetTransform());
-    child.SetLayer(engine::Layers::UI);
-    auto& rect = child.AddComponent<engine::ui::RectTransform>();
-    rect.SetAnchors(p_stretch ? Vec2{0.0f, 0.0f} : Vec2{0.5f, 0.5f}, p_stretch ? Vec2{1.0f, 1.0f} : Vec2{0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    rect.SetSizeDelta(p_size);
-    return child;
-}
-
-engine::ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_size,
-                           bool p_stretch, engine::Color p_colour)
-{
-    GameObject& child = UiChild(p_parent, p_name, p_size, p_stretch);
-    engine::SpritePtr sprite;
-    if (!p_sprite.empty())
-        sprite = child.GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/" + p_sprite);
-    auto& image = child.AddComponent<engine::ui::Image>(sprite);
+    engine::Engine& engine = p_parent.GetEngine();
+    engine::ui::Image& image = p_stretch ? AddStretchedImage(engine, p_parent.GetTransform(), p_name, "")
+                                         : AddImage(engine, p_parent.GetTransform(), p_name, "", {0.0f, 0.0f},
+                                                    {0.5f, 0.5f}, p_size);
     image.SetColor(p_colour);
-    image.SetRaycastTarget(false);
     return image;
-}
-
-engine::Gradient Fade(float p_holdUntil)
-{
-    return engine::Gradient({{engine::Color::White(), 0.0f}, {engine::Color::White(), 1.0f}},
-                            {{1.0f, 0.0f}, {1.0f, p_holdUntil}, {0.0f, 1.0f}});
 }
 
 engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_name, const engine::ParticleSettings& p_settings,
                                     std::uint32_t p_seed)
 {
-    GameObject& child = UiChild(p_parent, p_name, PICTURE_SIZE, false);
+    GameObject& child =
+        AddRect(p_parent.GetEngine(), p_parent.GetTransform(), p_name, {0.0f, 0.0f}, PICTURE_SIZE).GetGameObject();
     auto& particles = child.AddComponent<engine::ParticleSystem>(p_settings);
     particles.SetRandomSeed(p_seed);
     child.AddComponent<game::UiParticleGraphic>();
@@ -208,60 +161,23 @@ engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_n
 void BuildBombEffect(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
-    p_root.SetLayer(engine::Layers::UI);
-    auto& rect = p_root.AddComponent<engine::ui::RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
+    StretchRoot(p_root);
 
     // The dimmer's colour as a plain rectangle (its animation only sets the alpha): a stretched
     // 64 px sprite would add nothing but texture sampling over the whole screen.
-    engine::ui::Image& dim = UiImage(p_root, "Dim", "", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f));
+    engine::ui::Image& dim = UiImage(p_root, "Dim", {0.0f, 0.0f}, true, engine::Color::Hex(0x3A2E4D, 0.0f));
     dim.SetRaycastTarget(true);
 
-    engine::ParticleSettings idle;
-    idle.rateOverTime = 28.0f;
-    idle.startLifetime = {0.5f, 1.0f};
-    idle.startSpeed = {40.0f, 140.0f}; // UI units per second
-    idle.startSize = {10.0f, 26.0f};
-    idle.startColor = engine::Color::Hex(0xFFF3B0);
-    idle.shapeAngle = 360.0f;
-    idle.shapeRadius = 300.0f;
-    idle.colorOverLifetime = Fade(0.5f);
-    idle.endSizeMultiplier = 0.2f;
-    idle.playOnAwake = false;
-    auto& idleParticles = UiParticles(p_root, "IdleParticles", idle, 31u);
+    auto& idleParticles = UiParticles(p_root, "IdleParticles", ParticlePreset(engine, "BombIdle"), 31u);
 
-    engine::ui::Image& picture = UiImage(p_root, "Picture", "", PICTURE_SIZE, false, engine::Color::White());
+    engine::ui::Image& picture = UiImage(p_root, "Picture", PICTURE_SIZE, false, engine::Color::White());
     picture.SetPreserveAspect(true);
 
-    UiImage(p_root, "Flash", "", {0.0f, 0.0f}, true, engine::Color::Hex(0xFFFDF0, 0.0f));
+    UiImage(p_root, "Flash", {0.0f, 0.0f}, true, engine::Color::Hex(0xFFFDF0, 0.0f));
 
-    engine::ParticleSettings dust;
-    dust.looping = false;
-    dust.playOnAwake = false;
-    dust.duration = 1.0f;
-    dust.rateOverTime = 0.0f;
-    dust.bursts = {{0.0f, 70, 1, 0.01f}};
-    dust.startLifetime = {0.5f, 0.9f};
-    dust.startSpeed = {500.0f, 1500.0f};
-    dust.startSize = {30.0f, 80.0f};
-    dust.startColor = engine::Color::Hex(0xF6F1E4);
-    dust.shapeAngle = 360.0f;
-    dust.shapeRadius = 120.0f;
-    dust.gravityModifier = 60.0f;
-    dust.colorOverLifetime = Fade(0.4f);
-    dust.endSizeMultiplier = 1.8f;
-    dust.maxParticles = 80;
-    engine::ParticleSettings sparks = dust;
-    sparks.bursts = {{0.0f, 26, 1, 0.01f}};
-    sparks.startSpeed = {700.0f, 1700.0f};
-    sparks.startSize = {28.0f, 48.0f};
-    sparks.startColor = engine::Color::White();
-    sparks.endSizeMultiplier = 0.5f;
-    sparks.maxParticles = 30;
-    auto& burstDust = UiParticles(p_root, "BurstDust", dust, 32u);
-    auto& burstSparks = UiParticles(p_root, "BurstSparks", sparks, 33u);
-    burstSparks.SetSprite(engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/ui/star_small_full"));
+    auto& burstDust = UiParticles(p_root, "BurstDust", ParticlePreset(engine, "BombDust"), 32u);
+    auto& burstSparks = UiParticles(p_root, "BurstSparks", ParticlePreset(engine, "BombSparks"), 33u);
+    burstSparks.SetSprite(ArtSprite(engine, "ui/star_small_full"));
 
     auto& effect = p_root.AddComponent<game::BombEffect>();
     effect.m_bombImage = &picture;
@@ -279,7 +195,7 @@ void RegisterRunnersContent(engine::Engine& p_engine)
     for (int id = 0; id < game::CHARACTER_COUNT; ++id)
     {
         std::string name(game::CharacterName(static_cast<game::CharacterId>(id)));
-        std::string lower = Lower(name);
+        std::string lower = LowerName(name);
         resources.RegisterTemplate("Runners/" + name, [lower, name](GameObject& p_root) {
             BuildRunner(p_root, lower, "Anim/Runner" + name, "PlayerCharacter", false);
         });

@@ -1,5 +1,7 @@
 #include "content/scenery/SceneryContent.h"
 
+#include "content/kit/ContentData.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -8,7 +10,10 @@
 #include "game/scenery/Parallax.h"
 
 #include <array>
-#include <cctype>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 namespace content
@@ -16,25 +21,54 @@ namespace content
 
 namespace
 {
-// Layer roles and placement (world y with the camera at y 0 and the floor top at -9.5): the sky
-// stays put behind everything, 1 to 4 slide at rising speeds, 5 is a fringe in front of the play
-// field along the bottom edge of the view that travels with the camera.
+// The layer table of assets/Data/parallax.json: where each of the six layers sits, how it is
+// drawn and sorted, and which layers a background leaves out.
 struct LayerSpec
 {
-    float y;
-    engine::SpriteDrawMode mode;
-    const char* sortingLayer;
-    int order;
+    float y = 0.0f;
+    engine::SpriteDrawMode mode = engine::SpriteDrawMode::Tiled;
+    std::string sortingLayer;
+    int order = 0;
 };
 
-constexpr std::array<LayerSpec, game::Parallax::LAYER_COUNT> LAYERS{{
-    {8.0f, engine::SpriteDrawMode::Tiled, "Background", 0}, // y -12 to 28: the tallest view
-    {-2.5f, engine::SpriteDrawMode::Tiled, "Background", 10},
-    {-5.0f, engine::SpriteDrawMode::Tiled, "Background", 20},
-    {-5.9f, engine::SpriteDrawMode::Tiled, "Background", 30},
-    {-9.25f, engine::SpriteDrawMode::Tiled, "Background", 40},
-    {-9.2f, engine::SpriteDrawMode::Tiled, "Foreground", 0}, // as wide as the view (Parallax sizes it)
-}};
+struct ParallaxTable
+{
+    std::array<LayerSpec, game::Parallax::LAYER_COUNT> layers;
+    std::map<std::string, std::set<int>> leftOut; // by background name
+};
+
+const ParallaxTable& LoadParallaxTable(engine::Engine& p_engine)
+{
+    return LoadData<ParallaxTable>(p_engine, PARALLAX_TABLE, [](const nlohmann::json& p_root) {
+        ParallaxTable table;
+        const nlohmann::json& layers = p_root.at("layers");
+        if (!layers.is_array() || layers.size() != table.layers.size())
+            throw std::invalid_argument("layers: lists " + std::to_string(table.layers.size()) + " layers, back to front");
+        for (size_t index = 0; index < table.layers.size(); ++index)
+        {
+            const nlohmann::json& layer = layers[index];
+            LayerSpec& spec = table.layers[index];
+            spec.y = layer.at("y").get<float>();
+            std::string mode = layer.at("drawMode").get<std::string>();
+            if (mode != "tiled" && mode != "simple")
+                throw std::invalid_argument("layers[" + std::to_string(index) + "]: drawMode is \"tiled\" or \"simple\"");
+            spec.mode = mode == "tiled" ? engine::SpriteDrawMode::Tiled : engine::SpriteDrawMode::Simple;
+            spec.sortingLayer = layer.at("sortingLayer").get<std::string>();
+            spec.order = layer.at("sortingOrder").get<int>();
+        }
+        if (p_root.contains("leftOut"))
+            for (const auto& [background, indices] : p_root.at("leftOut").items())
+                for (const nlohmann::json& index : indices)
+                {
+                    int value = index.get<int>();
+                    if (value <= game::Parallax::SKY_LAYER || value >= game::Parallax::LAYER_COUNT)
+                        throw std::invalid_argument("leftOut: " + background + " may leave out layers 1 to " +
+                                                    std::to_string(game::Parallax::LAYER_COUNT - 1));
+                    table.leftOut[background].insert(value);
+                }
+        return table;
+    });
+}
 
 // Before set-up the tiled layers show this much, enough to fill a view.
 constexpr float UNSET_WIDTH = 40.0f;
@@ -50,33 +84,21 @@ constexpr int SOIL_ORDER = -1;
 // A landmark outside any layer draws over the far layer and under the middle one.
 constexpr int LOOSE_LANDMARK_ORDER = 15;
 
-std::string Lower(std::string_view p_name)
-{
-    std::string lower(p_name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background)
 {
     engine::Engine& engine = p_root.GetEngine();
-    auto& render = engine.GetSubsystem<engine::RenderSystem>();
+    const ParallaxTable& table = LoadParallaxTable(engine);
     auto& parallax = p_root.AddComponent<game::Parallax>();
-    std::string folder = "art/bg/" + Lower(game::BackgroundName(p_background)) + "/layer";
-    // The seaside beach runs down to the bottom in its layer 2: no near layer, no ground strip.
-    bool hasNearLayers = p_background != game::BackgroundId::Seaside;
+    std::string folder = "bg/" + LowerName(game::BackgroundName(p_background)) + "/layer";
+    auto leftOut = table.leftOut.find(std::string(game::BackgroundName(p_background)));
 
     for (int index = 0; index < game::Parallax::LAYER_COUNT; ++index)
     {
-        if ((index == 3 || index == 4) && !hasNearLayers)
+        if (leftOut != table.leftOut.end() && leftOut->second.contains(index))
             continue;
-        const LayerSpec& spec = LAYERS[static_cast<size_t>(index)];
-        engine::GameObject& layer = engine.CreateObject("Layer" + std::to_string(index), &p_root.GetTransform());
-        layer.GetTransform().SetLocalPosition({0.0f, spec.y, 0.0f});
-        auto& renderer = layer.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + std::to_string(index)));
-        renderer.SetSortingLayerName(spec.sortingLayer);
-        renderer.SetSortingOrder(spec.order);
+        const LayerSpec& spec = table.layers[static_cast<size_t>(index)];
+        engine::GameObject& layer = AddChild(p_root, "Layer" + std::to_string(index), {0.0f, spec.y, 0.0f});
+        auto& renderer = AddSpriteRenderer(layer, folder + std::to_string(index), spec.sortingLayer, spec.order);
         if (spec.mode == engine::SpriteDrawMode::Tiled)
         {
             renderer.SetDrawMode(engine::SpriteDrawMode::Tiled);
@@ -86,32 +108,28 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
     }
 
     // Under layer 5 (which follows the camera), placed at the sky's height, tiled like the sky.
-    engine::SpriteRenderer* front = parallax.GetLayer(5);
-    engine::GameObject& backdrop = engine.CreateObject("SkyBackdrop", &front->GetTransform());
-    backdrop.GetTransform().SetLocalPosition({0.0f, LAYERS[0].y - LAYERS[5].y, 0.0f});
-    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>(render.LoadSprite(folder + "0"));
+    engine::SpriteRenderer* front = parallax.GetLayer(game::Parallax::FRONT_LAYER);
+    const LayerSpec& skySpec = table.layers[game::Parallax::SKY_LAYER];
+    const LayerSpec& frontSpec = table.layers[game::Parallax::FRONT_LAYER];
+    engine::GameObject& backdrop = AddChild(front->GetGameObject(), "SkyBackdrop", {0.0f, skySpec.y - frontSpec.y, 0.0f});
+    auto& sky = AddSpriteRenderer(backdrop, folder + "0", skySpec.sortingLayer, BACKDROP_ORDER);
     sky.SetDrawMode(engine::SpriteDrawMode::Tiled);
     sky.SetSize({UNSET_WIDTH, sky.Size().y});
-    sky.SetSortingLayerName(LAYERS[0].sortingLayer);
-    sky.SetSortingOrder(BACKDROP_ORDER);
 
-    engine::GameObject& soilObject = engine.CreateObject("Soil", &front->GetTransform());
-    auto& soil = soilObject.AddComponent<engine::SpriteRenderer>(
-        render.LoadSprite("art/bg/" + Lower(game::BackgroundName(p_background)) + "/soil"));
-    soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - LAYERS[5].y, 0.0f});
+    engine::GameObject& soilObject = AddChild(front->GetGameObject(), "Soil");
+    auto& soil = AddSpriteRenderer(soilObject, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil",
+                                   frontSpec.sortingLayer, SOIL_ORDER);
+    soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - frontSpec.y, 0.0f});
     soil.SetDrawMode(engine::SpriteDrawMode::Tiled);
     soil.SetSize({SOIL_WIDTH, soil.Size().y});
-    soil.SetSortingLayerName(LAYERS[5].sortingLayer);
-    soil.SetSortingOrder(SOIL_ORDER);
 }
 
 void BuildLandmark(engine::GameObject& p_root, game::LandmarkId p_landmark)
 {
     engine::SpriteImport import;
     import.pivot = {0.5f, 0.0f}; // stands on its base
-    auto& render = p_root.GetEngine().GetSubsystem<engine::RenderSystem>();
     auto& renderer = p_root.AddComponent<engine::SpriteRenderer>(
-        render.LoadSprite("art/landmarks/" + Lower(game::LandmarkName(p_landmark)), import));
+        ArtSprite(p_root.GetEngine(), "landmarks/" + LowerName(game::LandmarkName(p_landmark)), import));
     renderer.SetSortingLayerName("Background");
     renderer.SetSortingOrder(LOOSE_LANDMARK_ORDER);
 }

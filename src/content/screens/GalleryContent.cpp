@@ -1,10 +1,10 @@
 // The gallery: the 24 reward images as thumbnails in a vertical scroll view, the unlocked count
 // out of the total, and the full-screen view over the grid.
 #include "content/hud/HudContent.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/MapScreens.h"
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,7 +15,6 @@
 #include "game/screens/Collection.h"
 #include "game/screens/CollectionThumbnail.h"
 
-#include <cctype>
 
 namespace content
 {
@@ -34,9 +33,7 @@ constexpr float GRID_WIDTH = 1500.0f;
 
 std::string RewardPath(int p_index)
 {
-    std::string name(game::CharacterName(static_cast<game::CharacterId>(p_index / 2)));
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = LowerName(game::CharacterName(static_cast<game::CharacterId>(p_index / 2)));
     return "rewards/" + name + (p_index % 2 == 0 ? "_1" : "_2");
 }
 
@@ -44,10 +41,10 @@ std::string RewardPath(int p_index)
 void BuildThumbnail(GameObject& p_root)
 {
     Engine& engine = p_root.GetEngine();
-    p_root.SetLayer(5);
+    p_root.SetLayer(Layers::UI);
     auto& rect = p_root.AddComponent<ui::RectTransform>();
     rect.SetSizeDelta({440.0f, 350.0f});
-    auto& frame = p_root.AddComponent<ui::Image>(UiSprite(engine, "ui/thumbnail_frame"));
+    auto& frame = p_root.AddComponent<ui::Image>(ArtSprite(engine, "ui/thumbnail_frame"));
     frame.SetRaycastTarget(true);
     Transform& inside = p_root.GetTransform();
     // The picture fills the frame's window; the new-banner leans over the frame's corner. A
@@ -137,9 +134,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     close.SetRaycastTarget(true);
     close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
-    auto& fullAnimator = fullObject.AddComponent<Animator>();
-    fullAnimator.SetController(FullScreenController());
-    fullAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(fullObject, FULL_SCREEN_CONTROLLER);
     fullObject.SetActive(false);
     AddDebugButton(p_engine, root, p_options);
 
@@ -155,7 +150,7 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     {
         // One drawing serves both: it is vector art, drawn at the size it is shown, so the full
         // view shows it at the screen's own resolution and the thumbnail small.
-        SpritePtr sprite = UiSprite(p_engine, RewardPath(i));
+        SpritePtr sprite = ArtSprite(p_engine, RewardPath(i));
         sets.push_back({sprite, sprite});
     }
     collection.SetSets(std::move(sets));

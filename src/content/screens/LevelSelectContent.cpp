@@ -1,12 +1,13 @@
 // The level select: a chalk-paper map with one island per character, a dotted path along the
 // unlock order and one button per level entry, in a scroll view; the briefing card on its own
 // canvas above it.
+#include "content/kit/ContentData.h"
 #include "content/hud/HudContent.h"
-#include "content/screens/BetweenMargins.h"
-#include "content/screens/InnerBorder.h"
+#include "content/kit/BetweenMargins.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/MapScreens.h"
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -14,16 +15,17 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/hud/Number.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/ButtonSE.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/WholeInView.h"
 
-#include <cctype>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace content
 {
@@ -48,20 +50,6 @@ constexpr float SIDE = 130.0f;
 // The card fits the map's view below the header: 1100 art pixels into about 700 units.
 constexpr float CARD_SCALE = 0.64f;
 
-// One island per character, in CharacterId order; the path snakes right, left, right.
-constexpr Vec2 ISLANDS[game::CHARACTER_COUNT] = {
-    {520.0f, -520.0f},   {1300.0f, -430.0f},  {2080.0f, -560.0f},  {2860.0f, -470.0f},
-    {2820.0f, -1120.0f}, {2060.0f, -1040.0f}, {1300.0f, -1150.0f}, {540.0f, -1060.0f},
-    {560.0f, -1680.0f},  {1320.0f, -1620.0f}, {2100.0f, -1720.0f}, {2860.0f, -1640.0f}};
-
-std::string Lower(std::string_view p_text)
-{
-    std::string lower(p_text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // A rect placed in page coordinates (anchored at the page's top-left corner).
 ui::RectTransform& Place(ui::RectTransform& p_rect)
 {
@@ -82,7 +70,7 @@ void AddTiles(Engine& p_engine, Transform& p_page)
 }
 
 void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const game::LevelInfoObject*>& p_levels,
-                game::WholeInView& p_whole)
+                const LevelMap& p_map, game::WholeInView& p_whole)
 {
     std::map<int, game::BackgroundId> themes;
     for (const game::LevelInfoObject* level : p_levels)
@@ -91,10 +79,11 @@ void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const gam
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
     {
         auto theme = themes.find(c);
-        std::string name = Lower(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
+        std::string name = LowerName(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
         std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
         ui::Image& island =
-            AddImage(p_engine, islands.GetTransform(), character, "levelselect/island_" + name, ISLANDS[c], {0.0f, 1.0f});
+            AddImage(p_engine, islands.GetTransform(), character, "levelselect/island_" + name,
+                     p_map.islands[static_cast<std::size_t>(c)], {0.0f, 1.0f});
         Place(island.GetRectTransform());
         // The character's name on a plate at the island's foot, clear of its level buttons.
         ui::Image& plate = AddImage(p_engine, island.GetTransform(), "Name", "", {0.0f, -222.0f}, {0.5f, 0.5f},
@@ -194,11 +183,11 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
     ui::Image& badge = AddImage(p_engine, inside, "New", "ui/badge_new", {58.0f, 58.0f});
     badge.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     auto& badgeAnimator = badge.GetGameObject().AddComponent<Animator>();
-    badgeAnimator.SetController(NewBadgeController());
+    badgeAnimator.SetController(NEW_BADGE_CONTROLLER);
     badge.GetGameObject().SetActive(false);
 
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(LevelButtonController());
+    animator.SetController(LEVEL_BUTTON_CONTROLLER);
     auto& item = object.AddComponent<game::LevelListItem>();
     item.SetLevelInfo(&p_level);
     item.SetAnimator(&animator);
@@ -207,14 +196,15 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
     return item;
 }
 
-// An arrow at a screen edge, nudging outwards (p_direction) while more map lies there.
+// An arrow at a screen edge, nudging outwards (p_direction: Left, Right, Up or Down) while more
+// map lies there.
 Animator& AddEdgeArrow(Engine& p_engine, Transform& p_parent, const std::string& p_sprite, Vec2 p_position,
-                       Vec2 p_anchor, Vec2 p_direction)
+                       Vec2 p_anchor, const std::string& p_direction)
 {
     ui::RectTransform& rect = AddRect(p_engine, p_parent, "Arrow_" + p_sprite, p_position, {106.0f, 96.0f}, p_anchor);
     AddImage(p_engine, rect.GetTransform(), "Image", "ui/arrow_" + p_sprite, {}).GetGameObject().SetActive(false);
     auto& animator = rect.GetGameObject().AddComponent<Animator>();
-    animator.SetController(EdgeArrowController(14.0f * p_direction.x, 14.0f * p_direction.y));
+    animator.SetController(EDGE_ARROW_CONTROLLER_PREFIX + p_direction);
     return animator;
 }
 
@@ -254,16 +244,14 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     }
 
     auto& briefing = canvas.AddComponent<game::Briefing>();
-    auto& animator = canvas.AddComponent<Animator>();
-    animator.SetController(BriefingController());
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(canvas, BRIEFING_CONTROLLER);
     briefing.SetCanvas(&canvas);
     briefing.SetAnimator(&animator);
     briefing.SetBackground(&character);
     std::vector<SpritePtr> pictures;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-        pictures.push_back(UiSprite(
-            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
+        pictures.push_back(ArtSprite(
+            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
     briefing.SetBackgroundSprites(std::move(pictures));
     briefing.SetDisplays(&goal, &total);
     briefing.SetStars(stars);
@@ -283,24 +271,22 @@ Vec2 LevelMapSize()
     return MAP_SIZE;
 }
 
-const std::vector<MapSpot>& LevelMapSpots()
+const LevelMap& LoadLevelMap(Engine& p_engine)
 {
-    // Three buttons per island: the first two along the path, the third a short detour above.
-    static const std::vector<MapSpot> s_spots = {
-        {"Tovia_1", {315.0f, -540.0f}},    {"Tovia_2", {680.0f, -602.0f}},    {"Tovia_3", {505.0f, -373.0f}},
-        {"Bellun_1", {1085.0f, -470.0f}},  {"Bellun_2", {1465.0f, -512.0f}},  {"Bellun_3", {1305.0f, -301.0f}},
-        {"Corvi_1", {1865.0f, -612.0f}},   {"Corvi_2", {2240.0f, -624.0f}},   {"Corvi_3", {2065.0f, -431.0f}},
-        {"Dalwen_1", {2645.0f, -498.0f}},  {"Dalwen_2", {3020.0f, -552.0f}},  {"Dalwen_3", {2875.0f, -323.0f}},
-        {"Fio_1", {3005.0f, -1166.0f}},    {"Fio_2", {2670.0f, -1178.0f}},    {"Fio_3", {2805.0f, -973.0f}},
-        {"Gilla_1", {2265.0f, -1074.0f}},  {"Gilla_2", {1885.0f, -1116.0f}},  {"Gilla_3", {2045.0f, -893.0f}},
-        {"Hanvi_1", {1515.0f, -1196.0f}},  {"Hanvi_2", {1135.0f, -1214.0f}},  {"Hanvi_3", {1290.0f, -1003.0f}},
-        {"Iolet_1", {725.0f, -1088.0f}},   {"Iolet_2", {375.0f, -1118.0f}},   {"Iolet_3", {555.0f, -931.0f}},
-        {"Nivri_1", {345.0f, -1708.0f}},   {"Nivri_2", {725.0f, -1756.0f}},   {"Nivri_3", {555.0f, -1557.0f}},
-        {"Orlu_1", {1125.0f, -1672.0f}},   {"Orlu_2", {1485.0f, -1702.0f}},   {"Orlu_3", {1325.0f, -1491.0f}},
-        {"Pelwin_1", {1900.0f, -1748.0f}}, {"Pelwin_2", {2260.0f, -1790.0f}}, {"Pelwin_3", {2100.0f, -1573.0f}},
-        {"Quesse_1", {2660.0f, -1680.0f}}, {"Quesse_2", {3015.0f, -1716.0f}}, {"Quesse_3", {2875.0f, -1511.0f}},
-    };
-    return s_spots;
+    return LoadData<LevelMap>(p_engine, LEVEL_MAP, [](const nlohmann::json& p_root) {
+        LevelMap map;
+        const nlohmann::json& islands = p_root.at("islands");
+        for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+        {
+            std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
+            if (!islands.contains(character))
+                throw std::invalid_argument("islands: " + character + " has no island");
+            map.islands[static_cast<std::size_t>(c)] = ReadVec2(islands[character]);
+        }
+        for (const auto& [level, position] : p_root.at("spots").items())
+            map.spots.emplace(level, ReadVec2(position));
+        return map;
+    });
 }
 
 void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
@@ -312,9 +298,8 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     Transform& root = frame.GetTransform();
 
     std::vector<const game::LevelInfoObject*> levels = p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
-    std::map<std::string, Vec2> spots;
-    for (const MapSpot& spot : LevelMapSpots())
-        spots.emplace(spot.level, spot.position);
+    const LevelMap& map = LoadLevelMap(p_engine);
+    const std::map<std::string, Vec2>& spots = map.spots;
 
     // The frame around the map's view, in a darker mint than the paper.
     auto& band = root.GetGameObject().AddComponent<ui::Image>();
@@ -339,7 +324,7 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     whole.SetScrollRect(&scroll);
 
     AddTiles(p_engine, page.GetTransform());
-    AddIslands(p_engine, page.GetTransform(), levels, whole);
+    AddIslands(p_engine, page.GetTransform(), levels, map, whole);
     AddPath(p_engine, page.GetTransform(), spots, levels);
     ui::RectTransform& holder = AddStretched(p_engine, page.GetTransform(), "Buttons");
     for (const game::LevelInfoObject* level : levels)
@@ -356,12 +341,12 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     const float middle = 0.5f * (FOOTER - HEADER);
-    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, {-1.0f, 0.0f});
-    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, {1.0f, 0.0f});
+    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, "Left");
+    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, "Right");
     // Under the title, nudging up into the header's free space.
-    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, {0.0f, 1.0f});
+    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, "Up");
     top.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, {0.0f, -1.0f});
+    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, "Down");
 
     game::Briefing& briefing = AddBriefing(p_engine, *frame.GetGameObject().GetComponent<BetweenMargins>());
     AddDebugButton(p_engine, root, p_options);
@@ -379,8 +364,8 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     select.SetButtonHolder(&holder);
     std::vector<SpritePtr> icons;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-        icons.push_back(UiSprite(
-            p_engine, "characters/" + Lower(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
+        icons.push_back(ArtSprite(
+            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
     select.SetCharacterIcons(std::move(icons));
     select.SetSelectSE(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/level_select"));
 }

@@ -1,15 +1,15 @@
 #include "content/screens/ScreensContent.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "game/progress/SaveNotice.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/BackgroundScaler.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/screens/DebugButton.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
@@ -70,7 +70,7 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     // the canvas's own size, so it hides the screen whatever its shape; the picture fills it.
     ui::RectTransform& cover = AddStretched(p_engine, object.GetTransform(), "Cover");
     ui::RectTransform& paper = AddRect(p_engine, cover.GetTransform(), "Picture", {}, {1920.0f, 1080.0f});
-    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/transition_overlay"));
+    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/transition_overlay"));
     coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
     paper.GetGameObject().AddComponent<game::BackgroundScaler>().SetImage(&coverImage);
     // The edge reaches a little into the cover (its left side is the cover's colour): butted
@@ -81,18 +81,14 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     edge.GetRectTransform().SetPivot({0.0f, 0.5f});
     edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
     cover.GetGameObject().SetActive(false);
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(TransitionController());
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(object, TRANSITION_CONTROLLER);
     manager.SetAnimator(&animator);
 
     // The tap effect: a chalk ring under the finger.
     ui::RectTransform& holder = AddRect(p_engine, object.GetTransform(), "TapEffect", {}, {160.0f, 160.0f});
     ui::Image& marker = AddImage(p_engine, holder.GetTransform(), "Marker", "ui/tap_effect_0", {});
     marker.GetGameObject().SetActive(false);
-    auto& tapAnimator = holder.GetGameObject().AddComponent<Animator>();
-    tapAnimator.SetController(TapEffectController());
-    tapAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(holder.GetGameObject(), TAP_EFFECT_CONTROLLER);
     manager.SetTapParticleHolder(&holder.GetGameObject());
 
     AddSaveNotice(p_engine, object);

@@ -1,9 +1,9 @@
 #include "content/screens/ScreensContent.h"
 
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 #include "content/screens/MapScreens.h"
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -17,9 +17,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/progress/SaveData.h"
-#include "game/run/DataAssets.h"
-#include "game/run/GameSettings.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/DataAssets.h"
+#include "game/context/GameSettings.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/scenery/Margins.h"
 #include "game/screens/AboutPopup.h"
 #include "game/screens/AppBanner.h"
@@ -57,15 +57,15 @@ void AddParkBackdrop(Engine& p_engine)
     };
     // Wide enough for the widest window: the camera shows 2 x 10 x aspect units across.
     constexpr float WIDTH = 80.0f;
-    const Layer layers[] = {{"art/bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"art/bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
-                            {"art/bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"art/bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
-                            {"art/bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"art/bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
+    const Layer layers[] = {{"bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
+                            {"bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
+                            {"bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
     int order = 0;
     for (const Layer& layer : layers)
     {
         GameObject& object = p_engine.CreateObject("Backdrop");
         object.GetTransform().SetPosition({0.0f, layer.y, 0.0f});
-        auto& renderer = object.AddComponent<SpriteRenderer>(p_engine.GetSubsystem<RenderSystem>().LoadSprite(layer.sprite));
+        auto& renderer = object.AddComponent<SpriteRenderer>(ArtSprite(p_engine, layer.sprite));
         renderer.SetDrawMode(SpriteDrawMode::Tiled);
         renderer.SetSize(layer.size);
         renderer.SetSortingLayerName("Background");
@@ -90,7 +90,7 @@ void BuildSplash(Engine& p_engine, const ScreensOptions&)
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/splash_logo", {0.0f, 40.0f});
     auto& pulse = logo.GetGameObject().AddComponent<Animator>();
-    pulse.SetController(PulseController());
+    pulse.SetController(PULSE_CONTROLLER);
     AddText(p_engine, root, "Credit", "Bramblecode", {0.0f, -420.0f}, {800.0f, 60.0f}, 36.0f,
             {palette::INK.r, palette::INK.g, palette::INK.b, 0.6f}, true);
     p_engine.CreateObject("Splash").AddComponent<game::Splash>();
@@ -148,9 +148,7 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     popup.SetHeadingStyle(&heading);
     popup.SetParagraphStyle(&text);
     popup.SetScrollbar(&scrollbar);
-    auto& animator = object.AddComponent<Animator>();
-    animator.SetController(PopupController());
-    animator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    auto& animator = AddUiAnimator(object, POPUP_CONTROLLER);
     popup.SetAnimator(&animator);
 
     game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {560.0f, 410.0f});
@@ -168,13 +166,13 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
     image.SetRaycastTarget(true);
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     auto& animator = object.AddComponent<Animator>();
-    animator.SetController(BannerController());
+    animator.SetController(BANNER_CONTROLLER);
     auto& banner = object.AddComponent<game::AppBanner>();
     banner.SetAnimator(&animator);
     banner.SetBannerImage(&image);
-    banner.SetBanners({{UiSprite(p_engine, "ui/banner_0"), "https://www.libsdl.org/"},
-                       {UiSprite(p_engine, "ui/banner_1"), "https://box2d.org/"},
-                       {UiSprite(p_engine, "ui/banner_2"), "https://www.debian.org/"}});
+    banner.SetBanners({{ArtSprite(p_engine, "ui/banner_0"), "https://www.libsdl.org/"},
+                       {ArtSprite(p_engine, "ui/banner_1"), "https://box2d.org/"},
+                       {ArtSprite(p_engine, "ui/banner_2"), "https://www.debian.org/"}});
     BindClick(button, object, "OpenApp");
     return banner;
 }
@@ -184,9 +182,7 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
 Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position, float p_offset)
 {
     ui::RectTransform& holder = AddRect(p_engine, p_parent, p_name + "Idle", p_position, {10.0f, 10.0f});
-    auto& pulse = holder.GetGameObject().AddComponent<Animator>();
-    pulse.SetController(PulseController());
-    pulse.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    AddUiAnimator(holder.GetGameObject(), PULSE_CONTROLLER);
     holder.GetGameObject().AddComponent<game::UIAnimation>(p_offset);
     return holder.GetTransform();
 }
@@ -201,14 +197,14 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     auto& title = canvas.AddComponent<game::Title>();
     // On the frame's area, whose children (Logo, TapText, Buttons) its clips animate.
     auto& animator = root.GetGameObject().AddComponent<Animator>();
-    animator.SetController(TitleController());
+    animator.SetController(TITLE_CONTROLLER);
     title.SetAnimator(&animator);
 
     ui::Image& logo = AddImage(p_engine, root, "Logo", "ui/title_logo", {0.0f, 250.0f});
     logo.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
 
     ui::RectTransform& tapText = AddRect(p_engine, root, "TapText", {0.0f, -130.0f}, {504.0f, 108.0f});
-    tapText.GetGameObject().AddComponent<ui::Image>(UiSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
+    tapText.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
     tapText.GetGameObject().SetActive(false);
     title.SetTapText(&tapText.GetGameObject());
     title.SetTapToStartClip(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/tap_to_start"));
@@ -259,8 +255,8 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     std::vector<SpritePtr> pictures, captions;
     for (int page = 0; page < TUTORIAL_PAGES; ++page)
     {
-        pictures.push_back(UiSprite(p_engine, "tutorial/tutorial_" + std::to_string(page)));
-        captions.push_back(UiSprite(p_engine, "tutorial/caption_" + std::to_string(page)));
+        pictures.push_back(ArtSprite(p_engine, "tutorial/tutorial_" + std::to_string(page)));
+        captions.push_back(ArtSprite(p_engine, "tutorial/caption_" + std::to_string(page)));
     }
     tutorial.SetPages(std::move(pictures), std::move(captions));
 
@@ -292,9 +288,9 @@ struct Tuning
     bool whole;
 };
 
-std::vector<Tuning> TuningValues()
+std::vector<Tuning> TuningValues(engine::Engine& p_engine)
 {
-    using S = game::GameSettings;
+    game::GameSettings& settings = game::GameSettings::Instance(p_engine);
     auto f = [](float& p_value) {
         return std::pair<std::function<float()>, std::function<void(float)>>{[&p_value] { return p_value; },
                                                                             [&p_value](float v) { p_value = v; }};
@@ -307,16 +303,16 @@ std::vector<Tuning> TuningValues()
     auto add = [&](const char* p_name, auto p_access, float p_min, float p_max, bool p_whole) {
         values.push_back({p_name, p_access.first, p_access.second, p_min, p_max, p_whole});
     };
-    add("Acceleration", f(S::m_Acceleration), 0.0f, 10.0f, false);
-    add("MaxVelocity", f(S::m_MaxVelociy), 0.0f, 40.0f, false);
-    add("MaxVelocityFloor", f(S::m_MaxVelocityOnFloor), 0.0f, 20.0f, false);
-    add("GravityRate", f(S::m_GravityRate), 0.0f, 6.0f, false);
-    add("LineLifetime", f(S::m_LineLifetime), 0.0f, 15.0f, false);
-    add("LineDistance", f(S::m_LineDistanceTreshold), 0.0f, 5.0f, false);
-    add("RampForce", f(S::m_RampForce), 0.0f, 60.0f, false);
-    add("CamOffset", f(S::m_CamOffset), 0.0f, 15.0f, false);
-    add("MarginTop", i(S::m_MarginTop), 0.0f, 200.0f, true);
-    add("MarginBottom", i(S::m_MarginBottom), 0.0f, 200.0f, true);
+    add("Acceleration", f(settings.m_Acceleration), 0.0f, 10.0f, false);
+    add("MaxVelocity", f(settings.m_MaxVelociy), 0.0f, 40.0f, false);
+    add("MaxVelocityFloor", f(settings.m_MaxVelocityOnFloor), 0.0f, 20.0f, false);
+    add("GravityRate", f(settings.m_GravityRate), 0.0f, 6.0f, false);
+    add("LineLifetime", f(settings.m_LineLifetime), 0.0f, 15.0f, false);
+    add("LineDistance", f(settings.m_LineDistanceTreshold), 0.0f, 5.0f, false);
+    add("RampForce", f(settings.m_RampForce), 0.0f, 60.0f, false);
+    add("CamOffset", f(settings.m_CamOffset), 0.0f, 15.0f, false);
+    add("MarginTop", i(settings.m_MarginTop), 0.0f, 200.0f, true);
+    add("MarginBottom", i(settings.m_MarginBottom), 0.0f, 200.0f, true);
     return values;
 }
 
@@ -337,7 +333,7 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
             palette::PAPER, true);
     auto& panel = canvas.AddComponent<game::DebugPanel>();
 
-    std::vector<Tuning> values = TuningValues();
+    std::vector<Tuning> values = TuningValues(p_engine);
     // The margin bars of the screen underneath follow their sliders at once.
     for (Tuning& tuning : values)
         if (std::string_view(tuning.name).starts_with("Margin"))
@@ -385,10 +381,10 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
     auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
     unlock.SetGraphic(&check);
-    unlock.OnValueChanged().AddListener([](bool p_on) {
+    unlock.OnValueChanged().AddListener([&p_engine](bool p_on) {
         if (!p_on)
             return;
-        game::SaveData& save = game::SaveData::Instance();
+        game::SaveData& save = game::SaveData::Instance(p_engine);
         for (int c = 0; c < game::CHARACTER_COUNT; ++c)
             for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
                 save.UnlockStage(static_cast<game::CharacterId>(c), level);
@@ -402,9 +398,8 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {520.0f, 370.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     close.OnClick().AddListener([&p_engine] {
-        if (game::ScreenManager* screens = game::ScreenManager::Instance())
+        if (game::ScreenManager* screens = game::ScreenManager::Instance(p_engine))
             screens->HideDebug();
-        (void)p_engine;
     });
 }
 } // namespace

@@ -1,8 +1,8 @@
 #include "content/social/SocialContent.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/InnerBorder.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/InnerBorder.h"
+#include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/screens/AnimButton.h"
 #include "game/screens/PopupMultiMessage.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
 
@@ -25,18 +25,6 @@ using engine::Transform;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-constexpr int UI_LAYER = 5;
-
-void Stretch(GameObject& p_object)
-{
-    auto* rect = p_object.GetComponent<ui::RectTransform>();
-    if (rect == nullptr)
-        rect = &p_object.AddComponent<ui::RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-}
-
 /// A hidden popup object under p_parent: canvas group, dimmer and the popup animator, which
 /// scales the child "Frame".
 GameObject& PopupObject(engine::Engine& p_engine, Transform& p_parent, const std::string& p_name)
@@ -45,14 +33,6 @@ GameObject& PopupObject(engine::Engine& p_engine, Transform& p_parent, const std
     object.AddComponent<ui::CanvasGroup>();
     AddDimmer(p_engine, object.GetTransform());
     return object;
-}
-
-engine::Animator& PopupAnimator(GameObject& p_object)
-{
-    auto& animator = p_object.AddComponent<engine::Animator>();
-    animator.SetController(PopupController());
-    animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    return animator;
 }
 
 // The frame is 1200 x 900: the title on the ribbon (centre 46 px below the top), the picture
@@ -79,10 +59,10 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
     popup.SetDetailText(&detail);
-    popup.SetMessageSprites({UiSprite(p_engine, "ui/share_msg_posted"), UiSprite(p_engine, "ui/share_msg_cancelled"),
-                             UiSprite(p_engine, "ui/share_msg_failed"), UiSprite(p_engine, "ui/share_msg_saved"),
-                             UiSprite(p_engine, "ui/share_msg_saved_only")});
-    popup.SetAnimator(&PopupAnimator(object));
+    popup.SetMessageSprites({ArtSprite(p_engine, "ui/share_msg_posted"), ArtSprite(p_engine, "ui/share_msg_cancelled"),
+                             ArtSprite(p_engine, "ui/share_msg_failed"), ArtSprite(p_engine, "ui/share_msg_saved"),
+                             ArtSprite(p_engine, "ui/share_msg_saved_only")});
+    popup.SetAnimator(&AddUiAnimator(object, POPUP_CONTROLLER));
 
     game::AnimButton& ok =
         AddAnimButton(p_engine, frame.GetTransform(), "OkButton", "ui/button_wide_ok", {0.0f, -150.0f});
@@ -94,8 +74,7 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
 void BuildRewardPopup(GameObject& p_root)
 {
     engine::Engine& engine = p_root.GetEngine();
-    p_root.SetLayer(UI_LAYER);
-    Stretch(p_root);
+    StretchRoot(p_root);
 
     GameObject& object = PopupObject(engine, p_root.GetTransform(), "Popup");
     // The popup animator scales "Frame"; the art inside it is smaller and lower than the results
@@ -123,7 +102,7 @@ void BuildRewardPopup(GameObject& p_root)
     popup.SetThumbnail(&thumbnail);
     popup.SetShareButton(&share);
     popup.SetOkButton(&ok);
-    popup.SetAnimator(&PopupAnimator(object));
+    popup.SetAnimator(&AddUiAnimator(object, POPUP_CONTROLLER));
     BindClick(share, object, "Share");
     BindClick(ok, object, "Hide");
     object.SetActive(false);

@@ -1,6 +1,6 @@
 #include "content/tour/LayoutCheck.h"
 
-#include "content/screens/InnerBorder.h"
+#include "content/kit/InnerBorder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

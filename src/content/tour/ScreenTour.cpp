@@ -10,20 +10,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/GameTypes.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/IdolBomb.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/Collection.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/PopupMultiMessage.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
-#include "game/social/RewardPopup.h"
+#include "game/screens/RewardPopup.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,15 +40,15 @@ using game::ScreenId;
 
 constexpr double FRAME = 1.0 / 60.0;
 
-game::SaveData& Save()
+game::SaveData& Save(engine::Engine& p_engine)
 {
-    return game::SaveData::Instance();
+    return game::SaveData::Instance(p_engine);
 }
 
 // The progress set up so far reaches the file, which the game context reads when it starts.
 void Load(engine::Engine& p_engine, ScreenId p_screen)
 {
-    Save().Save();
+    Save(p_engine).Save();
     p_engine.LoadScene(static_cast<int>(p_screen));
     p_engine.ProcessSceneChanges();
 }
@@ -77,11 +77,11 @@ void Tap(engine::Engine& p_engine, engine::Vec2 p_screen)
 }
 
 // A level played with that result, and so no longer new.
-void Played(CharacterId p_character, int p_level, int p_goal, int p_stars)
+void Played(engine::Engine& p_engine, CharacterId p_character, int p_level, int p_goal, int p_stars)
 {
-    Save().UnlockStage(p_character, p_level);
-    Save().SetStagePlayed(p_character, p_level);
-    Save().SetStageInfo(p_character, p_level, p_goal, p_stars);
+    Save(p_engine).UnlockStage(p_character, p_level);
+    Save(p_engine).SetStagePlayed(p_character, p_level);
+    Save(p_engine).SetStageInfo(p_character, p_level, p_goal, p_stars);
 }
 
 // ---- Menus --------------------------------------------------------------------------------
@@ -95,14 +95,14 @@ void TitleAfterTap(engine::Engine& p_engine)
 }
 
 // A map with a few characters under way: stars, a new level, locked ones.
-void MapProgress()
+void MapProgress(engine::Engine& p_engine)
 {
-    Save().SetSeenTutorial();
-    Played(CharacterId::Tovia, 0, 4, 3);
-    Played(CharacterId::Tovia, 1, 3, 2);
-    Played(CharacterId::Tovia, 2, 1, 1);
-    Played(CharacterId::Bellun, 0, 0, 0);
-    Save().UnlockStage(CharacterId::Bellun, 1);
+    Save(p_engine).SetSeenTutorial();
+    Played(p_engine, CharacterId::Tovia, 0, 4, 3);
+    Played(p_engine, CharacterId::Tovia, 1, 3, 2);
+    Played(p_engine, CharacterId::Tovia, 2, 1, 1);
+    Played(p_engine, CharacterId::Bellun, 0, 0, 0);
+    Save(p_engine).UnlockStage(CharacterId::Bellun, 1);
 }
 
 // Opens the briefing of a playable level in the right half of the view (card on the left,
@@ -148,11 +148,11 @@ void ResultsOf(engine::Engine& p_engine, int p_count, int p_stars, double p_seco
 {
     StartRun(p_engine, "Tovia:0");
     RunFor(p_engine, 1.5);
-    game::GameManager* run = game::GameManager::Instance();
+    game::GameManager* run = game::GameManager::Instance(p_engine);
     if (run == nullptr)
         throw std::logic_error("the action screen has no run controller");
     run->PauseAll();
-    Save().SetStageInfo(CharacterId::Tovia, 0, p_count, p_stars);
+    Save(p_engine).SetStageInfo(CharacterId::Tovia, 0, p_count, p_stars);
     The<game::Results>(p_engine).Show(CharacterId::Tovia, p_count, run->TotalPods(), p_stars);
     RunFor(p_engine, p_seconds);
 }
@@ -162,7 +162,7 @@ void BombGoesOff(engine::Engine& p_engine)
 {
     StartRun(p_engine, "Dalwen:2");
     RunFor(p_engine, 1.5);
-    game::Stickman* lead = game::GameManager::Instance()->Stickmen()->Lead();
+    game::Stickman* lead = game::GameManager::Instance(p_engine)->Stickmen()->Lead();
     auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
     if (body == nullptr)
         throw std::logic_error("the run has no lead runner to set the bomb off");
@@ -176,8 +176,8 @@ using View = std::function<void(engine::Engine&)>;
 // The results with the first reward picture of a character to announce.
 void RewardResults(engine::Engine& p_engine)
 {
-    Played(CharacterId::Tovia, 1, 3, 2);
-    Played(CharacterId::Tovia, 2, 3, 2);
+    Played(p_engine, CharacterId::Tovia, 1, 3, 2);
+    Played(p_engine, CharacterId::Tovia, 2, 3, 2);
     ResultsOf(p_engine, 3, 2, 5.0);
 }
 
@@ -203,7 +203,7 @@ View Opened(ScreenId p_screen, double p_seconds)
 // The level select with some progress on its map, after p_seconds.
 void MapOpened(engine::Engine& p_engine, double p_seconds)
 {
-    MapProgress();
+    MapProgress(p_engine);
     Load(p_engine, ScreenId::SCREEN_LEVELSELECT);
     RunFor(p_engine, p_seconds);
 }
@@ -224,7 +224,7 @@ const std::vector<std::pair<std::string, View>>& Views()
         {"tutorial_first", Opened(ScreenId::SCREEN_TUTORIAL, 1.0)},
         {"tutorial_last",
          [](engine::Engine& p_engine) {
-             Save().SetSeenTutorial();
+             Save(p_engine).SetSeenTutorial();
              Load(p_engine, ScreenId::SCREEN_TUTORIAL);
              RunFor(p_engine, 0.3);
              game::Tutorial& tutorial = The<game::Tutorial>(p_engine);
@@ -255,7 +255,7 @@ const std::vector<std::pair<std::string, View>>& Views()
         {"transition",
          [](engine::Engine& p_engine) {
              TitleAfterTap(p_engine);
-             game::ScreenManager::Instance()->LoadNextLevel(ScreenId::SCREEN_COLLECTION);
+             game::ScreenManager::Instance(p_engine)->LoadNextLevel(ScreenId::SCREEN_COLLECTION);
              RunFor(p_engine, 0.48); // the cover has arrived and waits for the scene change
          }},
         {"run",
@@ -267,7 +267,7 @@ const std::vector<std::pair<std::string, View>>& Views()
          [](engine::Engine& p_engine) {
              StartRun(p_engine, "Tovia:0");
              RunFor(p_engine, 4.0);
-             game::GameManager::Instance()->PauseGame();
+             game::GameManager::Instance(p_engine)->PauseGame();
              RunFor(p_engine, 0.6);
          }},
         {"bomb", BombGoesOff},
@@ -275,25 +275,25 @@ const std::vector<std::pair<std::string, View>>& Views()
          [](engine::Engine& p_engine) {
              BombGoesOff(p_engine);
              // The window losing focus while the overlay plays.
-             game::GameManager::Instance()->PauseGame();
+             game::GameManager::Instance(p_engine)->PauseGame();
              RunFor(p_engine, 0.6);
          }},
         {"results_fail",
          [](engine::Engine& p_engine) {
-             Save().UnlockStage(CharacterId::Tovia, 1); // nothing new to announce
+             Save(p_engine).UnlockStage(CharacterId::Tovia, 1); // nothing new to announce
              ResultsOf(p_engine, 0, 0, 4.0);
          }},
         {"results_win",
          [](engine::Engine& p_engine) {
-             Save().UnlockStage(CharacterId::Tovia, 1);
+             Save(p_engine).UnlockStage(CharacterId::Tovia, 1);
              ResultsOf(p_engine, 4, 3, 4.0);
          }},
         {"results_reward", RewardResults},
         {"results_special",
          [](engine::Engine& p_engine) {
-             Played(CharacterId::Tovia, 1, 4, 3);
-             Played(CharacterId::Tovia, 2, 4, 3);
-             Save().SetNormalCgUnlocked(CharacterId::Tovia);
+             Played(p_engine, CharacterId::Tovia, 1, 4, 3);
+             Played(p_engine, CharacterId::Tovia, 2, 4, 3);
+             Save(p_engine).SetNormalCgUnlocked(CharacterId::Tovia);
              ResultsOf(p_engine, 4, 3, 5.0);
          }},
         {"results_share",
@@ -313,15 +313,15 @@ const std::vector<std::pair<std::string, View>>& Views()
         {"gallery",
          [](engine::Engine& p_engine) {
              for (int index : {0, 1, 2, 5})
-                 Save().SetCgUnlocked(index);
-             Save().SetCgViewed(0);
+                 Save(p_engine).SetCgUnlocked(index);
+             Save(p_engine).SetCgViewed(0);
              Load(p_engine, ScreenId::SCREEN_COLLECTION);
              RunFor(p_engine, 1.0);
          }},
         {"gallery_full",
          [](engine::Engine& p_engine) {
              for (int index : {0, 1, 2, 5})
-                 Save().SetCgUnlocked(index);
+                 Save(p_engine).SetCgUnlocked(index);
              Load(p_engine, ScreenId::SCREEN_COLLECTION);
              RunFor(p_engine, 0.5);
              The<game::Collection>(p_engine).DisplayFullScreen(1);
@@ -355,7 +355,7 @@ void PlayTourView(engine::Engine& p_engine, const std::string& p_view)
     auto view = std::find_if(Views().begin(), Views().end(), [&](const auto& p_entry) { return p_entry.first == p_view; });
     if (view == Views().end())
         throw std::invalid_argument("no view \"" + p_view + "\" in the screen tour");
-    game::SaveData::Instance().ResetData();
+    game::SaveData::Instance(p_engine).ResetData();
     view->second(p_engine);
 }
 

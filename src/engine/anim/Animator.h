@@ -102,6 +102,7 @@ private:
     double StartTime(const AnimatorState& p_state) const;
     BoundClip& Bind(const AnimationClip& p_clip);
     void Sample(const AnimatorState& p_state, double p_time);
+    GameObject* CurveTarget(BoundCurve& p_curve);
     void Apply(BoundCurve& p_curve, double p_clipTime);
     void ApplySprite(BoundCurve& p_curve, GameObject& p_target, const std::string& p_path);
     /// Fires events with p_from < time <= p_to (p_inclusive: p_from too). False when an event

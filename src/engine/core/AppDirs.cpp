@@ -14,40 +14,46 @@ namespace engine
 
 namespace
 {
-std::optional<std::filesystem::path> s_override;
-
-std::optional<std::filesystem::path> Env(const char* p_name)
-{
-    const char* value = std::getenv(p_name);
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    return std::filesystem::path(value);
-}
+// The variables the rules read; nothing else of the environment is kept.
+constexpr const char* VARIABLES[] = {"CHALKDASH_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"};
 
 // XDG folders are ignored when relative, as the XDG rules ask.
-std::optional<std::filesystem::path> AbsoluteEnv(const char* p_name)
+std::optional<std::filesystem::path> Absolute(const DirSettings& p_settings, const char* p_name)
 {
-    auto value = Env(p_name);
+    auto value = p_settings.Variable(p_name);
     if (value && value->is_absolute())
         return value;
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> OverrideDir()
+std::optional<std::filesystem::path> AskedDataDir(const DirSettings& p_settings)
 {
-    if (s_override)
-        return s_override;
-    return Env("CHALKDASH_DATA_DIR");
+    if (p_settings.dataDir)
+        return p_settings.dataDir;
+    return p_settings.Variable("CHALKDASH_DATA_DIR");
 }
 } // namespace
 
-void AppDirs::SetOverride(std::optional<std::filesystem::path> p_dir) { s_override = std::move(p_dir); }
-
-const std::optional<std::filesystem::path>& AppDirs::Override() { return s_override; }
-
-std::filesystem::path AppDirs::Home()
+DirSettings DirSettings::FromProcess()
 {
-    if (auto home = AbsoluteEnv("HOME"))
+    DirSettings settings;
+    for (const char* name : VARIABLES)
+        if (const char* value = std::getenv(name))
+            settings.variables[name] = value;
+    return settings;
+}
+
+std::optional<std::filesystem::path> DirSettings::Variable(const std::string& p_name) const
+{
+    auto it = variables.find(p_name);
+    if (it == variables.end() || it->second.empty())
+        return std::nullopt;
+    return std::filesystem::path(it->second);
+}
+
+std::filesystem::path AppDirs::Home(const DirSettings& p_settings)
+{
+    if (auto home = Absolute(p_settings, "HOME"))
         return *home;
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -59,22 +65,22 @@ std::filesystem::path AppDirs::Home()
     throw std::runtime_error("no home folder: HOME is not set and the account has none");
 }
 
-std::filesystem::path AppDirs::DataDir()
+std::filesystem::path AppDirs::DataFolder(const DirSettings& p_settings)
 {
-    if (auto dir = OverrideDir())
-        return Ensure(*dir);
-    if (auto xdg = AbsoluteEnv("XDG_DATA_HOME"))
-        return Ensure(*xdg / "chalkdash");
-    return Ensure(Home() / ".local" / "share" / "chalkdash");
+    if (auto dir = AskedDataDir(p_settings))
+        return *dir;
+    if (auto xdg = Absolute(p_settings, "XDG_DATA_HOME"))
+        return *xdg / "chalkdash";
+    return Home(p_settings) / ".local" / "share" / "chalkdash";
 }
 
-std::filesystem::path AppDirs::CacheDir()
+std::filesystem::path AppDirs::CacheFolder(const DirSettings& p_settings)
 {
-    if (auto dir = OverrideDir())
-        return Ensure(*dir / "cache");
-    if (auto xdg = AbsoluteEnv("XDG_CACHE_HOME"))
-        return Ensure(*xdg / "chalkdash");
-    return Ensure(Home() / ".cache" / "chalkdash");
+    if (auto dir = AskedDataDir(p_settings))
+        return *dir / "cache";
+    if (auto xdg = Absolute(p_settings, "XDG_CACHE_HOME"))
+        return *xdg / "chalkdash";
+    return Home(p_settings) / ".cache" / "chalkdash";
 }
 
 std::filesystem::path AppDirs::Ensure(const std::filesystem::path& p_dir)

@@ -96,7 +96,6 @@ void KeyValueStore::Parse(const std::string& p_text)
         Log::Warning(m_file.string(), ": ignored ", badLines - MAX_REPORTED_LINES, " more lines without '='");
 }
 
-KeyValueStore KeyValueStore::OpenDefault() { return KeyValueStore(AppDirs::DataDir() / FILENAME); }
 
 bool KeyValueStore::HasKey(const std::string& p_key) const { return m_values.count(p_key) != 0; }
 

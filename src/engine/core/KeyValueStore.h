@@ -1,5 +1,6 @@
 #pragma once
-// The persistent key-value store: a human-editable "Key = value" file in the data directory.
+// The persistent key-value store: a human-editable "Key = value" file in the data directory
+// (Storage::OpenKeyValueStore).
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -22,8 +23,6 @@ public:
     explicit KeyValueStore(std::filesystem::path p_file);
     /// A store read from p_text as if it were the file p_file (which is not read; Save writes it).
     static KeyValueStore FromText(const std::string& p_text, std::filesystem::path p_file);
-    /// The store in the data directory.
-    static KeyValueStore OpenDefault();
 
     bool HasKey(const std::string& p_key) const;
     /// The stored value, or p_default when the key is absent. A value that does not parse

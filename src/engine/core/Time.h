@@ -8,6 +8,8 @@ class Time
 {
 public:
     static constexpr double FIXED_STEP = 0.02;
+    /// Slack for comparing engine times that were summed from steps (a delay due "now" fires now).
+    static constexpr double STEP_EPSILON = 1e-9;
     /// A frame longer than this counts as this long (and runs at most this many fixed steps).
     static constexpr double MAXIMUM_DELTA = 0.1;
 

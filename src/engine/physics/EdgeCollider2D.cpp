@@ -206,6 +206,22 @@ void EdgeCollider2D::RemoveFirstPoints(size_t p_count)
     RefreshNear(0, 1);
 }
 
+void EdgeCollider2D::TrimFront(size_t p_count, Vec2 p_first)
+{
+    RemoveFirstPoints(p_count);
+    if (m_points.empty() || m_points[0] == p_first)
+        return;
+    m_points[0] = p_first;
+    if (!InWorld() || PointSegments() == 0)
+        return;
+    // The first segment itself changed (it may also have become too short to keep or long
+    // enough again), then whatever kept segment follows it sees a new neighbour.
+    std::vector<ColliderShape> shapes;
+    AppendSegmentShapes(0, shapes);
+    ReplaceShapes(0, shapes);
+    RefreshNear(1, 1);
+}
+
 void EdgeCollider2D::AddPoint(Vec2 p_point)
 {
     m_points.push_back(p_point);

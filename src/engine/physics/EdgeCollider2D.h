@@ -21,6 +21,9 @@ public:
     void SetPoints(const std::vector<Vec2>& p_points);
     /// Drops the p_count oldest points.
     void RemoveFirstPoints(size_t p_count);
+    /// Drops the p_count oldest points and moves the new first point to p_first (a line that
+    /// shortens from its start part-way along a segment): only the first segments change.
+    void TrimFront(size_t p_count, Vec2 p_first);
     void AddPoint(Vec2 p_point);
     /// Segments that exist in the world (degenerate ones are not counted).
     size_t SegmentCount() const;

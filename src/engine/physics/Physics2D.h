@@ -82,7 +82,12 @@ public:
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
-    struct Impl;
+    // The parts of the world, each in files of its own (private headers beside this one).
+    struct Impl;             // the Box2D world and the parts below
+    struct ColliderRegistry; // colliders and bodies by id
+    struct ContactManager;   // records Box2D's contacts during the step, delivers them after
+    struct FixtureBuilder;   // collider shapes to Box2D fixtures
+    struct PoseSync;         // transforms to bodies and back, and interpolation
 
     // Called by the components.
     void AddCollider(Collider2D& p_collider);

@@ -6,15 +6,18 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace engine
 {
 
 class Collider2D;
+class Component;
 class Rigidbody2D;
 class Transform;
 
@@ -66,6 +69,33 @@ struct RigidbodyState
     Vec3 drawnPosition;
     float drawnRotation = 0.0f;
 };
+
+// Box2D aborts on segments and polygon sides shorter than this.
+constexpr float MIN_LENGTH = b2_linearSlop;
+
+inline b2Vec2 ToB2(Vec2 p_v) { return {p_v.x, p_v.y}; }
+inline Vec2 FromB2(const b2Vec2& p_v) { return {p_v.x, p_v.y}; }
+inline bool Finite(Vec2 p_v) { return std::isfinite(p_v.x) && std::isfinite(p_v.y); }
+
+/// One key for a pair of collider ids, whichever order they come in.
+inline std::uint64_t PairKey(std::uint32_t p_a, std::uint32_t p_b)
+{
+    if (p_a > p_b)
+        std::swap(p_a, p_b);
+    return (static_cast<std::uint64_t>(p_a) << 32) | p_b;
+}
+
+inline Collider2D* ColliderOf(const b2Fixture* p_fixture)
+{
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(p_fixture)->GetUserData().pointer);
+}
+
+/// The transforms from p_transform up to its root, nearest first.
+void CollectChain(const Transform& p_transform, std::vector<const Transform*>& p_out);
+
+/// Box2D asserts on non-finite coordinates; such a transform leaves its body where it was
+/// (false, with one warning).
+bool FinitePose(Vec2 p_position, float p_rotation, const Component& p_owner);
 
 /// The Box2D world of p_physics.
 inline b2World& WorldOf(const Physics2D& p_physics) { return *static_cast<b2World*>(p_physics.NativeWorld()); }

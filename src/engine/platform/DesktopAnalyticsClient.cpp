@@ -36,17 +36,19 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(std::filesystem::path p_logFile, 
 {
 }
 
-std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings()
+std::unique_ptr<DesktopAnalyticsClient> DesktopAnalyticsClient::FromSettings(std::filesystem::path p_dataDir)
 {
     std::unique_ptr<DesktopAnalyticsClient> client(new DesktopAnalyticsClient());
     client->m_fromSettings = true;
+    client->m_dataDir = std::move(p_dataDir);
     return client;
 }
 
 void DesktopAnalyticsClient::ResolveFromSettings()
 {
-    m_enabled = KeyValueStore::OpenDefault().GetInt(SETTING_KEY, 1) != 0;
-    m_logFile = AppDirs::DataDir() / LOG_FILENAME;
+    const std::filesystem::path dir = AppDirs::Ensure(m_dataDir);
+    m_enabled = KeyValueStore(dir / KeyValueStore::FILENAME).GetInt(SETTING_KEY, 1) != 0;
+    m_logFile = dir / LOG_FILENAME;
     m_fromSettings = false;
 }
 

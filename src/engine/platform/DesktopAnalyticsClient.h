@@ -21,11 +21,10 @@ public:
 
     /// Writes to p_logFile; with p_enabled false the check reports UnavailableDisabled.
     DesktopAnalyticsClient(std::filesystem::path p_logFile, bool p_enabled);
-    /// The event log in the data directory, switched by the "Analytics" setting of the default
-    /// key-value store. Both are looked up when the check starts, not here: making the platform's
-    /// services neither creates nor reads the data directory, so a command that moves to a
-    /// folder of its own first never touches the player's.
-    static std::unique_ptr<DesktopAnalyticsClient> FromSettings();
+    /// The event log in p_dataDir, switched by the "Analytics" setting of the key-value store
+    /// there. Both are looked up when the check starts, not here: making the client neither
+    /// creates nor reads the data directory.
+    static std::unique_ptr<DesktopAnalyticsClient> FromSettings(std::filesystem::path p_dataDir);
     /// Joins the check's worker thread.
     ~DesktopAnalyticsClient() override;
 
@@ -40,12 +39,13 @@ public:
 
 private:
     DesktopAnalyticsClient() = default;
-    /// FromSettings' client: the log and the switch from the data directory of the moment.
+    /// FromSettings' client: the log and the switch from its data directory.
     void ResolveFromSettings();
 
     std::filesystem::path m_logFile;
     bool m_enabled = false;
     bool m_fromSettings = false;
+    std::filesystem::path m_dataDir; // FromSettings' folder, until the check resolves it
     std::thread m_worker;
     std::mutex m_mutex; // guards m_out: the app-open event comes from the worker thread
     FileDescriptor m_out;

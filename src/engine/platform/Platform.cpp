@@ -38,7 +38,8 @@ PlatformServices Platform::Desktop()
 {
     PlatformServices services;
     services.urlOpener = std::make_shared<DesktopUrlOpener>();
-    services.analytics = DesktopAnalyticsClient::FromSettings();
+    services.analytics = [](const std::filesystem::path& p_dataDir) -> std::shared_ptr<AnalyticsClient>
+    { return DesktopAnalyticsClient::FromSettings(p_dataDir); };
     services.shareSheet = std::make_shared<DesktopShareSheet>();
     services.socialKit = std::make_shared<DesktopSocialClientKit>(services.urlOpener);
     return services;
@@ -48,7 +49,8 @@ PlatformServices Platform::Web()
 {
     PlatformServices services;
     services.urlOpener = std::make_shared<WebUrlOpener>();
-    services.analytics = DesktopAnalyticsClient::FromSettings();
+    services.analytics = [](const std::filesystem::path& p_dataDir) -> std::shared_ptr<AnalyticsClient>
+    { return DesktopAnalyticsClient::FromSettings(p_dataDir); };
     services.shareSheet = std::make_shared<DesktopShareSheet>();
     services.socialKit = std::make_shared<WebSocialClientKit>();
     return services;
@@ -58,7 +60,8 @@ PlatformServices Platform::Scripted()
 {
     PlatformServices services;
     services.urlOpener = std::make_shared<ScriptedUrlOpener>();
-    services.analytics = std::make_shared<ScriptedAnalyticsClient>();
+    services.analytics = [](const std::filesystem::path&) -> std::shared_ptr<AnalyticsClient>
+    { return std::make_shared<ScriptedAnalyticsClient>(); };
     services.shareSheet = std::make_shared<ScriptedShareSheet>();
     services.socialKit = std::make_shared<ScriptedSocialClientKit>();
     return services;
@@ -81,9 +84,16 @@ std::shared_ptr<UrlOpener> Platform::GetUrlOpener()
     return Require(s_services.urlOpener, "URL opener");
 }
 
-std::shared_ptr<AnalyticsClient> Platform::GetAnalytics()
+AnalyticsMaker Platform::SameAnalytics(std::shared_ptr<AnalyticsClient> p_client)
 {
-    return Require(s_services.analytics, "analytics client");
+    return [client = std::move(p_client)](const std::filesystem::path&) { return client; };
+}
+
+std::shared_ptr<AnalyticsClient> Platform::MakeAnalytics(const std::filesystem::path& p_dataDir)
+{
+    if (!s_services.analytics)
+        throw std::logic_error("no analytics client is installed (Platform::Install)");
+    return Require(s_services.analytics(p_dataDir), "analytics client");
 }
 
 std::shared_ptr<ShareSheet> Platform::GetShareSheet()

@@ -6,15 +6,21 @@
 #include "engine/platform/SocialClientKit.h"
 #include "engine/platform/UrlOpener.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace engine
 {
 
+/// Makes the analytics client of one engine, whose event log belongs in that engine's data
+/// directory p_dataDir (not made yet: the client makes it when its check starts).
+using AnalyticsMaker = std::function<std::shared_ptr<AnalyticsClient>(const std::filesystem::path& p_dataDir)>;
+
 struct PlatformServices
 {
     std::shared_ptr<UrlOpener> urlOpener;
-    std::shared_ptr<AnalyticsClient> analytics;
+    AnalyticsMaker analytics;
     std::shared_ptr<ShareSheet> shareSheet;
     std::shared_ptr<SocialClientKit> socialKit;
 };
@@ -40,9 +46,13 @@ public:
     /// Drops every service (tests use it to leave no state behind).
     static void Reset();
 
+    /// A maker that hands every engine the same client (tests that read one scripted log).
+    static AnalyticsMaker SameAnalytics(std::shared_ptr<AnalyticsClient> p_client);
+
     /// The current services; each throws std::logic_error when none is installed.
     static std::shared_ptr<UrlOpener> GetUrlOpener();
-    static std::shared_ptr<AnalyticsClient> GetAnalytics();
+    /// A client for the engine whose data directory is p_dataDir.
+    static std::shared_ptr<AnalyticsClient> MakeAnalytics(const std::filesystem::path& p_dataDir);
     static std::shared_ptr<ShareSheet> GetShareSheet();
     static std::shared_ptr<SocialClientKit> GetSocialKit();
     static const PlatformServices& Current();

@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include "game/autoplay/AutoPlayerTuning.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -8,11 +10,11 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/run/GameManager.h"
-#include "game/runners/Distraction.h"
-#include "game/runners/Floor.h"
-#include "game/runners/IdolBomb.h"
-#include "game/runners/PlatformRow.h"
+#include "game/context/Run.h"
+#include "game/level/Distraction.h"
+#include "game/level/Floor.h"
+#include "game/level/IdolBomb.h"
+#include "game/level/PlatformRow.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -23,61 +25,10 @@
 namespace game
 {
 
+using namespace auto_player;
+
 namespace
 {
-// Half the side of a level block.
-constexpr float HALF_CELL = 0.75f;
-// Height of a drawn line above the surface it lies on: runners land on it, not in the surface.
-constexpr float LINE_LIFT = 0.08f;
-// Runners pass under a block whose underside is at least this far above the floor.
-constexpr float HEADROOM = 1.6f;
-// A pod this far above a block's top is reached by running on the block.
-constexpr float POD_REACH = 2.5f;
-// Feet this far below a pod's centre touch it.
-constexpr float POD_FEET = 0.7f;
-// Rise per unit run of the path on its way up to a block or a pod.
-constexpr float SLOPE = 0.5f;
-// A stroke that is late for a place climbs steeper: going up, runners hold to the line.
-constexpr float SLOPE_LATE = 1.5f;
-// Fall per unit run beyond a place: runners that fly off the bend land on the line further on.
-constexpr float SLOPE_DOWN = 1.0f;
-// Gaps up to this wide between two places are bridged straight.
-constexpr float BRIDGE_GAP = 8.0f;
-// Half the width of the stretch the path keeps level under a pod.
-constexpr float POD_HALF = 0.2f;
-// How far ahead of each runner the line must already lie, and with how much life to spare.
-constexpr float AHEAD = 8.0f;
-constexpr float SPARE_LIFE = 0.8f;
-// Slowest speed assumed for a runner when judging how long it needs a line.
-constexpr float SLOWEST = 5.0f;
-// Longest stroke: a finger that is busy far ahead cannot renew a line behind.
-constexpr float LONGEST_STROKE = 36.0f;
-// Past the goal the released runners are meant to fall, which ends the run.
-constexpr float PAST_GOAL = 2.5f;
-constexpr float REFERENCE_WIDTH = 1280.0f;
-// From a runner's position down to its feet.
-constexpr float FEET_BELOW = 0.4f;
-// Feet this far below the path: the runner has fallen and is let go.
-constexpr float LOST_BELOW = 1.5f;
-// Seconds of grace for a lead on the floor: it does not fall, the runners on lines come first.
-constexpr float LEAD_CALM = 1.0f;
-// The finger stays this far behind the right edge of what it has seen: a block that comes on
-// screen there still leaves room to climb to it.
-constexpr float EDGE_ROOM = 16.0f;
-// The lead runs on the floor until a place is this near; then the crowd goes up on lines.
-constexpr float LEAD_AHEAD = 10.0f;
-// A pod that pops while every runner is further away than this was popped by a bomb.
-constexpr float POPPED_FROM_AFAR = 2.0f;
-// Room a runner needs under a post; an obstacle taller than a post is a wall, not in the way.
-constexpr float POST_ROOM = 1.0f;
-constexpr float POST_TALLEST = 4.0f;
-constexpr float POST_APRON = 1.5f;
-
-int Key(float p_value)
-{
-    return static_cast<int>(std::lround(p_value * 4.0f));
-}
-
 // Calls p_visit(point, life) for every drawn point in the band a path at p_height can stand on,
 // newest first. A point goes when any newer one expires: its life is the least of those after it.
 template <typename Visit>
@@ -191,11 +142,10 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now)
+void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
 {
     m_view = p_camera.WorldViewRect();
-    GameManager* manager = GameManager::Instance();
-    if (Level* level = manager->GetLevel())
+    if (Level* level = p_run.GetLevel())
     {
         m_goalX = level->GoalX();
         if (Floor* floor = level->m_Floor.Get())
@@ -255,7 +205,7 @@ void AutoPlayer::Look(engine::Engine& p_engine, const engine::Camera& p_camera, 
         m_runners.push_back(runner);
         front = std::max(front, runner.position.x);
     };
-    if (StickmenHandler* crowd = manager->Stickmen())
+    if (StickmenHandler* crowd = p_run.Stickmen())
     {
         add(crowd->Lead(), true);
         for (Stickman* runner : crowd->Stickmen())
@@ -293,125 +243,6 @@ float AutoPlayer::KnownRight(double p_now) const
         right = std::max(right, sample.viewRight);
     }
     return right;
-}
-
-void AutoPlayer::Plan(double p_now)
-{
-    auto known = [&](const Seen& p_seen) {
-        return p_seen.present && p_seen.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9;
-    };
-    std::vector<engine::Vec2> blocks;
-    std::vector<engine::Vec2> pods;
-    m_posts.clear();
-    for (const auto& [key, seen] : m_seen)
-    {
-        if (!known(seen))
-            continue;
-        if (seen.kind == Kind::Block)
-            blocks.push_back(seen.position);
-        else if (seen.kind == Kind::Pod && seen.active)
-            pods.push_back(seen.position);
-        else if (seen.kind == Kind::Post)
-            m_posts.push_back({seen.position.x - seen.size.x * 0.5f, seen.position.x + seen.size.x * 0.5f,
-                               seen.position.y - seen.size.y * 0.5f, seen.position.y + seen.size.y * 0.5f});
-    }
-    std::sort(blocks.begin(), blocks.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
-        return Key(p_a.y) != Key(p_b.y) ? p_a.y < p_b.y : p_a.x < p_b.x;
-    });
-
-    // Rows of touching blocks, each with its top and underside.
-    struct Row
-    {
-        float left, right, top, bottom;
-        bool used = false;
-    };
-    std::vector<Row> rows;
-    for (engine::Vec2 block : blocks)
-    {
-        if (!rows.empty() && Key(rows.back().top - HALF_CELL) == Key(block.y) &&
-            block.x - HALF_CELL - rows.back().right < 0.3f)
-        {
-            rows.back().right = block.x + HALF_CELL;
-            continue;
-        }
-        rows.push_back({block.x - HALF_CELL, block.x + HALF_CELL, block.y + HALF_CELL, block.y - HALF_CELL});
-    }
-
-    m_features.clear();
-    for (Row& row : rows)
-    {
-        bool low = row.bottom < m_floorTop + HEADROOM;
-        bool podOnTop = std::any_of(pods.begin(), pods.end(), [&](engine::Vec2 p_pod) {
-            return p_pod.x >= row.left - 0.3f && p_pod.x <= row.right + 0.3f && p_pod.y >= row.top &&
-                   p_pod.y <= row.top + POD_REACH;
-        });
-        if (low || podOnTop)
-        {
-            row.used = true;
-            m_features.push_back({row.left, row.right, row.top + LINE_LIFT, true});
-        }
-    }
-    for (engine::Vec2 pod : pods)
-    {
-        float feet = pod.y - POD_FEET;
-        if (feet > m_floorTop + LINE_LIFT + 0.3f)
-            m_features.push_back({pod.x - POD_HALF, pod.x + POD_HALF, feet, false});
-    }
-    // A row the path would run into is climbed too, so runners never meet a block's side.
-    for (int pass = 0; pass < 2; ++pass)
-        for (Row& row : rows)
-        {
-            if (row.used)
-                continue;
-            float highest = std::max({PathHeight(row.left), PathHeight(row.right), PathHeight((row.left + row.right) * 0.5f)});
-            if (highest > row.bottom - 1.0f && highest < row.top + 0.5f)
-            {
-                row.used = true;
-                m_features.push_back({row.left, row.right, row.top + LINE_LIFT, true});
-            }
-        }
-    // A short gap between two places is bridged straight: a dip at line speed throws runners.
-    m_bridges.clear();
-    for (const Feature& from : m_features)
-    {
-        const Feature* next = nullptr;
-        for (const Feature& to : m_features)
-            if (to.left > from.right && to.left - from.right <= BRIDGE_GAP && (next == nullptr || to.left < next->left))
-                next = &to;
-        if (next != nullptr)
-            m_bridges.push_back({from.right, next->left, from.top, next->top});
-    }
-}
-
-float AutoPlayer::StrokeHeight(float p_x) const
-{
-    return std::min(PathHeight(p_x), m_capY + SLOPE_LATE * std::max(p_x - m_capX, 0.0f));
-}
-
-float AutoPlayer::PathHeight(float p_x) const
-{
-    float height = m_floorTop + LINE_LIFT;
-    for (const Feature& feature : m_features)
-    {
-        float rise = p_x < feature.left ? SLOPE * (feature.left - p_x) : p_x > feature.right ? SLOPE_DOWN * (p_x - feature.right) : 0.0f;
-        height = std::max(height, feature.top - rise);
-    }
-    for (const Bridge& bridge : m_bridges)
-        if (p_x >= bridge.left && p_x <= bridge.right)
-            height = std::max(height, bridge.leftTop + (bridge.rightTop - bridge.leftTop) * (p_x - bridge.left) / (bridge.right - bridge.left));
-    // A path that would run into a post dips under it, falling to it and climbing away as
-    // steeply as runners follow. The dip is wider than the post by more than a finger's move
-    // in a frame, so that the line drawn between two of its points keeps under it too.
-    for (const Post& post : m_posts)
-    {
-        float under = post.bottom - POST_ROOM;
-        float left = post.left - POST_APRON;
-        float right = post.right + POST_APRON;
-        float beside = p_x < left ? left - p_x : p_x > right ? p_x - right : 0.0f;
-        if (height > under && height < post.top + POST_ROOM)
-            height = std::min(height, under + SLOPE_DOWN * beside);
-    }
-    return height;
 }
 
 bool AutoPlayer::OnSolid(float p_x, float p_height) const

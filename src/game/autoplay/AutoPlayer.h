@@ -16,7 +16,7 @@
 namespace game
 {
 
-class GameManager;
+class Run;
 
 class AutoPlayer : public TouchPlayer
 {
@@ -118,11 +118,22 @@ private:
         float frontX = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) override;
     std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
+    /// Rows of touching blocks, each with its top and underside.
+    struct Row
+    {
+        float left, right, top, bottom;
+        bool used = false;
+    };
+    /// The path from what the player knows by p_now, in steps.
     void Plan(double p_now);
+    void GatherKnown(double p_now, std::vector<engine::Vec2>& p_blocks, std::vector<engine::Vec2>& p_pods);
+    static std::vector<Row> RowsOf(std::vector<engine::Vec2> p_blocks);
+    void PlaceFeatures(std::vector<Row>& p_rows, const std::vector<engine::Vec2>& p_pods);
+    void BridgeGaps();
     float PathHeight(float p_x) const;
     /// The path as the stroke in progress draws it: no steeper than a runner can climb from
     /// where the stroke began.

@@ -81,7 +81,7 @@ private:
         float travelled = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) override;
+    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) override;
     std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
@@ -91,6 +91,12 @@ private:
     float KnownRight(double p_now);
     /// Decides the stroke across the next gap of the course once the gap is in sight.
     void PlanNext(double p_now);
+    // PlanNext's steps.
+    bool StartCourse(double p_now, const std::vector<Row>& p_rows);
+    bool CourseStep(double p_now, float p_right, const std::vector<Row>& p_rows);
+    engine::Vec2 StrokeStart(float p_x);
+    void AimAtRow(const Row& p_next, float p_x, double p_now);
+    void DrawFloorPiece(float p_x, float p_right, double p_now);
     /// Plans a straight-ish stroke; p_bowUp bends it upwards only (it must pass over a corner).
     void Plan(engine::Vec2 p_from, engine::Vec2 p_to, double p_now, bool p_bowUp = false);
     /// The same through several points, each piece straight-ish.

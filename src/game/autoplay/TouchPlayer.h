@@ -16,6 +16,8 @@ class Engine;
 namespace game
 {
 
+class Run;
+
 class TouchPlayer
 {
 public:
@@ -23,15 +25,16 @@ public:
 
     /// Called once between two frames: looks at the screen and returns the finger's moves for
     /// the next frame (none, or several in order: a long frame carries several moves of a
-    /// moving finger). p_now is the real time in seconds.
-    std::vector<TouchAction> Update(engine::Engine& p_engine, double p_now);
+    /// moving finger). p_run is the run of the action screen now open (null: none, and the
+    /// finger stays up); p_now is the real time in seconds.
+    std::vector<TouchAction> Update(engine::Engine& p_engine, const Run* p_run, double p_now);
 
     /// Strokes begun so far.
     virtual int Strokes() const = 0;
 
 protected:
     /// Looks at what the camera shows; every frame, also while no run is on.
-    virtual void Look(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now) = 0;
+    virtual void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) = 0;
     /// The finger's moves while the run is on; p_frame is the time since the last call.
     virtual std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                           double p_frame) = 0;

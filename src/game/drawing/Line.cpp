@@ -6,22 +6,10 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 namespace game
 {
-
-namespace
-{
-std::vector<engine::Vec2> Flatten(const std::vector<engine::Vec3>& p_points)
-{
-    std::vector<engine::Vec2> result;
-    result.reserve(p_points.size() + 1);
-    for (const engine::Vec3& point : p_points)
-        result.push_back(point.XY());
-    return result;
-}
-} // namespace
 
 void Line::Awake()
 {
@@ -33,7 +21,7 @@ void Line::Awake()
 
 void Line::AddPoint(engine::Vec3 p_point)
 {
-    float lifetime = GameSettings::m_LineLifetime;
+    float lifetime = GameSettings::Instance(GetEngine()).m_LineLifetime;
     if (m_points.empty())
     {
         m_points.push_back(p_point);
@@ -57,12 +45,22 @@ void Line::AddPoint(engine::Vec3 p_point)
     UpdateLine();
 }
 
+std::vector<engine::Vec2> Line::SolidPoints() const
+{
+    std::vector<engine::Vec2> result;
+    result.reserve(m_points.size() / POINTS_PER_STEP + 3);
+    for (size_t i = 0; i < m_points.size(); ++i)
+        if (i == 0 || IsCorner(i))
+            result.push_back(m_points[i].XY());
+    return result;
+}
+
 void Line::UpdateLine()
 {
     if (m_lineRenderer)
         m_lineRenderer->SetPositions(m_points);
     if (m_collider)
-        m_collider->SetPoints(Flatten(m_points));
+        m_collider->SetPoints(SolidPoints());
     m_hasHook = false;
 }
 
@@ -73,7 +71,7 @@ void Line::End()
     engine::Vec2 a = m_points[m_points.size() - 2].XY();
     engine::Vec2 b = m_points.back().XY();
     engine::Vec2 d = (b - a).Normalized();
-    std::vector<engine::Vec2> vertices = Flatten(m_points);
+    std::vector<engine::Vec2> vertices = SolidPoints();
     // At a right angle to the last segment, turned clockwise: it catches runners at the end.
     vertices.push_back({b.x + HOOK_LENGTH * d.y, b.y - HOOK_LENGTH * d.x});
     if (m_collider)
@@ -120,8 +118,15 @@ void Line::Update()
 void Line::Expire(size_t p_newestExpired)
 {
     size_t removed = p_newestExpired + 1;
+    // The collider's vertices among the expired points go; when the new oldest point lies
+    // between two corners, the last of them moves there instead (the first segment shortens).
+    size_t solidRemoved = 0;
+    for (size_t i = 0; i < removed; ++i)
+        solidRemoved += i == 0 || IsCorner(i) ? 1 : 0;
+    bool firstIsCorner = removed == m_points.size() || IsCorner(removed);
     m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(removed));
     m_lifeTimes.erase(m_lifeTimes.begin(), m_lifeTimes.begin() + static_cast<std::ptrdiff_t>(removed));
+    m_expiredCount += removed;
 
     if (m_points.empty())
     {
@@ -138,8 +143,13 @@ void Line::Expire(size_t p_newestExpired)
                 system->Play();
     }
     // Only the expired segments leave the physics world; the rest of the line stays as it is.
-    if (m_collider && !m_hasHook)
-        m_collider->RemoveFirstPoints(removed);
+    if (m_collider)
+    {
+        if (firstIsCorner)
+            m_collider->RemoveFirstPoints(solidRemoved);
+        else
+            m_collider->TrimFront(solidRemoved - 1, m_points.front().XY());
+    }
     UpdateLine();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // One drawn stroke: a polyline whose points each live a few seconds and expire from the oldest
 // end, drawn by the line renderer and made solid by the two-sided edge collider on the same
-// object, both built from the same world points (the object keeps the identity transform).
+// object, both in world points (the object keeps the identity transform). The renderer gets
+// every point; the collider only the corners (the accepted finger positions) and the oldest
+// point, since the points between two corners lie on the segment joining them: the same solid
+// shape with a quarter of the edges.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -48,6 +51,8 @@ public:
 
     const std::vector<engine::Vec3>& Points() const { return m_points; }
     const std::vector<float>& LifeTimes() const { return m_lifeTimes; }
+    /// The collider's vertices for the current points: the oldest point, then every corner.
+    std::vector<engine::Vec2> SolidPoints() const;
 
     void Awake() override;
     /// Ageing: expired points leave from the oldest end.
@@ -55,6 +60,8 @@ public:
 
 private:
     void Expire(size_t p_newestExpired);
+    /// Whether the point at p_index is an accepted finger position (or the line's first point).
+    bool IsCorner(size_t p_index) const { return (p_index + m_expiredCount) % POINTS_PER_STEP == 0; }
 
     engine::Ref<engine::LineRenderer> m_lineRenderer;
     engine::Ref<engine::EdgeCollider2D> m_collider;
@@ -65,6 +72,8 @@ private:
     bool m_isPaused = false;
     float m_timeSinceLastPoint = 0.0f;
     bool m_hasHook = false;
+    /// Points expired so far: the corners are every fourth point counted from the line's start.
+    size_t m_expiredCount = 0;
 };
 
 } // namespace game

@@ -8,8 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/drawing/Line.h"
 #include "game/level/Level.h"
-#include "game/run/GameManager.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <stdexcept>
 
@@ -19,7 +18,7 @@ namespace game
 void WorldCanvas::Start()
 {
     m_State = CanvasState::IDLE;
-    m_LineDistanceTreshold = GameSettings::m_LineDistanceTreshold;
+    m_LineDistanceTreshold = GameSettings::Instance(GetEngine()).m_LineDistanceTreshold;
     m_lines.clear();
     m_currentColor = 0;
 }
@@ -49,8 +48,7 @@ engine::Vec2 WorldCanvas::ScreenToWorld(engine::Vec2 p_screen) const
 
 void WorldCanvas::Update()
 {
-    GameManager* run = GameManager::Instance();
-    if (run != nullptr && run->State() == GameManager::GameState::GAME_LOADING)
+    if (!m_readsStrokes)
         return;
     if (m_inputRoad == InputRoad::Touch)
         ReadTouch();
@@ -135,7 +133,7 @@ void WorldCanvas::OnBeginDrawing(engine::Vec2 p_touchPoint)
 
 void WorldCanvas::CreateNewPoint(engine::Vec2 p_point)
 {
-    m_LineDistanceTreshold = GameSettings::m_LineDistanceTreshold;
+    m_LineDistanceTreshold = GameSettings::Instance(GetEngine()).m_LineDistanceTreshold;
     engine::GameObject& object = GetEngine().Instantiate(m_lineTemplate, &GetTransform(), true);
     Line* line = object.GetComponent<Line>();
     if (line == nullptr)

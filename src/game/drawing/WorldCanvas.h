@@ -57,6 +57,10 @@ public:
 
     /// Stores the level and enables the surface.
     void SetLevel(Level* p_level);
+    /// Whether the enabled surface reads strokes. The run switches it off while its level
+    /// loads and on when the run begins; a surface without a run reads them at once.
+    void SetReadsStrokes(bool p_value) { m_readsStrokes = p_value; }
+    bool ReadsStrokes() const { return m_readsStrokes; }
     /// The three stroke steps; points are in screen pixels.
     void OnBeginDrawing(engine::Vec2 p_touchPoint);
     void OnContinueDrawing(engine::Vec2 p_touchPoint);
@@ -94,6 +98,7 @@ private:
     float m_LineDistanceTreshold = 1.0f;
     engine::Ref<Level> m_Level;
     bool m_isPaused = false;
+    bool m_readsStrokes = true;
 };
 
 } // namespace game

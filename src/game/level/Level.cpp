@@ -5,8 +5,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
 #include "game/level/Pod.h"
-#include "game/runners/Floor.h"
-#include "game/runners/Ramp.h"
+#include "game/level/Floor.h"
+#include "game/level/Ramp.h"
+#include "game/context/Run.h"
 
 #include <stdexcept>
 
@@ -120,6 +121,12 @@ void Level::Start()
     m_Floor = walls->GetGameObject().GetComponentInChildren<Floor>();
     if (Floor* floor = m_Floor.Get())
         floor->Setup(m_Bounds.center.x, m_Bounds.Size().x);
+}
+
+void Level::SetRun(Run* p_run)
+{
+    for (RunPiece* piece : GetGameObject().GetComponentsInChildren<RunPiece>(true))
+        piece->SetRun(p_run);
 }
 
 } // namespace game

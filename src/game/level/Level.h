@@ -18,6 +18,7 @@ namespace game
 
 class Floor;
 class Ramp;
+class Run;
 
 class Level : public engine::Component
 {
@@ -49,6 +50,9 @@ class Level : public engine::Component
     /// Releases, straight up, every enabled pod strictly inside the main camera's view that
     /// has not released its runner yet. Nothing without a main camera.
     void ActivateOnscreenPods();
+    /// Hands p_run (null: none) to every piece now under the level that talks to the run (the
+    /// builder does once the level is built; a piece added later needs it handed again).
+    void SetRun(Run* p_run);
 
     void Awake() override;
     /// The level's floor, found under "Walls" at the level's start (null without one).

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "game/level/Level.h"
 #include "game/level/StageSerializer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,7 +160,7 @@ Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, const Stage& p_
         ceiling->SetSize({bounds.Size().x, ceiling->Size().y});
     }
 
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     const CharacterGameInfo* gameInfo = global != nullptr ? global->CurrentGameInfo() : nullptr;
     if (gameInfo == nullptr)
         throw std::runtime_error(
@@ -206,6 +206,7 @@ Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, const Stage& p_
     level->OneStarTarget = p_stage.oneStar;
     level->TwoStarTarget = p_stage.twoStar;
     level->ThreeStarTarget = p_stage.threeStar;
+    level->SetRun(m_run.Get());
     return *level;
 }
 

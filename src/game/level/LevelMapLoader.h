@@ -5,6 +5,8 @@
 // object templates set on this loader.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/context/Run.h"
 #include "game/level/Stage.h"
 
 #include <optional>
@@ -41,6 +43,9 @@ class LevelMapLoader : public engine::Component
     void SetPod(std::string p_template) { m_Pod = std::move(p_template); }
     void SetIdolBomb(std::string p_template) { m_IdolBomb = std::move(p_template); }
     const std::string& LevelTemplate() const { return m_LevelTemplate; }
+    /// The run the built level's pieces talk to; set by content. Without one a level is built
+    /// for looking at only (its pods cannot release runners).
+    void SetRun(Run* p_run) { m_run = p_run; }
 
     /// Loads every level file (".xml") under "Levels/" through the engine's resources, sorted by
     /// LevelOrderKey of its name (a stable sort), replacing any earlier list. Other files there
@@ -84,6 +89,7 @@ class LevelMapLoader : public engine::Component
     std::string m_Pod;
     std::string m_IdolBomb;
     std::optional<std::vector<TextResource>> m_XmlLevels;
+    engine::Ref<Run> m_run;
 };
 
 } // namespace game

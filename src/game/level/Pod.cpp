@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/run/GameManager.h"
 #include "game/runners/Stickman.h"
 
 #include <cmath>
@@ -20,7 +19,7 @@ void Pod::Awake()
 
 void Pod::Spawn(engine::Vec2 p_exitAngle)
 {
-    GameManager* manager = GameManager::Instance();
+    Run* manager = GetRun();
     if (manager == nullptr)
         throw std::logic_error("a pod needs the run controller to release its runner");
     m_ExitAngle = p_exitAngle;
@@ -44,7 +43,7 @@ void Pod::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject& other = p_other.GetGameObject();
     if (m_IsCollided || !other.CompareTag("Player"))
         return;
-    GameManager* manager = GameManager::Instance();
+    Run* manager = GetRun();
     if (&other == m_SpawnedStickman.Get() || manager == nullptr || manager->IsPaused())
         return;
     engine::Vec3 self = GetTransform().Position();

@@ -7,13 +7,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/context/Run.h"
 
 #include <vector>
 
 namespace game
 {
 
-class Pod : public engine::Component
+class Pod : public engine::Component, public RunPiece
 {
   public:
     /// Set by content: the pod's animator (bool "mPopped", an event calling OnPopAnimEnd at the

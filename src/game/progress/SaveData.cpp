@@ -1,7 +1,8 @@
 #include "game/progress/SaveData.h"
 
-#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
+#include "engine/core/Owned.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/FileMover.h"
@@ -13,13 +14,12 @@
 namespace game
 {
 
-SaveData& SaveData::Instance()
+SaveData& SaveData::Instance(engine::Engine& p_engine)
 {
-    static SaveData s_instance;
-    return s_instance;
+    return engine::GetOwned<SaveData>(p_engine);
 }
 
-SaveData::SaveData()
+SaveData::SaveData(engine::Engine& p_engine) : m_storage(&p_engine.GetSubsystem<engine::Storage>())
 {
     ResetData();
 }
@@ -31,7 +31,7 @@ SaveData::SaveData(std::filesystem::path p_filePath) : m_filePath(std::move(p_fi
 
 std::filesystem::path SaveData::FilePath() const
 {
-    return m_filePath ? *m_filePath : engine::AppDirs::DataDir() / SAVE_FILENAME;
+    return m_filePath ? *m_filePath : m_storage->DataDir() / SAVE_FILENAME;
 }
 
 void SaveData::ResetData()

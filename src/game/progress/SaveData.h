@@ -1,6 +1,6 @@
 #pragma once
 // The progress store: stage results and unlocks, reward images, the tutorial flag. One instance
-// for the process; loaded once at start-up and written back whole by Save after each change.
+// per engine; loaded once at start-up and written back whole by Save after each change.
 #include "game/common/GameTypes.h"
 
 #include <array>
@@ -10,6 +10,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine
+{
+class Engine;
+class Storage;
+} // namespace engine
 
 namespace game
 {
@@ -51,11 +57,13 @@ class SaveData
 
     static constexpr const char* SAVE_FILENAME = "data.dat";
 
-    /// The process-wide store, created (in the reset state, not loaded) on first use.
-    static SaveData& Instance();
+    /// p_engine's store, created (in the reset state, not loaded) on first use. Callers name the
+    /// engine whose progress they mean (a component passes GetEngine()): nothing depends on which
+    /// engine runs at the moment, and two engines in one process never share a store.
+    static SaveData& Instance(engine::Engine& p_engine);
 
-    /// A store whose file is "data.dat" in engine::AppDirs::DataDir(), resolved at each Load/Save.
-    SaveData();
+    /// A store whose file is "data.dat" in p_engine's data directory, resolved at each Load/Save.
+    explicit SaveData(engine::Engine& p_engine);
     /// A store kept in p_filePath (tests, the command line).
     explicit SaveData(std::filesystem::path p_filePath);
 
@@ -141,6 +149,7 @@ class SaveData
     void Raise(const char* p_message);
 
     std::optional<std::filesystem::path> m_filePath;
+    const engine::Storage* m_storage = nullptr; // with no file path: the folder of the engine
     SaveDataFile m_saveData;
     bool m_writesHeld = false;
     Problem m_problem;

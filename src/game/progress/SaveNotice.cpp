@@ -16,7 +16,7 @@ void SaveNotice::SetPanel(engine::GameObject* p_panel, engine::ui::Text* p_text)
 
 const SaveData& SaveNotice::Store() const
 {
-    return m_store != nullptr ? *m_store : SaveData::Instance();
+    return m_store != nullptr ? *m_store : SaveData::Instance(GetEngine());
 }
 
 bool SaveNotice::IsShowing() const

@@ -26,7 +26,7 @@ class SaveNotice : public engine::Component
 
     /// p_panel is shown and hidden; p_text gets the message. Both are set by content.
     void SetPanel(engine::GameObject* p_panel, engine::ui::Text* p_text);
-    /// The store watched; SaveData::Instance() when not set.
+    /// The store watched; the engine's (SaveData::Instance) when not set.
     void SetStore(const SaveData* p_store) { m_store = p_store; }
     bool IsShowing() const;
 

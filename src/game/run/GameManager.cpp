@@ -1,17 +1,18 @@
 #include "game/run/GameManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Owned.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
@@ -24,11 +25,16 @@
 namespace game
 {
 
+GameManager* GameManager::Instance(const engine::Engine& p_engine)
+{
+    return engine::SoleInstance<GameManager>::Of(p_engine);
+}
+
 namespace
 {
-Global& TheGlobal()
+Global& TheGlobal(const engine::Engine& p_engine)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(p_engine);
     if (global == nullptr)
         throw std::logic_error("the action screen needs the game context (Global) to exist");
     return *global;
@@ -40,9 +46,9 @@ bool LeadAtGoal(const StickmenHandler* p_crowd)
     return lead != nullptr && lead->HasReachedGoal();
 }
 
-ScreenManager& TheScreenManager()
+ScreenManager& TheScreenManager(const engine::Engine& p_engine)
 {
-    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager* screens = ScreenManager::Instance(p_engine);
     if (screens == nullptr)
         throw std::logic_error("the action screen needs the screen manager to exist");
     return *screens;
@@ -98,7 +104,7 @@ int GameManager::CalculateStars(int p_score, int p_oneStar, int p_twoStar, int p
 
 void GameManager::Awake()
 {
-    s_instance = this;
+    GetEngine().GetSubsystem<engine::SoleInstance<GameManager>>().Replace(*this);
     RegisterOperation("PauseGame", [this](const engine::OperationArgs&) { PauseGame(); });
     RegisterOperation("UnPauseGame", [this](const engine::OperationArgs&) { UnPauseGame(); });
     RegisterOperation("Restart", [this](const engine::OperationArgs&) { Restart(); });
@@ -108,25 +114,26 @@ void GameManager::Awake()
 
 void GameManager::OnDestroy()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    GetEngine().GetSubsystem<engine::SoleInstance<GameManager>>().Release(*this);
 }
 
 void GameManager::Start()
 {
-    Global& global = TheGlobal();
+    Global& global = TheGlobal(GetEngine());
     if (global.LevelFileId() != -1)
-        AnalyticsWrapper::Instance().LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
+        AnalyticsWrapper::Instance(GetEngine()).LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                         global.CurrentLevel());
 
     engine::Transform& world = m_worldCanvas->GetTransform();
     m_level = m_levelLoader->GenerateLevel(world, m_levelLoader->LoadLevelInfo(global.LevelFileId()));
 
-    SaveData& save = SaveData::Instance();
+    SaveData& save = SaveData::Instance(GetEngine());
     save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
     save.Save();
 
     m_worldCanvas->SetLevel(m_level.Get());
+    // Enabled, but no strokes until the screen change is over and the run begins.
+    m_worldCanvas->SetReadsStrokes(false);
 
     m_gauge->SetTotalMobs(m_level->GetPodCount());
     m_totalPods = m_level->GetPodCount();
@@ -156,7 +163,7 @@ void GameManager::Update()
     switch (m_State)
     {
     case GameState::GAME_LOADING:
-        if (!TheScreenManager().IsLoading())
+        if (!TheScreenManager(GetEngine()).IsLoading())
             StartGame();
         break;
     case GameState::GAME_RUNNING:
@@ -177,6 +184,8 @@ void GameManager::Update()
 void GameManager::StartGame()
 {
     m_State = GameState::GAME_RUNNING;
+    if (WorldCanvas* canvas = m_worldCanvas.Get())
+        canvas->SetReadsStrokes(true);
     m_Stickmen->StartStickmen();
 }
 
@@ -202,11 +211,11 @@ void GameManager::onGoal(Stickman* p_stickMan)
 
     int score = m_GoalReach - 1;
     int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
-    Global& global = TheGlobal();
-    SaveData& save = SaveData::Instance();
+    Global& global = TheGlobal(GetEngine());
+    SaveData& save = SaveData::Instance(GetEngine());
     save.SetStageInfo(global.CurrentCharacter(), global.CurrentLevel(), score, stars);
     save.Save();
-    AnalyticsWrapper::Instance().LogLevelEndEvent(global.LevelFileId(), global.CurrentCharacter(),
+    AnalyticsWrapper::Instance(GetEngine()).LogLevelEndEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                   global.CurrentLevel(), score, stars);
     m_resultsWindow->Show(global.CurrentCharacter(), score, m_totalPods, stars);
 }
@@ -319,21 +328,21 @@ void GameManager::OnApplicationFocus(bool p_focused)
 
 void GameManager::Restart()
 {
-    Global& global = TheGlobal();
-    AnalyticsWrapper::Instance().LogLevelRestartEvent(global.LevelFileId(), global.CurrentCharacter(),
+    Global& global = TheGlobal(GetEngine());
+    AnalyticsWrapper::Instance(GetEngine()).LogLevelRestartEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                       global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
                                                       m_Stickmen->ActiveStickmenCount(), Score());
-    TheScreenManager().ReloadScene();
+    TheScreenManager(GetEngine()).ReloadScene();
 }
 
 void GameManager::ExitGame()
 {
-    Global& global = TheGlobal();
-    AnalyticsWrapper::Instance().LogLevelQuitEvent(global.LevelFileId(), global.CurrentCharacter(),
+    Global& global = TheGlobal(GetEngine());
+    AnalyticsWrapper::Instance(GetEngine()).LogLevelQuitEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                    global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
                                                    m_Stickmen->ActiveStickmenCount(), Score());
     global.SetCurrentGameInfo(nullptr);
-    TheScreenManager().LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
+    TheScreenManager(GetEngine()).LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
 }
 
 } // namespace game

@@ -5,10 +5,10 @@
 // pods release. One per action screen; a restart reloads the screen and makes a new one.
 // A run whose lead dies on the way never reaches the results: it is lost, the play field
 // freezes and the lost window offers a restart or the way back to the level select.
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/context/Run.h"
 
 #include <cstdint>
 #include <string>
@@ -26,34 +26,26 @@ class Stickman;
 class StickmenHandler;
 class WorldCanvas;
 
-class GameManager : public engine::Component
+class GameManager : public Run
 {
   public:
-    enum class GameState : std::int32_t
-    {
-        GAME_LOADING = 0,
-        GAME_RUNNING = 1,
-        GAME_END = 2,
-        GAME_RESULTS = 3,
-    };
-
     /// Force per unit of a pod's exit direction given to the runner it releases.
     static constexpr float SPAWN_FORCE = 400.0f;
     /// Time scale while the player's pause is on: nearly stopped, never 0.
     static constexpr float PAUSED_TIME_SCALE = 0.0001f;
 
-    /// The controller of the current action screen, or nullptr.
-    static GameManager* Instance() { return s_instance; }
+    /// The controller of p_engine's current action screen, or nullptr (see Global::Instance).
+    static GameManager* Instance(const engine::Engine& p_engine);
 
-    GameState State() const { return m_State; }
+    GameState State() const override { return m_State; }
     /// The player's pause (pause window shown).
-    bool IsPaused() const { return m_IsPaused; }
+    bool IsPaused() const override { return m_IsPaused; }
     /// An overlay (the bomb's) has frozen the play field.
-    bool IsOverlayEnabled() const { return m_IsOverlayEnabled; }
-    void SetIsOverlayEnabled(bool p_value) { m_IsOverlayEnabled = p_value; }
-    StickmenHandler* Stickmen() const { return m_Stickmen.Get(); }
+    bool IsOverlayEnabled() const override { return m_IsOverlayEnabled; }
+    void SetIsOverlayEnabled(bool p_value) override { m_IsOverlayEnabled = p_value; }
+    StickmenHandler* Stickmen() const override { return m_Stickmen.Get(); }
     /// The lead died before it reached the goal: the run can never reach the results.
-    bool IsLost() const { return m_IsLost; }
+    bool IsLost() const override { return m_IsLost; }
 
     // Content: the screen's collaborators. Not owned.
     /// The drawing surface; its transform is the parent of the level and the background.
@@ -70,7 +62,7 @@ class GameManager : public engine::Component
     void SetResultsWindow(Results& p_results);
 
     /// The level built at start-up, and the background built for it.
-    Level* GetLevel() const { return m_level.Get(); }
+    Level* GetLevel() const override { return m_level.Get(); }
     Parallax* Background() const { return m_background.Get(); }
     /// Distinct runners, the lead included, that have touched the goal.
     int GoalReach() const { return m_GoalReach; }
@@ -84,15 +76,15 @@ class GameManager : public engine::Component
     void StartGame();
     /// A runner touched the goal (null: the per-frame check). Counts each runner once and ends
     /// the run when the lead is there and no released runner is alive.
-    void onGoal(Stickman* p_stickMan);
+    void onGoal(Stickman* p_stickMan) override;
     /// Creates a released runner at p_position launched along p_spawnAngle; paused when the
     /// game is. Throws engine::ResourceError when the runner template is not registered.
-    Stickman& SpawnStickman(engine::Vec2 p_position, engine::Vec2 p_spawnAngle);
+    Stickman& SpawnStickman(engine::Vec2 p_position, engine::Vec2 p_spawnAngle) override;
     /// Releases every pod now on screen.
     void ActivateOnscreenPods();
     /// Freezes or resumes the play field: runners, camera and lines. A lost run stays frozen.
-    void PauseAll();
-    void UnPauseAll();
+    void PauseAll() override;
+    void UnPauseAll() override;
     /// The player's pause: only while running or ending, not twice, and not once the run is lost
     /// (the lost window is up instead).
     void PauseGame();
@@ -115,7 +107,6 @@ class GameManager : public engine::Component
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
-    static inline GameManager* s_instance = nullptr;
 
     GameState m_State = GameState::GAME_LOADING;
     bool m_IsPaused = false;

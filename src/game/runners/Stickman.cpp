@@ -10,8 +10,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
-#include "game/runners/Floor.h"
+#include "game/context/GameSettings.h"
+#include "game/runners/LevelFloor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <algorithm>
@@ -30,6 +30,7 @@ constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 
 void Stickman::Awake()
 {
+    m_settings = &GameSettings::Instance(GetEngine());
     FetchBody();
     m_Animator = GetComponentInChildren<engine::Animator>(true);
     if (m_Animator)
@@ -116,7 +117,7 @@ void Stickman::PhysicsStep()
         }
         {
             Accelerate();
-            float cap = m_isFloored ? GameSettings::m_MaxVelocityOnFloor : GameSettings::m_MaxVelociy;
+            float cap = m_isFloored ? m_settings->m_MaxVelocityOnFloor : m_settings->m_MaxVelociy;
             Vec2 velocity = body.Velocity();
             if (velocity.SqrLength() > cap * cap)
                 body.SetVelocity(velocity.Normalized() * cap);
@@ -220,7 +221,7 @@ void Stickman::Accelerate()
         angle = std::acos(std::clamp(Vec2::Dot(m_PrevDirection, facing) / root, -1.0f, 1.0f)) * DEGREES_PER_RADIAN;
     // A small turn is followed one push late; a sharp one at once.
     Vec2 direction = angle < TURN_FOLLOW_ANGLE ? m_PrevDirection : facing;
-    m_Rigidbody->AddForce(direction * GameSettings::m_Acceleration, engine::ForceMode2D::Impulse);
+    m_Rigidbody->AddForce(direction * m_settings->m_Acceleration, engine::ForceMode2D::Impulse);
     m_PrevDirection = facing;
 }
 
@@ -256,7 +257,7 @@ void Stickman::StartMoving()
     StartAnim();
     FetchBody();
     engine::Rigidbody2D& body = *m_Rigidbody;
-    body.SetGravityScale(GameSettings::m_GravityRate);
+    body.SetGravityScale(m_settings->m_GravityRate);
     body.WakeUp();
     body.SetVelocity({0.0f, 0.0f});
     body.SetAngularVelocity(0.0f);
@@ -338,7 +339,7 @@ void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
     }
     else if (other.CompareTag("Collider"))
         m_State = State::Bumping;
-    else if (other.CompareTag("Start") && other.GetComponent<Floor>() == nullptr)
+    else if (other.CompareTag("Start") && other.GetComponent<LevelFloor>() == nullptr)
         DieInCrowd();
 }
 

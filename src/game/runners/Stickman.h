@@ -19,6 +19,8 @@ class Transform;
 namespace game
 {
 
+class GameSettings;
+
 class Stickman : public engine::Component
 {
 public:
@@ -105,6 +107,7 @@ private:
     bool IsHidden() const;
     void FetchBody();
 
+    const GameSettings* m_settings = nullptr; // the engine's, read at each use
     bool m_HasReachedGoal = false;
     State m_State = State::Stopped;
     engine::Ref<engine::Rigidbody2D> m_Rigidbody;

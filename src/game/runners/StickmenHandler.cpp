@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ std::vector<Stickman*> StickmenHandler::Stickmen() const
 
 void StickmenHandler::PrepLead(engine::Vec3 p_startPosition)
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     const CharacterGameInfo* info = global != nullptr ? global->CurrentGameInfo() : nullptr;
     if (info == nullptr)
         throw std::runtime_error("the lead runner needs the current character's game info");

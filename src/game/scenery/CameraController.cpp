@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/SmoothDamp.h"
 
 namespace game
@@ -19,7 +19,7 @@ void CameraController::SetTarget(engine::Component* p_runner, std::function<bool
         return;
     }
     m_targetRb = p_runner->GetComponent<engine::Rigidbody2D>();
-    m_follow.prevTargetX = p_runner->GetTransform().Position().x + GameSettings::m_CamOffset;
+    m_follow.prevTargetX = p_runner->GetTransform().Position().x + GameSettings::Instance(GetEngine()).m_CamOffset;
 }
 
 void CameraController::OnEnable()
@@ -81,7 +81,7 @@ void CameraController::Follow(FollowState& p_state, float p_targetX) const
     engine::Vec2 velocity = body != nullptr ? body->Velocity() : engine::Vec2{};
     bool reachedGoal = m_hasReachedGoal && m_hasReachedGoal();
     bool stalled = velocity.x <= STALL_SPEED && !reachedGoal;
-    float offset = GameSettings::m_CamOffset;
+    float offset = GameSettings::Instance(GetEngine()).m_CamOffset;
     float step = GetTime().FixedDeltaTime();
 
     // The approach zone is judged on the camera, so a runner far ahead cannot cut it short.

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 
 #include <algorithm>
 
@@ -24,8 +24,8 @@ void SetHeight(engine::ui::Image* p_bar, int p_height)
 
 void Margins::Apply()
 {
-    SetHeight(m_marginTop.Get(), GameSettings::m_MarginTop);
-    SetHeight(m_marginBottom.Get(), GameSettings::m_MarginBottom);
+    SetHeight(m_marginTop.Get(), GameSettings::Instance(GetEngine()).m_MarginTop);
+    SetHeight(m_marginBottom.Get(), GameSettings::Instance(GetEngine()).m_MarginBottom);
 }
 
 } // namespace game

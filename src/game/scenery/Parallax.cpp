@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/LandmarkId.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 
 #include <cmath>
@@ -159,7 +159,7 @@ void Parallax::FitView(const engine::Camera& p_camera)
 
     // The front layer rides under the camera: tiled, it is made as wide as the view (and a
     // little more), so that it reaches both screen edges whatever their distance.
-    if (engine::SpriteRenderer* front = GetLayer(5); front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
+    if (engine::SpriteRenderer* front = GetLayer(FRONT_LAYER); front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
         SetWidth(*front, 2.0f * (m_ViewWidth + FRONT_OVERLAP));
 }
 
@@ -177,7 +177,7 @@ float Parallax::CameraViewWidth() const
 
 void Parallax::PlaceLandmarks()
 {
-    const Global* global = Global::Instance();
+    const Global* global = Global::Instance(GetEngine());
     const LevelInfoObject* level = global != nullptr ? global->CurrentLevelInfo() : nullptr;
     if (level == nullptr || !level->Landmarks)
         return;
@@ -231,7 +231,7 @@ void Parallax::LateUpdate()
     for (int index = 1; index <= 4; ++index)
         if (engine::SpriteRenderer* layer = GetLayer(index))
             MoveX(layer->GetTransform(), LayerStart(index) + t * (LayerEnd(index) - LayerStart(index)));
-    if (engine::SpriteRenderer* front = GetLayer(5))
+    if (engine::SpriteRenderer* front = GetLayer(FRONT_LAYER))
         MoveX(front->GetTransform(), viewX);
 }
 

@@ -26,6 +26,10 @@ class Parallax : public engine::Component
 {
 public:
     static constexpr int LAYER_COUNT = 6;
+    /// The sky, which stays put behind everything.
+    static constexpr int SKY_LAYER = 0;
+    /// The fringe in front of the play field, riding with the camera.
+    static constexpr int FRONT_LAYER = 5;
     static constexpr float WIDTH_ALLOWANCE = 24.0f;
     static constexpr float X_ALLOWANCE = -2.0f;
 

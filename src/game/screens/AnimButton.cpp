@@ -60,7 +60,7 @@ void AnimButton::OnPointerUp(engine::ui::PointerEventData& p_data)
         animator->SetTrigger("Clicked");
     if (ButtonSE* se = GetComponent<ButtonSE>())
         se->PlaySE();
-    else if (SoundManager* sound = SoundManager::Instance())
+    else if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayButtonSE();
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current(GetEngine());
     m_currentEventSystem = events;

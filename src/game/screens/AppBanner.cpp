@@ -43,7 +43,7 @@ void AppBanner::Change()
 
 void AppBanner::OpenApp()
 {
-    AnalyticsWrapper::Instance().LogBannerEvent(m_currentBanner);
+    AnalyticsWrapper::Instance(GetEngine()).LogBannerEvent(m_currentBanner);
     if (m_banners.empty())
         return;
     engine::Platform::GetUrlOpener()->Open(m_banners[static_cast<size_t>(m_currentBanner)].url);

@@ -20,7 +20,7 @@ void BackButton::Start()
 void BackButton::Update()
 {
     // One change at a time: the key during a transition would start a second one.
-    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() && !ScreenManager::ChangeUnderWay())
+    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() && !ScreenManager::ChangeUnderWay(GetEngine()))
         Pressed(Press::BackKey);
 }
 
@@ -35,7 +35,7 @@ void BackButton::Pressed(Press p_press)
 
 void BackButton::Activate()
 {
-    if (ScreenManager* screens = ScreenManager::Instance())
+    if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
         screens->LoadNextLevel(m_screenToLoad);
 }
 

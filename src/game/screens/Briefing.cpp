@@ -1,7 +1,7 @@
 #include "game/screens/Briefing.h"
 
 #include "engine/core/GameObject.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 namespace game
@@ -52,9 +52,9 @@ void Briefing::Show(CharacterId p_character, int p_score, int p_total, int p_sta
 
 void Briefing::Hide()
 {
-    if (ScreenManager::ChangeUnderWay())
+    if (ScreenManager::ChangeUnderWay(GetEngine()))
         return; // the run being started keeps its level
-    if (Global* global = Global::Instance())
+    if (Global* global = Global::Instance(GetEngine()))
         global->SetCurrentLevelInfo(nullptr);
     if (engine::Animator* animator = m_animator.Get())
     {

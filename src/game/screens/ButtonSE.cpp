@@ -20,7 +20,7 @@ void ButtonSE::Start()
 
 void ButtonSE::PlaySE()
 {
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = SoundManager::Instance(GetEngine());
     if (sound == nullptr)
         return;
     if (m_seClip)

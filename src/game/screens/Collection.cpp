@@ -41,7 +41,7 @@ void Collection::SetFullScreen(engine::GameObject* p_display, engine::ui::Image*
 
 void Collection::Start()
 {
-    SaveData& save = SaveData::Instance();
+    SaveData& save = SaveData::Instance(GetEngine());
     const int count = static_cast<int>(m_sets.size());
     m_thumbnails.assign(m_sets.size(), nullptr);
     int y = m_topY;
@@ -83,7 +83,7 @@ void Collection::Start()
 
 void Collection::DisplayFullScreen(int p_index)
 {
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayButtonSE();
     if (engine::GameObject* display = m_fullScreenDisplay.Get())
         display->SetActive(true);
@@ -91,14 +91,14 @@ void Collection::DisplayFullScreen(int p_index)
         image->SetSprite(m_sets.at(static_cast<std::size_t>(p_index)).m_fullImage);
     if (CollectionThumbnail* thumbnail = m_thumbnails.at(static_cast<std::size_t>(p_index)).Get())
         thumbnail->SetViewed();
-    SaveData& save = SaveData::Instance();
+    SaveData& save = SaveData::Instance(GetEngine());
     save.SetCgViewed(p_index);
     save.Save();
 }
 
 void Collection::CloseFullscreen()
 {
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayBackSE();
     if (engine::GameObject* display = m_fullScreenDisplay.Get())
         display->SetActive(false);

@@ -10,8 +10,8 @@ namespace game
 void DebugButton::Start()
 {
     if (auto* button = GetComponent<engine::ui::Button>())
-        button->OnClick().AddListener([] {
-            if (ScreenManager* screens = ScreenManager::Instance())
+        button->OnClick().AddListener([&engine = GetEngine()] {
+            if (ScreenManager* screens = ScreenManager::Instance(engine))
                 screens->ShowDebug();
         });
 }

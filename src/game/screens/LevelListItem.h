@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/common/GameTypes.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/LevelInfoObject.h"
 
 #include <array>
 #include <functional>

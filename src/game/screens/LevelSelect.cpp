@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 
@@ -52,8 +52,8 @@ void LevelSelect::Start()
     LevelMapLoader& loader = *m_LevelLoader;
     loader.LoadLevels();
 
-    SaveData& save = SaveData::Instance();
-    Global* global = Global::Instance();
+    SaveData& save = SaveData::Instance(GetEngine());
+    Global* global = Global::Instance(GetEngine());
     const LevelInfoObject* starting = global != nullptr ? global->StartingLevel() : nullptr;
     if (starting != nullptr)
         save.UnlockStage(starting->Character, starting->LevelId); // saved with the next change
@@ -133,7 +133,7 @@ bool LevelSelect::CloseFirst(BackButton::Press p_press)
     Briefing* briefing = m_briefing.Get();
     if (briefing == nullptr || !briefing->IsShowing())
         return false;
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayBackSE();
     briefing->Hide();
     return true;
@@ -160,24 +160,24 @@ void LevelSelect::LateUpdate()
 
 void LevelSelect::SelectLevel(LevelListItem& p_item, int p_total)
 {
-    if (ScreenManager::ChangeUnderWay())
+    if (ScreenManager::ChangeUnderWay(GetEngine()))
         return; // a tap under the closing cover must not change the level being started
     if (LevelListItem* previous = m_selectedLevelItem.Get(); previous != nullptr && previous != &p_item)
         previous->Deselect();
     m_selectedLevelItem = &p_item;
 
-    if (Global* global = Global::Instance())
+    if (Global* global = Global::Instance(GetEngine()))
         global->SetCurrentLevelInfo(p_item.LevelInfo());
     float itemX = 0.0f;
     if (auto* rect = p_item.GetGameObject().GetComponent<engine::ui::RectTransform>())
         itemX = rect->AnchoredPosition().x;
     float pageX = m_scrollPage->AnchoredPosition().x;
     int side = pageX > 0.5f * m_viewport->Size().x - itemX ? -1 : 1;
-    SaveData::StageInfo state = SaveData::Instance().GetStageState(p_item.Character(), p_item.Level());
+    SaveData::StageInfo state = SaveData::Instance(GetEngine()).GetStageState(p_item.Character(), p_item.Level());
     if (Briefing* briefing = m_briefing.Get())
         briefing->Show(p_item.Character(), state.Goal, p_total, state.Stars, side);
 
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = SoundManager::Instance(GetEngine());
     if (sound != nullptr && sound->SfxSource() != nullptr && m_selectSE)
         sound->SfxSource()->PlayOneShot(m_selectSE);
 }

@@ -22,7 +22,7 @@ void ScreenButton::Activate()
 {
     if (m_screenToLoad == ScreenId::SCREEN_NONE)
         return;
-    if (ScreenManager* screens = ScreenManager::Instance())
+    if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
         screens->LoadNextLevel(m_screenToLoad);
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/ScreenManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Owned.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +9,11 @@
 
 namespace game
 {
+
+ScreenManager* ScreenManager::Instance(const engine::Engine& p_engine)
+{
+    return engine::SoleInstance<ScreenManager>::Of(p_engine);
+}
 
 namespace
 {
@@ -31,12 +37,11 @@ SoundManager::BgmId ScreenManager::BgmOf(ScreenId p_screen)
 
 void ScreenManager::Awake()
 {
-    if (s_instance != nullptr && s_instance != this)
+    if (!GetEngine().GetSubsystem<engine::SoleInstance<ScreenManager>>().Claim(*this))
     {
         GetEngine().Destroy(GetGameObject());
         return;
     }
-    s_instance = this;
     if (GetTransform().Parent() == nullptr)
         GetEngine().DontDestroyOnLoad(GetGameObject());
     GetEngine().AddSceneLoadedListener(
@@ -54,13 +59,12 @@ void ScreenManager::Awake()
 
 void ScreenManager::OnDestroy()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    GetEngine().GetSubsystem<engine::SoleInstance<ScreenManager>>().Release(*this);
 }
 
 void ScreenManager::Start()
 {
-    if (s_instance != this)
+    if (Instance(GetEngine()) != this)
         return;
     if (engine::GameObject* holder = m_tapParticleHolder.Get())
     {
@@ -69,7 +73,7 @@ void ScreenManager::Start()
         for (engine::ParticleSystem* particles : holder->GetComponentsInChildren<engine::ParticleSystem>())
             m_tapParticles.emplace_back(particles);
     }
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayBgm(GetCurrentBgm());
 }
 
@@ -124,7 +128,7 @@ engine::Coroutine ScreenManager::LoadLevelWithTransition()
 void ScreenManager::StartLoadLevel()
 {
     m_isLoading = true;
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = SoundManager::Instance(GetEngine());
     if (sound != nullptr && GetCurrentBgm() != sound->CurrentBgm())
         sound->StopBgm();
 }
@@ -133,7 +137,7 @@ void ScreenManager::LoadLevel()
 {
     GetEngine().GetTime().SetTimeScale(1.0f);
     GetEngine().LoadScene(static_cast<int>(m_currentScreen), engine::LoadSceneMode::Single);
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayBgm(GetCurrentBgm());
 }
 

@@ -21,11 +21,15 @@ namespace game
 class ScreenManager : public engine::Component
 {
 public:
-    /// The surviving instance, or nullptr.
-    static ScreenManager* Instance() { return s_instance; }
+    /// p_engine's surviving instance, or nullptr (see Global::Instance).
+    static ScreenManager* Instance(const engine::Engine& p_engine);
     /// A screen change is under way: input that would start another one, or change what the
     /// coming screen works on, is to be ignored.
-    static bool ChangeUnderWay() { return s_instance != nullptr && s_instance->IsLoading(); }
+    static bool ChangeUnderWay(const engine::Engine& p_engine)
+    {
+        const ScreenManager* manager = Instance(p_engine);
+        return manager != nullptr && manager->IsLoading();
+    }
     /// The music of a screen; every value outside 1..6 has none.
     static SoundManager::BgmId BgmOf(ScreenId p_screen);
 
@@ -68,7 +72,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline ScreenManager* s_instance = nullptr;
 
     void StartChange();
     void MoveTapHolder();

@@ -2,12 +2,18 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Owned.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace game
 {
+
+SoundManager* SoundManager::Instance(const engine::Engine& p_engine)
+{
+    return engine::SoleInstance<SoundManager>::Of(p_engine);
+}
 
 void SoundManager::SetSources(engine::AudioSource* p_bgmSource, engine::AudioSource* p_sfxSource)
 {
@@ -17,12 +23,11 @@ void SoundManager::SetSources(engine::AudioSource* p_bgmSource, engine::AudioSou
 
 void SoundManager::Awake()
 {
-    if (s_instance != nullptr && s_instance != this)
+    if (!GetEngine().GetSubsystem<engine::SoleInstance<SoundManager>>().Claim(*this))
     {
         GetEngine().Destroy(GetGameObject());
         return;
     }
-    s_instance = this;
     if (GetTransform().Parent() == nullptr)
         GetEngine().DontDestroyOnLoad(GetGameObject());
     RegisterOperation("PlayButtonSE", [this](const engine::OperationArgs&) { PlayButtonSE(); });
@@ -35,8 +40,7 @@ void SoundManager::Awake()
 
 void SoundManager::OnDestroy()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    GetEngine().GetSubsystem<engine::SoleInstance<SoundManager>>().Release(*this);
 }
 
 void SoundManager::PlayBgm(BgmId p_id)

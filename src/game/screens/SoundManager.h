@@ -26,8 +26,8 @@ public:
         BGM_RESULTS = 4,
     };
 
-    /// The surviving instance, or nullptr.
-    static SoundManager* Instance() { return s_instance; }
+    /// p_engine's surviving instance, or nullptr (see Global::Instance).
+    static SoundManager* Instance(const engine::Engine& p_engine);
 
     // Content.
     void SetSources(engine::AudioSource* p_bgmSource, engine::AudioSource* p_sfxSource);
@@ -54,7 +54,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline SoundManager* s_instance = nullptr;
 
     engine::Ref<engine::AudioSource> m_bgmSource;
     engine::Ref<engine::AudioSource> m_sfxSource;

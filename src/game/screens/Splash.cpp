@@ -10,7 +10,7 @@ namespace game
 
 void Splash::Skip()
 {
-    if (ScreenManager* screens = ScreenManager::Instance())
+    if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
         screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
 }
 
@@ -21,7 +21,7 @@ void Splash::Update()
         Skip();
     if (input.BackKeyDown())
         Skip();
-    ScreenManager* screens = ScreenManager::Instance();
+    ScreenManager* screens = ScreenManager::Instance(GetEngine());
     if (screens != nullptr && screens->IsLoading())
         return;
     // The splash is first drawn at the end of its first frame; the time before that (start-up,

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/PrimaryPointer.h"
 #include "game/screens/SoundManager.h"
 
@@ -30,7 +30,7 @@ void Title::Awake()
 
 void Title::Start()
 {
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     if (global != nullptr && global->IsFirstLoad())
     {
         if (engine::GameObject* tapText = m_tapText.Get())
@@ -38,7 +38,7 @@ void Title::Start()
         if (engine::Animator* animator = m_animator.Get())
             animator->SetTrigger("FirstLoad");
     }
-    if (!SaveData::Instance().HasSeenTutorial())
+    if (!SaveData::Instance(GetEngine()).HasSeenTutorial())
         if (ScreenButton* play = m_playButton.Get())
             play->OverrideScreenToLoad(ScreenId::SCREEN_TUTORIAL);
     if (AboutPopup* about = m_aboutPopup.Get())
@@ -51,13 +51,13 @@ void Title::Start()
 void Title::Update()
 {
     engine::Input& input = GetEngine().GetSubsystem<engine::Input>();
-    Global* global = Global::Instance();
+    Global* global = Global::Instance(GetEngine());
     if (PrimaryPointer::WasReleased(input) && global != nullptr && global->IsFirstLoad())
     {
         global->SetIsFirstLoad(false);
         if (engine::Animator* animator = m_animator.Get())
             animator->SetTrigger("Tap");
-        SoundManager* sound = SoundManager::Instance();
+        SoundManager* sound = SoundManager::Instance(GetEngine());
         if (sound != nullptr && sound->SfxSource() != nullptr && m_tapToStartClip)
             sound->SfxSource()->PlayOneShot(m_tapToStartClip);
     }

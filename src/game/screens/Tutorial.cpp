@@ -49,7 +49,7 @@ void Tutorial::SetActive(const engine::Ref<engine::GameObject>& p_object, bool p
 
 void Tutorial::Start()
 {
-    SaveData& save = SaveData::Instance();
+    SaveData& save = SaveData::Instance(GetEngine());
     m_hasSeenTutorial = save.HasSeenTutorial();
     if (m_currentPage <= 0)
         SetActive(m_leftButton, false);
@@ -114,13 +114,13 @@ bool Tutorial::CloseFirst(BackButton::Press p_press)
     // A click sounds through the button's own sound; the key sounds here.
     if (p_press != BackButton::Press::BackKey)
         return false;
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance(GetEngine()))
         sound->PlayBackSE();
     // On the first visit the button is only there on the last page, and there the key goes on
     // to the level select: the tutorial stands between the title and it.
     if (m_hasSeenTutorial)
         return false;
-    if (ScreenManager* screens = ScreenManager::Instance())
+    if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
         screens->LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
     return true;
 }

@@ -1,17 +1,19 @@
 #include "game/social/AnalyticsWrapper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Owned.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/Platform.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace game
 {
 
-AnalyticsWrapper& AnalyticsWrapper::Instance()
+AnalyticsWrapper& AnalyticsWrapper::Instance(engine::Engine& p_engine)
 {
-    static AnalyticsWrapper s_instance;
-    return s_instance;
+    return engine::GetOwned<AnalyticsWrapper>(p_engine);
 }
 
 AnalyticsWrapper::~AnalyticsWrapper()
@@ -22,7 +24,14 @@ AnalyticsWrapper::~AnalyticsWrapper()
 
 void AnalyticsWrapper::Init()
 {
-    Init(engine::Platform::GetAnalytics());
+    if (m_engine == nullptr)
+        throw std::logic_error("an analytics wrapper of no engine needs a client to Init");
+    if (m_client)
+    {
+        engine::Log::Warning("analytics already initialised; ignoring the second Init");
+        return;
+    }
+    Init(engine::Platform::MakeAnalytics(m_engine->GetSubsystem<engine::Storage>().DataPath()));
 }
 
 void AnalyticsWrapper::Init(std::shared_ptr<engine::AnalyticsClient> p_client)

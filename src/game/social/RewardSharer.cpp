@@ -1,7 +1,8 @@
 #include "game/social/RewardSharer.h"
 
-#include "engine/core/AppDirs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/Platform.h"
 #include "engine/serial/RegularFile.h"
 #include "game/social/AnalyticsWrapper.h"
@@ -29,14 +30,16 @@ template <typename... Args, typename F> std::function<void(Args...)> RewardShare
     };
 }
 
-RewardSharer::RewardSharer()
-    : RewardSharer(engine::Platform::GetShareSheet(), engine::Platform::GetSocialKit(), AnalyticsWrapper::Instance())
+RewardSharer::RewardSharer(engine::Engine& p_engine)
+    : RewardSharer(engine::Platform::GetShareSheet(), engine::Platform::GetSocialKit(),
+                   AnalyticsWrapper::Instance(p_engine), p_engine.GetSubsystem<engine::Storage>())
 {
 }
 
 RewardSharer::RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet,
-                           std::shared_ptr<engine::SocialClientKit> p_kit, AnalyticsWrapper& p_analytics)
-    : m_shareSheet(std::move(p_shareSheet)), m_kit(std::move(p_kit)), m_analytics(p_analytics)
+                           std::shared_ptr<engine::SocialClientKit> p_kit, AnalyticsWrapper& p_analytics,
+                           const engine::Storage& p_storage)
+    : m_shareSheet(std::move(p_shareSheet)), m_kit(std::move(p_kit)), m_analytics(p_analytics), m_storage(p_storage)
 {
 }
 
@@ -201,7 +204,7 @@ std::filesystem::path RewardSharer::PrepareImage()
         throw std::runtime_error("no PNG data for the reward image");
     // The name is easy to guess, so the file is made new, never opened through whatever already
     // sits at that name (a planted link above all); a taken name moves on to the next tick.
-    const std::filesystem::path folder = engine::AppDirs::CacheDir();
+    const std::filesystem::path folder = m_storage.CacheDir();
     const std::int64_t ticks = m_now();
     std::string filename;
     engine::FileDescriptor out;
@@ -239,7 +242,7 @@ void RewardSharer::DeleteTempImage()
 {
     if (m_tempImageFilename.empty())
         return;
-    std::filesystem::path path = engine::AppDirs::CacheDir() / m_tempImageFilename;
+    std::filesystem::path path = m_storage.CacheDir() / m_tempImageFilename;
     m_tempImageFilename.clear();
     std::error_code error;
     std::filesystem::remove(path, error);

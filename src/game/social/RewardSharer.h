@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+namespace engine
+{
+class Engine;
+class Storage;
+} // namespace engine
+
 namespace game
 {
 
@@ -59,11 +65,12 @@ public:
         std::function<void(ShareOutcome)> onOutcome;
     };
 
-    /// The platform's current share sheet and kit, and the process-wide analytics wrapper.
-    RewardSharer();
-    /// p_analytics must outlive this object.
+    /// The platform's current share sheet and kit, with p_engine's analytics wrapper and cache
+    /// directory; p_engine must outlive this object.
+    explicit RewardSharer(engine::Engine& p_engine);
+    /// p_analytics and p_storage (whose cache directory takes the image) must outlive this object.
     RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet, std::shared_ptr<engine::SocialClientKit> p_kit,
-                 AnalyticsWrapper& p_analytics);
+                 AnalyticsWrapper& p_analytics, const engine::Storage& p_storage);
     /// Deletes a temporary image still waiting for its outcome; outcomes arriving later are ignored.
     ~RewardSharer();
     RewardSharer(const RewardSharer&) = delete;
@@ -110,6 +117,7 @@ private:
     std::shared_ptr<engine::ShareSheet> m_shareSheet;
     std::shared_ptr<engine::SocialClientKit> m_kit;
     AnalyticsWrapper& m_analytics;
+    const engine::Storage& m_storage;
     Listener m_listener;
     RewardShareContent m_content;
     std::string m_tempImageFilename;

@@ -18,18 +18,18 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/scenery/CameraController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/screens/ScreensTestSupport.h"
 #include "game/run/GameManager.h"
-#include "game/runners/Floor.h"
+#include "game/level/Floor.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -160,14 +160,15 @@ TEST_F(ActionContentTest, LevelEntriesAreFoundByCharacterAndStage)
         EXPECT_THROW(content::FindLevelEntry(engine, bad), std::invalid_argument) << bad;
 
     game::Global& global = content::PrepareActionLevel(engine, entry);
-    EXPECT_EQ(game::Global::Instance(), &global);
+    EXPECT_EQ(game::Global::Instance(engine), &global);
     EXPECT_EQ(global.CurrentLevel(), 1);
     EXPECT_EQ(&content::PrepareActionLevel(engine, entry), &global) << "one context";
 }
 
 TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
 {
-    engine::Engine engine;
+    testsupport::EngineFixture fixture("chalkdash-action-scene");
+    engine::Engine& engine = fixture.Engine();
     content::RegisterAll(engine);
     content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0")).SetEnabled(false);
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
@@ -241,7 +242,8 @@ TEST(ActionView, EveryScreenShapeSeesTheSameWidthCentredOnTheFollowedPoint)
 TEST(ActionScene, AHeadlessRunRasterisesNoArt)
 {
     std::uint64_t before = engine::Texture::RasterCount();
-    engine::Engine engine;
+    testsupport::EngineFixture fixture("chalkdash-action-scene");
+    engine::Engine& engine = fixture.Engine();
     content::RegisterAll(engine);
     content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
@@ -257,14 +259,15 @@ TEST(ActionScene, AHeadlessRunRasterisesNoArt)
 TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
 {
     screens_test::InstallScriptedPlatform();
-    engine::Engine engine;
+    testsupport::EngineFixture fixture("chalkdash-action-scene");
+    engine::Engine& engine = fixture.Engine();
     content::RegisterAll(engine);
     content::PrepareActionLevel(engine, content::FindLevelEntry(engine, "Tovia:0"));
     engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
     for (int frame = 0; frame < 90; ++frame)
         engine.Tick(1.0 / 60.0);
-    game::GameManager* manager = game::GameManager::Instance();
+    game::GameManager* manager = game::GameManager::Instance(engine);
     ASSERT_NE(manager, nullptr);
     engine::GameObject* canvas = engine.Find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -293,7 +296,7 @@ TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
         engine.Tick(1.0 / 60.0);
     EXPECT_EQ(lostRun.Get(), nullptr) << "the screen was reloaded";
     engine.Tick(1.0 / 60.0);
-    ASSERT_NE(game::GameManager::Instance(), nullptr);
-    EXPECT_FALSE(game::GameManager::Instance()->IsLost());
+    ASSERT_NE(game::GameManager::Instance(engine), nullptr);
+    EXPECT_FALSE(game::GameManager::Instance(engine)->IsLost());
     engine::Platform::Reset();
 }

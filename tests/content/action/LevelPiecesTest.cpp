@@ -3,8 +3,8 @@
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "engine/core/Engine.h"
-#include "game/run/DataAssets.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
 #include "support/ScratchDir.h"
 
 #include <fstream>

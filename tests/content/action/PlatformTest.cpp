@@ -7,7 +7,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/runners/RunnerWorld.h"
-#include "game/runners/PlatformRow.h"
+#include "game/level/PlatformRow.h"
 #include "game/runners/Stickman.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ struct PlatformWorld
     engine::GameObject* level = nullptr;
     PlatformWorld()
     {
-        runners_test::UseDefaultTuning();
+        runners_test::UseDefaultTuning(engine);
         engine.SetRethrowCallbackErrors(true);
         content::ApplyProjectSettings(engine);
         content::RegisterRunnersContent(engine);

@@ -1,7 +1,6 @@
 #include "content/hud/HudContent.h"
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,12 +10,12 @@
 #include "engine/ui/Image.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
-#include "game/run/DataAssets.h"
-#include "game/run/Global.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 #include "game/screens/Popup.h"
-#include "support/IsolatedDataDir.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +38,8 @@ constexpr double FRAME = 1.0 / 60.0;
 class HudContentFixture : public ::testing::Test
 {
 protected:
-    HudContentFixture() : dataDir(std::filesystem::temp_directory_path() / ("hud-content-" + std::to_string(::getpid())))
+    HudContentFixture()
     {
-        std::filesystem::create_directories(dataDir);
-        engine::AppDirs::SetOverride(dataDir);
         engine.SetRethrowCallbackErrors(true);
         engine::RenderSystem& render = engine.GetSubsystem<engine::RenderSystem>();
         render.SetVirtualScreenSize(960, 540);
@@ -56,7 +53,7 @@ protected:
                     folder + std::string(CharacterName(static_cast<CharacterId>(c))), [](engine::GameObject&) {});
         DataAssets::LoadLevelList(engine);
         DataAssets::LoadCharacterInfos(engine);
-        SaveData::Instance().ResetData();
+        SaveData::Instance(engine).ResetData();
 
         global = &engine.CreateObject("Global").AddComponent<Global>();
         global->SetEnabled(false); // the context only; its start-up is not under test
@@ -64,11 +61,6 @@ protected:
 
         canvas = &engine.CreateObject("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
-    }
-    ~HudContentFixture() override
-    {
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-        std::filesystem::remove_all(dataDir);
     }
     void Run(double p_seconds)
     {
@@ -92,8 +84,9 @@ protected:
             engine::WritePNG(std::filesystem::path(folder) / (p_name + ".png"), Draw());
     }
 
-    std::filesystem::path dataDir;
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"hud-content"};
+    engine::Engine& engine = m_fixture.Engine();
+    const std::filesystem::path& dataDir = m_fixture.DataDir();
     Global* global = nullptr;
     engine::GameObject* canvas = nullptr;
 };
@@ -144,7 +137,7 @@ TEST_F(HudContentFixture, GaugeTemplateFillsAndLightsItsTicks)
 
 TEST_F(HudContentFixture, ResultsWindowRunsThroughItsAnimationAndUnlocks)
 {
-    SaveData& save = SaveData::Instance();
+    SaveData& save = SaveData::Instance(engine);
     for (int stage = 0; stage < 3; ++stage)
         save.SetStageInfo(CharacterId::Tovia, stage, 15, 3);
     engine.Instantiate(content::HUD_GAUGE_TEMPLATE, &canvas->GetTransform());

@@ -1,6 +1,6 @@
 // Runners, hazards and drawing on a real action screen: the run controller with the game's own
 // level, runner, bomb and drawing templates, and the players that draw on it.
-#include "game/run/ActionRig.h"
+#include "content/runners/ActionScreen.h"
 
 #include "content/ProjectSettings.h"
 #include "content/action/LevelPieces.h"
@@ -15,9 +15,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/drawing/Line.h"
-#include "game/runners/BombEffect.h"
-#include "game/runners/GoalPost.h"
-#include "game/runners/IdolBomb.h"
+#include "game/level/BombEffect.h"
+#include "game/level/GoalPost.h"
+#include "game/level/IdolBomb.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -27,72 +27,9 @@ using game::GameManager;
 using game::Stickman;
 using State = GameManager::GameState;
 
-namespace
-{
-// One move of a player's finger, straight into the input queue as the headless game takes it.
-void Touch(engine::Input& p_input, const game::TouchAction& p_action)
-{
-    if (p_action.phase == game::TouchAction::Phase::Down)
-        p_input.InjectFingerDown(1, p_action.screen);
-    else if (p_action.phase == game::TouchAction::Phase::Move)
-        p_input.InjectFingerMove(1, p_action.screen);
-    else
-        p_input.InjectFingerUp(1, p_action.screen);
-}
-
-// A level file of the given objects ("type", x, y), start at (1, 1).
-std::string Level(int p_width, const std::vector<std::tuple<std::string, float, float>>& p_objects)
-{
-    std::string xml = "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"" + std::to_string(p_width) +
-                      "\" height=\"12\"><Objects><Object type=\"start\"><Position x=\"1\" y=\"1\"/></Object>";
-    for (const auto& [type, x, y] : p_objects)
-        xml += "<Object type=\"" + type + "\"><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-               "\"/></Object>";
-    return xml + "</Objects></Level>";
-}
-
-// The rig with the game's templates in place of its test ones, the drawing surface built from
-// its template, and the screen's UI canvas.
-struct Screen
-{
-    runtest::ActionRig rig;
-    game::WorldCanvas* surface = nullptr;
-    engine::GameObject* uiCanvas = nullptr;
-
-    explicit Screen(const std::string& p_levelXml) : rig(p_levelXml)
-    {
-        engine::Engine& engine = *rig.engine;
-        // The rig's scratch assets link only the art; the templates also need the animations.
-        std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
-        content::ApplyProjectSettings(engine);
-        content::RegisterLevelTemplates(engine);
-        content::RegisterLevelPieces(engine);
-        content::RegisterRunnersContent(engine);
-        content::RegisterDrawingContent(engine);
-        auto info = std::make_shared<game::CharacterGameInfo>();
-        info->CharacterTemplate = "Runners/Tovia";
-        info->DistractionTemplate = "Distractions/Tovia";
-        engine.GetResources().RegisterAsset<game::CharacterGameInfo>("GameInfo/Tovia", info);
-        rig.loader->SetLevelTemplate(content::LEVEL_TEMPLATE);
-        rig.loader->SetPod(content::LEVEL_POD);
-        rig.loader->SetPlatform(content::LEVEL_PLATFORM);
-        rig.loader->SetIdolBomb("Level/Bomb");
-        rig.manager->SetStickmanTemplate("Runners/Released");
-
-        engine::GameObject& drawing = engine.Instantiate("Drawing/WorldCanvas");
-        surface = drawing.GetComponent<game::WorldCanvas>();
-        rig.manager->SetWorldCanvas(*surface);
-
-        uiCanvas = &engine.CreateObject("Canvas");
-        uiCanvas->SetLayer(engine::Layers::UI);
-        uiCanvas->AddComponent<engine::ui::Canvas>();
-    }
-    engine::Engine& Engine() { return *rig.engine; }
-    GameManager& Manager() { return *rig.manager; }
-    game::StickmenHandler& Crowd() { return *rig.stickmen; }
-    std::vector<game::Pod*> Pods() { return Manager().GetLevel()->GetGameObject().GetComponentsInChildren<game::Pod>(); }
-};
-} // namespace
+using runtest::Level;
+using runtest::Screen;
+using runtest::Touch;
 
 TEST(RunThrough, TheLeadRunsTheFloorToTheGoalAndAFallingReleasedRunnerDiesInTheDeathZone)
 {
@@ -285,7 +222,7 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     int frame = 0;
     for (; frame < 60 * 50 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
     {
-        for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+        for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
         {
             Touch(input, action);
         }
@@ -322,7 +259,7 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         std::optional<float> over; // the height of the finger's path where it passed the spikes
         for (int frame = 0; frame < 50 * 30 && screen.Manager().State() != State::GAME_RESULTS; ++frame)
         {
-            for (const game::TouchAction& action : player.Update(engine, frame * 0.02))
+            for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&
@@ -378,7 +315,7 @@ TEST(RunThrough, TheStartWallBumpsARunnerThatDropsAwayAndTheLevelsTopEdgeKills)
 TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
 {
     Screen screen(Level(20, {}));
-    game::ScreenManager::Instance()->StartLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->StartLoadLevel();
     engine::Input& input = screen.Engine().GetSubsystem<engine::Input>();
     screen.rig.Frames();
     ASSERT_EQ(screen.Manager().State(), State::GAME_LOADING);
@@ -391,7 +328,7 @@ TEST(RunThrough, TheSurfaceIgnoresTouchesWhileTheRunIsLoading)
     EXPECT_TRUE(screen.surface->Lines().empty());
     input.InjectFingerUp(1, {900.0f, 400.0f});
 
-    game::ScreenManager::Instance()->EndLoadLevel();
+    game::ScreenManager::Instance(screen.Engine())->EndLoadLevel();
     screen.rig.Frames(2);
     ASSERT_EQ(screen.Manager().State(), State::GAME_RUNNING);
     input.InjectFingerDown(1, {600.0f, 400.0f});

@@ -13,7 +13,7 @@
 #include "engine/render/Texture.h"
 #include "content/action/ActionContent.h"
 #include "game/runners/RunnerWorld.h"
-#include "game/runners/Distraction.h"
+#include "game/level/Distraction.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
 
@@ -34,7 +34,7 @@ struct World
     Engine engine;
     World()
     {
-        runners_test::UseDefaultTuning();
+        runners_test::UseDefaultTuning(engine);
         engine.SetRethrowCallbackErrors(true);
         engine.GetLayers().Define(8, "Line");
         engine.GetLayers().Define(9, "Floor");

@@ -6,8 +6,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/GameTypes.h"
 #include "game/common/LandmarkId.h"
-#include "game/run/GameSettings.h"
-#include "game/run/Global.h"
+#include "game/context/GameSettings.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 
@@ -120,7 +120,7 @@ protected:
 
     SceneryRun()
     {
-        game::GameSettings::m_CamOffset = game::GameSettings::default_CamOffset;
+        game::GameSettings::Instance(engine).m_CamOffset = game::GameSettings::default_CamOffset;
         render.CreateOffscreenTarget(640, 360);
         render.SetSortingLayers({"Background", "Level", "Default", "Stickmen", "Line", "Effects", "Foreground"});
         content::RegisterSceneryContent(engine);
@@ -147,9 +147,8 @@ protected:
     }
     ~SceneryRun() override
     {
-        if (game::Global::Instance() != nullptr)
-            game::Global::Instance()->SetCurrentLevelInfo(nullptr);
-        game::GameSettings::m_CamOffset = 0.0f;
+        if (game::Global::Instance(engine) != nullptr)
+            game::Global::Instance(engine)->SetCurrentLevelInfo(nullptr);
     }
 
     game::Parallax& Background(game::BackgroundId p_id)

@@ -3,7 +3,6 @@
 // new level open.
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
@@ -14,14 +13,13 @@
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveNotice.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
-#include "support/IsolatedDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +35,7 @@ class GameLoopTest : public ::testing::Test
 protected:
     GameLoopTest()
     {
-        m_dir = std::filesystem::temp_directory_path() / "chalkdash-game-loop";
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppDirs::SetOverride(m_dir);
         screens_test::InstallScriptedPlatform();
-        game::SaveData::Instance().ResetData();
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
@@ -51,8 +44,6 @@ protected:
     ~GameLoopTest() override
     {
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-        std::filesystem::remove_all(m_dir);
     }
     void Frame(int p_count = 1)
     {
@@ -62,7 +53,7 @@ protected:
     void Seconds(double p_seconds) { Frame(static_cast<int>(p_seconds / screens_test::FRAME + 0.5)); }
     void Settle()
     {
-        for (int i = 0; i < 200 && game::ScreenManager::Instance()->IsLoading(); ++i)
+        for (int i = 0; i < 200 && game::ScreenManager::Instance(engine)->IsLoading(); ++i)
             Frame();
     }
     void Click(const std::string& p_name)
@@ -81,21 +72,22 @@ protected:
         return *engine.Find("Level_" + p_level)->GetComponent<game::LevelListItem>();
     }
 
-    engine::Engine engine;
-
 private:
-    std::filesystem::path m_dir;
+    testsupport::EngineFixture m_fixture{"chalkdash-game-loop"};
+
+protected:
+    engine::Engine& engine = m_fixture.Engine();
 };
 
 TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
 {
-    game::SaveData::Instance().SetSeenTutorial();
-    game::SaveData::Instance().Save();
+    game::SaveData::Instance(engine).SetSeenTutorial();
+    game::SaveData::Instance(engine).Save();
     engine.LoadScene(static_cast<int>(ScreenId::SCREEN_TITLE));
     engine.ProcessSceneChanges();
     Frame();
     Seconds(0.5);
-    game::ScreenManager::Instance()->LoadNextLevel(ScreenId::SCREEN_LEVELSELECT); // the play button
+    game::ScreenManager::Instance(engine)->LoadNextLevel(ScreenId::SCREEN_LEVELSELECT); // the play button
     Settle();
     ASSERT_EQ(engine.ActiveScene().Index(), static_cast<int>(ScreenId::SCREEN_LEVELSELECT));
     ASSERT_TRUE(Item("Tovia_1").GetButton()->IsInteractable());
@@ -109,17 +101,17 @@ TEST_F(GameLoopTest, TitleMapBriefingRunResultsAndBackToTheMap)
     Seconds(0.3);
     Settle();
     ASSERT_EQ(engine.ActiveScene().Index(), static_cast<int>(ScreenId::SCREEN_ACTION));
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_1");
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo()->Name, "Tovia_1");
     Seconds(0.5);
 
     // The lead reaches the goal at once: a run with nobody else at the goal.
-    game::GameManager* run = game::GameManager::Instance();
+    game::GameManager* run = game::GameManager::Instance(engine);
     ASSERT_NE(run, nullptr);
     game::StickmenHandler* crowd = engine.FindObjectsOfType<game::StickmenHandler>().front();
     ASSERT_NE(crowd->Lead(), nullptr);
     run->onGoal(crowd->Lead());
     Seconds(6.0);
-    EXPECT_TRUE(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 1).IsUnlocked)
+    EXPECT_TRUE(game::SaveData::Instance(engine).GetStageState(game::CharacterId::Tovia, 1).IsUnlocked)
         << "the results opened the next level";
     run->ExitGame(); // the results window's leave button
     Seconds(0.3);
@@ -145,7 +137,7 @@ TEST_F(GameLoopTest, TheActionScreenOpenedOnItsOwnHasTheSaveNotice)
     engine.LoadScene(static_cast<int>(ScreenId::SCREEN_ACTION));
     engine.ProcessSceneChanges();
     Frame(2);
-    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    ASSERT_NE(game::GameManager::Instance(engine), nullptr);
     auto notices = engine.FindObjectsOfType<game::SaveNotice>();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices.front()->GetComponent<engine::ui::Canvas>(), nullptr) << "on a canvas of its own";

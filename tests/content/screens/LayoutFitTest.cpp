@@ -2,10 +2,11 @@
 // screen, none overlaps another and nothing but a popup's dimmer covers one. The checker itself
 // is tried on a small canvas with one fault of each kind.
 #include "game/screens/ScreensTestSupport.h"
+#include "support/EngineFixture.h"
 
 #include "content/Content.h"
-#include "content/screens/InnerBorder.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/InnerBorder.h"
+#include "content/kit/UiKit.h"
 #include "content/tour/LayoutCheck.h"
 #include "content/tour/ScreenTour.h"
 #include "engine/anim/Animator.h"
@@ -21,7 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/runners/BombEffect.h"
+#include "game/level/BombEffect.h"
 #include "game/scenery/Margins.h"
 #include "game/screens/DebugPanel.h"
 #include "game/screens/ScreenManager.h"
@@ -50,7 +51,11 @@ public:
     }
     ~TourEngine() { engine::Platform::Reset(); }
 
-    engine::Engine engine;
+private:
+    testsupport::EngineFixture m_fixture{"chalkdash-tour"};
+
+public:
+    engine::Engine& engine = m_fixture.Engine();
 };
 
 std::string Lines(const std::vector<std::string>& p_lines)
@@ -213,10 +218,10 @@ TEST(ScreenFrame, TheMarginSettingsMoveTheControlsBetweenTheBars)
 {
     auto aboutTop = [](int p_marginTop) {
         // The game context reads the tuning settings from the store when it starts.
-        engine::KeyValueStore store = engine::KeyValueStore::OpenDefault();
+        TourEngine tour(1920, 1080);
+        engine::KeyValueStore store = tour.engine.GetSubsystem<engine::Storage>().OpenKeyValueStore();
         store.SetInt("MarginTop", p_marginTop);
         store.Save();
-        TourEngine tour(1920, 1080);
         content::PlayTourView(tour.engine, "title");
         engine::GameObject* about = tour.engine.Find("About");
         EXPECT_NE(about, nullptr);
@@ -224,7 +229,6 @@ TEST(ScreenFrame, TheMarginSettingsMoveTheControlsBetweenTheBars)
     };
     float thin = aboutTop(0);
     float thick = aboutTop(100);
-    std::filesystem::remove(engine::KeyValueStore::OpenDefault().File());
     EXPECT_NEAR(thin - thick, 100.0f, 0.5f) << "the about button hangs under the top bar";
 }
 
@@ -233,7 +237,7 @@ TEST(ScreenFrame, TheDebugMarginSliderResizesTheBarUnderneath)
 {
     TourEngine tour(1920, 1080);
     content::PlayTourView(tour.engine, "title");
-    game::ScreenManager::Instance()->ShowDebug();
+    game::ScreenManager::Instance(tour.engine)->ShowDebug();
     content::RunFor(tour.engine, 0.5);
     std::vector<game::DebugPanel*> panels = tour.engine.FindObjectsOfType<game::DebugPanel>();
     ASSERT_EQ(panels.size(), 1u);
@@ -247,7 +251,7 @@ TEST(ScreenFrame, TheDebugMarginSliderResizesTheBarUnderneath)
     ASSERT_EQ(margins.size(), 1u) << "the title's frame";
     EXPECT_NEAR(margins.front()->MarginTop()->GetRectTransform().Size().y, 80.0f, 0.01f);
     EXPECT_EQ(panels.front()->m_Values[8]->GetText(), "80");
-    game::ScreenManager::Instance()->HideDebug();
+    game::ScreenManager::Instance(tour.engine)->HideDebug();
 }
 
 // The title's buttons breathe one after another: each idle holder starts its pulse at its own
@@ -276,8 +280,8 @@ TEST(ScreenFrame, TheBackKeyLeavesTheResultsForTheLevelSelect)
     content::RunFor(tour.engine, 1.0 / 60.0);
     input.InjectKey(engine::KeyCode::Escape, false);
     content::RunFor(tour.engine, 1.5);
-    ASSERT_NE(game::ScreenManager::Instance(), nullptr);
-    EXPECT_EQ(game::ScreenManager::Instance()->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    ASSERT_NE(game::ScreenManager::Instance(tour.engine), nullptr);
+    EXPECT_EQ(game::ScreenManager::Instance(tour.engine)->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
     EXPECT_EQ(tour.engine.ActiveScene().Index(), static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT));
 }
 

@@ -18,7 +18,7 @@ class MapScreensRenderTest : public ScreenshotFixture
 
 TEST_F(MapScreensRenderTest, LevelSelectAndGalleryDrawFullPictures)
 {
-    game::SaveData& save = game::SaveData::Instance();
+    game::SaveData& save = game::SaveData::Instance(engine);
     save.UnlockStage(game::CharacterId::Tovia, 1);
     save.SetStageInfo(game::CharacterId::Tovia, 0, 12, 2);
     save.SetStagePlayed(game::CharacterId::Tovia, 0);

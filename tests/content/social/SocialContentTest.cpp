@@ -1,6 +1,5 @@
 #include "content/social/SocialContent.h"
 
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
@@ -11,12 +10,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/run/CharacterGameInfo.h"
-#include "game/run/Global.h"
-#include "game/run/LevelInfoObject.h"
+#include "game/context/CharacterGameInfo.h"
+#include "game/context/Global.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
-#include "game/social/RewardPopup.h"
-#include "support/IsolatedDataDir.h"
+#include "game/screens/RewardPopup.h"
+#include "support/EngineFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,10 +47,7 @@ class SocialContentFixture : public ::testing::Test
 {
   protected:
     SocialContentFixture()
-        : dataDir(std::filesystem::temp_directory_path() / ("social-content-" + std::to_string(::getpid())))
     {
-        std::filesystem::create_directories(dataDir);
-        engine::AppDirs::SetOverride(dataDir);
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{WIDTH, HEIGHT});
         engine::RenderSystem& render = engine.GetSubsystem<engine::RenderSystem>();
@@ -70,6 +66,8 @@ class SocialContentFixture : public ::testing::Test
         global.SetEnabled(false); // the context only; its start-up is not under test
         global.SetCurrentLevelInfo(&level);
         global.SetCurrentGameInfo(&info);
+        info.DisplayName = "トヴィア"; // the share message names the character as its game info does
+        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia", std::make_shared<CharacterGameInfo>(info));
 
         engine.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         canvas = &engine.CreateObject("Canvas");
@@ -79,15 +77,9 @@ class SocialContentFixture : public ::testing::Test
         analytics.Init(client);
         client->Complete(engine::AnalyticsStatus::Available);
         client->WaitForCheck();
-        popup->SetSharer(std::make_unique<RewardSharer>(sheet, kit, analytics));
+        popup->SetSharer(std::make_unique<RewardSharer>(sheet, kit, analytics, engine.GetSubsystem<engine::Storage>()));
         engine.Tick(FRAME);
     }
-    ~SocialContentFixture() override
-    {
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-        std::filesystem::remove_all(dataDir);
-    }
-
     void Run(double p_seconds)
     {
         for (double t = 0.0; t < p_seconds - 1e-9; t += FRAME)
@@ -127,8 +119,9 @@ class SocialContentFixture : public ::testing::Test
     }
     bool Active(const std::string& p_name) { return Find(*canvas, p_name)->ActiveInHierarchy(); }
 
-    std::filesystem::path dataDir;
-    engine::Engine engine;
+    testsupport::EngineFixture m_fixture{"social-content"};
+    engine::Engine& engine = m_fixture.Engine();
+    const std::filesystem::path& dataDir = m_fixture.DataDir();
     CharacterGameInfo info;
     LevelInfoObject level;
     engine::GameObject* canvas = nullptr;

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 using namespace engine;
 
@@ -78,9 +77,8 @@ TEST_F(AudioScene, ClipEndsUnlessLoopingAndDisablingStops)
     looping.SetClip(audio.LoadClip("beep"));
     looping.SetLoop(true);
     looping.Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_FALSE(once.IsPlaying()) << "a 0.3 s clip is over after 0.7 s";
-    EXPECT_TRUE(looping.IsPlaying());
+    ASSERT_TRUE(testsupport::Eventually([&] { return !once.IsPlaying(); })) << "a 0.3 s clip ends";
+    EXPECT_TRUE(looping.IsPlaying()) << "a looping clip goes on past its end";
     looping.SetEnabled(false);
     EXPECT_FALSE(looping.IsPlaying());
     // A new sound on the freed channel does not make the old source think it plays.

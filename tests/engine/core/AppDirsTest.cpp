@@ -1,6 +1,5 @@
 #include "engine/core/AppDirs.h"
 
-#include "support/IsolatedDataDir.h"
 #include "support/ScratchDir.h"
 
 #include <cstdlib>
@@ -12,86 +11,101 @@
 
 namespace fs = std::filesystem;
 using engine::AppDirs;
+using engine::AppFolders;
+using engine::DirSettings;
 
 namespace
 {
-// Sets (or with nullopt unsets) an environment variable for the scope.
-class EnvVar
+DirSettings Settings(std::map<std::string, std::string> p_variables, std::optional<fs::path> p_dataDir = std::nullopt)
 {
-  public:
-    EnvVar(const char* p_name, std::optional<std::string> p_value) : m_name(p_name)
-    {
-        if (const char* old = std::getenv(p_name))
-            m_old = old;
-        if (p_value)
-            ::setenv(p_name, p_value->c_str(), 1);
-        else
-            ::unsetenv(p_name);
-    }
-    ~EnvVar()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-// The default folders, with no override in the way.
-class AppDirsTest : public ::testing::Test
-{
-  protected:
-    void SetUp() override { AppDirs::SetOverride(std::nullopt); }
-    void TearDown() override { AppDirs::SetOverride(testsupport::ProcessDataDir()); }
-
-    testsupport::ScratchDir m_scratch{"chalkdash-appdirs"};
-    EnvVar m_dataDir{"CHALKDASH_DATA_DIR", std::nullopt};
-    EnvVar m_xdgData{"XDG_DATA_HOME", std::nullopt};
-    EnvVar m_xdgCache{"XDG_CACHE_HOME", std::nullopt};
-};
+    DirSettings settings;
+    settings.variables = std::move(p_variables);
+    settings.dataDir = std::move(p_dataDir);
+    return settings;
+}
 } // namespace
 
-TEST_F(AppDirsTest, WithoutHomeTheFoldersFollowTheAccountNotTheTemporaryFolder)
+TEST(AppDirs, TheFoldersFollowTheCommandLineThenTheEnvironmentThenTheHome)
+{
+    struct Case
+    {
+        const char* what;
+        DirSettings settings;
+        AppFolders expected;
+    };
+    const std::map<std::string, std::string> everything = {{"CHALKDASH_DATA_DIR", "/env/data"},
+                                                           {"XDG_DATA_HOME", "/xdg/data"},
+                                                           {"XDG_CACHE_HOME", "/xdg/cache"},
+                                                           {"HOME", "/home/player"}};
+    const Case cases[] = {
+        {"--data-dir wins over everything", Settings(everything, "/asked"), {"/asked", "/asked/cache"}},
+        {"then CHALKDASH_DATA_DIR", Settings(everything), {"/env/data", "/env/data/cache"}},
+        {"then the XDG folders",
+         Settings({{"XDG_DATA_HOME", "/xdg/data"}, {"XDG_CACHE_HOME", "/xdg/cache"}, {"HOME", "/home/player"}}),
+         {"/xdg/data/chalkdash", "/xdg/cache/chalkdash"}},
+        {"then the home",
+         Settings({{"HOME", "/home/player"}}),
+         {"/home/player/.local/share/chalkdash", "/home/player/.cache/chalkdash"}},
+        {"each XDG folder on its own",
+         Settings({{"XDG_CACHE_HOME", "/xdg/cache"}, {"HOME", "/home/player"}}),
+         {"/home/player/.local/share/chalkdash", "/xdg/cache/chalkdash"}},
+        {"relative XDG folders are ignored",
+         Settings({{"XDG_DATA_HOME", "xdg/data"}, {"XDG_CACHE_HOME", "xdg/cache"}, {"HOME", "/home/player"}}),
+         {"/home/player/.local/share/chalkdash", "/home/player/.cache/chalkdash"}},
+        {"empty variables count as unset",
+         Settings({{"CHALKDASH_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/player"}}),
+         {"/home/player/.local/share/chalkdash", "/home/player/.cache/chalkdash"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppDirs::Resolve(c.settings), c.expected) << c.what;
+}
+
+TEST(AppDirs, WorkingOutTheFoldersMakesNothing)
+{
+    testsupport::ScratchDir scratch("chalkdash-appdirs-resolve");
+    AppDirs::Resolve(Settings({{"HOME", scratch.Path().string()}}));
+    AppDirs::Resolve(Settings({}, scratch.Path() / "asked"));
+    EXPECT_TRUE(fs::is_empty(scratch.Path()));
+}
+
+TEST(AppDirs, WithoutHomeTheFoldersFollowTheAccountNotTheTemporaryFolder)
 {
     const passwd* account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
-    for (std::optional<std::string> home : {std::optional<std::string>(), std::optional<std::string>(""),
-                                            std::optional<std::string>("relative/home")})
+    for (const DirSettings& settings : {Settings({}), Settings({{"HOME", ""}}), Settings({{"HOME", "relative/home"}})})
     {
-        EnvVar unset("HOME", home);
-        EXPECT_EQ(AppDirs::Home(), fs::path(account->pw_dir)) << home.value_or("(unset)");
+        EXPECT_EQ(AppDirs::Home(settings), fs::path(account->pw_dir));
+        EXPECT_EQ(AppDirs::DataFolder(settings), fs::path(account->pw_dir) / ".local" / "share" / "chalkdash");
     }
-    // With HOME set, the folders sit under it (made on first use).
-    EnvVar home("HOME", m_scratch.Path().string());
-    EXPECT_EQ(AppDirs::DataDir(), m_scratch.Path() / ".local" / "share" / "chalkdash");
-    EXPECT_EQ(AppDirs::CacheDir(), m_scratch.Path() / ".cache" / "chalkdash");
-    EXPECT_TRUE(fs::is_directory(m_scratch.Path() / ".cache" / "chalkdash"));
 }
 
-TEST_F(AppDirsTest, AFolderOfAnotherUserIsRefused)
+TEST(AppDirs, TheProcessSettingsAreTheEnvironmentsVariables)
 {
-    fs::path foreign = m_scratch.Path() / "foreign";
+    DirSettings process = DirSettings::FromProcess();
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(process.Variable("HOME"), home != nullptr && *home != '\0' ? std::optional<fs::path>(home) : std::nullopt);
+    EXPECT_FALSE(process.dataDir) << "the command line's choice is the command line's to give";
+}
+
+TEST(AppDirs, AFolderOfAnotherUserIsRefused)
+{
+    testsupport::ScratchDir scratch("chalkdash-appdirs");
+    fs::path foreign = scratch.Path() / "foreign" / "chalkdash";
     if (::geteuid() == 0)
     {
-        fs::create_directories(foreign / "chalkdash");
-        ASSERT_EQ(::chown((foreign / "chalkdash").c_str(), 65534, 65534), 0);
+        fs::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
     }
     else
-        foreign = "/"; // root's; "/chalkdash" cannot be made either, so name "/" itself
-    EnvVar xdg("XDG_DATA_HOME", foreign.string());
-    fs::path dir = ::geteuid() == 0 ? foreign / "chalkdash" : foreign;
+        foreign = "/"; // root's
     try
     {
-        ::geteuid() == 0 ? AppDirs::DataDir() : AppDirs::Ensure(dir);
+        AppDirs::Ensure(foreign);
         ADD_FAILURE() << "a folder of another user was used";
     }
     catch (const std::runtime_error& error)
     {
-        EXPECT_NE(std::string(error.what()).find(dir.string()), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(foreign.string()), std::string::npos) << error.what();
     }
-    EXPECT_EQ(AppDirs::Ensure(m_scratch.Path() / "mine"), m_scratch.Path() / "mine");
+    EXPECT_EQ(AppDirs::Ensure(scratch.Path() / "mine"), scratch.Path() / "mine");
 }

@@ -382,3 +382,37 @@ TEST(EdgeCollider2D, AOneSidedLineHoldsFromAboveLetsBodiesUpThroughAndHasNoCapsA
     EXPECT_GT(PositionOf(atTheEnd).y, 2.0f) << "past the end from below";
     EXPECT_NEAR(PositionOf(atTheEnd).x, -5.1f, 1e-3f) << "not turned aside by the end";
 }
+
+// A drawn line shrinks from its start part-way along a segment: the first point moves on,
+// what it left behind stops holding anything, and bodies further along keep their contact.
+TEST(EdgeCollider2D, TrimmingTheFrontMovesTheFirstPointAlongAndKeepsTheRest)
+{
+    Engine engine;
+    engine.SetRethrowCallbackErrors(true);
+    GameObject& line = Edge(engine, "line", {{-4.0f, 0.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {8.0f, 0.0f}});
+    auto& edge = *line.GetComponent<EdgeCollider2D>();
+    GameObject& near = Ball(engine, "near", {1.0f, 0.3f}, 0.25f);
+    GameObject& far = Ball(engine, "far", {6.0f, 0.3f}, 0.25f);
+    auto& farLog = far.AddComponent<ContactLog>();
+    Step(engine, 20);
+    BodyOf(near).Sleep();
+
+    edge.TrimFront(1, {2.0f, 0.0f});
+    EXPECT_EQ(edge.Points(), (std::vector<Vec2>{{2.0f, 0.0f}, {4.0f, 0.0f}, {8.0f, 0.0f}}));
+    EXPECT_EQ(edge.SegmentCount(), 2u);
+    Step(engine, 20);
+    EXPECT_LT(PositionOf(near).y, -0.5f) << "the part it stood on is gone";
+    EXPECT_NEAR(PositionOf(far).y, 0.25f, 0.01f);
+    EXPECT_EQ(farLog.entries, (std::vector<std::string>{"hit+line"}));
+
+    // Moved to within the tolerance of the next point: the first segment is skipped, and
+    // moving it back out makes it solid again.
+    edge.TrimFront(0, {3.999f, 0.0f});
+    EXPECT_EQ(edge.SegmentCount(), 1u);
+    edge.TrimFront(0, {3.0f, 0.0f});
+    EXPECT_EQ(edge.SegmentCount(), 2u);
+    edge.TrimFront(2, {8.0f, 0.0f});
+    EXPECT_EQ(edge.SegmentCount(), 0u);
+    Step(engine, 20);
+    EXPECT_LT(PositionOf(far).y, -0.5f);
+}

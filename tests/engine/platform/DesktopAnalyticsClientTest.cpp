@@ -1,9 +1,7 @@
 #include "engine/platform/DesktopAnalyticsClient.h"
 
 #include "PlatformTestSupport.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/KeyValueStore.h"
-#include "support/IsolatedDataDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -98,36 +96,27 @@ TEST(DesktopAnalyticsClient, CheckFailsWhenTheLogCannotBeWrittenOrAnalyticsIsOff
     EXPECT_FALSE(std::filesystem::exists(file)) << "analytics off writes nothing, not even an empty log";
 }
 
-TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromTheDataDirectory)
+TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromItsDataDirectory)
 {
     ScratchDir dir("analytics-settings");
-    AppDirs::SetOverride(dir.Path());
-    {
-        KeyValueStore store = KeyValueStore::OpenDefault();
-        store.SetInt(DesktopAnalyticsClient::SETTING_KEY, 0);
-        store.Save();
-        auto off = DesktopAnalyticsClient::FromSettings();
-        EXPECT_EQ(Check(*off), AnalyticsStatus::UnavailableDisabled);
-        EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
-        store.DeleteKey(DesktopAnalyticsClient::SETTING_KEY);
-        store.Save();
-        EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings()), AnalyticsStatus::Available) << "on by default";
-    }
-    AppDirs::SetOverride(testsupport::ProcessDataDir());
+    KeyValueStore store(dir.Path() / KeyValueStore::FILENAME);
+    store.SetInt(DesktopAnalyticsClient::SETTING_KEY, 0);
+    store.Save();
+    auto off = DesktopAnalyticsClient::FromSettings(dir.Path());
+    EXPECT_EQ(Check(*off), AnalyticsStatus::UnavailableDisabled);
+    EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
+    store.DeleteKey(DesktopAnalyticsClient::SETTING_KEY);
+    store.Save();
+    EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings(dir.Path())), AnalyticsStatus::Available) << "on by default";
 }
 
-TEST(DesktopAnalyticsClient, IsMadeWithoutTouchingTheDataDirectoryAndUsesTheOneOfItsCheck)
+TEST(DesktopAnalyticsClient, IsMadeWithoutTouchingItsDataDirectory)
 {
-    // A command makes the platform's services first and moves to a folder of its own after:
-    // the folder of the moment the client was made is never created nor read.
-    ScratchDir first("analytics-made-here");
-    ScratchDir second("analytics-checked-here");
-    AppDirs::SetOverride(first.Path() / "data");
-    auto client = DesktopAnalyticsClient::FromSettings();
-    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
-    AppDirs::SetOverride(second.Path());
+    // The platform's services are made before the game starts: the folder is made and read only
+    // when the check starts.
+    ScratchDir dir("analytics-made-here");
+    auto client = DesktopAnalyticsClient::FromSettings(dir.Path() / "data");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"));
     EXPECT_EQ(Check(*client), AnalyticsStatus::Available);
-    EXPECT_EQ(client->LogFile(), second.Path() / "analytics.log");
-    EXPECT_FALSE(std::filesystem::exists(first.Path() / "data"));
-    AppDirs::SetOverride(testsupport::ProcessDataDir());
+    EXPECT_EQ(client->LogFile(), dir.Path() / "data" / "analytics.log");
 }

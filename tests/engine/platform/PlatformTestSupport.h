@@ -1,16 +1,15 @@
 #pragma once
 // Helpers for the platform tests: a scratch directory, captured log lines and a stand-in
 // opener program that records the arguments it was started with.
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 #include "engine/platform/UrlOpener.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platformtest
@@ -35,8 +34,7 @@ inline std::filesystem::path WriteRecordingOpener(const std::filesystem::path& p
 inline std::vector<std::string> WaitForRecordedOpen(const std::filesystem::path& p_dir)
 {
     std::filesystem::path file = p_dir / "opened.txt";
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testsupport::Eventually([&] { return std::filesystem::exists(file); });
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);)
@@ -44,16 +42,15 @@ inline std::vector<std::string> WaitForRecordedOpen(const std::filesystem::path&
     return lines;
 }
 
-/// Delivers p_opener's results, as the frame loop does, until none is pending (five seconds at
-/// most).
+/// Delivers p_opener's results, as the frame loop does, until none is pending (each opener's
+/// watcher gives up within a second; the wait is bounded all the same).
 inline void DeliverAll(engine::UrlOpener& p_opener)
 {
-    for (int i = 0; i < 500 && p_opener.PendingCount() > 0; ++i)
-    {
-        p_opener.DeliverResults();
+    testsupport::Eventually([&] {
         if (p_opener.PendingCount() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+            p_opener.DeliverResults();
+        return p_opener.PendingCount() == 0;
+    });
 }
 
 /// Opens p_url and waits for the outcome; nullopt when none came.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using engine::NrbfArray;
 using engine::NrbfClass;
 using engine::NrbfDocument;
@@ -116,20 +118,44 @@ TEST(NrbfTest, EveryTruncationIsAnError)
 
 TEST(NrbfTest, EveryBitFlipIsReadOrRejectedWithoutHarm)
 {
+    // A flipped bit gives either NrbfError and nothing else, or a whole document: one the
+    // writer writes (or refuses with NrbfError) and whose bytes read back to the same bytes.
     Bytes bytes = NrbfWriter::Write(Sample());
+    int rejected = 0;
+    int read = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         for (int bit = 0; bit < 8; ++bit)
         {
             Bytes flipped = bytes;
             flipped[i] ^= static_cast<std::uint8_t>(1u << bit);
+            std::optional<NrbfDocument> document;
             try
             {
-                NrbfReader::Read(flipped);
+                document = NrbfReader::Read(flipped);
+            }
+            catch (const NrbfError&)
+            {
+                ++rejected;
+                continue;
+            }
+            catch (const std::exception& error)
+            {
+                ADD_FAILURE() << "byte " << i << " bit " << bit << ": " << error.what();
+                continue;
+            }
+            ++read;
+            try
+            {
+                Bytes again = NrbfWriter::Write(*document);
+                EXPECT_EQ(NrbfWriter::Write(NrbfReader::Read(again)), again) << "byte " << i << " bit " << bit;
             }
             catch (const NrbfError&)
             {
             }
         }
+    // Both ways out were taken: a flipped record type is refused, a flipped digit of a value is read.
+    EXPECT_GT(rejected, 0);
+    EXPECT_GT(read, 0);
 }
 
 TEST(NrbfTest, HostileGraphsAndSizesAreRejected)

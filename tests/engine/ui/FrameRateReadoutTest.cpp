@@ -1,5 +1,5 @@
 // The --debug frame-time readout: its figures over each half second, and where it draws.
-#include "content/Fonts.h"
+#include "content/kit/Fonts.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"

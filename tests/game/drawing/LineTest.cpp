@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace runners_test;
 using game::Line;
 
@@ -42,12 +44,11 @@ TEST(Line, EachAcceptedPositionBecomesFourEvenPointsLivingLongerAlongTheGroup)
     for (size_t k = 0; k < 4; ++k)
         EXPECT_NEAR(line.LifeTimes()[k + 1], groupLives[k], 1e-4f) << k;
 
-    // Renderer and collider carry the same points.
+    // The renderer draws every point; the collider needs only the two ends of the group.
     auto* renderer = line.GetComponent<LineRenderer>();
     EXPECT_EQ(renderer->Positions(), expected);
-    ASSERT_EQ(ColliderPoints(line).size(), 5u);
-    EXPECT_EQ(ColliderPoints(line)[3], Vec2(3.0f, 0.0f));
-    EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 4u);
+    EXPECT_EQ(ColliderPoints(line), (std::vector<Vec2>{{0.0f, 0.0f}, {4.0f, 0.0f}}));
+    EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 1u);
 }
 
 TEST(Line, PointsExpireAsAPrefixOnTheFrameTheirTimeIsUp)
@@ -63,8 +64,8 @@ TEST(Line, PointsExpireAsAPrefixOnTheFrameTheirTimeIsUp)
     world.Step(); // 5.0 s
     EXPECT_EQ(line.Points().size(), 4u);
     EXPECT_EQ(line.Points().front(), Vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(ColliderPoints(line).size(), 4u);
-    EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 3u);
+    EXPECT_EQ(ColliderPoints(line), (std::vector<Vec2>{{1.0f, 0.0f}, {4.0f, 0.0f}})) << "the solid part shrinks with it";
+    EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 1u);
     EXPECT_EQ(line.GetComponent<LineRenderer>()->PositionCount(), 4);
 
     world.Step(10); // 5.0 s since the group: its first point goes
@@ -73,6 +74,56 @@ TEST(Line, PointsExpireAsAPrefixOnTheFrameTheirTimeIsUp)
     EXPECT_FALSE(line.IsEmpty());
     EXPECT_EQ(world.StepUntil([&] { return line.IsEmpty(); }, 10), 1);
     EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 0u);
+}
+
+// The collider keeps only the corners of the stroke, yet over the whole life of a bent stroke
+// its solid shape is the drawn one: it starts at the oldest point left (part-way along a group
+// as the line shrinks), ends at the newest and bends only where the finger turned.
+TEST(Line, TheSolidShapeIsTheDrawnShapeWithOneSegmentPerFingerMove)
+{
+    RunnerWorld world;
+    Line& line = NewLine(world);
+    const Vec3 moves[] = {{0, 0, 0}, {1.5f, 0.5f, 0}, {3.0f, 0.2f, 0}, {4.2f, -1.0f, 0}, {6.0f, -1.2f, 0}, {7.0f, 0.3f, 0}};
+    for (const Vec3& move : moves)
+    {
+        line.AddPoint(move);
+        world.Step(3);
+    }
+    auto* collider = line.GetComponent<EdgeCollider2D>();
+    EXPECT_EQ(collider->SegmentCount(), 5u) << "one segment per finger move";
+    EXPECT_EQ(line.Points().size(), 21u) << "the renderer still gets four points a move";
+
+    size_t expiries = 0;
+    size_t lastCount = line.Points().size();
+    for (int frame = 0; frame < 600 && !line.IsEmpty(); ++frame)
+    {
+        world.Step();
+        if (line.IsEmpty())
+            break;
+        if (line.Points().size() == lastCount)
+            continue;
+        lastCount = line.Points().size();
+        ++expiries;
+        std::vector<Vec2> solid = ColliderPoints(line);
+        ASSERT_EQ(solid, line.SolidPoints());
+        ASSERT_EQ(solid.front(), line.Points().front().XY());
+        ASSERT_EQ(solid.back(), line.Points().back().XY());
+        // Every drawn point lies on the solid polyline.
+        for (const Vec3& point : line.Points())
+        {
+            float nearest = (point.XY() - solid.front()).Length();
+            for (size_t i = 0; i + 1 < solid.size(); ++i)
+            {
+                Vec2 a = solid[i];
+                Vec2 ab = solid[i + 1] - a;
+                float t = std::clamp(Vec2::Dot(point.XY() - a, ab) / Vec2::Dot(ab, ab), 0.0f, 1.0f);
+                nearest = std::min(nearest, (point.XY() - (a + ab * t)).Length());
+            }
+            ASSERT_LT(nearest, 1e-4f) << point.x << "," << point.y;
+        }
+    }
+    EXPECT_GT(expiries, 5u) << "the line shrank a few points at a time";
+    EXPECT_EQ(collider->SegmentCount(), 0u);
 }
 
 TEST(Line, PausedLineKeepsItsLengthAndThenAgesOn)
@@ -105,13 +156,13 @@ TEST(Line, EndAddsAClockwiseHookOnlyToTheColliderUntilTheNextExpiry)
         line.AddPoint(c.to);
         line.End();
         std::vector<Vec2> collider = ColliderPoints(line);
-        ASSERT_EQ(collider.size(), 6u);
+        ASSERT_EQ(collider.size(), 3u);
         EXPECT_NEAR(collider.back().x, c.hook.x, 1e-5f);
         EXPECT_NEAR(collider.back().y, c.hook.y, 1e-5f);
         EXPECT_EQ(line.GetComponent<LineRenderer>()->PositionCount(), 5) << "the renderer has no hook";
 
         world.StepUntil([&] { return line.Points().size() < 5; });
-        EXPECT_EQ(ColliderPoints(line).size(), line.Points().size()) << "hook gone with the first expiry";
+        EXPECT_EQ(ColliderPoints(line), line.SolidPoints()) << "hook gone with the first expiry";
     }
     RunnerWorld world;
     Line& single = NewLine(world);

@@ -97,7 +97,7 @@ TEST(WorldCanvas, FingerTravelOverTheThresholdAddsFourPoints)
     EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::IDLE);
     EXPECT_EQ(surface.canvas->CurrentLine(), nullptr);
     EXPECT_FALSE(surface.colours[0]->IsPlaying());
-    EXPECT_EQ(line->GetComponent<EdgeCollider2D>()->Points().size(), 6u) << "ended with its hook";
+    EXPECT_EQ(line->GetComponent<EdgeCollider2D>()->Points().size(), 3u) << "both ends, then its hook";
 }
 
 TEST(WorldCanvas, SeveralMovesInOneFrameAreAllDrawnThrough)
@@ -213,4 +213,20 @@ TEST(WorldCanvas, DisabledSurfaceTakesNoInput)
     EXPECT_TRUE(surface.canvas->IsEnabled());
     surface.Down({0.0f, 0.0f});
     EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::DRAWING);
+}
+
+TEST(WorldCanvas, ASurfaceSwitchedOffByItsRunReadsNoStrokesTillSwitchedOn)
+{
+    Surface surface;
+    surface.canvas->SetReadsStrokes(false);
+    surface.Down({0.0f, 0.0f});
+    surface.Move({2.0f, 0.0f});
+    EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::IDLE);
+    EXPECT_TRUE(surface.canvas->Lines().empty());
+    surface.Up();
+
+    surface.canvas->SetReadsStrokes(true);
+    surface.Down({0.0f, 0.0f});
+    EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::DRAWING);
+    EXPECT_EQ(surface.canvas->Lines().size(), 1u);
 }

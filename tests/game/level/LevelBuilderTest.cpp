@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +208,9 @@ TEST_F(LevelBuilderTest, BadTemplatesAndFilesStopTheBuild)
     m_loader->SetLevelTemplate("Test/Level");
     LevelInfoObject bellun;
     bellun.Character = CharacterId::Bellun;
-    Global::Instance()->SetCurrentLevelInfo(&bellun);
-    Global::Instance()->SetCurrentGameInfo(nullptr);
+    Global::Instance(m_engine)->SetCurrentLevelInfo(&bellun);
+    Global::Instance(m_engine)->SetCurrentGameInfo(nullptr);
     EXPECT_THROW(m_loader->GenerateLevel(m_world->GetTransform(), MakeStage({})), std::runtime_error)
         << "no game info for the character";
-    Global::Instance()->SetCurrentLevelInfo(nullptr);
+    Global::Instance(m_engine)->SetCurrentLevelInfo(nullptr);
 }

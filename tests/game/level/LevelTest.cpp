@@ -5,7 +5,7 @@
 #include "engine/render/Texture.h"
 #include "game/level/Level.h"
 #include "game/level/Pod.h"
-#include "game/runners/Ramp.h"
+#include "game/level/Ramp.h"
 #include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>

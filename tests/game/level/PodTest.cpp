@@ -12,6 +12,8 @@ Pod& AddPod(runtest::ActionRig& p_rig, engine::Vec3 p_position)
     engine::GameObject& object =
         p_rig.engine->Instantiate("Test/Pod", &p_rig.manager->GetLevel()->GetTransform(), true);
     object.GetTransform().SetPosition(p_position);
+    // A piece added after the build gets the run as the builder's pieces did.
+    p_rig.manager->GetLevel()->SetRun(p_rig.manager);
     return *object.GetComponent<Pod>();
 }
 

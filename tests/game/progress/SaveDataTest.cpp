@@ -1,9 +1,8 @@
 #include "game/progress/SaveData.h"
 
-#include "engine/core/AppDirs.h"
 #include "engine/core/Log.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "support/IsolatedDataDir.h"
+#include "support/EngineFixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -449,12 +448,13 @@ TEST_F(SaveDataFileTest, StoredResultsGiveBackTheUnlocksTheyEarned)
     EXPECT_TRUE(reloaded.GetStageState(CharacterId::Corvi, 0).IsUnlocked);
 }
 
-TEST_F(SaveDataFileTest, TheDefaultFileLivesInTheDataDirectory)
+TEST(SaveDataEngine, TheEnginesFileLivesInItsDataDirectory)
 {
-    engine::AppDirs::SetOverride(m_dir);
-    SaveData save;
-    EXPECT_EQ(save.FilePath(), m_file);
+    testsupport::EngineFixture fixture("chalkdash-save-engine");
+    SaveData& save = SaveData::Instance(fixture.Engine());
+    EXPECT_EQ(&save, &SaveData::Instance(fixture.Engine())) << "one store per engine";
+    const fs::path file = fixture.DataDir() / SaveData::SAVE_FILENAME;
+    EXPECT_EQ(save.FilePath(), file);
     save.Load();
-    engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-    EXPECT_TRUE(fs::exists(m_file));
+    EXPECT_TRUE(fs::exists(file));
 }

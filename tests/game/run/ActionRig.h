@@ -3,7 +3,6 @@
 // scripted platform services, the screen manager, a level loader with test templates, the
 // crowd, a camera with its controller, a bare gauge and results, and the run controller.
 // Level files are written into a scratch asset folder that also links the real art.
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -25,21 +24,20 @@
 #include "game/scenery/Parallax.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
-#include "game/hud/Results.h"
+#include "game/screens/Results.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/run/Global.h"
-#include "game/runners/Floor.h"
+#include "game/context/Global.h"
+#include "game/level/Floor.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
 #include "game/screens/ScreenManager.h"
 #include "game/social/AnalyticsWrapper.h"
-#include "support/IsolatedDataDir.h"
-#include "support/SharedAnalytics.h"
+#include "support/EngineFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,19 +50,6 @@ namespace runtest
 
 namespace fs = std::filesystem;
 
-inline std::shared_ptr<engine::ScriptedAnalyticsClient> Analytics()
-{
-    return testsupport::SharedAnalytics();
-}
-
-inline int CountEvents(const std::string& p_name)
-{
-    int count = 0;
-    for (const auto& event : Analytics()->Events())
-        if (event.name == p_name)
-            ++count;
-    return count;
-}
 
 inline engine::SpritePtr UnitSprite()
 {
@@ -97,23 +82,22 @@ class ActionRig
     {
         fs::remove_all(m_root);
         fs::create_directories(m_root / "assets" / "Levels");
-        fs::create_directories(m_root / "data");
         fs::create_symlink(engine::Resources::DefaultRoot() / "art", m_root / "assets" / "art");
+        // The content's data tables (the background's layers, particle presets).
+        fs::create_symlink(engine::Resources::DefaultRoot() / "Data", m_root / "assets" / "Data");
         std::ofstream(m_root / "assets" / "Levels" / "level1.xml") << p_levelXml;
-        engine::AppDirs::SetOverride(m_root / "data");
-        engine::Platform::Install({std::make_shared<engine::ScriptedUrlOpener>(), Analytics(),
+        engine::Platform::Install({std::make_shared<engine::ScriptedUrlOpener>(),
+                                   engine::Platform::SameAnalytics(analytics),
                                    std::make_shared<engine::ScriptedShareSheet>(),
                                    std::make_shared<engine::ScriptedSocialClientKit>()});
 
+        m_fixture = std::make_unique<testsupport::EngineFixture>(
+            "chalkdash-run-data", std::make_unique<engine::Resources>(m_root / "assets"));
+        engine = &m_fixture->Engine();
         // Bound before Global's start-up so that the first events of the run are not dropped.
-        if (!game::AnalyticsWrapper::Instance().IsReady())
-        {
-            game::AnalyticsWrapper::Instance().Init(Analytics());
-            Analytics()->Complete(engine::AnalyticsStatus::Available);
-            Analytics()->WaitForCheck();
-        }
-
-        engine = std::make_unique<engine::Engine>(std::make_unique<engine::Resources>(m_root / "assets"));
+        game::AnalyticsWrapper::Instance(*engine).Init(analytics);
+        analytics->Complete(engine::AnalyticsStatus::Available);
+        analytics->WaitForCheck();
         engine->SetRethrowCallbackErrors(true);
         RegisterTemplates();
         content::RegisterSceneryContent(*engine);
@@ -154,6 +138,7 @@ class ActionRig
         manager->SetWorldCanvas(*canvas);
         manager->SetStickmen(*stickmen);
         manager->SetLevelLoader(*loader);
+        loader->SetRun(manager);
         manager->SetCamera(*cameraController);
         manager->SetStickmanTemplate("Test/Runner");
         manager->SetGauge(*gauge);
@@ -163,9 +148,8 @@ class ActionRig
 
     ~ActionRig()
     {
-        engine.reset();
+        m_fixture.reset();
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
         fs::remove_all(m_root);
     }
 
@@ -176,9 +160,20 @@ class ActionRig
             engine->Tick(0.02);
     }
 
-    fs::path SaveFile() const { return m_root / "data" / "data.dat"; }
+    fs::path SaveFile() const { return m_fixture->DataDir() / "data.dat"; }
 
-    std::unique_ptr<engine::Engine> engine;
+    int CountEvents(const std::string& p_name) const
+    {
+        int count = 0;
+        for (const auto& event : analytics->Events())
+            if (event.name == p_name)
+                ++count;
+        return count;
+    }
+
+    /// Events the run's analytics wrapper sent.
+    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
+    engine::Engine* engine = nullptr; // the fixture's
     engine::Camera* camera = nullptr;
     game::CameraController* cameraController = nullptr;
     engine::GameObject* world = nullptr;
@@ -247,6 +242,7 @@ class ActionRig
     }
 
     fs::path m_root;
+    std::unique_ptr<testsupport::EngineFixture> m_fixture;
 };
 
 } // namespace runtest

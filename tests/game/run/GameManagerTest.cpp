@@ -32,10 +32,10 @@ TEST(GameManagerStars, FirstTargetReachedFromThreeStarsDown)
 TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun)
 {
     runtest::ActionRig rig(runtest::LevelXml({{5, 1}, {8, 1}}, 1, 2, 3));
-    int startsBefore = runtest::CountEvents("level_start");
+    int startsBefore = rig.CountEvents("level_start");
     rig.Frames();
     GameManager& manager = *rig.manager;
-    EXPECT_EQ(GameManager::Instance(), &manager);
+    EXPECT_EQ(GameManager::Instance(*rig.engine), &manager);
     EXPECT_EQ(manager.State(), State::GAME_RUNNING);
     ASSERT_NE(manager.GetLevel(), nullptr);
     EXPECT_EQ(&manager.GetLevel()->GetTransform().Parent()->GetGameObject(), rig.world);
@@ -45,7 +45,7 @@ TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun
     EXPECT_FLOAT_EQ(floor->GetTransform().Position().x, manager.GetLevel()->GetBounds().center.x + 8.96f);
     ASSERT_NE(manager.Background(), nullptr);
     EXPECT_EQ(&manager.Background()->GetTransform().Parent()->GetGameObject(), rig.world);
-    EXPECT_EQ(runtest::CountEvents("level_start") - startsBefore, 1);
+    EXPECT_EQ(rig.CountEvents("level_start") - startsBefore, 1);
     EXPECT_TRUE(std::filesystem::exists(rig.SaveFile())) << "played mark saved";
     Stickman* lead = rig.stickmen->Lead();
     ASSERT_NE(lead, nullptr);
@@ -53,6 +53,21 @@ TEST(GameManager, StartUpBuildsTheLevelMarksItPlayedAndTheFirstFrameStartsTheRun
     EXPECT_TRUE(rig.cameraController->IsEnabled());
     EXPECT_TRUE(rig.canvas->IsEnabled()) << "the level is handed to the drawing surface";
     EXPECT_EQ(lead->GetState(), Stickman::State::Idle) << "the lead set off";
+}
+
+TEST(GameManager, TheSurfaceReadsNoStrokesTillTheScreenChangeIsOverAndTheRunBegins)
+{
+    runtest::ActionRig rig(runtest::LevelXml({{5, 1}}));
+    game::ScreenManager::Instance(*rig.engine)->StartLoadLevel();
+    rig.Frames(3);
+    EXPECT_EQ(rig.manager->State(), State::GAME_LOADING);
+    EXPECT_TRUE(rig.canvas->IsEnabled()) << "the level is handed to the surface at the start";
+    EXPECT_FALSE(rig.canvas->ReadsStrokes()) << "but no drawing while the screen change runs";
+
+    game::ScreenManager::Instance(*rig.engine)->EndLoadLevel();
+    rig.Frames();
+    EXPECT_EQ(rig.manager->State(), State::GAME_RUNNING);
+    EXPECT_TRUE(rig.canvas->ReadsStrokes());
 }
 
 TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleasedRunnerIsGone)
@@ -74,18 +89,18 @@ TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleas
     EXPECT_EQ(manager.State(), State::GAME_END) << "released runners are still alive";
     EXPECT_EQ(manager.Score(), 1);
 
-    int endsBefore = runtest::CountEvents("level_complete");
+    int endsBefore = rig.CountEvents("level_complete");
     rig.stickmen->SetDead(second);
     rig.Frames();
     EXPECT_EQ(manager.State(), State::GAME_END) << "the first runner lives on past the goal";
     rig.stickmen->SetDead(first);
     rig.Frames();
     EXPECT_EQ(manager.State(), State::GAME_RESULTS);
-    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 1);
+    EXPECT_EQ(rig.CountEvents("level_complete") - endsBefore, 1);
     EXPECT_FALSE(rig.cameraController->IsEnabled());
     EXPECT_FALSE(rig.canvas->IsEnabled());
     EXPECT_EQ(rig.results->GetState(), game::Results::STATE_SHOW);
-    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
+    auto stage = game::SaveData::Instance(*rig.engine).GetStageState(game::CharacterId::Tovia, 0);
     EXPECT_EQ(stage.Goal, 1);
     EXPECT_EQ(stage.Stars, 1);
 
@@ -95,7 +110,7 @@ TEST(GameManager, GoalCountsEachRunnerOnceAndTheResultsComeOnceWhenTheLastReleas
     rig.Frames(3);
     EXPECT_EQ(manager.State(), State::GAME_RESULTS);
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
-    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 1);
+    EXPECT_EQ(rig.CountEvents("level_complete") - endsBefore, 1);
 }
 
 TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
@@ -105,7 +120,7 @@ TEST(GameManager, ALevelWithoutPodsEndsWhenTheLeadArrivesWithScoreZero)
     EXPECT_EQ(rig.manager->TotalPods(), 0);
     rig.manager->onGoal(rig.stickmen->Lead());
     EXPECT_EQ(rig.manager->State(), State::GAME_RESULTS);
-    auto stage = game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0);
+    auto stage = game::SaveData::Instance(*rig.engine).GetStageState(game::CharacterId::Tovia, 0);
     EXPECT_EQ(stage.Goal, 0);
     EXPECT_EQ(stage.Stars, 3);
 }
@@ -152,7 +167,7 @@ TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWind
     rig.Frames();
     manager.onGoal(&first); // a released runner at the goal scores, yet the run is not won
     std::filesystem::remove(rig.SaveFile());
-    int endsBefore = runtest::CountEvents("level_complete");
+    int endsBefore = rig.CountEvents("level_complete");
 
     LoseTheLead(rig, GetParam());
     for (int frame = 0; frame < 50 && !manager.IsLost(); ++frame)
@@ -170,10 +185,10 @@ TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWind
     manager.onGoal(nullptr);
     EXPECT_NE(manager.State(), State::GAME_RESULTS);
     EXPECT_EQ(rig.results->GetState(), game::Results::STATE_HIDDEN) << "no results, so no unlocks";
-    EXPECT_EQ(runtest::CountEvents("level_complete") - endsBefore, 0);
+    EXPECT_EQ(rig.CountEvents("level_complete") - endsBefore, 0);
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile())) << "nothing saved";
-    EXPECT_EQ(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 0).Goal, 0);
-    EXPECT_FALSE(game::SaveData::Instance().GetStageState(game::CharacterId::Tovia, 1).IsUnlocked);
+    EXPECT_EQ(game::SaveData::Instance(*rig.engine).GetStageState(game::CharacterId::Tovia, 0).Goal, 0);
+    EXPECT_FALSE(game::SaveData::Instance(*rig.engine).GetStageState(game::CharacterId::Tovia, 1).IsUnlocked);
 
     // Pausing and resuming do not hide the way on; a bomb's overlay ending does not wake the field.
     manager.PauseGame();
@@ -186,9 +201,9 @@ TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWind
     EXPECT_FALSE(rig.canvas->IsEnabled());
     EXPECT_TRUE(rig.stickmen->Lead()->IsPaused());
 
-    int restarts = runtest::CountEvents("level_restart");
+    int restarts = rig.CountEvents("level_restart");
     manager.Restart();
-    EXPECT_EQ(runtest::CountEvents("level_restart") - restarts, 1);
+    EXPECT_EQ(rig.CountEvents("level_restart") - restarts, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, GameManagerLostRun, ::testing::Values(LeadLoss::DeathZone, LeadLoss::StartObject),
@@ -281,15 +296,15 @@ TEST(GameManager, RestartAndExitReportTheRunAndSaveNothing)
     runtest::ActionRig rig(runtest::LevelXml({{5, 6}}));
     rig.Frames();
     std::filesystem::remove(rig.SaveFile());
-    int restarts = runtest::CountEvents("level_restart");
-    int quits = runtest::CountEvents("level_quit");
+    int restarts = rig.CountEvents("level_restart");
+    int quits = rig.CountEvents("level_quit");
     rig.manager->Restart();
     rig.manager->ExitGame();
-    EXPECT_EQ(runtest::CountEvents("level_restart") - restarts, 1);
-    EXPECT_EQ(runtest::CountEvents("level_quit") - quits, 1);
-    EXPECT_EQ(game::ScreenManager::Instance()->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_EQ(rig.CountEvents("level_restart") - restarts, 1);
+    EXPECT_EQ(rig.CountEvents("level_quit") - quits, 1);
+    EXPECT_EQ(game::ScreenManager::Instance(*rig.engine)->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
     rig.Frames();
-    EXPECT_EQ(GameManager::Instance(), nullptr) << "the action screen is gone";
+    EXPECT_EQ(GameManager::Instance(*rig.engine), nullptr) << "the action screen is gone";
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
 }
 

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/runners/Stickman.h"
 
 #include <string>
@@ -22,16 +22,18 @@ namespace runners_test
 using namespace engine;
 using game::Stickman;
 
-inline void UseDefaultTuning()
+/// p_engine's runner tuning at the game's defaults (an engine's settings are zero until loaded).
+inline void UseDefaultTuning(engine::Engine& p_engine)
 {
     using game::GameSettings;
-    GameSettings::m_Acceleration = GameSettings::default_Acceleration;
-    GameSettings::m_MaxVelociy = GameSettings::default_MaxVelociy;
-    GameSettings::m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
-    GameSettings::m_GravityRate = GameSettings::default_GravityRate;
-    GameSettings::m_LineLifetime = GameSettings::default_LineLifetime;
-    GameSettings::m_LineDistanceTreshold = GameSettings::default_LineDistanceTreshold;
-    GameSettings::m_RampForce = GameSettings::default_RampForce;
+    GameSettings& settings = GameSettings::Instance(p_engine);
+    settings.m_Acceleration = GameSettings::default_Acceleration;
+    settings.m_MaxVelociy = GameSettings::default_MaxVelociy;
+    settings.m_MaxVelocityOnFloor = GameSettings::default_MaxVelocityOnFloor;
+    settings.m_GravityRate = GameSettings::default_GravityRate;
+    settings.m_LineLifetime = GameSettings::default_LineLifetime;
+    settings.m_LineDistanceTreshold = GameSettings::default_LineDistanceTreshold;
+    settings.m_RampForce = GameSettings::default_RampForce;
 }
 
 class RunnerWorld
@@ -41,7 +43,7 @@ public:
 
     RunnerWorld()
     {
-        UseDefaultTuning();
+        UseDefaultTuning(engine);
         engine.SetRethrowCallbackErrors(true);
         Layers& layers = engine.GetLayers();
         layers.Define(8, "Line");
@@ -96,7 +98,7 @@ public:
         auto& body = object.AddComponent<Rigidbody2D>();
         body.SetMass(1.0f);
         body.SetFreezeRotation(true);
-        body.SetGravityScale(game::GameSettings::m_GravityRate);
+        body.SetGravityScale(game::GameSettings::Instance(engine).m_GravityRate);
         object.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 0.8f});
         object.AddComponent<SpriteRenderer>(
             engine.GetSubsystem<RenderSystem>().LoadSprite("art/runners/tovia_run_0"));

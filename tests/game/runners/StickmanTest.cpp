@@ -1,7 +1,7 @@
 #include "RunnerWorld.h"
 
 #include "engine/physics/Collision2D.h"
-#include "game/runners/Floor.h"
+#include "game/level/Floor.h"
 #include "game/runners/StickmenHandler.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ TEST(Stickman, SpeedIsCutToTheCapOfTheGroundKeepingItsDirection)
         EXPECT_NEAR(BodyOf(runner).Velocity().y, 0.0f, 1e-4f);
 
         // Going down and left: the push (rightward) is gone into the cut, the direction stays.
-        game::GameSettings::m_Acceleration = 0.0f;
+        game::GameSettings::Instance(world.engine).m_Acceleration = 0.0f;
         BodyOf(runner).SetVelocity({-12.0f, -16.0f});
         runner.PhysicsStep(); // upright still, as the ground it stands on had it
         EXPECT_NEAR(BodyOf(runner).Velocity().x, -0.6f * c.cap, 1e-3f);

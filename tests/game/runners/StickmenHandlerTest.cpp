@@ -1,6 +1,6 @@
 #include "RunnerWorld.h"
 
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/runners/StickmenLineup.h"
 

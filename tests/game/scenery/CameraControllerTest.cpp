@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/SmoothDamp.h"
 
@@ -29,7 +29,7 @@ class CameraFollow : public ::testing::Test
 protected:
     CameraFollow()
     {
-        game::GameSettings::m_CamOffset = 6.0f;
+        game::GameSettings::Instance(engine).m_CamOffset = 6.0f;
         GameObject& cameraObject = engine.CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
         cameraObject.AddComponent<Camera>();
@@ -41,7 +41,6 @@ protected:
         body = &runnerObject.AddComponent<Rigidbody2D>();
         body->SetBodyType(RigidbodyType2D::Kinematic);
     }
-    ~CameraFollow() override { game::GameSettings::m_CamOffset = 0.0f; }
 
     void Place(float p_cameraX, float p_runnerX, float p_speed)
     {

@@ -2,7 +2,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 

@@ -2,7 +2,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/run/GameSettings.h"
+#include "game/context/GameSettings.h"
 #include "game/scenery/BackgroundScaler.h"
 #include "game/scenery/Margins.h"
 #include "game/scenery/ResolutionAdapter.h"
@@ -112,9 +112,9 @@ TEST(Margins, BarsTakeTheTunedHeights)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.top << " / " << c.bottom);
-        game::GameSettings::m_MarginTop = c.top;
-        game::GameSettings::m_MarginBottom = c.bottom;
         Engine engine;
+        game::GameSettings::Instance(engine).m_MarginTop = c.top;
+        game::GameSettings::Instance(engine).m_MarginBottom = c.bottom;
         RectTransform& screen = AddRect(engine, "Canvas", nullptr, {1920, 1080});
         RectTransform& top = AddRect(engine, "Top", &screen.GetTransform(), {0, 50});
         top.SetAnchors({0, 1}, {1, 1});
@@ -128,8 +128,6 @@ TEST(Margins, BarsTakeTheTunedHeights)
         EXPECT_NEAR(bottom.Size().y, c.bottomHeight, EPS);
         EXPECT_NEAR(top.Size().x, 1920.0f, EPS) << "the width stays the anchors'";
     }
-    game::GameSettings::m_MarginTop = 0;
-    game::GameSettings::m_MarginBottom = 0;
 }
 
 namespace

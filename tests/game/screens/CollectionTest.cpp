@@ -3,7 +3,7 @@
 #include "ScreensTestSupport.h"
 
 #include "content/screens/MapScreens.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/UiKit.h"
 #include "engine/ui/Button.h"
 #include "game/screens/Collection.h"
 #include "game/screens/CollectionThumbnail.h"
@@ -19,7 +19,7 @@ class CollectionTest : public ScreensFixture
 protected:
     void StartWith(const std::function<void(game::SaveData&)>& p_progress)
     {
-        game::SaveData& save = game::SaveData::Instance();
+        game::SaveData& save = game::SaveData::Instance(engine);
         p_progress(save);
         save.Save(); // the game context loads the file when the screen starts
         Start(ScreenId::SCREEN_COLLECTION);

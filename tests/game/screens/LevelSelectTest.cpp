@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/run/DataAssets.h"
+#include "game/context/DataAssets.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"
@@ -29,7 +29,7 @@ protected:
     /// Writes the progress so far; the game context loads the file when the screen starts.
     void StartWith(const std::function<void(game::SaveData&)>& p_progress)
     {
-        game::SaveData& save = game::SaveData::Instance();
+        game::SaveData& save = game::SaveData::Instance(engine);
         p_progress(save);
         save.Save();
         Start(ScreenId::SCREEN_LEVELSELECT);
@@ -108,7 +108,7 @@ TEST_F(LevelSelectTest, FirstVisitMakesOnlyTheStartingLevelPlayableWithoutSaving
         EXPECT_FALSE(Item(locked).GetButton()->IsInteractable()) << locked;
         EXPECT_FALSE(engine.Find(std::string("Level_") + locked)->GetTransform().GetChild(1).GetGameObject().ActiveSelf());
     }
-    EXPECT_TRUE(game::SaveData::Instance().GetStageState(CharacterId::Tovia, 0).IsUnlocked);
+    EXPECT_TRUE(game::SaveData::Instance(engine).GetStageState(CharacterId::Tovia, 0).IsUnlocked);
     game::SaveData onDisk(DataDir() / game::SaveData::SAVE_FILENAME);
     onDisk.Load();
     EXPECT_FALSE(onDisk.GetStageState(CharacterId::Tovia, 0).IsUnlocked) << "the unlock waits for the next save";
@@ -157,11 +157,11 @@ TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLeve
     engine::Animator& animator = *Item("Tovia_2").GetGameObject().GetComponent<engine::Animator>();
     EXPECT_TRUE(animator.GetBool("IsSelected")) << "the first tap highlights";
     EXPECT_FALSE(Card().IsShowing());
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
 
     TapItem("Tovia_2");
     ASSERT_TRUE(Card().IsShowing()) << "the second tap opens the card";
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), Item("Tovia_2").LevelInfo());
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), Item("Tovia_2").LevelInfo());
     EXPECT_EQ(Select().SelectedLevelItem(), &Item("Tovia_2"));
     Frame();
     EXPECT_EQ(Card().GoalDisplay()->Value, 7);
@@ -177,7 +177,7 @@ TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLeve
     TapItem("Tovia_1");
     TapItem("Tovia_1");
     EXPECT_FALSE(animator.GetBool("IsSelected"));
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), Item("Tovia_1").LevelInfo());
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), Item("Tovia_1").LevelInfo());
     EXPECT_EQ(Card().GoalDisplay()->Value, 0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(LevelSelectTest, ThePageCentresOnThePlayedLevelAndOnTheStartingLevelOnceT
     const game::LevelInfoObject* gilla = game::DataAssets::FindLevel(engine, CharacterId::Gilla, 1);
     ASSERT_TRUE(corvi != nullptr && gilla != nullptr);
     Start(ScreenId::SCREEN_TITLE);
-    game::Global::Instance()->SetStartingLevel(corvi);
+    game::Global::Instance(engine)->SetStartingLevel(corvi);
     // Centred, give or take the nudge that keeps the islands' names from being cut by the view's
     // edge (at most half a name plate).
     Visit(ScreenId::SCREEN_LEVELSELECT);
@@ -221,7 +221,7 @@ TEST_F(LevelSelectTest, ThePageCentresOnThePlayedLevelAndOnTheStartingLevelOnceT
 
     Select().SelectLevel(Item("Gilla_2"), 4);
     Card().Hide();
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
     Visit(ScreenId::SCREEN_TITLE);
     Visit(ScreenId::SCREEN_LEVELSELECT);
     EXPECT_NEAR(Page().AnchoredPosition().x, CentredOn("Corvi_1").x, NAME_NUDGE);
@@ -285,7 +285,7 @@ TEST_F(LevelSelectTest, BackKeyClosesTheCardThenLeavesForTheTitle)
     BackKey();
     EXPECT_FALSE(CardAnimator().GetBool("IsShowing"));
     EXPECT_FALSE(Screens().IsLoading()) << "the screen stays";
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
     // Still closing: the back key closes it again and stays.
     ASSERT_TRUE(Card().IsShowing());
     BackKey();
@@ -322,8 +322,8 @@ TEST_F(LevelSelectTest, TheStartButtonLeadsToTheActionScreenWithTheChosenLevel)
     start->GetComponent<engine::ui::Button>()->OnClick().Invoke();
     Settle();
     EXPECT_EQ(ShownScene(), static_cast<int>(ScreenId::SCREEN_ACTION));
-    ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_1");
+    ASSERT_NE(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo()->Name, "Tovia_1");
 }
 
 TEST_F(LevelSelectTest, OnceStartIsPressedTheBackKeyAndMapTapsLeaveTheChosenLevel)
@@ -346,8 +346,8 @@ TEST_F(LevelSelectTest, OnceStartIsPressedTheBackKeyAndMapTapsLeaveTheChosenLeve
     TapItem("Tovia_1");
     Settle();
     EXPECT_EQ(ShownScene(), static_cast<int>(ScreenId::SCREEN_ACTION));
-    ASSERT_NE(game::Global::Instance()->CurrentLevelInfo(), nullptr);
-    EXPECT_EQ(game::Global::Instance()->CurrentLevelInfo()->Name, "Tovia_2");
+    ASSERT_NE(game::Global::Instance(engine)->CurrentLevelInfo(), nullptr);
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo()->Name, "Tovia_2");
     EXPECT_EQ(Screens().PreviousScreen(), ScreenId::SCREEN_LEVELSELECT) << "no second change was started";
 }
 

@@ -44,14 +44,14 @@ TEST_F(SaveNoticeTest, TellsThePlayerWhenTheSaveCannotBeReadOrWritten)
     EXPECT_FALSE(Notice().IsShowing());
 
     std::filesystem::remove_all(SaveFile());
-    SaveData::Instance().Load();
-    SaveData::Instance().Save();
+    SaveData::Instance(engine).Load();
+    SaveData::Instance(engine).Save();
     Frame(2);
     EXPECT_FALSE(Notice().IsShowing()); // good loads and saves say nothing
 
     std::filesystem::remove(SaveFile());
     std::filesystem::create_directories(SaveFile() / "inside");
-    SaveData::Instance().Save();
+    SaveData::Instance(engine).Save();
     Frame();
     EXPECT_TRUE(Notice().IsShowing());
     EXPECT_EQ(Shown(), SaveData::MSG_SAVE_FAILED);

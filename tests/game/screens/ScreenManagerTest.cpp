@@ -122,13 +122,13 @@ TEST_F(ScreenManagerTest, LaterCopiesRemoveThemselvesAndTheFirstSurvives)
     Start(ScreenId::SCREEN_SPLASH);
     game::ScreenManager* screens = &Screens();
     game::SoundManager* sound = &Sound();
-    game::Global* global = game::Global::Instance();
+    game::Global* global = game::Global::Instance(engine);
     Screens().LoadNextLevel(ScreenId::SCREEN_TITLE);
     Settle();
     Frame();
     EXPECT_EQ(&Screens(), screens);
     EXPECT_EQ(&Sound(), sound);
-    EXPECT_EQ(game::Global::Instance(), global);
+    EXPECT_EQ(game::Global::Instance(engine), global);
     EXPECT_EQ(engine.FindObjectsOfType<game::ScreenManager>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<game::SoundManager>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<game::Global>().size(), 1u);

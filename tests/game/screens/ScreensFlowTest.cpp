@@ -83,7 +83,7 @@ TEST_F(ScreensFlowTest, TitleIntroPlaysOncePerLaunchAndFirstPlayGoesThroughTheTu
     ASSERT_NE(engine.Find("TapText"), nullptr) << "first visit: tap to start";
     EXPECT_EQ(engine.Find("Play"), nullptr) << "the buttons wait for the tap";
     Tap({960, 300});
-    EXPECT_FALSE(game::Global::Instance()->IsFirstLoad());
+    EXPECT_FALSE(game::Global::Instance(engine)->IsFirstLoad());
     Seconds(0.6);
     EXPECT_EQ(engine.Find("TapText"), nullptr);
     ASSERT_NE(engine.Find("Play"), nullptr);
@@ -196,8 +196,8 @@ TEST_F(ScreensFlowTest, FirstTutorialVisitStoresTheFlagAtOnceAndOpensOnlyOnTheLa
 
 TEST_F(ScreensFlowTest, LaterTutorialVisitLeavesToTheTitleFromAnyPage)
 {
-    game::SaveData::Instance().SetSeenTutorial();
-    game::SaveData::Instance().Save(); // Global loads the file when it starts
+    game::SaveData::Instance(engine).SetSeenTutorial();
+    game::SaveData::Instance(engine).Save(); // Global loads the file when it starts
     Start(ScreenId::SCREEN_TUTORIAL);
     game::Tutorial& tutorial = Only<game::Tutorial>();
     EXPECT_TRUE(tutorial.HasSeenTutorial());
@@ -213,8 +213,8 @@ TEST_F(ScreensFlowTest, LaterTutorialVisitLeavesToTheTitleFromAnyPage)
 
 TEST_F(ScreensFlowTest, AfterTheTutorialThePlayButtonKeepsItsOwnTarget)
 {
-    game::SaveData::Instance().SetSeenTutorial();
-    game::SaveData::Instance().Save(); // Global loads the file when it starts
+    game::SaveData::Instance(engine).SetSeenTutorial();
+    game::SaveData::Instance(engine).Save(); // Global loads the file when it starts
     Start(ScreenId::SCREEN_TITLE);
     Tap({960, 300});
     Seconds(0.6);

@@ -2,7 +2,6 @@
 // An engine with the menu screens registered, a scratch data directory and scripted platform
 // services, driven frame by frame with injected input.
 #include "content/screens/ScreensContent.h"
-#include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -14,14 +13,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/SaveData.h"
-#include "game/run/Global.h"
+#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 #include "game/screens/DebugPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "game/social/AnalyticsWrapper.h"
-#include "support/IsolatedDataDir.h"
-#include "support/SharedAnalytics.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +34,16 @@ namespace screens_test
 
 constexpr double FRAME = 1.0 / 60.0;
 
-
-/// The process-wide analytics wrapper is started once; every test shares its scripted client.
-inline std::shared_ptr<engine::ScriptedAnalyticsClient> SharedAnalytics()
-{
-    return testsupport::SharedAnalytics();
-}
-
-/// Installs scripted stand-ins for every system service (p_urls records the pages opened).
+/// Installs scripted stand-ins for every system service (p_urls records the pages opened; every
+/// engine's analytics wrapper gets p_analytics).
 inline void InstallScriptedPlatform(std::shared_ptr<engine::ScriptedUrlOpener> p_urls =
-                                        std::make_shared<engine::ScriptedUrlOpener>())
+                                        std::make_shared<engine::ScriptedUrlOpener>(),
+                                    std::shared_ptr<engine::ScriptedAnalyticsClient> p_analytics =
+                                        std::make_shared<engine::ScriptedAnalyticsClient>())
 {
     engine::PlatformServices services;
     services.urlOpener = std::move(p_urls);
-    services.analytics = SharedAnalytics();
+    services.analytics = engine::Platform::SameAnalytics(std::move(p_analytics));
     services.shareSheet = std::make_shared<engine::ScriptedShareSheet>();
     services.socialKit = std::make_shared<engine::ScriptedSocialClientKit>();
     engine::Platform::Install(services);
@@ -60,14 +54,7 @@ class ScreensFixture : public ::testing::Test
 protected:
     ScreensFixture()
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("chalkdash-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid())); // per process: test runs of other checkouts share /tmp
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppDirs::SetOverride(m_dir);
-        InstallScriptedPlatform(urls);
-        game::SaveData::Instance().ResetData();
+        InstallScriptedPlatform(urls, analytics);
         engine.SetRethrowCallbackErrors(true);
         engine.GetSubsystem<engine::ui::UiSystem>().SetScreenSize(engine::Vec2{1920, 1080});
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
@@ -85,8 +72,6 @@ protected:
     ~ScreensFixture() override
     {
         engine::Platform::Reset();
-        engine::AppDirs::SetOverride(testsupport::ProcessDataDir());
-        std::filesystem::remove_all(m_dir);
     }
 
     /// Loads p_screen as the first scene and runs its first frame.
@@ -121,15 +106,20 @@ protected:
     }
     /// Index of the single-loaded scene on screen now.
     int ShownScene() const { return engine.ActiveScene().Index(); }
-    game::ScreenManager& Screens() { return *game::ScreenManager::Instance(); }
-    game::SoundManager& Sound() { return *game::SoundManager::Instance(); }
-    const std::filesystem::path& DataDir() const { return m_dir; }
+    game::ScreenManager& Screens() { return *game::ScreenManager::Instance(engine); }
+    game::SoundManager& Sound() { return *game::SoundManager::Instance(engine); }
+    game::SaveData& Save() { return game::SaveData::Instance(engine); }
+    const std::filesystem::path& DataDir() const { return m_fixture.DataDir(); }
 
     std::shared_ptr<engine::ScriptedUrlOpener> urls = std::make_shared<engine::ScriptedUrlOpener>();
-    engine::Engine engine;
+    /// The client every analytics wrapper of the test logs to.
+    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
 
 private:
-    std::filesystem::path m_dir;
+    testsupport::EngineFixture m_fixture{"chalkdash-screens"};
+
+protected:
+    engine::Engine& engine = m_fixture.Engine();
 };
 
 } // namespace screens_test

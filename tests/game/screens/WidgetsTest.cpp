@@ -1,7 +1,7 @@
 #include "ScreensTestSupport.h"
 
-#include "content/screens/ScreenAnimators.h"
-#include "content/screens/UiKit.h"
+#include "content/kit/ScreenAnimators.h"
+#include "content/kit/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -33,13 +33,13 @@ protected:
         auto& image = engine.CreateObject("Message", &object.GetTransform()).AddComponent<engine::ui::Image>();
         auto& popup = object.AddComponent<game::PopupMultiMessage>();
         auto& animator = object.AddComponent<engine::Animator>();
-        animator.SetController(content::PopupController());
+        animator.SetController(content::POPUP_CONTROLLER);
         popup.SetAnimator(&animator);
         popup.SetMessageImage(&image);
         std::vector<engine::SpritePtr> sprites;
         const char* names[] = {"ui/share_msg_posted", "ui/share_msg_cancelled", "ui/share_msg_failed"};
         for (int i = 0; i < p_sprites; ++i)
-            sprites.push_back(content::UiSprite(engine, names[i]));
+            sprites.push_back(content::ArtSprite(engine, names[i]));
         popup.SetMessageSprites(sprites);
         object.SetActive(false);
         return popup;
@@ -94,7 +94,7 @@ TEST_F(WidgetsTest, MessageIndexOutsideTheSpritesKeepsThePreviousMessage)
     game::PopupMultiMessage& popup = MakePopup(3);
     popup.Show(1);
     engine::SpritePtr shown = popup.MessageImage()->GetSprite();
-    EXPECT_EQ(shown, content::UiSprite(engine, "ui/share_msg_cancelled"));
+    EXPECT_EQ(shown, content::ArtSprite(engine, "ui/share_msg_cancelled"));
     popup.Hide();
     Seconds(0.4);
     for (int id : {5, -1})
@@ -180,8 +180,8 @@ TEST_F(AnimButtonTest, ScreenButtonWithoutTargetDoesNothing)
 
 TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
 {
-    auto client = SharedAnalytics();
-    if (!game::AnalyticsWrapper::Instance().IsReady())
+    auto client = analytics;
+    if (!game::AnalyticsWrapper::Instance(engine).IsReady())
     {
         client->Complete(engine::AnalyticsStatus::Available);
         client->WaitForCheck();
@@ -190,13 +190,13 @@ TEST_F(WidgetsTest, BannerRotatesInOrderAndATapReportsTheBannerShown)
     object.AddComponent<engine::ui::RectTransform>();
     auto& image = engine.CreateObject("Image", &object.GetTransform()).AddComponent<engine::ui::Image>();
     auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(content::BannerController());
+    animator.SetController(content::BANNER_CONTROLLER);
     auto& banner = object.AddComponent<game::AppBanner>();
     banner.SetAnimator(&animator);
     banner.SetBannerImage(&image);
-    banner.SetBanners({{content::UiSprite(engine, "ui/banner_0"), "https://example.org/0"},
-                       {content::UiSprite(engine, "ui/banner_1"), "https://example.org/1"},
-                       {content::UiSprite(engine, "ui/banner_2"), "https://example.org/2"}});
+    banner.SetBanners({{content::ArtSprite(engine, "ui/banner_0"), "https://example.org/0"},
+                       {content::ArtSprite(engine, "ui/banner_1"), "https://example.org/1"},
+                       {content::ArtSprite(engine, "ui/banner_2"), "https://example.org/2"}});
     Frame();
     std::vector<int> order{banner.CurrentBanner()};
     for (int change = 0; change < 4; ++change)

@@ -51,10 +51,11 @@ TEST(AnalyticsWrapper, DropsEventsUntilTheClientIsReadyThenSendsAppOpen)
     socialtest::LogCapture log;
     auto client = std::make_shared<engine::ScriptedAnalyticsClient>();
     engine::PlatformServices services;
-    services.analytics = client;
+    services.analytics = engine::Platform::SameAnalytics(client);
     engine::Platform::Install(services);
     {
-        AnalyticsWrapper wrapper;
+        socialtest::EngineFixture fixture("analytics-wrapper");
+        AnalyticsWrapper& wrapper = AnalyticsWrapper::Instance(fixture.Engine());
         wrapper.Init();
         EXPECT_TRUE(client->CheckStarted());
         EXPECT_FALSE(wrapper.IsReady());
@@ -147,21 +148,23 @@ TEST(AnalyticsWrapper, AnUnavailableClientGivesOneErrorLineAndNoEvents)
 
 TEST(AnalyticsWrapper, TheDesktopClientWritesALogTheSummaryReads)
 {
-    socialtest::ScratchDataDir dir("analytics-wrapper-desktop");
+    socialtest::EngineFixture dir("analytics-wrapper-desktop");
     socialtest::LogCapture log;
+    engine::Platform::Install(engine::Platform::Desktop());
     {
-        AnalyticsWrapper wrapper;
-        wrapper.Init(engine::DesktopAnalyticsClient::FromSettings());
-        // Readiness arrives from the worker thread; wait for it the way a frame loop would.
-        for (int i = 0; i < 500 && !wrapper.IsReady(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        AnalyticsWrapper wrapper(dir.Engine());
+        std::shared_ptr<engine::AnalyticsClient> client = engine::Platform::MakeAnalytics(dir.DataDir());
+        wrapper.Init(client);
+        // Readiness arrives from the worker thread: the check's end, not a time, says when.
+        client->WaitForCheck();
         ASSERT_TRUE(wrapper.IsReady());
         wrapper.LogLevelStartEvent(3, CharacterId::Fio, 1);
         wrapper.LogLevelRestartEvent(3, CharacterId::Fio, 1, 4, 2, 0);
         wrapper.LogLevelStartEvent(3, CharacterId::Fio, 1);
         wrapper.LogLevelEndEvent(3, CharacterId::Fio, 1, 9, 2);
     }
-    std::ifstream in(dir.Path() / "analytics.log");
+    engine::Platform::Reset();
+    std::ifstream in(dir.DataDir() / "analytics.log");
     AnalyticsLogSummary summary;
     summary.AddAll(in);
     EXPECT_EQ(summary.MalformedLineCount(), 0);
@@ -173,9 +176,12 @@ TEST(AnalyticsWrapper, TheDesktopClientWritesALogTheSummaryReads)
     EXPECT_EQ(fio.bestStars, 2);
 }
 
-TEST(AnalyticsWrapper, InstanceIsOneObjectAndInitRunsOnce)
+TEST(AnalyticsWrapper, InstanceIsOneObjectPerEngineAndInitRunsOnce)
 {
-    EXPECT_EQ(&AnalyticsWrapper::Instance(), &AnalyticsWrapper::Instance());
+    socialtest::EngineFixture one("analytics-one"), other("analytics-other");
+    EXPECT_EQ(&AnalyticsWrapper::Instance(one.Engine()), &AnalyticsWrapper::Instance(one.Engine()));
+    EXPECT_NE(&AnalyticsWrapper::Instance(one.Engine()), &AnalyticsWrapper::Instance(other.Engine()));
+    EXPECT_THROW(AnalyticsWrapper().Init(), std::logic_error) << "a wrapper of no engine has no data folder";
     auto first = std::make_shared<engine::ScriptedAnalyticsClient>();
     auto second = std::make_shared<engine::ScriptedAnalyticsClient>();
     socialtest::LogCapture log;

@@ -52,22 +52,23 @@ protected:
                 result.push_back(event);
         return result;
     }
+    std::filesystem::path Cache() { return m_dir.Engine().GetSubsystem<engine::Storage>().CacheDir(); }
     /// Files left in the cache directory.
-    std::vector<std::filesystem::path> CacheFiles() const
+    std::vector<std::filesystem::path> CacheFiles()
     {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(engine::AppDirs::CacheDir()))
+        for (const auto& entry : std::filesystem::directory_iterator(Cache()))
             files.push_back(entry.path());
         return files;
     }
 
-    socialtest::ScratchDataDir m_dir{"reward-sharer"};
+    socialtest::EngineFixture m_dir{"reward-sharer"};
     socialtest::LogCapture m_log;
     std::shared_ptr<engine::ScriptedAnalyticsClient> m_client = std::make_shared<engine::ScriptedAnalyticsClient>();
     AnalyticsWrapper m_analytics;
     std::shared_ptr<engine::ScriptedShareSheet> m_sheet = std::make_shared<engine::ScriptedShareSheet>();
     std::shared_ptr<engine::ScriptedSocialClientKit> m_kit = std::make_shared<engine::ScriptedSocialClientKit>();
-    RewardSharer m_sharer{m_sheet, m_kit, m_analytics};
+    RewardSharer m_sharer{m_sheet, m_kit, m_analytics, m_dir.Engine().GetSubsystem<engine::Storage>()};
     int m_kitRoads = 0;
     std::vector<ShareOutcome> m_outcomes;
 };
@@ -82,7 +83,7 @@ TEST_F(RewardSharerTest, ShareSheetRoadSendsFileTextAndTargetThenCleansUp)
     ASSERT_NE(request, nullptr);
     ASSERT_EQ(request->Files().size(), 1u);
     std::filesystem::path image = request->Files()[0];
-    EXPECT_EQ(image.parent_path(), engine::AppDirs::CacheDir());
+    EXPECT_EQ(image.parent_path(), Cache());
     EXPECT_TRUE(std::regex_match(image.filename().string(), std::regex(R"(img\d{18}\.png)")));
     EXPECT_EQ(m_sharer.TempImageFilename(), image.filename().string());
     EXPECT_EQ(ReadFile(image), std::string(PNG_BYTES.begin(), PNG_BYTES.end()));
@@ -133,7 +134,7 @@ TEST_F(RewardSharerTest, KitRoadWithASessionComposesAtOnce)
     EXPECT_EQ(compose.session.userName, "player");
     EXPECT_EQ(compose.text, TOVIA_KIT_TEXT) << "the kit takes the hashtags separately";
     EXPECT_EQ(compose.hashtags, (std::vector<std::string>{"#Pimbleroo", "#starwhistle"}));
-    std::filesystem::path image = engine::AppDirs::CacheDir() / m_sharer.TempImageFilename();
+    std::filesystem::path image = Cache() / m_sharer.TempImageFilename();
     EXPECT_EQ(compose.imageUri, "file://" + image.string());
     EXPECT_TRUE(std::filesystem::exists(image));
 
@@ -207,7 +208,7 @@ TEST_F(RewardSharerTest, DestroyedMidShareDeletesTheImageAndIgnoresTheLateOutcom
 {
     m_sheet->AddInstalledTarget("com.twitter.android");
     {
-        RewardSharer sharer(m_sheet, m_kit, m_analytics);
+        RewardSharer sharer(m_sheet, m_kit, m_analytics, m_dir.Engine().GetSubsystem<engine::Storage>());
         sharer.SetListener({nullptr, [this](ShareOutcome p_outcome) { m_outcomes.push_back(p_outcome); }});
         sharer.Share(Content());
         EXPECT_EQ(CacheFiles().size(), 1u);
@@ -235,7 +236,7 @@ TEST_F(RewardSharerTest, ThePictureIsMadeNewAndNeverThroughWhatSitsAtItsName)
     // there first. Neither is opened; the picture takes the next free name.
     constexpr std::int64_t now = 638400000000000000;
     m_sharer.SetClock([] { return now; });
-    std::filesystem::path cache = engine::AppDirs::CacheDir();
+    std::filesystem::path cache = Cache();
     std::filesystem::path victim = cache / "victim";
     std::ofstream(victim) << "not yours";
     std::filesystem::create_symlink(victim, cache / RewardSharer::ImageFilename(now));
