@@ -228,6 +228,28 @@ struct GameWindowRun
 };
 
 
+/// The replay's level on the action screen, from its recorded clock, inside its recorded
+/// screen change.
+void OpenRecordedLevel(engine::Engine& p_engine, Replay& p_replay, const GameOptions& p_options)
+{
+    content::RegisterAll(p_engine, content::ContentOptions{p_options.debug});
+    const game::LevelInfoObject* entry = nullptr;
+    try
+    {
+        entry = &content::FindLevelEntry(p_engine, p_replay.level);
+    }
+    catch (const std::invalid_argument& error)
+    {
+        throw CommandError{error.what()};
+    }
+    p_replay.CheckLevel(p_engine.GetResources().TryLoadText(p_replay.levelFile).value_or(""));
+    content::PrepareActionLevel(p_engine, *entry);
+    p_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    p_engine.ProcessSceneChanges();
+    p_engine.GetTime().SetClock(p_replay.clock);
+    p_replay.StartScreenChange(p_engine);
+}
+
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
 int ShowReplay(const GameOptions& p_options)
@@ -257,22 +279,7 @@ int ShowReplay(const GameOptions& p_options)
     if (!scratch)
         engine::Log::Info("the replay writes its recorded save and settings into ", storage.DataDir().string());
     replay.ApplySettings(storage);
-    content::RegisterAll(engine, content::ContentOptions{p_options.debug});
-    const game::LevelInfoObject* entry = nullptr;
-    try
-    {
-        entry = &content::FindLevelEntry(engine, replay.level);
-    }
-    catch (const std::invalid_argument& error)
-    {
-        throw CommandError{error.what()};
-    }
-    replay.CheckLevel(engine.GetResources().TryLoadText(replay.levelFile).value_or(""));
-    content::PrepareActionLevel(engine, *entry);
-    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
-    engine.ProcessSceneChanges();
-    engine.GetTime().SetClock(replay.clock);
-    replay.StartScreenChange(engine);
+    OpenRecordedLevel(engine, replay, p_options);
 
     size_t next = 0;
     double shownSeconds = 0.0;

@@ -214,6 +214,83 @@ protected:
             300));
     }
 
+    // The first level played in the window through SDL events: the stroke file's floors dragged
+    // under the runners, a pause from a focus change resumed by a click, and a narrower window
+    // from then on; p_shown is the number the results window counts up to.
+    void PlayTheFirstLevel(int& p_shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+        const double runStart = engine.GetTime().TimeSinceStart();
+
+        // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
+        std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
+        Json strokes = Json::parse(in);
+        bool first = true;
+        for (const Json& stroke : strokes)
+        {
+            std::vector<Vec2> points;
+            for (const Json& point : stroke["points"])
+                points.push_back({point[0].get<float>(), point[1].get<float>()});
+            while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
+                ASSERT_NO_FATAL_FAILURE(Frames(1));
+            ASSERT_NO_FATAL_FAILURE(Drag(points));
+            if (!std::exchange(first, false))
+                continue;
+            // The player looks away: the window loses its focus, which pauses the run, and comes
+            // back to resume it.
+            for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
+            {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.windowID = SDL_GetWindowID(m_window->Handle());
+                event.window.event = change;
+                ASSERT_EQ(SDL_PushEvent(&event), 1);
+                ASSERT_NO_FATAL_FAILURE(Frames(20));
+            }
+            ASSERT_TRUE(game::GameManager::Instance(engine)->IsPaused());
+            ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+            ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
+            // And makes the window narrower: the camera sees less from then on.
+            SDL_SetWindowSize(m_window->Handle(), 1024, 720);
+            ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
+        }
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                auto* manager = game::GameManager::Instance(engine);
+                return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
+            },
+            60 * 60));
+        // The number the results window counts up to, once it has counted.
+        auto windows = engine.FindObjectsOfType<game::Results>();
+        ASSERT_EQ(windows.size(), 1u);
+        game::Results& results = *windows.front();
+        ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
+        p_shown = -1;
+        for (game::Number* number : engine.FindObjectsOfType<game::Number>())
+            if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
+                p_shown = number->Value;
+        EXPECT_EQ(p_shown, results.TargetCount());
+        EXPECT_GE(p_shown, 1) << "the floors carried runners to the goal";
+    }
+
+    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
+    // as the window's was) holds the same.
+    void ExpectTheSavesHold(int p_shown, const Json& p_outcome, const fs::path& p_replayData)
+    {
+        std::vector<Json> saves;
+        for (const fs::path& file : {m_fixture.DataDir() / game::SaveData::SAVE_FILENAME,
+                                     p_replayData / game::SaveData::SAVE_FILENAME})
+        {
+            auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
+            ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
+            saves.push_back(Json::parse(dump.out));
+            const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
+            EXPECT_EQ(stage["Goal"], p_shown) << file;
+            EXPECT_EQ(stage["Stars"], p_outcome["stars"]) << file;
+        }
+        EXPECT_EQ(saves[0], saves[1]);
+    }
+
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
     testsupport::EngineFixture m_fixture{"chalkdash-record-replay"};
     engine::Engine& engine = m_fixture.Engine();
@@ -240,60 +317,37 @@ std::string FirstDifference(const std::string& p_a, const std::string& p_b)
     }
 }
 
+// The window's replay writes the recorded save into the data directory its command line names
+// before the run starts (its first frame is enough to see it), and without one leaves the
+// player's own data directory alone.
+void ExpectTheWindowReplayWritesOnlyTheNamedDataDir(const Json& p_replay)
+{
+    fs::path windowData = Scratch() / "window-replay-data";
+    auto shownOnce = testsupport::RunChalkdash("--data-dir '" + windowData.string() + "' --replay '" +
+                                               (Scratch() / "run.json").string() + "' --frames 1");
+    ASSERT_EQ(shownOnce.exitCode, 0) << shownOnce.err;
+    std::string written = testsupport::ReadFile(windowData / game::SaveData::SAVE_FILENAME);
+    std::string hex;
+    for (unsigned char byte : written)
+    {
+        const char* digits = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(hex, p_replay["save"].get<std::string>());
+    fs::path playerData = Scratch() / "player-data";
+    fs::create_directories(playerData);
+    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
+                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
+    ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
+    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
+}
+
 TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
-    const double runStart = engine.GetTime().TimeSinceStart();
-
-    // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
-    std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
-    Json strokes = Json::parse(in);
-    bool first = true;
-    for (const Json& stroke : strokes)
-    {
-        std::vector<Vec2> points;
-        for (const Json& point : stroke["points"])
-            points.push_back({point[0].get<float>(), point[1].get<float>()});
-        while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
-            ASSERT_NO_FATAL_FAILURE(Frames(1));
-        ASSERT_NO_FATAL_FAILURE(Drag(points));
-        if (!std::exchange(first, false))
-            continue;
-        // The player looks away: the window loses its focus, which pauses the run, and comes
-        // back to resume it.
-        for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
-        {
-            SDL_Event event{};
-            event.type = SDL_WINDOWEVENT;
-            event.window.windowID = SDL_GetWindowID(m_window->Handle());
-            event.window.event = change;
-            ASSERT_EQ(SDL_PushEvent(&event), 1);
-            ASSERT_NO_FATAL_FAILURE(Frames(20));
-        }
-        ASSERT_TRUE(game::GameManager::Instance(engine)->IsPaused());
-        ASSERT_NO_FATAL_FAILURE(Click("Resume"));
-        ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
-        // And makes the window narrower: the camera sees less from then on.
-        SDL_SetWindowSize(m_window->Handle(), 1024, 720);
-        ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
-    }
-    ASSERT_TRUE(RunUntil(
-        [this] {
-            auto* manager = game::GameManager::Instance(engine);
-            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
-        },
-        60 * 60));
-    // The number the results window counts up to, once it has counted.
-    auto windows = engine.FindObjectsOfType<game::Results>();
-    ASSERT_EQ(windows.size(), 1u);
-    game::Results& results = *windows.front();
-    ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
     int shown = -1;
-    for (game::Number* number : engine.FindObjectsOfType<game::Number>())
-        if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
-            shown = number->Value;
-    EXPECT_EQ(shown, results.TargetCount());
-    EXPECT_GE(shown, 1) << "the floors carried runners to the goal";
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLevel(shown));
     m_loop.reset();
     m_recorder.reset();
 
@@ -316,44 +370,8 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     EXPECT_GT(std::count(window.begin(), window.end(), '\n'), 400);
     EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
 
-    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
-    // as the window's was) holds the same.
-    std::vector<Json> saves;
-    for (const fs::path& file : {m_fixture.DataDir() / game::SaveData::SAVE_FILENAME,
-                                 replayData / game::SaveData::SAVE_FILENAME})
-    {
-        auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
-        ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
-        saves.push_back(Json::parse(dump.out));
-        const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
-        EXPECT_EQ(stage["Goal"], shown) << file;
-        EXPECT_EQ(stage["Stars"], outcome["stars"]) << file;
-    }
-    EXPECT_EQ(saves[0], saves[1]);
-
-    // The window's replay writes the recorded save into the data directory its command line
-    // names before the run starts (its first frame is enough to see it), and without one leaves
-    // the player's own data directory alone.
-    fs::path windowData = Scratch() / "window-replay-data";
-    auto shownOnce = testsupport::RunChalkdash("--data-dir '" + windowData.string() + "' --replay '" +
-                                               (Scratch() / "run.json").string() + "' --frames 1");
-    ASSERT_EQ(shownOnce.exitCode, 0) << shownOnce.err;
-    std::string written = testsupport::ReadFile(windowData / game::SaveData::SAVE_FILENAME);
-    std::string hex;
-    for (unsigned char byte : written)
-    {
-        const char* digits = "0123456789abcdef";
-        hex += digits[byte >> 4];
-        hex += digits[byte & 15];
-    }
-    EXPECT_FALSE(written.empty());
-    EXPECT_EQ(hex, replay["save"].get<std::string>());
-    fs::path playerData = Scratch() / "player-data";
-    fs::create_directories(playerData);
-    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
-                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
-    ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
-    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSavesHold(shown, outcome, replayData));
+    ExpectTheWindowReplayWritesOnlyTheNamedDataDir(replay);
 }
 
 } // namespace

@@ -48,8 +48,7 @@ void Engine::Tick(double p_frameSeconds)
     m_time.m_deltaTime = static_cast<float>(scaled);
     m_time.m_time += scaled;
 
-    for (auto& subsystem : m_subsystems)
-        Guard("input", [&] { subsystem->PollInput(); });
+    ForEachSubsystem("input", [&](Subsystem& p_subsystem) { p_subsystem.PollInput(); });
 
     RunPendingStarts();
     m_time.m_fixedAccumulator += scaled;
@@ -68,20 +67,17 @@ void Engine::Tick(double p_frameSeconds)
             component->StepCoroutines();
     }
 
-    for (auto& subsystem : m_subsystems)
-        Guard("animation", [&] { subsystem->Animate(m_time.m_deltaTime); });
+    ForEachSubsystem("animation", [&](Subsystem& p_subsystem) { p_subsystem.Animate(m_time.m_deltaTime); });
 
     ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     const Clock::time_point drawStart = Clock::now();
-    for (auto& subsystem : m_subsystems)
-        Guard("render", [&] { subsystem->Render(); });
+    ForEachSubsystem("render", [&](Subsystem& p_subsystem) { p_subsystem.Render(); });
     const Clock::time_point drawEnd = Clock::now();
 
     FlushDestroys();
     ProcessSceneChanges();
-    for (auto& subsystem : m_subsystems)
-        Guard("end of frame", [&] { subsystem->EndFrame(); });
+    ForEachSubsystem("end of frame", [&](Subsystem& p_subsystem) { p_subsystem.EndFrame(); });
     const Clock::time_point end = Clock::now();
     m_frameCosts.physics = seconds(stepsStart, stepsEnd);
     m_frameCosts.draw = seconds(drawStart, drawEnd);
@@ -102,13 +98,10 @@ void Engine::RunFixedSteps()
         m_time.m_fixedAccumulator -= Time::FIXED_STEP;
         m_time.m_fixedTime += Time::FIXED_STEP;
         m_time.m_inFixedStep = true;
-        for (auto& subsystem : m_subsystems)
-            Guard("physics step", [&] { subsystem->BeginFixedStep(); });
+        ForEachSubsystem("physics step", [&](Subsystem& p_subsystem) { p_subsystem.BeginFixedStep(); });
         ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-        for (auto& subsystem : m_subsystems)
-            Guard("physics step", [&] { subsystem->FixedStep(Time::FIXED_STEP); });
-        for (auto& subsystem : m_subsystems)
-            Guard("physics events", [&] { subsystem->DeliverFixedStepEvents(); });
+        ForEachSubsystem("physics step", [&](Subsystem& p_subsystem) { p_subsystem.FixedStep(Time::FIXED_STEP); });
+        ForEachSubsystem("physics events", [&](Subsystem& p_subsystem) { p_subsystem.DeliverFixedStepEvents(); });
         m_time.m_inFixedStep = false;
         FlushDestroys();
         RunPendingStarts();
@@ -117,8 +110,16 @@ void Engine::RunFixedSteps()
         m_time.m_fixedAccumulator = 0.0;
     double alpha = std::clamp(m_time.m_fixedAccumulator / Time::FIXED_STEP, 0.0, 1.0);
     m_time.m_fixedAlpha = static_cast<float>(alpha);
-    for (auto& subsystem : m_subsystems)
-        Guard("physics step", [&] { subsystem->EndFixedSteps(alpha); });
+    ForEachSubsystem("physics step", [&](Subsystem& p_subsystem) { p_subsystem.EndFixedSteps(alpha); });
+}
+
+template <typename F> void Engine::ForEachSubsystem(const char* p_what, F&& p_call)
+{
+    // By index over the count at entry: a hook's callback may make a subsystem (game state is
+    // made on first use), which joins from the next walk on.
+    size_t count = m_subsystems.size();
+    for (size_t i = 0; i < count; ++i)
+        Guard(p_what, [&] { p_call(*m_subsystems[i]); });
 }
 
 template <typename F> void Engine::ForEachLive(const char* p_what, F&& p_call)

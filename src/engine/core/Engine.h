@@ -230,6 +230,7 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     template <typename F> void ForEachLive(const char* p_what, F&& p_call);
+    template <typename F> void ForEachSubsystem(const char* p_what, F&& p_call);
     void HandleCallbackError(const char* p_what);
     void CompactRegistry();
     /// The live components that p_matches accepts (with nulls where some were destroyed since),

@@ -2,6 +2,12 @@
 // Game-wide state owned by one engine: an object of the game's (its progress store, its tuning
 // settings, its analytics wrapper) kept as a subsystem, so it lives and dies with that engine and
 // a second engine in the same process has its own.
+//
+// The game's Instance accessors take the engine whose object they hand on (a component passes
+// GetEngine(), a command the engine it made). That engine is always at hand where the game runs,
+// and it says plainly which state is meant: there is no "current engine" to set and restore
+// around callbacks, nothing a call made between frames (a test, a tool) could find unset, and
+// two engines on two threads each reach only their own.
 #include "engine/core/Engine.h"
 #include "engine/core/Subsystem.h"
 
@@ -33,7 +39,6 @@ template <typename T> class SoleInstance : public Subsystem
 {
 public:
     explicit SoleInstance(Engine& p_engine) : Subsystem(p_engine) {}
-    T* Get() const { return m_instance; }
     /// True when p_candidate is (now) the instance; false when another one holds the place.
     bool Claim(T& p_candidate)
     {
@@ -50,7 +55,6 @@ public:
         if (m_instance == &p_leaving)
             m_instance = nullptr;
     }
-    bool Holds(const T& p_candidate) const { return m_instance == &p_candidate; }
 
     /// The engine's instance, or nullptr when none has claimed the place.
     static T* Of(const Engine& p_engine)

@@ -16,10 +16,13 @@ using game::GameSettings;
 
 namespace
 {
+// Each store under a name of its own: a value that does not parse is logged once per file and
+// key in a process.
 GameSettings FromText(const std::string& p_text)
 {
+    static int s_stores = 0;
     GameSettings settings;
-    settings.Load(engine::KeyValueStore::FromText(p_text, "settings.cfg"));
+    settings.Load(engine::KeyValueStore::FromText(p_text, "settings-" + std::to_string(++s_stores) + ".cfg"));
     return settings;
 }
 
