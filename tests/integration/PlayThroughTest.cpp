@@ -4,6 +4,7 @@
 // disk holds what the player did.
 #include "content/Content.h"
 #include "support/EngineFixture.h"
+#include "support/Step.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -362,15 +363,6 @@ protected:
 private:
     bool m_buttonHeld = false;
 };
-
-// A step that fails ends the play: what follows would only fail for the same reason.
-#define STEP(p_step)                                                                                                   \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        p_step;                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
 
 // From the splash to the title, and on a first visit through the tutorial to the map.
 void PlayThrough::SplashToTheLevelSelect()
