@@ -143,24 +143,6 @@ json ReadDataFile(const engine::Resources& p_resources, const std::string& p_pat
     }
 }
 
-void ParseDataFile(const engine::Resources& p_resources, const std::string& p_path,
-                   const std::function<void(const json&)>& p_parse)
-{
-    json root = ReadDataFile(p_resources, p_path);
-    try
-    {
-        p_parse(root);
-    }
-    catch (const ContentDataError&)
-    {
-        throw;
-    }
-    catch (const std::exception& error)
-    {
-        throw ContentDataError(DataFileName(p_resources, p_path) + ": " + error.what());
-    }
-}
-
 const engine::ParticleSettings& ParticlePreset(engine::Engine& p_engine, const std::string& p_name)
 {
     const PresetTable& presets = LoadData<PresetTable>(p_engine, PARTICLE_PRESETS, [](const json& p_root) {

@@ -26,12 +26,6 @@ nlohmann::json ReadDataFile(const engine::Resources& p_resources, const std::str
 /// The file a resource path names, as errors spell it.
 std::string DataFileName(const engine::Resources& p_resources, const std::string& p_path);
 
-/// Reads "<p_path>.json" and hands its parsed JSON to p_parse. Raises ContentDataError naming
-/// the file when it is missing or not valid JSON, and any other fault p_parse meets (a missing
-/// field, a wrong type) as ContentDataError naming the file too.
-void ParseDataFile(const engine::Resources& p_resources, const std::string& p_path,
-                   const std::function<void(const nlohmann::json&)>& p_parse);
-
 /// The table T read from "<p_path>.json" by p_parse on first use, then the same object. Any
 /// fault p_parse meets (a missing field, a wrong type) is raised as ContentDataError naming
 /// the file.
@@ -41,9 +35,20 @@ const T& LoadData(engine::Engine& p_engine, const std::string& p_path, const std
     engine::Resources& resources = p_engine.GetResources();
     if (const T* cached = resources.LoadAsset<T>(p_path))
         return *cached;
-    // The JSON itself stays in ParseDataFile: this header sees only its forward declaration.
+    nlohmann::json root = ReadDataFile(resources, p_path);
     std::shared_ptr<const T> table;
-    ParseDataFile(resources, p_path, [&](const nlohmann::json& p_root) { table = std::make_shared<const T>(p_parse(p_root)); });
+    try
+    {
+        table = std::make_shared<const T>(p_parse(root));
+    }
+    catch (const ContentDataError&)
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        throw ContentDataError(DataFileName(resources, p_path) + ": " + error.what());
+    }
     resources.RegisterAsset<T>(p_path, table);
     return *table;
 }
