@@ -266,6 +266,18 @@ void Pause(engine::Engine& p_engine)
     RunFor(p_engine, 0.6);
 }
 
+// The lead falling into the death zone, as its trigger reports it.
+void Lost(engine::Engine& p_engine)
+{
+    StartRun(p_engine, "Tovia:0");
+    RunFor(p_engine, 3.0);
+    game::StickmenHandler* crowd = game::GameManager::Instance(p_engine)->Stickmen();
+    if (crowd == nullptr || crowd->Lead() == nullptr)
+        throw std::logic_error("the run has no lead runner to lose");
+    crowd->SetDead(*crowd->Lead());
+    RunFor(p_engine, 1.0);
+}
+
 void BombPause(engine::Engine& p_engine)
 {
     BombGoesOff(p_engine);
@@ -347,6 +359,7 @@ const std::vector<std::pair<std::string, View>>& Views()
         {"transition", Transition},
         {"run", Run},
         {"pause", Pause},
+        {"lost", Lost},
         {"bomb", BombGoesOff},
         {"bomb_pause", BombPause},
         {"results_fail", ResultsAfterUnlock(0, 0)},
