@@ -20,6 +20,36 @@ double ParseSeconds(const std::string& p_option, const std::string& p_text)
 {
     return NumberOption::Real(p_option, p_text, 0.0, 86400.0, "seconds");
 }
+
+// The options that exclude or need each other, and the bounds no single option knows.
+void CheckCombinations(const SimOptions& p_options)
+{
+    if ((p_options.strokes ? 1 : 0) + (p_options.autoplay ? 1 : 0) + (p_options.replay ? 1 : 0) > 1)
+        throw CommandError{"give one of --strokes, --autoplay and --replay"};
+    if (p_options.writeStrokes && !p_options.autoplay)
+        throw CommandError{"--write-strokes goes with --autoplay"};
+    // A stroke file moves one point a steady frame, a replay has its own times.
+    if (!p_options.frameTimes.Steady() && (p_options.writeStrokes || p_options.replay))
+        throw CommandError{"--frame-times goes with neither --write-strokes nor --replay"};
+    if (p_options.seed && !p_options.rough)
+        throw CommandError{"--seed goes with --autoplay rough"};
+    if (p_options.replay && (p_options.level || p_options.levelFile))
+        throw CommandError{"--replay names its own level"};
+    if (p_options.replay && p_options.sized)
+        throw CommandError{"--replay plays on its recorded screen size; --size goes with --level"};
+    if (p_options.level.has_value() == p_options.levelFile.has_value() && !p_options.replay)
+        throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
+    if (p_options.levelFile && !p_options.character)
+        throw CommandError{"--level-file needs --character NAME"};
+    if (p_options.level && p_options.character)
+        throw CommandError{"--character goes with --level-file; --level names its character"};
+    if (!p_options.screenshotsAt.empty() && !p_options.out)
+        throw CommandError{"--screenshot-at needs --out DIR"};
+    if (p_options.replay && p_options.speed != 1)
+        throw CommandError{"--replay plays at the speeds it was recorded at; --speed goes with --level"};
+    if (p_options.maxSeconds <= 0.0)
+        throw CommandError{"--max-seconds must be more than 0"};
+}
 } // namespace
 
 SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
@@ -76,31 +106,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
-    if ((options.strokes ? 1 : 0) + (options.autoplay ? 1 : 0) + (options.replay ? 1 : 0) > 1)
-        throw CommandError{"give one of --strokes, --autoplay and --replay"};
-    if (options.writeStrokes && !options.autoplay)
-        throw CommandError{"--write-strokes goes with --autoplay"};
-    // A stroke file moves one point a steady frame, a replay has its own times.
-    if (!options.frameTimes.Steady() && (options.writeStrokes || options.replay))
-        throw CommandError{"--frame-times goes with neither --write-strokes nor --replay"};
-    if (options.seed && !options.rough)
-        throw CommandError{"--seed goes with --autoplay rough"};
-    if (options.replay && (options.level || options.levelFile))
-        throw CommandError{"--replay names its own level"};
-    if (options.replay && options.sized)
-        throw CommandError{"--replay plays on its recorded screen size; --size goes with --level"};
-    if (options.level.has_value() == options.levelFile.has_value() && !options.replay)
-        throw CommandError{std::string("give either --level or --level-file\n") + USAGE};
-    if (options.levelFile && !options.character)
-        throw CommandError{"--level-file needs --character NAME"};
-    if (options.level && options.character)
-        throw CommandError{"--character goes with --level-file; --level names its character"};
-    if (!options.screenshotsAt.empty() && !options.out)
-        throw CommandError{"--screenshot-at needs --out DIR"};
-    if (options.replay && options.speed != 1)
-        throw CommandError{"--replay plays at the speeds it was recorded at; --speed goes with --level"};
-    if (options.maxSeconds <= 0.0)
-        throw CommandError{"--max-seconds must be more than 0"};
+    CheckCombinations(options);
     return options;
 }
 

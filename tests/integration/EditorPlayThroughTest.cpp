@@ -158,6 +158,129 @@ class EditorPlayThrough : public ::testing::Test
     }
     const game::LevelDraft& Draft() { return engine.GetSubsystem<game::EditorSession>().Draft(); }
 
+    // The steps of the play-through, in order; each ends the play at its first fatal failure.
+    void MakeLevel()
+    {
+        STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
+        // The first tap of a launch starts the title.
+        STEP(Frames(30));
+        STEP(ClickAt({640.0f, 400.0f}));
+        STEP(Click("Editor"));
+        STEP(ExpectScreen(ScreenId::SCREEN_EDITOR));
+        ASSERT_EQ(Draft().Count("start"), 1) << "a new level has its start";
+
+        // Three pods along the floor, a fourth taken back and put again, then taken back for good.
+        STEP(Click("Tool_pod"));
+        for (float column : {14.0f, 18.0f, 22.0f, 26.0f})
+            STEP(ClickAt(Cell({column, 1.0f})));
+        ASSERT_EQ(Draft().Count("pod"), 4);
+        STEP(Click("Undo"));
+        EXPECT_EQ(Draft().Count("pod"), 3);
+        STEP(Click("Redo"));
+        EXPECT_EQ(Draft().Count("pod"), 4);
+        STEP(Click("Undo"));
+        ASSERT_EQ(Draft().Count("pod"), 3);
+
+        // A bomb placed and erased; the last pod moved a little by a drag.
+        STEP(Click("Tool_bomb"));
+        STEP(ClickAt(Cell({30.0f, 4.0f})));
+        EXPECT_EQ(Draft().Count("bomb"), 1);
+        STEP(Click("Tool_erase"));
+        STEP(ClickAt(Cell({30.0f, 4.0f})));
+        EXPECT_EQ(Draft().Count("bomb"), 0);
+        STEP(Click("Tool_move"));
+        STEP(Drag(Cell({22.0f, 1.0f}), Cell({23.0f, 1.0f})));
+        int moved = Draft().Find({23.0f, 1.0f}, 0.3f);
+        ASSERT_GE(moved, 0) << "the drag carried the pod one cell on";
+
+        // The level made a little longer, and back.
+        STEP(Click("WidthMore"));
+        EXPECT_FLOAT_EQ(Draft().GetStage().width, 44.0f);
+        STEP(Click("WidthLess"));
+        EXPECT_FLOAT_EQ(Draft().GetStage().width, 40.0f);
+    }
+    /// p_kept: the file as the editor kept it.
+    void SaveProven(game::CustomLevel& p_kept)
+    {
+        // Saved: the automatic player proves it first, and only then is it kept.
+        STEP(Click("Save"));
+        ASSERT_TRUE(RunUntil([&] { return Editor().Status().starts_with("Kept as") || Editor().Status().starts_with("Not kept"); },
+                             30.0))
+            << Editor().Status();
+        ASSERT_TRUE(Editor().Status().starts_with("Kept as my-level-1")) << Editor().Status();
+        ASSERT_TRUE(Editor().Proof().has_value());
+        const game::ProofOutcome proof = *Editor().Proof();
+        EXPECT_TRUE(proof.reachedResults);
+        EXPECT_EQ(proof.pods, 3);
+        EXPECT_GE(proof.score, 1);
+        // It offers targets its run supports; taking them keeps the file with those.
+        if (Clickable("UseTargets") || RunUntil([&] { return Clickable("UseTargets").has_value(); }, 1.0))
+        {
+            STEP(Click("UseTargets"));
+            EXPECT_EQ(Draft().GetStage().threeStar, proof.score);
+        }
+        p_kept = game::CustomLevels::Read(Folder() / "my-level-1.xml");
+        ASSERT_TRUE(p_kept.stage.has_value()) << p_kept.error;
+        EXPECT_EQ(p_kept.stage->getTotalObjects("pod"), 3);
+        EXPECT_EQ(p_kept.stage->threeStar, Draft().GetStage().threeStar);
+    }
+    void PlayOnMyLevels(const game::CustomLevel& p_kept)
+    {
+        // On "My levels", and played there through the run, with the automatic player's finger
+        // pushed as mouse events.
+        STEP(Click("MyLevels"));
+        STEP(ExpectScreen(ScreenId::SCREEN_CUSTOMLEVELSELECT));
+        STEP(Click("Play_my-level-1"));
+        STEP(ExpectScreen(ScreenId::SCREEN_ACTION));
+        game::AutoPlayer player;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                game::GameManager* manager = game::GameManager::Instance(engine);
+                if (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
+                    return true;
+                for (const game::TouchAction& touch : player.Update(engine, manager, engine.GetTime().UnscaledTime()))
+                    Push(touch.phase == game::TouchAction::Phase::Down ? SDL_MOUSEBUTTONDOWN
+                         : touch.phase == game::TouchAction::Phase::Up ? SDL_MOUSEBUTTONUP
+                                                                        : SDL_MOUSEMOTION,
+                         touch.screen);
+                return false;
+            },
+            60.0));
+        int stars = game::GameManager::CalculateStars(game::GameManager::Instance(engine)->Score(), p_kept.stage->oneStar,
+                                                      p_kept.stage->twoStar, p_kept.stage->threeStar);
+        EXPECT_GE(stars, 1);
+        STEP(Click("ExitButton"));
+        STEP(ExpectScreen(ScreenId::SCREEN_CUSTOMLEVELSELECT));
+        EXPECT_EQ(game::CustomLevels::BestStars(Folder(), "my-level-1"), stars);
+        EXPECT_NE(engine.Find("Star" + std::to_string(stars - 1)), nullptr);
+        // The shipped levels' records are as they were.
+        EXPECT_EQ(testsupport::ReadFile(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME), m_save);
+    }
+    void ShareAndPasteBack(const game::CustomLevel& p_kept)
+    {
+        // Shared as a code, and pasted back in as a second level; a code with a character changed
+        // is refused and adds nothing.
+        STEP(Click("Share_my-level-1"));
+        std::optional<std::string> code = engine::Clipboard::GetText();
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(game::LevelCode::Decode(*code), p_kept.text);
+        std::string changed = *code;
+        changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
+        ASSERT_TRUE(engine::Clipboard::SetText(changed));
+        STEP(Click("Paste"));
+        auto& page = *engine.FindObjectsOfType<game::MyLevels>().front();
+        EXPECT_TRUE(page.Status().starts_with("Nothing imported")) << page.Status();
+        EXPECT_EQ(game::CustomLevels::List(Folder()).size(), 1u);
+        ASSERT_TRUE(engine::Clipboard::SetText(*code));
+        STEP(Click("Paste"));
+        // Proven first, as a saved level is.
+        ASSERT_TRUE(RunUntil([&] { return page.Status().starts_with("Imported") || page.Status().starts_with("Nothing"); }, 30.0));
+        EXPECT_EQ(page.Status(), "Imported as my-level-2.");
+        EXPECT_EQ(game::CustomLevels::Read(Folder() / "my-level-2.xml").text, p_kept.text);
+        EXPECT_NE(engine.Find("Row_my-level-2"), nullptr);
+    }
+    fs::path Folder() { return m_fixture.DataDir() / game::CustomLevels::FOLDER; }
+
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
     testsupport::EngineFixture m_fixture{"chalkdash-editor-playthrough"};
     engine::Engine& engine = m_fixture.Engine();
@@ -180,117 +303,11 @@ class EditorPlayThroughEachProof : public EditorPlayThrough, public ::testing::W
 
 TEST_P(EditorPlayThroughEachProof, ALevelMadeByMouseIsProvenSavedShownOnMyLevelsAndPlayedToItsResults)
 {
-    STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
-    // The first tap of a launch starts the title.
-    STEP(Frames(30));
-    STEP(ClickAt({640.0f, 400.0f}));
-    STEP(Click("Editor"));
-    STEP(ExpectScreen(ScreenId::SCREEN_EDITOR));
-    ASSERT_EQ(Draft().Count("start"), 1) << "a new level has its start";
-
-    // Three pods along the floor, a fourth taken back and put again, then taken back for good.
-    STEP(Click("Tool_pod"));
-    for (float column : {14.0f, 18.0f, 22.0f, 26.0f})
-        STEP(ClickAt(Cell({column, 1.0f})));
-    ASSERT_EQ(Draft().Count("pod"), 4);
-    STEP(Click("Undo"));
-    EXPECT_EQ(Draft().Count("pod"), 3);
-    STEP(Click("Redo"));
-    EXPECT_EQ(Draft().Count("pod"), 4);
-    STEP(Click("Undo"));
-    ASSERT_EQ(Draft().Count("pod"), 3);
-
-    // A bomb placed and erased; the last pod moved a little by a drag.
-    STEP(Click("Tool_bomb"));
-    STEP(ClickAt(Cell({30.0f, 4.0f})));
-    EXPECT_EQ(Draft().Count("bomb"), 1);
-    STEP(Click("Tool_erase"));
-    STEP(ClickAt(Cell({30.0f, 4.0f})));
-    EXPECT_EQ(Draft().Count("bomb"), 0);
-    STEP(Click("Tool_move"));
-    STEP(Drag(Cell({22.0f, 1.0f}), Cell({23.0f, 1.0f})));
-    int moved = Draft().Find({23.0f, 1.0f}, 0.3f);
-    ASSERT_GE(moved, 0) << "the drag carried the pod one cell on";
-
-    // The level made a little longer, and back.
-    STEP(Click("WidthMore"));
-    EXPECT_FLOAT_EQ(Draft().GetStage().width, 44.0f);
-    STEP(Click("WidthLess"));
-    EXPECT_FLOAT_EQ(Draft().GetStage().width, 40.0f);
-
-    // Saved: the automatic player proves it first, and only then is it kept.
-    fs::path folder = m_fixture.DataDir() / game::CustomLevels::FOLDER;
-    STEP(Click("Save"));
-    ASSERT_TRUE(RunUntil([&] { return Editor().Status().starts_with("Kept as") || Editor().Status().starts_with("Not kept"); },
-                         30.0))
-        << Editor().Status();
-    ASSERT_TRUE(Editor().Status().starts_with("Kept as my-level-1")) << Editor().Status();
-    ASSERT_TRUE(Editor().Proof().has_value());
-    const game::ProofOutcome proof = *Editor().Proof();
-    EXPECT_TRUE(proof.reachedResults);
-    EXPECT_EQ(proof.pods, 3);
-    EXPECT_GE(proof.score, 1);
-    // It offers targets its run supports; taking them keeps the file with those.
-    if (Clickable("UseTargets") || RunUntil([&] { return Clickable("UseTargets").has_value(); }, 1.0))
-    {
-        STEP(Click("UseTargets"));
-        EXPECT_EQ(Draft().GetStage().threeStar, proof.score);
-    }
-    game::CustomLevel kept = game::CustomLevels::Read(folder / "my-level-1.xml");
-    ASSERT_TRUE(kept.stage.has_value()) << kept.error;
-    EXPECT_EQ(kept.stage->getTotalObjects("pod"), 3);
-    EXPECT_EQ(kept.stage->threeStar, Draft().GetStage().threeStar);
-
-    // On "My levels", and played there through the run, with the automatic player's finger
-    // pushed as mouse events.
-    STEP(Click("MyLevels"));
-    STEP(ExpectScreen(ScreenId::SCREEN_CUSTOMLEVELSELECT));
-    STEP(Click("Play_my-level-1"));
-    STEP(ExpectScreen(ScreenId::SCREEN_ACTION));
-    game::AutoPlayer player;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            game::GameManager* manager = game::GameManager::Instance(engine);
-            if (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
-                return true;
-            for (const game::TouchAction& touch : player.Update(engine, manager, engine.GetTime().UnscaledTime()))
-                Push(touch.phase == game::TouchAction::Phase::Down ? SDL_MOUSEBUTTONDOWN
-                     : touch.phase == game::TouchAction::Phase::Up ? SDL_MOUSEBUTTONUP
-                                                                    : SDL_MOUSEMOTION,
-                     touch.screen);
-            return false;
-        },
-        60.0));
-    int stars = game::GameManager::CalculateStars(game::GameManager::Instance(engine)->Score(), kept.stage->oneStar,
-                                                  kept.stage->twoStar, kept.stage->threeStar);
-    EXPECT_GE(stars, 1);
-    STEP(Click("ExitButton"));
-    STEP(ExpectScreen(ScreenId::SCREEN_CUSTOMLEVELSELECT));
-    EXPECT_EQ(game::CustomLevels::BestStars(folder, "my-level-1"), stars);
-    EXPECT_NE(engine.Find("Star" + std::to_string(stars - 1)), nullptr);
-    // The shipped levels' records are as they were.
-    EXPECT_EQ(testsupport::ReadFile(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME), m_save);
-
-    // Shared as a code, and pasted back in as a second level; a code with a character changed
-    // is refused and adds nothing.
-    STEP(Click("Share_my-level-1"));
-    std::optional<std::string> code = engine::Clipboard::GetText();
-    ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(game::LevelCode::Decode(*code), kept.text);
-    std::string changed = *code;
-    changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
-    ASSERT_TRUE(engine::Clipboard::SetText(changed));
-    STEP(Click("Paste"));
-    auto& page = *engine.FindObjectsOfType<game::MyLevels>().front();
-    EXPECT_TRUE(page.Status().starts_with("Nothing imported")) << page.Status();
-    EXPECT_EQ(game::CustomLevels::List(folder).size(), 1u);
-    ASSERT_TRUE(engine::Clipboard::SetText(*code));
-    STEP(Click("Paste"));
-    // Proven first, as a saved level is.
-    ASSERT_TRUE(RunUntil([&] { return page.Status().starts_with("Imported") || page.Status().starts_with("Nothing"); }, 30.0));
-    EXPECT_EQ(page.Status(), "Imported as my-level-2.");
-    EXPECT_EQ(game::CustomLevels::Read(folder / "my-level-2.xml").text, kept.text);
-    EXPECT_NE(engine.Find("Row_my-level-2"), nullptr);
+    STEP(MakeLevel());
+    game::CustomLevel kept;
+    STEP(SaveProven(kept));
+    STEP(PlayOnMyLevels(kept));
+    STEP(ShareAndPasteBack(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Proofs, EditorPlayThroughEachProof, ::testing::Bool(),

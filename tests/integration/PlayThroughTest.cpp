@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "support/EngineFixture.h"
 #include "support/Step.h"
+#include "support/WindowInput.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -176,58 +177,32 @@ protected:
     }
 
     // --- Pushing SDL events
-    struct WindowPoint
+    /// A finger's place for screen pixels p_screen: normalised to the window, origin top-left.
+    Vec2 ToFinger(Vec2 p_screen) const
     {
-        int x, y;          // window coordinates, origin top-left
-        float nx, ny;      // normalised, for fingers
-    };
-    WindowPoint ToWindow(Vec2 p_screen) const
-    {
-        int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
+        int pixelWidth = 0, pixelHeight = 0;
         m_window->GetPixelSize(pixelWidth, pixelHeight);
-        SDL_GetWindowSize(m_window->Handle(), &width, &height);
-        float scaleX = static_cast<float>(width) / static_cast<float>(pixelWidth);
-        float scaleY = static_cast<float>(height) / static_cast<float>(pixelHeight);
-        float y = static_cast<float>(pixelHeight) - p_screen.y;
-        return {static_cast<int>(std::floor(p_screen.x * scaleX)), static_cast<int>(std::floor(y * scaleY)),
-                p_screen.x / static_cast<float>(pixelWidth), y / static_cast<float>(pixelHeight)};
+        return {p_screen.x / static_cast<float>(pixelWidth),
+                (static_cast<float>(pixelHeight) - p_screen.y) / static_cast<float>(pixelHeight)};
     }
     void Push(Uint32 p_type, Vec2 p_screen)
     {
-        WindowPoint at = ToWindow(p_screen);
+        if (!GetParam().touch)
+        {
+            ASSERT_TRUE(testsupport::PushMouse(*m_window, p_type, p_screen, m_buttonHeld)) << SDL_GetError();
+            return;
+        }
+        Vec2 at = ToFinger(p_screen);
         SDL_Event event{};
-        Uint32 window = SDL_GetWindowID(m_window->Handle());
-        if (GetParam().touch)
-        {
-            event.type = p_type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN
-                         : p_type == SDL_MOUSEBUTTONUP ? SDL_FINGERUP
-                                                       : SDL_FINGERMOTION;
-            event.tfinger.touchId = 1;
-            event.tfinger.fingerId = 1;
-            event.tfinger.x = at.nx;
-            event.tfinger.y = at.ny;
-            event.tfinger.pressure = p_type == SDL_MOUSEBUTTONUP ? 0.0f : 1.0f;
-            event.tfinger.windowID = window;
-        }
-        else if (p_type == SDL_MOUSEMOTION)
-        {
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = window;
-            event.motion.state = m_buttonHeld ? SDL_BUTTON_LMASK : 0;
-            event.motion.x = at.x;
-            event.motion.y = at.y;
-        }
-        else
-        {
-            event.type = p_type;
-            event.button.windowID = window;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = at.x;
-            event.button.y = at.y;
-            m_buttonHeld = p_type == SDL_MOUSEBUTTONDOWN;
-        }
+        event.type = p_type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN
+                     : p_type == SDL_MOUSEBUTTONUP ? SDL_FINGERUP
+                                                   : SDL_FINGERMOTION;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = at.x;
+        event.tfinger.y = at.y;
+        event.tfinger.pressure = p_type == SDL_MOUSEBUTTONUP ? 0.0f : 1.0f;
+        event.tfinger.windowID = SDL_GetWindowID(m_window->Handle());
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     void TapAt(Vec2 p_screen)

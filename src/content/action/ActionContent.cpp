@@ -155,13 +155,15 @@ GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
     return window;
 }
 
-void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
+struct ActionCameras
 {
-    // Copies of the process-wide objects, the same as every other screen carries, so that the
-    // screen also opens on its own with its transition cover, sounds and save notice; the first
-    // copy of each stays.
-    AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
+    game::CameraController& follow;
+    engine::Camera& ui;
+};
 
+// The world camera with its follow, and the camera over it that draws the UI layer alone.
+ActionCameras AddActionCameras(engine::Engine& p_engine)
+{
     // The follow moves this object, and the engine camera on it sees what it centres.
     GameObject& cameraObject = p_engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
@@ -179,6 +181,30 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     uiCamera.SetDepth(1.0f);
     uiCamera.SetClearFlags(engine::CameraClearFlags::Nothing);
     uiCamera.SetCullingMask(1u << engine::Layers::UI);
+    return {follow, uiCamera};
+}
+
+// A player's own level: the loader's list is that one file, and its results stay with it.
+void UseCustomLevel(engine::Engine& p_engine, const game::Global* p_global, game::LevelMapLoader& p_loader,
+                    game::GameManager& p_manager, game::Results& p_results)
+{
+    game::CustomRun* custom = p_engine.FindSubsystem<game::CustomRun>();
+    if (custom == nullptr || p_global == nullptr || !custom->Runs(p_global->CurrentLevelInfo()))
+        return;
+    p_loader.SetXmlLevels({{custom->Name(), custom->Text()}});
+    p_manager.SetCustomResultKeeper([custom](int, int p_stars) { custom->KeepResult(p_stars); });
+    // The results' way back leads where the custom level came from, as leaving the run does.
+    for (game::BackButton* back : p_results.GetGameObject().GetComponentsInChildren<game::BackButton>(true))
+        back->SetScreenToLoad(custom->Entry().LeaveTo);
+}
+
+void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
+{
+    // Copies of the process-wide objects, the same as every other screen carries, so that the
+    // screen also opens on its own with its transition cover, sounds and save notice; the first
+    // copy of each stays.
+    AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
+    ActionCameras cameras = AddActionCameras(p_engine);
 
     // The surface starts disabled; the run controller enables it by handing over the level.
     GameObject& surfaceObject = p_engine.Instantiate(DRAWING_SURFACE);
@@ -200,7 +226,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvasObject.SetLayer(engine::Layers::UI);
     auto& canvas = canvasObject.AddComponent<ui::Canvas>();
     canvas.SetRenderMode(ui::CanvasRenderMode::ScreenSpaceCamera);
-    canvas.SetWorldCamera(&uiCamera);
+    canvas.SetWorldCamera(&cameras.ui);
     canvas.SetReferenceResolution(REFERENCE);
     canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layout fits every shape
     // The HUD between the margin bars; the windows and overlays over the whole canvas.
@@ -219,24 +245,14 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetLevelLoader(loader);
     // The level's pieces talk to the run through the loader that builds them.
     loader.SetRun(&manager);
-    manager.SetCamera(follow);
+    manager.SetCamera(cameras.follow);
     manager.SetStickmanTemplate("Runners/Released");
     manager.SetGauge(gauge);
     manager.SetPauseWindow(pauseWindow);
     manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
     manager.SetFastForward(fastForward);
-
-    // A player's own level: the loader's list is that one file, and its results stay with it.
-    game::CustomRun* custom = p_engine.FindSubsystem<game::CustomRun>();
-    if (custom != nullptr && global != nullptr && custom->Runs(global->CurrentLevelInfo()))
-    {
-        loader.SetXmlLevels({{custom->Name(), custom->Text()}});
-        manager.SetCustomResultKeeper([custom](int, int p_stars) { custom->KeepResult(p_stars); });
-        // The results' way back leads where the custom level came from, as leaving the run does.
-        for (game::BackButton* back : results.GetGameObject().GetComponentsInChildren<game::BackButton>(true))
-            back->SetScreenToLoad(custom->Entry().LeaveTo);
-    }
+    UseCustomLevel(p_engine, global, loader, manager, results);
 }
 } // namespace
 

@@ -63,28 +63,19 @@ void BuildThumbnail(GameObject& p_root)
     thumbnail.SetLockImage(&lock.GetGameObject());
     thumbnail.SetNewBanner(&banner.GetGameObject());
 }
-} // namespace
-
-void RegisterGalleryTemplates(Engine& p_engine)
+// Chalk paper behind everything, at the tile's own size, enough for a 3.5:1 canvas.
+void AddPaper(Engine& p_engine, Transform& p_canvas)
 {
-    p_engine.GetResources().RegisterTemplate(THUMBNAIL_TEMPLATE, BuildThumbnail);
-}
-
-void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
-{
-    MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
-    AddPersistentObjects(p_engine, ScreenId::SCREEN_COLLECTION);
-    GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
-
-    // Chalk paper behind everything, at the tile's own size, enough for a 3.5:1 canvas.
-    ui::RectTransform& paper = AddStretched(p_engine, canvas.GetTransform(), "Paper");
+    ui::RectTransform& paper = AddStretched(p_engine, p_canvas, "Paper");
     for (float y = -1.5f; y <= 1.5f; y += 1.0f)
         for (float x = -3.5f; x <= 3.5f; x += 1.0f)
             AddImage(p_engine, paper.GetTransform(), "Tile", "levelselect/map_tile", {x * 512.0f, y * 512.0f});
-    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
+}
 
-    // The grid in a vertical scroll view under the header.
-    ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
+// The grid in a vertical scroll view under the header; returns the grid the thumbnails go in.
+ui::RectTransform& AddGridView(Engine& p_engine, Transform& p_root)
+{
+    ui::RectTransform& viewport = AddStretched(p_engine, p_root, "Viewport");
     viewport.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
     viewport.SetSizeDelta({GRID_WIDTH + 40.0f, -190.0f});
     viewport.SetAnchoredPosition({0.0f, -95.0f});
@@ -100,13 +91,24 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     scroll.SetContent(&holder);
     scroll.SetHorizontal(false);
     scroll.SetScrollSensitivity(90.0f);
+    return holder;
+}
 
-    // Header: title, count, back button.
-    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_gallery", {0.0f, -85.0f}, {0.5f, 1.0f});
+struct Header
+{
+    game::BackButton& back;
+    game::Number& unlocked;
+    game::Number& total;
+};
+
+// Header: title, count, back button.
+Header AddHeader(Engine& p_engine, Transform& p_root)
+{
+    ui::Image& title = AddImage(p_engine, p_root, "Title", "ui/label_gallery", {0.0f, -85.0f}, {0.5f, 1.0f});
     title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
-    game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
+    game::BackButton& back = AddBackButton(p_engine, p_root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    ui::RectTransform& count = AddRect(p_engine, root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
+    ui::RectTransform& count = AddRect(p_engine, p_root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
     NumberStyle digits;
     digits.digitHeight = 72.0f;
     digits.spacing = 46;
@@ -114,11 +116,22 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     AddImage(p_engine, count.GetTransform(), "Slash", "ui/digit_slash", {0.0f, 0.0f}, {0.5f, 0.5f}, {54.0f, 72.0f});
     digits.alignment = 0; // left
     game::Number& total = AddNumber(count.GetGameObject(), "Total", 60.0f, 0.0f, digits);
+    return {back, unlocked, total};
+}
 
-    // The full image over the grid, as large as the screen allows: the picture fills the
-    // frame's image area (1600 x 880) with its shape kept. A tap anywhere or the close button
-    // closes it.
-    ui::RectTransform& full = AddStretched(p_engine, canvas.GetTransform(), "FullScreen");
+struct FullView
+{
+    GameObject& object;
+    ui::Image& image;
+    ui::Button& dim;
+    ui::Button& close;
+};
+
+// The full image over the grid, as large as the screen allows: the picture fills the frame's
+// image area (1600 x 880) with its shape kept. A tap anywhere or the close button closes it.
+FullView AddFullView(Engine& p_engine, Transform& p_canvas)
+{
+    ui::RectTransform& full = AddStretched(p_engine, p_canvas, "FullScreen");
     GameObject& fullObject = full.GetGameObject();
     fullObject.AddComponent<ui::CanvasGroup>();
     ui::Image& dim = AddDimmer(p_engine, full.GetTransform());
@@ -136,26 +149,50 @@ void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
     auto& closeButton = close.GetGameObject().AddComponent<ui::Button>();
     AddUiAnimator(fullObject, FULL_SCREEN_CONTROLLER);
     fullObject.SetActive(false);
+    return {fullObject, image, dimButton, closeButton};
+}
+
+// One drawing serves both: it is vector art, drawn at the size it is shown, so the full view
+// shows it at the screen's own resolution and the thumbnail small.
+std::vector<game::Collection::CollectionSet> RewardSets(Engine& p_engine)
+{
+    std::vector<game::Collection::CollectionSet> sets;
+    for (int i = 0; i < IMAGE_COUNT; ++i)
+    {
+        SpritePtr sprite = ArtSprite(p_engine, RewardPath(i));
+        sets.push_back({sprite, sprite});
+    }
+    return sets;
+}
+} // namespace
+
+void RegisterGalleryTemplates(Engine& p_engine)
+{
+    p_engine.GetResources().RegisterTemplate(THUMBNAIL_TEMPLATE, BuildThumbnail);
+}
+
+void BuildGallery(Engine& p_engine, const ScreensOptions& p_options)
+{
+    MakeMainCamera(p_engine, Color::Hex(0xE6F4EC));
+    AddPersistentObjects(p_engine, ScreenId::SCREEN_COLLECTION);
+    GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
+    AddPaper(p_engine, canvas.GetTransform());
+    Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
+    ui::RectTransform& holder = AddGridView(p_engine, root);
+    Header header = AddHeader(p_engine, root);
+    FullView full = AddFullView(p_engine, canvas.GetTransform());
     AddDebugButton(p_engine, root, p_options);
 
     auto& collection = canvas.AddComponent<game::Collection>();
     collection.SetThumbnailTemplate(THUMBNAIL_TEMPLATE);
     collection.SetCollectionHolder(&holder);
-    collection.SetDisplays(&unlocked, &total);
+    collection.SetDisplays(&header.unlocked, &header.total);
     collection.SetGrid(TOP_Y, INTERVAL_Y, LEFT_X, RIGHT_X);
-    collection.SetFullScreen(&fullObject, &image);
-    collection.SetBackButton(back);
-    std::vector<game::Collection::CollectionSet> sets;
-    for (int i = 0; i < IMAGE_COUNT; ++i)
-    {
-        // One drawing serves both: it is vector art, drawn at the size it is shown, so the full
-        // view shows it at the screen's own resolution and the thumbnail small.
-        SpritePtr sprite = ArtSprite(p_engine, RewardPath(i));
-        sets.push_back({sprite, sprite});
-    }
-    collection.SetSets(std::move(sets));
-    BindClick(dimButton, canvas, "CloseFullscreen");
-    BindClick(closeButton, canvas, "CloseFullscreen");
+    collection.SetFullScreen(&full.object, &full.image);
+    collection.SetBackButton(header.back);
+    collection.SetSets(RewardSets(p_engine));
+    BindClick(full.dim, canvas, "CloseFullscreen");
+    BindClick(full.close, canvas, "CloseFullscreen");
 }
 
 } // namespace content

@@ -264,6 +264,92 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     canvas.SetActive(false);
     return briefing;
 }
+struct MapView
+{
+    ui::RectTransform& viewport;
+    ui::RectTransform& page;
+    game::WholeInView& whole;
+};
+
+// The scroll view: drag or wheel to move the map.
+MapView AddMapView(Engine& p_engine, Transform& p_root)
+{
+    ui::RectTransform& viewport = AddStretched(p_engine, p_root, "Viewport");
+    viewport.SetSizeDelta({-2.0f * SIDE, -(HEADER + FOOTER)});
+    viewport.SetAnchoredPosition({0.0f, 0.5f * (FOOTER - HEADER)});
+    viewport.GetGameObject().AddComponent<ui::RectMask>();
+    auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
+    catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
+    ui::RectTransform& page = AddRect(p_engine, viewport.GetTransform(), "Map", {}, MAP_SIZE, {0.0f, 1.0f});
+    page.SetPivot({0.0f, 1.0f});
+    page.SetAnchoredPosition({0.0f, 0.0f});
+    auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll.SetContent(&page);
+    scroll.SetScrollSensitivity(90.0f);
+    // At rest, no island's name and no selection arrow is cut by the view's edge.
+    auto& whole = viewport.GetGameObject().AddComponent<game::WholeInView>();
+    whole.SetScrollRect(&scroll);
+    return {viewport, page, whole};
+}
+
+// The map's paper, islands, path and level buttons; returns the holder of the buttons.
+ui::RectTransform& AddMapContents(Engine& p_engine, const MapView& p_view,
+                                  const std::vector<const game::LevelInfoObject*>& p_levels, const LevelMap& p_map)
+{
+    Transform& page = p_view.page.GetTransform();
+    AddTiles(p_engine, page);
+    AddIslands(p_engine, page, p_levels, p_map, p_view.whole);
+    AddPath(p_engine, page, p_map.spots, p_levels);
+    ui::RectTransform& holder = AddStretched(p_engine, page, "Buttons");
+    for (const game::LevelInfoObject* level : p_levels)
+    {
+        auto spot = p_map.spots.find(level->Name);
+        if (spot == p_map.spots.end())
+            continue; // an entry the map has no place for yet
+        AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second, p_view.whole);
+    }
+    return holder;
+}
+
+struct FrameControls
+{
+    game::BackButton& back;
+    Animator& left;
+    Animator& right;
+    Animator& top;
+    Animator& bottom;
+};
+
+// In the frame around the map: title, back button and the edge arrows.
+FrameControls AddFrameControls(Engine& p_engine, Transform& p_root)
+{
+    ui::Image& title = AddImage(p_engine, p_root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
+    title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    game::BackButton& back = AddBackButton(p_engine, p_root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
+    back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    // The player's own levels, made in the editor or pasted as codes.
+    AddScreenButton(p_engine, p_root, "MyLevels", "ui/button_editor", {-100.0f, -100.0f},
+                    ScreenId::SCREEN_CUSTOMLEVELSELECT, {1.0f, 1.0f})
+        .GetTransform()
+        .SetLocalScale({0.8f, 0.8f, 1.0f});
+    const float middle = 0.5f * (FOOTER - HEADER);
+    Animator& left = AddEdgeArrow(p_engine, p_root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, "Left");
+    Animator& right = AddEdgeArrow(p_engine, p_root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, "Right");
+    // Under the title, nudging up into the header's free space.
+    Animator& top = AddEdgeArrow(p_engine, p_root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, "Up");
+    top.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    Animator& bottom = AddEdgeArrow(p_engine, p_root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, "Down");
+    return {back, left, right, top, bottom};
+}
+
+std::vector<SpritePtr> CharacterIcons(Engine& p_engine)
+{
+    std::vector<SpritePtr> icons;
+    for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+        icons.push_back(ArtSprite(
+            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
+    return icons;
+}
 } // namespace
 
 Vec2 LevelMapSize()
@@ -299,60 +385,15 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
 
     std::vector<const game::LevelInfoObject*> levels = p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
     const LevelMap& map = LoadLevelMap(p_engine);
-    const std::map<std::string, Vec2>& spots = map.spots;
 
     // The frame around the map's view, in a darker mint than the paper.
     auto& band = root.GetGameObject().AddComponent<ui::Image>();
     band.SetColor(Color::Hex(0xBFDCCB));
     band.SetRaycastTarget(false);
 
-    // The scroll view: drag or wheel to move the map.
-    ui::RectTransform& viewport = AddStretched(p_engine, root, "Viewport");
-    viewport.SetSizeDelta({-2.0f * SIDE, -(HEADER + FOOTER)});
-    viewport.SetAnchoredPosition({0.0f, 0.5f * (FOOTER - HEADER)});
-    viewport.GetGameObject().AddComponent<ui::RectMask>();
-    auto& catcher = viewport.GetGameObject().AddComponent<ui::Image>();
-    catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
-    ui::RectTransform& page = AddRect(p_engine, viewport.GetTransform(), "Map", {}, MAP_SIZE, {0.0f, 1.0f});
-    page.SetPivot({0.0f, 1.0f});
-    page.SetAnchoredPosition({0.0f, 0.0f});
-    auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
-    scroll.SetContent(&page);
-    scroll.SetScrollSensitivity(90.0f);
-    // At rest, no island's name and no selection arrow is cut by the view's edge.
-    auto& whole = viewport.GetGameObject().AddComponent<game::WholeInView>();
-    whole.SetScrollRect(&scroll);
-
-    AddTiles(p_engine, page.GetTransform());
-    AddIslands(p_engine, page.GetTransform(), levels, map, whole);
-    AddPath(p_engine, page.GetTransform(), spots, levels);
-    ui::RectTransform& holder = AddStretched(p_engine, page.GetTransform(), "Buttons");
-    for (const game::LevelInfoObject* level : levels)
-    {
-        auto spot = spots.find(level->Name);
-        if (spot == spots.end())
-            continue; // an entry the map has no place for yet
-        AddLevelButton(p_engine, holder.GetTransform(), *level, spot->second, whole);
-    }
-
-    // In the frame around the map: title, back button and the edge arrows.
-    ui::Image& title = AddImage(p_engine, root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
-    title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
-    game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
-    back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    // The player's own levels, made in the editor or pasted as codes.
-    AddScreenButton(p_engine, root, "MyLevels", "ui/button_editor", {-100.0f, -100.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
-                    {1.0f, 1.0f})
-        .GetTransform()
-        .SetLocalScale({0.8f, 0.8f, 1.0f});
-    const float middle = 0.5f * (FOOTER - HEADER);
-    Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, "Left");
-    Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, "Right");
-    // Under the title, nudging up into the header's free space.
-    Animator& top = AddEdgeArrow(p_engine, root, "up", {0.0f, -160.0f}, {0.5f, 1.0f}, "Up");
-    top.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    Animator& bottom = AddEdgeArrow(p_engine, root, "down", {0.0f, 0.5f * FOOTER}, {0.5f, 0.0f}, "Down");
-
+    MapView view = AddMapView(p_engine, root);
+    ui::RectTransform& holder = AddMapContents(p_engine, view, levels, map);
+    FrameControls controls = AddFrameControls(p_engine, root);
     game::Briefing& briefing = AddBriefing(p_engine, *frame.GetGameObject().GetComponent<BetweenMargins>());
     AddDebugButton(p_engine, root, p_options);
 
@@ -361,17 +402,13 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     auto& loader = screen.AddComponent<game::LevelMapLoader>();
     auto& select = screen.AddComponent<game::LevelSelect>();
     select.SetBriefing(&briefing);
-    select.SetBackButton(back);
+    select.SetBackButton(controls.back);
     select.SetLevelLoader(&loader);
-    select.SetViewport(&viewport);
-    select.SetScrollPage(&page);
-    select.SetArrows(&left, &bottom, &right, &top);
+    select.SetViewport(&view.viewport);
+    select.SetScrollPage(&view.page);
+    select.SetArrows(&controls.left, &controls.bottom, &controls.right, &controls.top);
     select.SetButtonHolder(&holder);
-    std::vector<SpritePtr> icons;
-    for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-        icons.push_back(ArtSprite(
-            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
-    select.SetCharacterIcons(std::move(icons));
+    select.SetCharacterIcons(CharacterIcons(p_engine));
     select.SetSelectSE(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/level_select"));
 }
 

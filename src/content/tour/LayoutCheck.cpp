@@ -291,6 +291,90 @@ void Orders(GameObject& p_object, int& p_next, std::map<const GameObject*, int>&
     for (engine::Transform* child : p_object.GetTransform().Children())
         Orders(child->GetGameObject(), p_next, p_orders);
 }
+// A full-screen raycast target (a dimmer behind a popup) and its drawing order.
+using Dimmer = std::pair<int, const GameObject*>;
+
+// Full-screen raycast targets: what lies under one is meant to be out of play while the popup is
+// up, and is not checked.
+std::vector<Dimmer> Dimmers(const std::map<const GameObject*, int>& p_orders, const Vec2& p_screen)
+{
+    const Rect whole{0.0f, 0.0f, p_screen.x, p_screen.y};
+    std::vector<Dimmer> dimmers;
+    for (const auto& [object, order] : p_orders)
+    {
+        auto* graphic = object->GetComponent<engine::ui::Graphic>();
+        auto* rect = object->GetComponent<engine::ui::RectTransform>();
+        auto* canvas = object->GetComponentInParent<engine::ui::Canvas>();
+        if (graphic == nullptr || !graphic->IsEnabled() || !graphic->IsRaycastTarget() || rect == nullptr ||
+            canvas == nullptr || !engine::ui::CanvasGroup::AllowsRaycasts(*object))
+            continue;
+        Rect shared = Intersection(DrawnBox(canvas->RootCanvas(), *rect), whole);
+        if (shared.width * shared.height >= FULL_SCREEN_SHARE * p_screen.x * p_screen.y)
+            dimmers.emplace_back(order, object);
+    }
+    return dimmers;
+}
+
+// What a tap inside the control reaches, when that is drawn above it and is neither the
+// control, part of it, nor a dimmer: the name of the last such object, or empty.
+std::string CoveredBy(engine::ui::UiSystem& p_ui, const LayoutItem& p_item,
+                      const std::map<const GameObject*, int>& p_orders, const std::vector<Dimmer>& p_dimmers)
+{
+    const Vec2 screen = p_ui.ScreenSize();
+    const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+    std::string coveredBy;
+    const float fractions[5][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+    for (const auto& f : fractions)
+    {
+        Vec2 point{p_item.rect.x + p_item.rect.width * f[0], p_item.rect.y + p_item.rect.height * f[1]};
+        if (!whole.Contains(point))
+            continue;
+        GameObject* hit = p_ui.Raycast(point);
+        if (hit == nullptr || hit == p_item.object || IsAncestor(*hit, *p_item.object) || IsAncestor(*p_item.object, *hit))
+            continue;
+        auto order = p_orders.find(hit);
+        if (order == p_orders.end() || order->second < p_item.order)
+            continue; // drawn below: the control is on top of it
+        if (std::any_of(p_dimmers.begin(), p_dimmers.end(), [&](const auto& p_dimmer) { return p_dimmer.second == hit; }))
+            continue;
+        coveredBy = hit->GetName();
+    }
+    return coveredBy;
+}
+
+// Items reaching past the screen's edges.
+void CheckWhole(const std::vector<const LayoutItem*>& p_live, const Vec2& p_screen, std::vector<std::string>& p_faults)
+{
+    for (const LayoutItem* item : p_live)
+    {
+        const Rect& r = item->rect;
+        if (r.x < -TOLERANCE || r.y < -TOLERANCE || r.XMax() > p_screen.x + TOLERANCE || r.YMax() > p_screen.y + TOLERANCE)
+            p_faults.push_back(item->path + " " + Describe(r) + " is not whole on the " +
+                               std::to_string(std::lround(p_screen.x)) + " x " + std::to_string(std::lround(p_screen.y)) +
+                               " screen");
+    }
+}
+
+// Items overlapping each other, where neither is part of the other.
+void CheckOverlaps(const std::vector<const LayoutItem*>& p_live, std::vector<std::string>& p_faults)
+{
+    for (size_t i = 0; i < p_live.size(); ++i)
+        for (size_t j = i + 1; j < p_live.size(); ++j)
+        {
+            const LayoutItem& a = *p_live[i];
+            const LayoutItem& b = *p_live[j];
+            if (a.area && b.area)
+                continue;
+            // A clipped view only keeps the fixed controls of its own canvas off it.
+            if ((a.area || b.area) && a.canvas != b.canvas)
+                continue;
+            if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object))
+                continue;
+            Rect shared = Intersection(a.rect, b.rect);
+            if (shared.width > TOLERANCE && shared.height > TOLERANCE)
+                p_faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect));
+        }
+}
 } // namespace
 
 std::vector<LayoutItem> CollectLayoutItems(engine::Engine& p_engine)
@@ -302,7 +386,6 @@ std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
 {
     engine::ui::UiSystem& ui = p_engine.GetSubsystem<engine::ui::UiSystem>();
     const Vec2 screen = ui.ScreenSize();
-    const Rect whole{0.0f, 0.0f, screen.x, screen.y};
     std::vector<LayoutItem> items = CollectLayoutItems(p_engine);
     std::vector<std::string> faults;
 
@@ -310,25 +393,9 @@ std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
     int next = 0;
     for (engine::ui::Canvas* canvas : ui.RootCanvases())
         Orders(canvas->GetGameObject(), next, orders);
+    const std::vector<Dimmer> dimmers = Dimmers(orders, screen);
 
-    // Full-screen raycast targets (the dimmers behind popups): what lies under one is meant to
-    // be out of play while the popup is up, and is not checked.
-    std::vector<std::pair<int, const GameObject*>> dimmers;
-    for (const auto& [object, order] : orders)
-    {
-        auto* graphic = object->GetComponent<engine::ui::Graphic>();
-        auto* rect = object->GetComponent<engine::ui::RectTransform>();
-        auto* canvas = object->GetComponentInParent<engine::ui::Canvas>();
-        if (graphic == nullptr || !graphic->IsEnabled() || !graphic->IsRaycastTarget() || rect == nullptr ||
-            canvas == nullptr || !engine::ui::CanvasGroup::AllowsRaycasts(*object))
-            continue;
-        Rect shared = Intersection(DrawnBox(canvas->RootCanvas(), *rect), whole);
-        if (shared.width * shared.height >= FULL_SCREEN_SHARE * screen.x * screen.y)
-            dimmers.emplace_back(order, object);
-    }
-
-    // Covered: what a tap inside the control reaches is drawn above it and is neither the
-    // control, part of it, nor a dimmer.
+    // The items not under a dimmer drawn above them; the controls among them must not be covered.
     std::vector<const LayoutItem*> live;
     for (const LayoutItem& item : items)
     {
@@ -340,52 +407,13 @@ std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
         live.push_back(&item);
         if (item.area)
             continue;
-        std::string coveredBy;
-        const float fractions[5][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
-        for (const auto& f : fractions)
-        {
-            Vec2 point{item.rect.x + item.rect.width * f[0], item.rect.y + item.rect.height * f[1]};
-            if (!whole.Contains(point))
-                continue;
-            GameObject* hit = ui.Raycast(point);
-            if (hit == nullptr || hit == item.object || IsAncestor(*hit, *item.object) || IsAncestor(*item.object, *hit))
-                continue;
-            auto order = orders.find(hit);
-            if (order == orders.end() || order->second < item.order)
-                continue; // drawn below: the control is on top of it
-            if (std::any_of(dimmers.begin(), dimmers.end(), [&](const auto& p_dimmer) { return p_dimmer.second == hit; }))
-                continue;
-            coveredBy = hit->GetName();
-        }
+        std::string coveredBy = CoveredBy(ui, item, orders, dimmers);
         if (!coveredBy.empty())
             faults.push_back(item.path + " is covered by " + coveredBy);
     }
 
-    for (const LayoutItem* item : live)
-    {
-        const Rect& r = item->rect;
-        if (r.x < -TOLERANCE || r.y < -TOLERANCE || r.XMax() > screen.x + TOLERANCE || r.YMax() > screen.y + TOLERANCE)
-            faults.push_back(item->path + " " + Describe(r) + " is not whole on the " + std::to_string(std::lround(screen.x)) +
-                             " x " + std::to_string(std::lround(screen.y)) + " screen");
-    }
-
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j)
-        {
-            const LayoutItem& a = *live[i];
-            const LayoutItem& b = *live[j];
-            if (a.area && b.area)
-                continue;
-            // A clipped view only keeps the fixed controls of its own canvas off it.
-            if ((a.area || b.area) && a.canvas != b.canvas)
-                continue;
-            if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object))
-                continue;
-            Rect shared = Intersection(a.rect, b.rect);
-            if (shared.width > TOLERANCE && shared.height > TOLERANCE)
-                faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect));
-        }
-
+    CheckWhole(live, screen, faults);
+    CheckOverlaps(live, faults);
     for (engine::ui::Canvas* canvas : ui.RootCanvases())
         CheckBorders(canvas->GetGameObject(), *canvas, canvas->GetGameObject().GetName(), faults);
     return faults;

@@ -208,6 +208,140 @@ void MapOpened(engine::Engine& p_engine, double p_seconds)
     RunFor(p_engine, p_seconds);
 }
 
+void About(engine::Engine& p_engine)
+{
+    TitleAfterTap(p_engine);
+    The<game::Title>(p_engine).ShowAbout();
+    RunFor(p_engine, 1.0);
+}
+
+void TutorialLast(engine::Engine& p_engine)
+{
+    Save(p_engine).SetSeenTutorial();
+    Load(p_engine, ScreenId::SCREEN_TUTORIAL);
+    RunFor(p_engine, 0.3);
+    game::Tutorial& tutorial = The<game::Tutorial>(p_engine);
+    while (tutorial.CurrentPage() < tutorial.PageCount() - 1)
+        tutorial.NextPage();
+    RunFor(p_engine, 1.0);
+}
+
+// Tovia's third level, the button nearest the map's top, highlighted by a first tap.
+void LevelSelected(engine::Engine& p_engine)
+{
+    MapOpened(p_engine, 1.0);
+    for (game::LevelListItem* item : p_engine.FindObjectsOfType<game::LevelListItem>())
+        if (item->LevelInfo() != nullptr && item->LevelInfo()->Name == "Tovia_3")
+            item->Select();
+    RunFor(p_engine, 1.0);
+}
+
+// The level card opened from the map, on the left or the right of the screen.
+View CardOpened(bool p_cardLeft)
+{
+    return [p_cardLeft](engine::Engine& p_engine) {
+        MapOpened(p_engine, 1.0);
+        OpenCard(p_engine, p_cardLeft);
+    };
+}
+
+void Transition(engine::Engine& p_engine)
+{
+    TitleAfterTap(p_engine);
+    game::ScreenManager::Instance(p_engine)->LoadNextLevel(ScreenId::SCREEN_COLLECTION);
+    RunFor(p_engine, 0.48); // the cover has arrived and waits for the scene change
+}
+
+void Run(engine::Engine& p_engine)
+{
+    StartRun(p_engine, "Tovia:0");
+    RunFor(p_engine, 3.0);
+}
+
+void Pause(engine::Engine& p_engine)
+{
+    StartRun(p_engine, "Tovia:0");
+    RunFor(p_engine, 4.0);
+    game::GameManager::Instance(p_engine)->PauseGame();
+    RunFor(p_engine, 0.6);
+}
+
+// The lead falling into the death zone, as its trigger reports it.
+void Lost(engine::Engine& p_engine)
+{
+    StartRun(p_engine, "Tovia:0");
+    RunFor(p_engine, 3.0);
+    game::StickmenHandler* crowd = game::GameManager::Instance(p_engine)->Stickmen();
+    if (crowd == nullptr || crowd->Lead() == nullptr)
+        throw std::logic_error("the run has no lead runner to lose");
+    crowd->SetDead(*crowd->Lead());
+    RunFor(p_engine, 1.0);
+}
+
+void BombPause(engine::Engine& p_engine)
+{
+    BombGoesOff(p_engine);
+    // The window losing focus while the overlay plays.
+    game::GameManager::Instance(p_engine)->PauseGame();
+    RunFor(p_engine, 0.6);
+}
+
+// The results of a Tovia run whose second level is already open, so nothing new is announced.
+View ResultsAfterUnlock(int p_count, int p_stars)
+{
+    return [p_count, p_stars](engine::Engine& p_engine) {
+        Save(p_engine).UnlockStage(CharacterId::Tovia, 1);
+        ResultsOf(p_engine, p_count, p_stars, 4.0);
+    };
+}
+
+void ResultsSpecial(engine::Engine& p_engine)
+{
+    Played(p_engine, CharacterId::Tovia, 1, 4, 3);
+    Played(p_engine, CharacterId::Tovia, 2, 4, 3);
+    Save(p_engine).SetNormalCgUnlocked(CharacterId::Tovia);
+    ResultsOf(p_engine, 4, 3, 5.0);
+}
+
+void ResultsShare(engine::Engine& p_engine)
+{
+    ShareMessage(p_engine).Show(0);
+    RunFor(p_engine, 1.0);
+}
+
+// A desktop where no browser opens: the picture is saved, and the message says where.
+void ResultsShareSaved(engine::Engine& p_engine)
+{
+    ShareMessage(p_engine).Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
+                                game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" /
+                                                                    "Chalkdash" / "img638396640000000000.png"));
+    RunFor(p_engine, 1.0);
+}
+
+// The gallery with a few pictures unlocked.
+void GalleryUnlocked(engine::Engine& p_engine)
+{
+    for (int index : {0, 1, 2, 5})
+        Save(p_engine).SetCgUnlocked(index);
+}
+
+void Gallery(engine::Engine& p_engine)
+{
+    GalleryUnlocked(p_engine);
+    Save(p_engine).SetCgViewed(0);
+    Load(p_engine, ScreenId::SCREEN_COLLECTION);
+    RunFor(p_engine, 1.0);
+}
+
+void GalleryFull(engine::Engine& p_engine)
+{
+    GalleryUnlocked(p_engine);
+    Load(p_engine, ScreenId::SCREEN_COLLECTION);
+    RunFor(p_engine, 0.5);
+    The<game::Collection>(p_engine).DisplayFullScreen(1);
+    RunFor(p_engine, 1.0);
+}
+
 // Every view, in the order the tour shows them.
 const std::vector<std::pair<std::string, View>>& Views()
 {
@@ -215,139 +349,30 @@ const std::vector<std::pair<std::string, View>>& Views()
         {"splash", Opened(ScreenId::SCREEN_SPLASH, 1.0)},
         {"title_intro", Opened(ScreenId::SCREEN_TITLE, 1.0)},
         {"title", TitleAfterTap},
-        {"about",
-         [](engine::Engine& p_engine) {
-             TitleAfterTap(p_engine);
-             The<game::Title>(p_engine).ShowAbout();
-             RunFor(p_engine, 1.0);
-         }},
+        {"about", About},
         {"tutorial_first", Opened(ScreenId::SCREEN_TUTORIAL, 1.0)},
-        {"tutorial_last",
-         [](engine::Engine& p_engine) {
-             Save(p_engine).SetSeenTutorial();
-             Load(p_engine, ScreenId::SCREEN_TUTORIAL);
-             RunFor(p_engine, 0.3);
-             game::Tutorial& tutorial = The<game::Tutorial>(p_engine);
-             while (tutorial.CurrentPage() < tutorial.PageCount() - 1)
-                 tutorial.NextPage();
-             RunFor(p_engine, 1.0);
-         }},
+        {"tutorial_last", TutorialLast},
         {"levelselect", [](engine::Engine& p_engine) { MapOpened(p_engine, 1.5); }},
-        {"level_selected",
-         [](engine::Engine& p_engine) {
-             // Tovia's third level, the button nearest the map's top, highlighted by a first tap.
-             MapOpened(p_engine, 1.0);
-             for (game::LevelListItem* item : p_engine.FindObjectsOfType<game::LevelListItem>())
-                 if (item->LevelInfo() != nullptr && item->LevelInfo()->Name == "Tovia_3")
-                     item->Select();
-             RunFor(p_engine, 1.0);
-         }},
-        {"card_left",
-         [](engine::Engine& p_engine) {
-             MapOpened(p_engine, 1.0);
-             OpenCard(p_engine, true);
-         }},
-        {"card_right",
-         [](engine::Engine& p_engine) {
-             MapOpened(p_engine, 1.0);
-             OpenCard(p_engine, false);
-         }},
-        {"transition",
-         [](engine::Engine& p_engine) {
-             TitleAfterTap(p_engine);
-             game::ScreenManager::Instance(p_engine)->LoadNextLevel(ScreenId::SCREEN_COLLECTION);
-             RunFor(p_engine, 0.48); // the cover has arrived and waits for the scene change
-         }},
-        {"run",
-         [](engine::Engine& p_engine) {
-             StartRun(p_engine, "Tovia:0");
-             RunFor(p_engine, 3.0);
-         }},
-        {"pause",
-         [](engine::Engine& p_engine) {
-             StartRun(p_engine, "Tovia:0");
-             RunFor(p_engine, 4.0);
-             game::GameManager::Instance(p_engine)->PauseGame();
-             RunFor(p_engine, 0.6);
-         }},
-        {"lost",
-         [](engine::Engine& p_engine) {
-             StartRun(p_engine, "Tovia:0");
-             RunFor(p_engine, 3.0);
-             game::StickmenHandler* crowd = game::GameManager::Instance(p_engine)->Stickmen();
-             if (crowd == nullptr || crowd->Lead() == nullptr)
-                 throw std::logic_error("the run has no lead runner to lose");
-             // The lead falling into the death zone, as its trigger reports it.
-             crowd->SetDead(*crowd->Lead());
-             RunFor(p_engine, 1.0);
-         }},
+        {"level_selected", LevelSelected},
+        {"card_left", CardOpened(true)},
+        {"card_right", CardOpened(false)},
+        {"transition", Transition},
+        {"run", Run},
+        {"pause", Pause},
+        {"lost", Lost},
         {"bomb", BombGoesOff},
-        {"bomb_pause",
-         [](engine::Engine& p_engine) {
-             BombGoesOff(p_engine);
-             // The window losing focus while the overlay plays.
-             game::GameManager::Instance(p_engine)->PauseGame();
-             RunFor(p_engine, 0.6);
-         }},
-        {"results_fail",
-         [](engine::Engine& p_engine) {
-             Save(p_engine).UnlockStage(CharacterId::Tovia, 1); // nothing new to announce
-             ResultsOf(p_engine, 0, 0, 4.0);
-         }},
-        {"results_win",
-         [](engine::Engine& p_engine) {
-             Save(p_engine).UnlockStage(CharacterId::Tovia, 1);
-             ResultsOf(p_engine, 4, 3, 4.0);
-         }},
+        {"bomb_pause", BombPause},
+        {"results_fail", ResultsAfterUnlock(0, 0)},
+        {"results_win", ResultsAfterUnlock(4, 3)},
         {"results_reward", RewardResults},
-        {"results_special",
-         [](engine::Engine& p_engine) {
-             Played(p_engine, CharacterId::Tovia, 1, 4, 3);
-             Played(p_engine, CharacterId::Tovia, 2, 4, 3);
-             Save(p_engine).SetNormalCgUnlocked(CharacterId::Tovia);
-             ResultsOf(p_engine, 4, 3, 5.0);
-         }},
-        {"results_share",
-         [](engine::Engine& p_engine) {
-             ShareMessage(p_engine).Show(0);
-             RunFor(p_engine, 1.0);
-         }},
-        {"results_share_saved",
-         [](engine::Engine& p_engine) {
-             // A desktop where no browser opens: the picture is saved, and the message says where.
-             ShareMessage(p_engine).Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
-                           game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" / "Chalkdash" /
-                                                               "img638396640000000000.png"));
-             RunFor(p_engine, 1.0);
-         }},
+        {"results_special", ResultsSpecial},
+        {"results_share", ResultsShare},
+        {"results_share_saved", ResultsShareSaved},
         {"results_new_levels", [](engine::Engine& p_engine) { ResultsOf(p_engine, 1, 1, 5.0); }},
-        {"editor",
-         [](engine::Engine& p_engine) {
-             Load(p_engine, ScreenId::SCREEN_EDITOR);
-             RunFor(p_engine, 1.0);
-         }},
-        {"mylevels",
-         [](engine::Engine& p_engine) {
-             Load(p_engine, ScreenId::SCREEN_CUSTOMLEVELSELECT);
-             RunFor(p_engine, 1.0);
-         }},
-        {"gallery",
-         [](engine::Engine& p_engine) {
-             for (int index : {0, 1, 2, 5})
-                 Save(p_engine).SetCgUnlocked(index);
-             Save(p_engine).SetCgViewed(0);
-             Load(p_engine, ScreenId::SCREEN_COLLECTION);
-             RunFor(p_engine, 1.0);
-         }},
-        {"gallery_full",
-         [](engine::Engine& p_engine) {
-             for (int index : {0, 1, 2, 5})
-                 Save(p_engine).SetCgUnlocked(index);
-             Load(p_engine, ScreenId::SCREEN_COLLECTION);
-             RunFor(p_engine, 0.5);
-             The<game::Collection>(p_engine).DisplayFullScreen(1);
-             RunFor(p_engine, 1.0);
-         }},
+        {"editor", Opened(ScreenId::SCREEN_EDITOR, 1.0)},
+        {"mylevels", Opened(ScreenId::SCREEN_CUSTOMLEVELSELECT, 1.0)},
+        {"gallery", Gallery},
+        {"gallery_full", GalleryFull},
     };
     return s_views;
 }

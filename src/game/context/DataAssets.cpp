@@ -115,6 +115,64 @@ engine::SpritePtr LoadSprite(engine::Engine& p_engine, const Fields& p_fields, c
         p_fields.Fail(p_field, "sprite \"" + path + "\" cannot be loaded: " + error.what());
     }
 }
+// The names an entry's "unlocks" list gives; they are looked up once every entry is read.
+std::vector<std::string> ReadUnlocks(const Fields& p_entry)
+{
+    std::vector<std::string> unlocks;
+    if (!p_entry.Has("unlocks"))
+        return unlocks;
+    const json& list = p_entry.Array("unlocks");
+    for (size_t u = 0; u < list.size(); ++u)
+    {
+        if (!list[u].is_string())
+            p_entry.Fail("unlocks[" + std::to_string(u) + "]", "is not a level entry name");
+        unlocks.push_back(list[u].get<std::string>());
+    }
+    return unlocks;
+}
+
+std::vector<LandmarkInfo> ReadLandmarks(const Fields& p_entry)
+{
+    const json& list = p_entry.Array("landmarks");
+    std::vector<LandmarkInfo> landmarks;
+    for (size_t l = 0; l < list.size(); ++l)
+    {
+        Fields mark(p_entry.File(), p_entry.Path("landmarks", l), list[l]);
+        auto type = ParseLandmark(mark.String("type"));
+        if (!type)
+            mark.Fail("type", "\"" + mark.String("type") + "\" is not a landmark");
+        const json& position = mark.Array("position");
+        auto x = position.size() == 2 ? engine::JsonNumber::ToFloat(position[0]) : std::nullopt;
+        auto y = position.size() == 2 ? engine::JsonNumber::ToFloat(position[1]) : std::nullopt;
+        if (!x || !y)
+            mark.Fail("position", "must be [x, y], numbers within the range of a float");
+        landmarks.push_back({*type, mark.Int("layer"), {*x, *y}});
+    }
+    return landmarks;
+}
+
+// One entry of the level list, its unlocks left for later; p_byName holds the entries read so far.
+std::shared_ptr<LevelInfoObject> ReadLevelEntry(const Fields& p_entry,
+                                                const std::map<std::string, std::shared_ptr<LevelInfoObject>>& p_byName)
+{
+    auto info = std::make_shared<LevelInfoObject>();
+    info->Name = p_entry.String("name");
+    if (p_byName.count(info->Name) != 0)
+        p_entry.Fail("name", "\"" + info->Name + "\" is used by two entries");
+    auto character = ParseCharacter(p_entry.String("character"));
+    if (!character)
+        p_entry.Fail("character", "\"" + p_entry.String("character") + "\" is not a character");
+    info->Character = *character;
+    info->LevelId = p_entry.Int("levelId");
+    if (info->LevelId < 0 || info->LevelId >= STAGES_PER_CHARACTER)
+        p_entry.Fail("levelId", "must be 0 to " + std::to_string(STAGES_PER_CHARACTER - 1));
+    info->LevelFileId = p_entry.Int("levelFileId");
+    auto background = ParseBackground(p_entry.String("background"));
+    if (!background)
+        p_entry.Fail("background", "\"" + p_entry.String("background") + "\" is not a background");
+    info->Background = *background;
+    return info;
+}
 } // namespace
 
 LevelList DataAssets::LoadLevelList(engine::Engine& p_engine, const std::string& p_resource)
@@ -131,52 +189,10 @@ LevelList DataAssets::LoadLevelList(engine::Engine& p_engine, const std::string&
     for (size_t i = 0; i < entries.size(); ++i)
     {
         Fields entry(fileName, top.Path("levels", i), entries[i]);
-        auto info = std::make_shared<LevelInfoObject>();
-        info->Name = entry.String("name");
-        if (byName.count(info->Name) != 0)
-            entry.Fail("name", "\"" + info->Name + "\" is used by two entries");
-        auto character = ParseCharacter(entry.String("character"));
-        if (!character)
-            entry.Fail("character", "\"" + entry.String("character") + "\" is not a character");
-        info->Character = *character;
-        info->LevelId = entry.Int("levelId");
-        if (info->LevelId < 0 || info->LevelId >= STAGES_PER_CHARACTER)
-            entry.Fail("levelId", "must be 0 to " + std::to_string(STAGES_PER_CHARACTER - 1));
-        info->LevelFileId = entry.Int("levelFileId");
-        auto background = ParseBackground(entry.String("background"));
-        if (!background)
-            entry.Fail("background", "\"" + entry.String("background") + "\" is not a background");
-        info->Background = *background;
-        std::vector<std::string> unlocks;
-        if (entry.Has("unlocks"))
-        {
-            const json& list = entry.Array("unlocks");
-            for (size_t u = 0; u < list.size(); ++u)
-            {
-                if (!list[u].is_string())
-                    entry.Fail("unlocks[" + std::to_string(u) + "]", "is not a level entry name");
-                unlocks.push_back(list[u].get<std::string>());
-            }
-        }
+        std::shared_ptr<LevelInfoObject> info = ReadLevelEntry(entry, byName);
+        std::vector<std::string> unlocks = ReadUnlocks(entry);
         if (entry.Has("landmarks"))
-        {
-            const json& list = entry.Array("landmarks");
-            std::vector<LandmarkInfo> landmarks;
-            for (size_t l = 0; l < list.size(); ++l)
-            {
-                Fields mark(fileName, entry.Path("landmarks", l), list[l]);
-                auto type = ParseLandmark(mark.String("type"));
-                if (!type)
-                    mark.Fail("type", "\"" + mark.String("type") + "\" is not a landmark");
-                const json& position = mark.Array("position");
-                auto x = position.size() == 2 ? engine::JsonNumber::ToFloat(position[0]) : std::nullopt;
-                auto y = position.size() == 2 ? engine::JsonNumber::ToFloat(position[1]) : std::nullopt;
-                if (!x || !y)
-                    mark.Fail("position", "must be [x, y], numbers within the range of a float");
-                landmarks.push_back({*type, mark.Int("layer"), {*x, *y}});
-            }
-            info->Landmarks = std::move(landmarks);
-        }
+            info->Landmarks = ReadLandmarks(entry);
         byName[info->Name] = info;
         ordered.push_back(info);
         unlockNames.push_back(std::move(unlocks));

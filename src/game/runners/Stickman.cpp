@@ -78,12 +78,18 @@ void Stickman::PhysicsStep()
         DieInCrowd();
         return;
     }
-    engine::Rigidbody2D& body = *m_Rigidbody;
 
     GroundCheck();
     if (m_immunityTimer > 0.0f)
         m_immunityTimer -= GetTime().FixedDeltaTime();
+    StepState(*m_Rigidbody);
 
+    if (m_Animator)
+        m_Animator->SetBool("IsGrounded", m_IsGrounded);
+}
+
+void Stickman::StepState(engine::Rigidbody2D& p_body)
+{
     switch (m_State)
     {
     case State::Stopped:
@@ -91,67 +97,71 @@ void Stickman::PhysicsStep()
     case State::Idle:
         if (m_IsGrounded)
             m_State = State::RunningForward;
-        else if (body.Velocity().y < 0.0f)
+        else if (p_body.Velocity().y < 0.0f)
             m_State = State::Freefall;
-        else if (body.Velocity().y == 0.0f)
+        else if (p_body.Velocity().y == 0.0f)
             m_IsGrounded = true; // resting on something the query missed: run from the next step
         break;
     case State::Spawned:
-        body.AddForce(m_SpawnForce, engine::ForceMode2D::Force);
+        p_body.AddForce(m_SpawnForce, engine::ForceMode2D::Force);
         m_State = State::Freefall;
         break;
     case State::Freefall:
         if (m_IsGrounded)
             m_State = State::Landing;
-        else if (body.Velocity().y == 0.0f)
+        else if (p_body.Velocity().y == 0.0f)
             // At rest without the flag: a contact that ended (a line fading, a second surface let
             // go) cleared it, and a runner at rest skips the ground query, so nothing would ever
             // set it again. As in Idle: count it as standing and land from the next step.
             m_IsGrounded = true;
         break;
     case State::RunningForward:
-        if (!m_IsGrounded)
-        {
-            m_State = State::Idle;
-            break;
-        }
-        {
-            Accelerate();
-            float cap = m_isFloored ? m_settings->m_MaxVelocityOnFloor : m_settings->m_MaxVelociy;
-            Vec2 velocity = body.Velocity();
-            if (velocity.SqrLength() > cap * cap)
-                body.SetVelocity(velocity.Normalized() * cap);
-        }
+        RunForward(p_body);
         break;
     case State::Bumping:
         m_State = State::Idle;
         break;
     case State::Landing:
-        m_State = body.Velocity().x > LANDING_RUN_SPEED && CheckGroundAhead() ? State::RunningForward : State::Idle;
+        m_State = p_body.Velocity().x > LANDING_RUN_SPEED && CheckGroundAhead() ? State::RunningForward : State::Idle;
         break;
     case State::Ramping:
-        if (body.Velocity().y <= 0.0f)
+        if (p_body.Velocity().y <= 0.0f)
             m_State = State::Freefall;
         break;
     case State::Distracted:
         m_distractionTimer -= GetTime().FixedDeltaTime();
         if (m_distractionTimer <= 0.0f)
-        {
-            m_State = State::Idle;
-            m_immunityTimer = IMMUNITY_TIME;
-            if (m_Animator)
-                m_Animator->SetBool("Distracted", false);
-            // A runner counted at the goal stays counted: one that forgot would be counted again
-            // (or, the lead, hold the run short of its results for ever).
-            bool reachedGoal = m_HasReachedGoal;
-            StartMoving();
-            m_HasReachedGoal = reachedGoal;
-        }
+            EndDistraction();
         break;
     }
+}
 
+// Runs on while grounded, held to the speed cap of the surface underfoot.
+void Stickman::RunForward(engine::Rigidbody2D& p_body)
+{
+    if (!m_IsGrounded)
+    {
+        m_State = State::Idle;
+        return;
+    }
+    Accelerate();
+    float cap = m_isFloored ? m_settings->m_MaxVelocityOnFloor : m_settings->m_MaxVelociy;
+    Vec2 velocity = p_body.Velocity();
+    if (velocity.SqrLength() > cap * cap)
+        p_body.SetVelocity(velocity.Normalized() * cap);
+}
+
+void Stickman::EndDistraction()
+{
+    m_State = State::Idle;
+    m_immunityTimer = IMMUNITY_TIME;
     if (m_Animator)
-        m_Animator->SetBool("IsGrounded", m_IsGrounded);
+        m_Animator->SetBool("Distracted", false);
+    // A runner counted at the goal stays counted: one that forgot would be counted again
+    // (or, the lead, hold the run short of its results for ever).
+    bool reachedGoal = m_HasReachedGoal;
+    StartMoving();
+    m_HasReachedGoal = reachedGoal;
 }
 
 void Stickman::GroundCheck()

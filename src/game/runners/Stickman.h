@@ -106,6 +106,11 @@ private:
     void DieInCrowd();
     bool IsHidden() const;
     void FetchBody();
+    /// The state machine's step for the current state.
+    void StepState(engine::Rigidbody2D& p_body);
+    void RunForward(engine::Rigidbody2D& p_body);
+    /// Back to running once a distraction has worn off, immune to the next for a while.
+    void EndDistraction();
 
     const GameSettings* m_settings = nullptr; // the engine's, read at each use
     bool m_HasReachedGoal = false;
