@@ -115,9 +115,15 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
     // A runner below the path is picked up where it runs: the stroke climbs from its feet.
     m_capX = start;
     m_capY = std::max(std::min(PathHeight(start), need->feet + LINE_LIFT), m_floorTop + LINE_LIFT);
-    // A line that ends just behind is carried on from its end, without a step.
-    if (std::optional<float> end = LineEnd(p_engine, start))
-        m_capY = std::max(*end, m_floorTop + LINE_LIFT);
+    // A line that ends just behind is carried on from its end, without a step and without a
+    // gap: a runner dropping off the old line's end would hit the new one's tip side-on and
+    // lose its speed, and the crowd behind would overtake it.
+    if (std::optional<engine::Vec2> end = LineEnd(p_engine, start))
+    {
+        start = std::max(std::min(start, end->x), m_view.x + 0.5f);
+        m_capX = start;
+        m_capY = std::max(end->y, m_floorTop + LINE_LIFT);
+    }
     engine::Vec2 point{start, StrokeHeight(start)};
     engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
     engine::Rect pixels = p_camera.PixelRect();
@@ -288,15 +294,15 @@ float AutoPlayer::LineLife(const std::vector<LinePoint>& p_points, float p_x) co
     return best;
 }
 
-std::optional<float> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
+std::optional<engine::Vec2> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
 {
-    std::optional<float> best;
+    std::optional<engine::Vec2> best;
     float bestX = p_x - 1.5f;
     ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
         if (p_life > 0.1f && p_point.x >= bestX && p_point.x <= p_x + 0.3f)
         {
             bestX = p_point.x;
-            best = p_point.y;
+            best = engine::Vec2{p_point.x, p_point.y};
         }
     });
     return best;

@@ -152,8 +152,8 @@ private:
     bool OnSolid(float p_x, float p_height) const;
     float LineLife(const std::vector<LinePoint>& p_points, float p_x) const;
     std::optional<Need> FindNeed(engine::Engine& p_engine) const;
-    /// Height of the drawn line that ends nearest behind p_x, if one does.
-    std::optional<float> LineEnd(engine::Engine& p_engine, float p_x) const;
+    /// End of the drawn line that ends nearest behind p_x, if one does.
+    std::optional<engine::Vec2> LineEnd(engine::Engine& p_engine, float p_x) const;
     float KnownRight(double p_now) const;
     /// A pod or a row to climb lies just ahead of p_x.
     bool PlaceAhead(float p_x) const;
