@@ -51,6 +51,8 @@ struct GameOptions
     std::optional<std::filesystem::path> replay;
     /// With --record or --replay: the per-frame trace of the run, as sim --trace writes it.
     std::optional<std::filesystem::path> trace;
+    /// The level file `chalkdash edit FILE` opens in the editor.
+    std::optional<std::filesystem::path> editFile;
 
     /// What the engines of this run read for their folders: the process's environment, with
     /// --data-dir over it.
@@ -68,5 +70,8 @@ struct GameOptions
 
 /// Opens the window and runs the game until it is closed; returns the exit code.
 int RunGameWindow(const GameOptions& p_options);
+/// `chalkdash edit FILE`: the window on the editor with FILE on its bench (a file that does not
+/// read as a level is refused with the reason).
+int RunEditor(GameOptions p_options, const std::vector<std::string>& p_args);
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "game/common/GameTypes.h"
+#include "game/editor/LevelEditor.h"
 #include "game/context/DataAssets.h"
 #include "game/context/LevelInfoObject.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace app
 {
@@ -34,11 +36,11 @@ struct SimRun
     std::string error;
 };
 
-SimRun RunOne(const std::string& p_level, const std::vector<std::string>& p_args)
+// `p_binary sim p_args...`: its outcome line, or why there is none.
+SimRun RunSim(const std::filesystem::path& p_binary, const std::vector<std::string>& p_args)
 {
     SimRun proof;
-    std::string command = Quote(std::filesystem::read_symlink("/proc/self/exe").string()) + " sim --level " +
-                          Quote(p_level);
+    std::string command = Quote(p_binary.string()) + " sim";
     for (const std::string& arg : p_args)
         command += " " + Quote(arg);
     command += " 2>&1";
@@ -68,6 +70,18 @@ SimRun RunOne(const std::string& p_level, const std::vector<std::string>& p_args
     if (status != 0 || proof.result.is_null())
         proof.error = lastOther.empty() ? "the sim failed" : lastOther;
     return proof;
+}
+
+// p_level names a level entry ("Tovia:0") or a level file (a path ending ".xml"), which is
+// played as the custom levels are, as the editor's character's.
+SimRun RunOne(const std::string& p_level, const std::vector<std::string>& p_args)
+{
+    std::vector<std::string> args = p_level.ends_with(".xml")
+                                        ? std::vector<std::string>{"--level-file", p_level, "--character",
+                                                                   std::string(game::CharacterName(game::LevelEditor::CHARACTER))}
+                                        : std::vector<std::string>{"--level", p_level};
+    args.insert(args.end(), p_args.begin(), p_args.end());
+    return RunSim(std::filesystem::read_symlink("/proc/self/exe"), args);
 }
 
 std::string Seconds(const nlohmann::json& p_value)
@@ -120,6 +134,44 @@ std::string LevelProof::FirstAttemptScores() const
         scores += (scores.empty() ? "" : " ") + (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
     }
     return scores;
+}
+
+game::ProofOutcome ProveLevelFile(const std::filesystem::path& p_binary, const std::filesystem::path& p_file,
+                                  const std::string& p_character)
+{
+    SimRun run = RunSim(p_binary, {"--level-file", p_file.string(), "--character", p_character, "--autoplay"});
+    game::ProofOutcome outcome;
+    outcome.error = run.error;
+    if (run.result.is_object())
+    {
+        outcome.reachedResults = run.result.value("state", "") == "GAME_RESULTS";
+        outcome.score = run.result.value("score", 0);
+        outcome.pods = run.result.value("pods", 0);
+        outcome.stars = run.result.value("stars", 0);
+    }
+    return outcome;
+}
+
+game::LevelProver::Prove LevelFileProver(std::filesystem::path p_binary, std::filesystem::path p_scratch)
+{
+    return [binary = std::move(p_binary), scratch = std::move(p_scratch)](const std::string& p_text,
+                                                                          const std::string& p_character) {
+        // The sim reads a file: the level goes to a private one of its own for the proof.
+        std::filesystem::create_directories(scratch);
+        std::string pattern = (scratch / "proof-XXXXXX.xml").string();
+        int fd = ::mkstemps(pattern.data(), 4);
+        if (fd < 0)
+            throw std::runtime_error("cannot make a file for the proof in " + scratch.string());
+        bool written = ::write(fd, p_text.data(), p_text.size()) == static_cast<ssize_t>(p_text.size());
+        ::close(fd);
+        game::ProofOutcome outcome;
+        if (written)
+            outcome = ProveLevelFile(binary, pattern, p_character);
+        else
+            outcome.error = "cannot write the level for the proof";
+        std::filesystem::remove(pattern);
+        return outcome;
+    };
 }
 
 std::vector<std::string> ListLevelEntries()

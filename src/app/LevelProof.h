@@ -1,7 +1,10 @@
 #pragma once
 // Plays level entries with the automatic player, each in a headless sim of its own (the game
 // keeps process-wide state, so one run a process), several at a time.
+#include "game/editor/LevelProver.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +42,13 @@ struct LevelProof
     /// Each first attempt's score, "-" for one that never reached the results ("4 - 7").
     std::string FirstAttemptScores() const;
 };
+
+/// `p_binary sim --level-file p_file --character p_character --autoplay`, as the editor's proof.
+game::ProofOutcome ProveLevelFile(const std::filesystem::path& p_binary, const std::filesystem::path& p_file,
+                                  const std::string& p_character);
+/// The editor's proof on the desktop: the level written to a private file in p_scratch and
+/// played by p_binary's sim in a process of its own.
+game::LevelProver::Prove LevelFileProver(std::filesystem::path p_binary, std::filesystem::path p_scratch);
 
 /// Every level entry of the game, in level-list order ("Tovia:0", ...).
 std::vector<std::string> ListLevelEntries();

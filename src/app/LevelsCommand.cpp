@@ -22,8 +22,8 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
-                    "[--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
+const char* USAGE = "usage: chalkdash levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
+                    "[--speed 1|2|3] [--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -39,6 +39,10 @@ struct LevelsOptions
     bool campaign = false;
     /// First attempts played on each level (seeds 1 to N); most must earn a star.
     int attempts = 3;
+    /// levels prove DIR: the level files there (a player's own) instead of the shipped entries.
+    std::optional<fs::path> levelFiles;
+    /// The fast-forward every run is played at: the proof must not change with it.
+    int speed = 1;
 };
 
 LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
@@ -66,6 +70,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
             options.attempts = static_cast<int>(app::NumberOption::Integer(arg, value(), 0, 99));
         else if (arg == "--level")
             options.only.push_back(value());
+        else if (arg == "--speed" && options.action == "prove")
+            options.speed = static_cast<int>(app::NumberOption::Integer(arg, value(), 1, 3));
         else if (arg == "--size")
         {
             std::string size = value();
@@ -82,6 +88,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
             options.campaign = true;
         else if (options.action == "report" && !options.dir && !arg.starts_with("--"))
             options.dir = arg;
+        else if (options.action == "prove" && !options.levelFiles && !arg.starts_with("--"))
+            options.levelFiles = arg;
         else
             throw CommandError{"unknown argument \"" + arg + "\"\n" + USAGE};
     }
@@ -89,7 +97,9 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
         throw CommandError{"levels report needs a folder for the page\n" + std::string(USAGE)};
     if (options.action == "report" && (options.sizes.size() > 1 || !options.frameTimes.empty()))
         throw CommandError{"levels report shows one screen at steady frame times\n" + std::string(USAGE)};
-    options.campaign = options.campaign || options.only.empty();
+    if (options.levelFiles && (!options.only.empty() || options.campaign))
+        throw CommandError{"levels prove DIR proves the files there; --level and --campaign go without it"};
+    options.campaign = options.campaign || (options.only.empty() && !options.levelFiles);
     return options;
 }
 
@@ -125,6 +135,22 @@ std::vector<Variant> Variants(const LevelsOptions& p_options)
     return variants;
 }
 
+// The level files of a folder of custom levels, in name order.
+std::vector<std::string> LevelFiles(const fs::path& p_dir)
+{
+    std::error_code error;
+    if (!fs::is_directory(p_dir, error))
+        throw CommandError{"levels prove: " + p_dir.string() + " is not a folder"};
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(p_dir, error))
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path().string());
+    if (files.empty())
+        throw CommandError{"levels prove: no level files (*.xml) in " + p_dir.string()};
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant& p_variant,
                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
                                    const char* p_doing, bool p_firstAttempts = true, bool p_noInput = false)
@@ -132,11 +158,15 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant
     std::vector<std::uint32_t> seeds;
     for (int seed = 1; p_firstAttempts && seed <= p_options.attempts; ++seed)
         seeds.push_back(static_cast<std::uint32_t>(seed));
-    std::vector<std::string> levels = p_options.only.empty() ? app::ListLevelEntries() : p_options.only;
+    std::vector<std::string> levels = p_options.levelFiles ? LevelFiles(*p_options.levelFiles)
+                                      : p_options.only.empty() ? app::ListLevelEntries()
+                                                               : p_options.only;
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
     auto extra = [&](const std::string& p_level) {
         std::vector<std::string> args = p_variant.Args();
+        if (p_options.speed != 1)
+            args.insert(args.end(), {"--speed", std::to_string(p_options.speed)});
         if (p_extra)
             for (std::string& arg : p_extra(p_level))
                 args.push_back(std::move(arg));
@@ -333,10 +363,10 @@ int RunLevels(const app::CommandLine& p_command)
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--campaign] | "
+    {"levels", "levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--speed 1|2|3] [--campaign] | "
                "levels report DIR [--jobs N] [--attempts N] [--size WxH]",
-     "play every level entry with the automatic player and N first attempts (3), several at once, at every size and "
-     "frame times given: a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
+     "play every level entry (or every level file in DIR, as the custom levels' folder holds them) with the automatic player and N first attempts (3), several at once, at every size and "
+     "frame times given (at fast-forward with --speed): a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
      "and the first attempts' curve (report: as an HTML page with screenshots); exit 2 when one misses three stars, "
      "leaves under 3 s of run-up or 2 s of warning, or most first attempts miss one star, or (the whole campaign, or "
      "--campaign) when the campaign's shape has a fault",

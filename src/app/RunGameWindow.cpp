@@ -4,6 +4,7 @@
 #include "app/CommandFiles.h"
 #include "app/FrameStats.h"
 #include "app/GameOptions.h"
+#include "app/LevelProof.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/ScratchDataDir.h"
@@ -29,6 +30,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
+#include "game/editor/CustomLevels.h"
+#include "game/editor/EditorSession.h"
+#include "game/editor/LevelProver.h"
 #include "game/run/GameManager.h"
 #include "game/screens/ScreenManager.h"
 
@@ -57,10 +61,11 @@ game::ScreenId ParseScreen(const std::string& p_name)
         {"splash", game::ScreenId::SCREEN_SPLASH},         {"title", game::ScreenId::SCREEN_TITLE},
         {"levelselect", game::ScreenId::SCREEN_LEVELSELECT}, {"action", game::ScreenId::SCREEN_ACTION},
         {"gallery", game::ScreenId::SCREEN_COLLECTION},    {"tutorial", game::ScreenId::SCREEN_TUTORIAL},
+        {"editor", game::ScreenId::SCREEN_EDITOR},         {"mylevels", game::ScreenId::SCREEN_CUSTOMLEVELSELECT},
     };
     auto it = s_screens.find(p_name);
     if (it == s_screens.end())
-        throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial)"};
+        throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial, editor, mylevels)"};
     return it->second;
 }
 
@@ -79,6 +84,22 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
     else if (p_options.level)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
+}
+
+/// The editor's proofs played by this binary's own sim, and the file of `edit FILE` on its bench.
+void PrepareEditor(engine::Engine& p_engine, const GameOptions& p_options)
+{
+#if !defined(__EMSCRIPTEN__)
+    p_engine.GetSubsystem<game::LevelProver>().SetProve(
+        LevelFileProver(std::filesystem::read_symlink("/proc/self/exe"), p_engine.GetSubsystem<engine::Storage>().CacheDir() / "proofs"));
+#endif
+    if (!p_options.editFile)
+        return;
+    game::CustomLevel level = game::CustomLevels::Read(*p_options.editFile);
+    if (!level.stage)
+        throw CommandError{level.error};
+    std::string name = game::CustomLevels::IsValidName(level.name) ? level.name : std::string();
+    p_engine.GetSubsystem<game::EditorSession>().Open(game::LevelDraft(std::move(*level.stage)), name);
 }
 
 /// Art drawn in an earlier launch comes back from the user's cache folder instead of being
@@ -221,6 +242,28 @@ struct GameWindowRun
 };
 
 
+/// The replay's level on the action screen, from its recorded clock, inside its recorded
+/// screen change.
+void OpenRecordedLevel(engine::Engine& p_engine, Replay& p_replay, const GameOptions& p_options)
+{
+    content::RegisterAll(p_engine, content::ContentOptions{p_options.debug});
+    const game::LevelInfoObject* entry = nullptr;
+    try
+    {
+        entry = &content::FindLevelEntry(p_engine, p_replay.level);
+    }
+    catch (const std::invalid_argument& error)
+    {
+        throw CommandError{error.what()};
+    }
+    p_replay.CheckLevel(p_engine.GetResources().TryLoadText(p_replay.levelFile).value_or(""));
+    content::PrepareActionLevel(p_engine, *entry);
+    p_engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+    p_engine.ProcessSceneChanges();
+    p_engine.GetTime().SetClock(p_replay.clock);
+    p_replay.StartScreenChange(p_engine);
+}
+
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
 int ShowReplay(const GameOptions& p_options)
@@ -250,22 +293,7 @@ int ShowReplay(const GameOptions& p_options)
     if (!scratch)
         engine::Log::Info("the replay writes its recorded save and settings into ", storage.DataDir().string());
     replay.ApplySettings(storage);
-    content::RegisterAll(engine, content::ContentOptions{p_options.debug});
-    const game::LevelInfoObject* entry = nullptr;
-    try
-    {
-        entry = &content::FindLevelEntry(engine, replay.level);
-    }
-    catch (const std::invalid_argument& error)
-    {
-        throw CommandError{error.what()};
-    }
-    replay.CheckLevel(engine.GetResources().TryLoadText(replay.levelFile).value_or(""));
-    content::PrepareActionLevel(engine, *entry);
-    engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
-    engine.ProcessSceneChanges();
-    engine.GetTime().SetClock(replay.clock);
-    replay.StartScreenChange(engine);
+    OpenRecordedLevel(engine, replay, p_options);
 
     size_t next = 0;
     double shownSeconds = 0.0;
@@ -348,6 +376,20 @@ void CheckOutputs(const GameOptions& p_options)
 }
 } // namespace
 
+int RunEditor(GameOptions p_options, const std::vector<std::string>& p_args)
+{
+    if (p_args.size() != 1)
+        throw CommandError{"usage: chalkdash edit FILE"};
+    if (p_options.screen || p_options.level)
+        throw CommandError{"edit opens the editor; --screen and --level go without it"};
+    game::CustomLevel level = game::CustomLevels::Read(p_args[0]);
+    if (!level.stage)
+        throw CommandError{level.error};
+    p_options.editFile = p_args[0];
+    p_options.screen = "editor";
+    return RunGameWindow(p_options);
+}
+
 int RunGameWindow(const GameOptions& p_options)
 {
     if (p_options.replay && (p_options.record || p_options.autoplay))
@@ -382,6 +424,7 @@ int RunGameWindow(const GameOptions& p_options)
     s_pageEngine = &engine; // the page's run lives until the page goes
 #endif
     content::RegisterAll(engine, content::ContentOptions{p_options.debug});
+    PrepareEditor(engine, p_options);
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
     // The benchmark comparing the desktop with the browser reads the frames' work from a line.

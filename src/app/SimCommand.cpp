@@ -28,6 +28,7 @@
 #include "game/level/LevelMapLoader.h"
 #include "game/level/StageSerializer.h"
 #include "game/context/DataAssets.h"
+#include "game/hud/FastForward.h"
 #include "game/run/GameManager.h"
 #include "game/context/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
@@ -289,6 +290,21 @@ bool SimRun::RequestScreenshots(engine::RenderSystem& p_render, bool& p_pending)
     return shotNow;
 }
 
+namespace
+{
+// The run's own fast-forward control, pressed until it shows p_speed.
+void PressFastForward(engine::Engine& p_engine, int p_speed)
+{
+    std::vector<game::FastForward*> controls = p_engine.FindObjectsOfType<game::FastForward>();
+    if (controls.empty())
+        throw CommandError{"the action screen has no fast-forward"};
+    for (int press = 0; press < engine::Time::MAXIMUM_SPEED && controls.front()->Speed() != p_speed; ++press)
+        controls.front()->Cycle();
+    if (controls.front()->Speed() != p_speed)
+        throw CommandError{"the run's fast-forward did not reach " + std::to_string(p_speed) + "x"};
+}
+} // namespace
+
 bool SimRun::AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_skip)
 {
     p_skip = false;
@@ -310,6 +326,11 @@ bool SimRun::AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_sk
         m_playedFrames = m_frames;
         m_playedSeconds = m_now;
         return true;
+    }
+    if (!m_pressedSpeed && m_options.speed != 1 && m_manager->State() == game::GameManager::GameState::GAME_RUNNING)
+    {
+        m_pressedSpeed = true;
+        PressFastForward(p_engine, m_options.speed);
     }
     m_outcome = Observe(*m_manager);
     m_playedFrames = m_frames;
@@ -347,7 +368,9 @@ void SimRun::PlayFrames(engine::Engine& p_engine)
             FeedStrokes(*camera, input);
         bool shotPending = false;
         bool shotNow = RequestScreenshots(render, shotPending);
-        p_engine.Tick(frameSeconds);
+        // As the window runs them: only the last frame of each fast-forward group is drawn.
+        m_shownIn = m_shownIn % p_engine.GetTime().Speed() + 1;
+        p_engine.Tick(frameSeconds, m_shownIn == p_engine.GetTime().Speed() || shotNow);
         m_now += frameSeconds;
         ++m_frames;
         if (shotNow)
@@ -407,7 +430,7 @@ app::CommandRegistration s_registration{
     {"sim",
      "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [rough [--seed N]] "
      "[--write-strokes FILE]] "
-     "[--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] "
+     "[--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
      "run a level headless at 60 frames a second (or uneven frame times) with scripted strokes, the automatic player or a replay, "
      "print the outcome as JSON",

@@ -3,6 +3,7 @@
 #include "app/Command.h"
 #include "app/CommandFiles.h"
 #include "app/NumberOption.h"
+#include "engine/core/Time.h"
 
 #include <tuple>
 
@@ -12,7 +13,7 @@ namespace app
 namespace
 {
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 // A day of play bounds every run, so frame counts stay far inside a long.
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
@@ -53,6 +54,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
             options.seed = static_cast<std::uint32_t>(NumberOption::Integer(arg, value(), 0, 4294967295L));
         else if (arg == "--replay")
             options.replay = value();
+        else if (arg == "--speed")
+            options.speed = static_cast<int>(app::NumberOption::Integer(arg, value(), 1, engine::Time::MAXIMUM_SPEED));
         else if (arg == "--max-seconds")
             options.maxSeconds = ParseSeconds(arg, value());
         else if (arg == "--screenshot-at")
@@ -94,6 +97,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
         throw CommandError{"--character goes with --level-file; --level names its character"};
     if (!options.screenshotsAt.empty() && !options.out)
         throw CommandError{"--screenshot-at needs --out DIR"};
+    if (options.replay && options.speed != 1)
+        throw CommandError{"--replay plays at the speeds it was recorded at; --speed goes with --level"};
     if (options.maxSeconds <= 0.0)
         throw CommandError{"--max-seconds must be more than 0"};
     return options;

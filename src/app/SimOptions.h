@@ -37,6 +37,9 @@ struct SimOptions
     int width = SIM_SCREEN_WIDTH;
     int height = SIM_SCREEN_HEIGHT;
     bool sized = false;
+    /// The run's fast-forward, pressed as soon as the run starts: frames run that many at a
+    /// time between the frames that are drawn.
+    int speed = 1;
 };
 
 /// The options in p_args; throws CommandError (with the usage) for a wrong or clashing one.

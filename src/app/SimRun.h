@@ -98,6 +98,8 @@ private:
     std::optional<Json> m_outcome;
     long m_firstDifference = 0; // the first frame whose runners are not where the recording had them
     bool m_leftScreen = false;
+    bool m_pressedSpeed = false; // the run's fast-forward was pressed (or is not asked for)
+    int m_shownIn = 0;           // the frame's place in its fast-forward group
 };
 
 } // namespace app

@@ -22,7 +22,7 @@ void PrintHelp()
                  "  --renderer R     auto (the fastest here), software or accelerated\n"
                  "  --stats FILE     write each frame's time and what it went on as CSV\n"
                  "  --screen NAME    open this screen first: splash, title, levelselect, action,\n"
-                 "                   gallery, tutorial\n"
+                 "                   gallery, tutorial, editor, mylevels\n"
                  "  --level C:S      the level for --screen action, e.g. Tovia:0\n"
                  "  --screenshot F   write frame 180 (or --screenshot-frame N) to the PNG F and close\n"
                  "  --frames N       close the window after N frames\n"
@@ -66,6 +66,9 @@ int main(int argc, char** argv)
         }
         if (commandName.empty())
             return app::RunGameWindow(options);
+        // The window's options (its size, a screenshot) reach the editor too.
+        if (commandName == "edit")
+            return app::RunEditor(options, commandLine.args);
         auto& commands = app::CommandRegistry::All();
         auto it = commands.find(commandName);
         if (it == commands.end())

@@ -3,6 +3,8 @@
 #include "content/ProjectSettings.h"
 #include "content/action/ActionContent.h"
 #include "content/drawing/DrawingContent.h"
+#include "content/editor/EditorContent.h"
+#include "content/editor/MyLevelsContent.h"
 #include "content/hud/HudContent.h"
 #include "content/runners/RunnersContent.h"
 #include "content/scenery/SceneryContent.h"
@@ -27,6 +29,8 @@ void RegisterAll(engine::Engine& p_engine, const ContentOptions& p_options)
     game::DataAssets::LoadLevelList(p_engine);
     game::DataAssets::LoadCharacterInfos(p_engine);
     RegisterScreensContent(p_engine, ScreensOptions{p_options.debug});
+    RegisterEditorContent(p_engine);
+    RegisterMyLevelsContent(p_engine);
 }
 
 } // namespace content

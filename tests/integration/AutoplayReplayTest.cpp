@@ -300,3 +300,91 @@ TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScree
     EXPECT_NE(shapes.out.find("at 1440x1080, jitter:2:\n"), std::string::npos) << shapes.out;
     EXPECT_NE(shapes.out.find("at 2520x1080, jitter:2:\n"), std::string::npos) << shapes.out;
 }
+
+namespace
+{
+// The proof table, without what follows its totals (the campaign's shape).
+std::string ProofTableOf(const std::string& p_out)
+{
+    size_t totals = p_out.find(" levels proven three-star");
+    return totals == std::string::npos ? "" : p_out.substr(0, p_out.find('\n', totals));
+}
+
+// Fast-forward runs more frames for each one shown and never a longer step: every shipped
+// level's automatic proof comes out the same, to the frame, at 2x and 3x as at 1x.
+TEST_F(AutoplayReplayTest, EveryShippedLevelsProofIsTheSameAtTwoAndThreeTimesSpeed)
+{
+    auto normal = testsupport::RunChalkdash("levels prove --jobs 3 --attempts 0");
+    std::string table = ProofTableOf(normal.out);
+    ASSERT_FALSE(table.empty()) << normal.out << normal.err;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 37) << "a line a level under the header";
+    for (const char* speed : {"2", "3"})
+    {
+        auto fast = testsupport::RunChalkdash(std::string("levels prove --jobs 3 --attempts 0 --speed ") + speed);
+        EXPECT_EQ(ProofTableOf(fast.out), table) << "at " << speed << "x";
+        EXPECT_EQ(fast.exitCode, normal.exitCode) << fast.err;
+    }
+    // One run to the frame: the outcome line is the same but for the wall clock.
+    auto outcome = [](const std::string& p_args) {
+        Json json = Json::parse(testsupport::RunChalkdash("sim --level Pelwin:1 --autoplay " + p_args).out, nullptr, false);
+        json.erase("wall_seconds");
+        return json;
+    };
+    Json once = outcome("");
+    EXPECT_EQ(once["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome("--speed 3"), once);
+
+    for (const char* refused : {"sim --level Tovia:0 --speed 4", "sim --level Tovia:0 --speed 0",
+                                "levels prove --speed fast"})
+        EXPECT_NE(testsupport::RunChalkdash(refused).exitCode, 0) << refused;
+}
+} // namespace
+
+namespace
+{
+// A folder of a player's own levels proven the way the shipped set is, the broken files named
+// with their reason; and the editor opened on a file, which it refuses when it does not read.
+TEST_F(AutoplayReplayTest, CustomLevelFilesAreProvenAndEditedAsFilesOfTheirOwn)
+{
+    fs::path dir = Scratch() / "mine";
+    fs::create_directories(dir);
+    fs::copy_file(std::string(CHALKDASH_ASSETS) + "/Levels/level1.xml", dir / "first.xml");
+    std::ofstream(dir / "broken.xml") << "<Level";
+    auto proven = testsupport::RunChalkdash("levels prove '" + dir.string() + "' --attempts 0 --jobs 2");
+    EXPECT_EQ(proven.exitCode, 2) << proven.err;
+    EXPECT_NE(TableLine(proven.out, (dir / "first.xml").string()).find("4/4 1/2/3        ***"), std::string::npos)
+        << proven.out;
+    EXPECT_NE(proven.out.find((dir / "broken.xml").string() + "  FAILED: chalkdash: " + (dir / "broken.xml").string() +
+                              ": not well-formed XML"),
+              std::string::npos)
+        << proven.out;
+    EXPECT_NE(proven.out.find("1 of 2 levels proven"), std::string::npos) << proven.out;
+    EXPECT_EQ(proven.out.find("campaign"), std::string::npos) << "a player's folder is no campaign";
+    fs::remove(dir / "broken.xml");
+    EXPECT_EQ(testsupport::RunChalkdash("levels prove '" + dir.string() + "' --attempts 0").exitCode, 0);
+
+    struct Refused
+    {
+        std::string args;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"levels prove '" + (Scratch() / "none").string() + "'", "is not a folder"},
+        {"levels prove '" + Scratch().string() + "'", "no level files"},
+        {"levels prove '" + dir.string() + "' --level Tovia:0", "go without it"},
+        {"edit", "usage: chalkdash edit FILE"},
+        {"edit '" + (Scratch() / "missing.xml").string() + "'", "missing.xml"},
+    };
+    for (const Refused& command : refused)
+    {
+        auto result = testsupport::RunChalkdash(command.args);
+        EXPECT_EQ(result.exitCode, 1) << command.args;
+        EXPECT_NE(result.err.find(command.says), std::string::npos) << command.args << ": " << result.err;
+    }
+    fs::path shot = Scratch() / "edit.png";
+    auto edit = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() + "' --screenshot '" +
+                                          shot.string() + "' --screenshot-frame 20 edit '" + (dir / "first.xml").string() + "'");
+    EXPECT_EQ(edit.exitCode, 0) << edit.err;
+    EXPECT_TRUE(fs::exists(shot));
+}
+} // namespace

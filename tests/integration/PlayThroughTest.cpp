@@ -4,6 +4,7 @@
 // disk holds what the player did.
 #include "content/Content.h"
 #include "support/EngineFixture.h"
+#include "support/Step.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -344,6 +345,15 @@ protected:
         EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo()->Name, p_level);
     }
 
+    // The play-through, part by part (each ends on the screen the next begins on).
+    void SplashToTheLevelSelect();
+    void FirstLevelToItsResults();
+    void CardClosedByTheBackKey();
+    void NextLevelLeftFromThePause();
+    void GalleryPictureAndBack();
+    void LaterTutorialVisit();
+    void ExpectTheSave();
+
     // The window outlives the engine, whose textures it holds.
     std::unique_ptr<engine::Window> m_window;
     testsupport::EngineFixture m_fixture{"chalkdash-play-through"};
@@ -354,16 +364,8 @@ private:
     bool m_buttonHeld = false;
 };
 
-// A step that fails ends the play: what follows would only fail for the same reason.
-#define STEP(p_step)                                                                                                   \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        p_step;                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
-
-TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
+// From the splash to the title, and on a first visit through the tutorial to the map.
+void PlayThrough::SplashToTheLevelSelect()
 {
     STEP(Frames(1));
     STEP(ExpectScreen(ScreenId::SCREEN_SPLASH));
@@ -390,8 +392,11 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     EXPECT_TRUE(Showing("LevelSelect"));
     STEP(PressBackKey());
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
+}
 
-    // The starting level, with two strokes drawn by dragging, ended by its own results.
+// The starting level, with two strokes drawn by dragging, ended by its own results.
+void PlayThrough::FirstLevelToItsResults()
+{
     STEP(StartLevel("Tovia_1"));
     STEP(Draw(ReadStrokes("tovia0.json")));
     ASSERT_TRUE(RunUntil(
@@ -405,8 +410,11 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
         << "the results never offered the way back";
     STEP(Tap("ExitButton"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
+}
 
-    // The back key closes the card and the map stays; the next press would leave.
+// The back key closes the card and the map stays; the next press would leave.
+void PlayThrough::CardClosedByTheBackKey()
+{
     STEP(Tap("Level_Tovia_2"));
     STEP(Tap("Level_Tovia_2"));
     ASSERT_TRUE(RunUntil([&] { return Reachable("Start"); }, 2.0)) << "the card never opened";
@@ -414,16 +422,22 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     ASSERT_TRUE(RunUntil([&] { return !Showing("Start"); }, 2.0)) << "the back key left the card open";
     STEP(Frames(40));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
+}
 
-    // The next level, started with the back key pressed on the way, left from the pause window.
+// The next level, started with the back key pressed on the way, left from the pause window.
+void PlayThrough::NextLevelLeftFromThePause()
+{
     STEP(StartLevel("Tovia_2", true));
     STEP(Tap("PauseButton"));
     STEP(Tap("Levels"));
     STEP(ExpectScreen(ScreenId::SCREEN_LEVELSELECT));
     STEP(Tap("Back"));
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
+}
 
-    // The gallery: the earned picture full screen, closed, and back to the title.
+// The gallery: the earned picture full screen, closed, and back to the title.
+void PlayThrough::GalleryPictureAndBack()
+{
     STEP(Tap("Gallery"));
     STEP(ExpectScreen(ScreenId::SCREEN_COLLECTION));
     STEP(Tap("Thumbnail" + std::to_string(PICTURE)));
@@ -439,15 +453,21 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     STEP(ExpectScreen(ScreenId::SCREEN_COLLECTION));
     STEP(PressBackKey());
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
+}
 
-    // A later tutorial visit is left to the title by its back button, from any page.
+// A later tutorial visit is left to the title by its back button, from any page.
+void PlayThrough::LaterTutorialVisit()
+{
     STEP(Tap("Tutorial"));
     STEP(ExpectScreen(ScreenId::SCREEN_TUTORIAL));
     STEP(Tap("Next"));
     STEP(Tap("Back"));
     STEP(ExpectScreen(ScreenId::SCREEN_TITLE));
-    EXPECT_EQ(engine.CallbackErrorCount(), 0);
+}
 
+// What the play left in the save file.
+void PlayThrough::ExpectTheSave()
+{
     game::SaveData onDisk(m_fixture.DataDir() / game::SaveData::SAVE_FILENAME);
     onDisk.Load();
     EXPECT_TRUE(onDisk.HasSeenTutorial());
@@ -460,6 +480,18 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     EXPECT_FALSE(second.IsNew) << "started, then left from the pause window";
     EXPECT_EQ(second.Stars, 0);
     EXPECT_TRUE(onDisk.IsCgViewed(PICTURE));
+}
+
+TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
+{
+    STEP(SplashToTheLevelSelect());
+    STEP(FirstLevelToItsResults());
+    STEP(CardClosedByTheBackKey());
+    STEP(NextLevelLeftFromThePause());
+    STEP(GalleryPictureAndBack());
+    STEP(LaterTutorialVisit());
+    EXPECT_EQ(engine.CallbackErrorCount(), 0);
+    ExpectTheSave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlayThrough,

@@ -25,6 +25,7 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
 #include "support/RunChalkdash.h"
+#include "support/WindowInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -106,53 +107,26 @@ protected:
     // Mouse events at screen pixels (origin bottom-left), as SDL reports them.
     void Push(Uint32 p_type, Vec2 p_screen)
     {
-        int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
-        m_window->GetPixelSize(pixelWidth, pixelHeight);
-        SDL_GetWindowSize(m_window->Handle(), &width, &height);
-        int x = static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
-        int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) * static_cast<float>(height) /
-                                            static_cast<float>(pixelHeight)));
+        ASSERT_TRUE(testsupport::PushMouse(*m_window, p_type, p_screen, m_held)) << SDL_GetError();
+    }
+    void PressKey(SDL_Keycode p_key, SDL_Scancode p_scancode)
+    {
         SDL_Event event{};
-        if (p_type == SDL_MOUSEMOTION)
+        event.key.windowID = SDL_GetWindowID(m_window->Handle());
+        event.key.keysym.sym = p_key;
+        event.key.keysym.scancode = p_scancode;
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
         {
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = SDL_GetWindowID(m_window->Handle());
-            event.motion.state = m_held ? SDL_BUTTON_LMASK : 0;
-            event.motion.x = x;
-            event.motion.y = y;
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            Frames(1);
         }
-        else
-        {
-            event.type = p_type;
-            event.button.windowID = SDL_GetWindowID(m_window->Handle());
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = p_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = x;
-            event.button.y = y;
-            m_held = p_type == SDL_MOUSEBUTTONDOWN;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     /// Waits until the UI takes input and p_name is there, then clicks its centre.
     void Click(const std::string& p_name)
     {
-        auto centre = [&]() -> std::optional<Vec2> {
-            engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
-            engine::GameObject* object = engine.Find(p_name);
-            auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-            auto* canvas = rect != nullptr ? object->GetComponentInParent<engine::ui::Canvas>() : nullptr;
-            if (events == nullptr || !events->IsActiveAndEnabled() || canvas == nullptr)
-                return std::nullopt;
-            engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
-            Vec2 at{box.x + 0.5f * box.width, box.y + 0.5f * box.height};
-            // Only when nothing lies over it.
-            for (engine::GameObject* hit = engine.GetSubsystem<engine::ui::UiSystem>().Raycast(at); hit != nullptr;
-                 hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
-                if (hit == object)
-                    return at;
-            return std::nullopt;
-        };
+        auto centre = [&] { return testsupport::ClickablePoint(engine, p_name); };
         if (!RunUntil([&] { return centre().has_value(); }, 300))
         {
             fs::path shot = Scratch() / "window.png";
@@ -214,6 +188,83 @@ protected:
             300));
     }
 
+    // The first level played in the window through SDL events: the stroke file's floors dragged
+    // under the runners, a pause from a focus change resumed by a click, and a narrower window
+    // from then on; p_shown is the number the results window counts up to.
+    void PlayTheFirstLevel(int& p_shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+        const double runStart = engine.GetTime().TimeSinceStart();
+
+        // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
+        std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
+        Json strokes = Json::parse(in);
+        bool first = true;
+        for (const Json& stroke : strokes)
+        {
+            std::vector<Vec2> points;
+            for (const Json& point : stroke["points"])
+                points.push_back({point[0].get<float>(), point[1].get<float>()});
+            while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
+                ASSERT_NO_FATAL_FAILURE(Frames(1));
+            ASSERT_NO_FATAL_FAILURE(Drag(points));
+            if (!std::exchange(first, false))
+                continue;
+            // The player looks away: the window loses its focus, which pauses the run, and comes
+            // back to resume it.
+            for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
+            {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.windowID = SDL_GetWindowID(m_window->Handle());
+                event.window.event = change;
+                ASSERT_EQ(SDL_PushEvent(&event), 1);
+                ASSERT_NO_FATAL_FAILURE(Frames(20));
+            }
+            ASSERT_TRUE(game::GameManager::Instance(engine)->IsPaused());
+            ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+            ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
+            // And makes the window narrower: the camera sees less from then on.
+            SDL_SetWindowSize(m_window->Handle(), 1024, 720);
+            ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
+        }
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                auto* manager = game::GameManager::Instance(engine);
+                return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
+            },
+            60 * 60));
+        // The number the results window counts up to, once it has counted.
+        auto windows = engine.FindObjectsOfType<game::Results>();
+        ASSERT_EQ(windows.size(), 1u);
+        game::Results& results = *windows.front();
+        ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
+        p_shown = -1;
+        for (game::Number* number : engine.FindObjectsOfType<game::Number>())
+            if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
+                p_shown = number->Value;
+        EXPECT_EQ(p_shown, results.TargetCount());
+        EXPECT_GE(p_shown, 1) << "the floors carried runners to the goal";
+    }
+
+    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
+    // as the window's was) holds the same.
+    void ExpectTheSavesHold(int p_shown, const Json& p_outcome, const fs::path& p_replayData)
+    {
+        std::vector<Json> saves;
+        for (const fs::path& file : {m_fixture.DataDir() / game::SaveData::SAVE_FILENAME,
+                                     p_replayData / game::SaveData::SAVE_FILENAME})
+        {
+            auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
+            ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
+            saves.push_back(Json::parse(dump.out));
+            const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
+            EXPECT_EQ(stage["Goal"], p_shown) << file;
+            EXPECT_EQ(stage["Stars"], p_outcome["stars"]) << file;
+        }
+        EXPECT_EQ(saves[0], saves[1]);
+    }
+
     std::unique_ptr<engine::Window> m_window; // outlives the engine, whose textures it holds
     testsupport::EngineFixture m_fixture{"chalkdash-record-replay"};
     engine::Engine& engine = m_fixture.Engine();
@@ -240,60 +291,37 @@ std::string FirstDifference(const std::string& p_a, const std::string& p_b)
     }
 }
 
+// The window's replay writes the recorded save into the data directory its command line names
+// before the run starts (its first frame is enough to see it), and without one leaves the
+// player's own data directory alone.
+void ExpectTheWindowReplayWritesOnlyTheNamedDataDir(const Json& p_replay)
+{
+    fs::path windowData = Scratch() / "window-replay-data";
+    auto shownOnce = testsupport::RunChalkdash("--data-dir '" + windowData.string() + "' --replay '" +
+                                               (Scratch() / "run.json").string() + "' --frames 1");
+    ASSERT_EQ(shownOnce.exitCode, 0) << shownOnce.err;
+    std::string written = testsupport::ReadFile(windowData / game::SaveData::SAVE_FILENAME);
+    std::string hex;
+    for (unsigned char byte : written)
+    {
+        const char* digits = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(hex, p_replay["save"].get<std::string>());
+    fs::path playerData = Scratch() / "player-data";
+    fs::create_directories(playerData);
+    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
+                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
+    ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
+    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
+}
+
 TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
-    const double runStart = engine.GetTime().TimeSinceStart();
-
-    // Two floors dragged under the runners, in world units (as the stroke file of the level has them).
-    std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
-    Json strokes = Json::parse(in);
-    bool first = true;
-    for (const Json& stroke : strokes)
-    {
-        std::vector<Vec2> points;
-        for (const Json& point : stroke["points"])
-            points.push_back({point[0].get<float>(), point[1].get<float>()});
-        while (engine.GetTime().TimeSinceStart() - runStart < stroke["t"].get<double>())
-            ASSERT_NO_FATAL_FAILURE(Frames(1));
-        ASSERT_NO_FATAL_FAILURE(Drag(points));
-        if (!std::exchange(first, false))
-            continue;
-        // The player looks away: the window loses its focus, which pauses the run, and comes
-        // back to resume it.
-        for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED})
-        {
-            SDL_Event event{};
-            event.type = SDL_WINDOWEVENT;
-            event.window.windowID = SDL_GetWindowID(m_window->Handle());
-            event.window.event = change;
-            ASSERT_EQ(SDL_PushEvent(&event), 1);
-            ASSERT_NO_FATAL_FAILURE(Frames(20));
-        }
-        ASSERT_TRUE(game::GameManager::Instance(engine)->IsPaused());
-        ASSERT_NO_FATAL_FAILURE(Click("Resume"));
-        ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
-        // And makes the window narrower: the camera sees less from then on.
-        SDL_SetWindowSize(m_window->Handle(), 1024, 720);
-        ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
-    }
-    ASSERT_TRUE(RunUntil(
-        [this] {
-            auto* manager = game::GameManager::Instance(engine);
-            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
-        },
-        60 * 60));
-    // The number the results window counts up to, once it has counted.
-    auto windows = engine.FindObjectsOfType<game::Results>();
-    ASSERT_EQ(windows.size(), 1u);
-    game::Results& results = *windows.front();
-    ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
     int shown = -1;
-    for (game::Number* number : engine.FindObjectsOfType<game::Number>())
-        if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
-            shown = number->Value;
-    EXPECT_EQ(shown, results.TargetCount());
-    EXPECT_GE(shown, 1) << "the floors carried runners to the goal";
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLevel(shown));
     m_loop.reset();
     m_recorder.reset();
 
@@ -316,44 +344,8 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     EXPECT_GT(std::count(window.begin(), window.end(), '\n'), 400);
     EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
 
-    // The save the window wrote holds the score shown, and the replay's save (from a fresh start,
-    // as the window's was) holds the same.
-    std::vector<Json> saves;
-    for (const fs::path& file : {m_fixture.DataDir() / game::SaveData::SAVE_FILENAME,
-                                 replayData / game::SaveData::SAVE_FILENAME})
-    {
-        auto dump = testsupport::RunChalkdash("save dump '" + file.string() + "'");
-        ASSERT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
-        saves.push_back(Json::parse(dump.out));
-        const Json& stage = saves.back()["CharacterSets"][0]["Stages"][0];
-        EXPECT_EQ(stage["Goal"], shown) << file;
-        EXPECT_EQ(stage["Stars"], outcome["stars"]) << file;
-    }
-    EXPECT_EQ(saves[0], saves[1]);
-
-    // The window's replay writes the recorded save into the data directory its command line
-    // names before the run starts (its first frame is enough to see it), and without one leaves
-    // the player's own data directory alone.
-    fs::path windowData = Scratch() / "window-replay-data";
-    auto shownOnce = testsupport::RunChalkdash("--data-dir '" + windowData.string() + "' --replay '" +
-                                               (Scratch() / "run.json").string() + "' --frames 1");
-    ASSERT_EQ(shownOnce.exitCode, 0) << shownOnce.err;
-    std::string written = testsupport::ReadFile(windowData / game::SaveData::SAVE_FILENAME);
-    std::string hex;
-    for (unsigned char byte : written)
-    {
-        const char* digits = "0123456789abcdef";
-        hex += digits[byte >> 4];
-        hex += digits[byte & 15];
-    }
-    EXPECT_FALSE(written.empty());
-    EXPECT_EQ(hex, replay["save"].get<std::string>());
-    fs::path playerData = Scratch() / "player-data";
-    fs::create_directories(playerData);
-    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
-                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
-    ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
-    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSavesHold(shown, outcome, replayData));
+    ExpectTheWindowReplayWritesOnlyTheNamedDataDir(replay);
 }
 
 } // namespace
@@ -378,5 +370,76 @@ TEST_F(RecordReplay, ARunLeftFromThePauseWindowReplaysToTheFrameThatLeft)
     Json outcome = Json::parse(result.out);
     EXPECT_EQ(outcome["frames"], replay["frames"].size());
     EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+}
+} // namespace
+
+namespace
+{
+// Fast-forward runs more frames for each one shown, never longer ones: a run sped up with the
+// button and the F key (and set back to 1x by the pause window and by the results) replays
+// headless, at the speeds it was recorded at, to the same runners on every frame.
+TEST_F(RecordReplay, ARunAtFastForwardReplaysFrameForFrameAndPauseAndResultsSetItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    engine::Time& time = engine.GetTime();
+    const double runStart = time.TimeSinceStart();
+    ASSERT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(Click("FastForwardButton"));
+    EXPECT_EQ(time.Speed(), 2);
+    long shownBefore = m_loop->Frames();
+    long ranBefore = time.FrameCount();
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 3);
+    ASSERT_NO_FATAL_FAILURE(Frames(10));
+    // The frame that took the key ran on to the new speed.
+    EXPECT_EQ(time.FrameCount() - ranBefore, 3 + 3 + 3 * 10);
+    EXPECT_EQ(m_loop->Frames() - shownBefore, 12);
+
+    // The pause window sets it back; while paused the key does nothing.
+    ASSERT_NO_FATAL_FAILURE(Click("PauseButton"));
+    EXPECT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 1);
+    ASSERT_NO_FATAL_FAILURE(Click("Resume"));
+    for (int press = 0; press < 3; ++press)
+        ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    EXPECT_EQ(time.Speed(), 1) << "3x goes round to 1x";
+
+    // The floor drawn at 1x, and the rest of the run at 2x.
+    std::ifstream in(std::string(CHALKDASH_FIXTURES) + "/strokes/tovia0.json");
+    for (const Json& stroke : Json::parse(in))
+    {
+        std::vector<Vec2> points;
+        for (const Json& point : stroke["points"])
+            points.push_back({point[0].get<float>(), point[1].get<float>()});
+        ASSERT_LT(time.TimeSinceStart() - runStart, stroke["t"].get<double>()) << "the stroke's moment has passed";
+        while (time.TimeSinceStart() - runStart < stroke["t"].get<double>())
+            ASSERT_NO_FATAL_FAILURE(Frames(1));
+        ASSERT_NO_FATAL_FAILURE(Drag(points));
+    }
+    ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
+    ASSERT_EQ(time.Speed(), 2);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto* manager = game::GameManager::Instance(engine);
+            return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
+        },
+        60 * 60));
+    EXPECT_EQ(time.Speed(), 1) << "the results run at 1x";
+    int score = game::GameManager::Instance(engine)->Score();
+    m_loop.reset();
+    m_recorder.reset();
+
+    fs::path played = Scratch() / "replay.csv";
+    auto result = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "replay-data").string() + "' sim --replay '" +
+                                            (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    Json outcome = Json::parse(result.out);
+    EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
+    EXPECT_EQ(outcome["state"], "GAME_RESULTS");
+    EXPECT_EQ(outcome["score"], score);
+    std::string window = testsupport::ReadFile(Scratch() / "window.csv");
+    std::string headless = testsupport::ReadFile(played);
+    EXPECT_TRUE(window == headless) << "the traces part at " << FirstDifference(window, headless);
 }
 } // namespace

@@ -21,6 +21,11 @@ def ic(d, fill=PAPER):
     return path(d, fill, INK, 7)
 
 
+def speed_icon(label):
+    return (ic("M 24 10 L 50 30 L 24 50 Z") + ic("M 50 10 L 76 30 L 50 50 Z")
+            + text(label, 50, 94, 46, PAPER, INK, 9))
+
+
 ICONS = {
     "play": lambda: ic("M 36 24 L 78 50 L 36 76 Z"),
     "resume": lambda: ic("M 36 24 L 78 50 L 36 76 Z"),
@@ -40,13 +45,50 @@ ICONS = {
     "tutorial": lambda: path("M 50 28 Q 34 18 16 24 L 16 76 Q 34 70 50 80 Q 66 70 84 76 L 84 24 Q 66 18 50 28 Z", PAPER, INK, 7)
     + line(50, 30, 50, 78, INK, 5) + line(26, 40, 40, 42, BTN["blue"], 5) + line(60, 42, 74, 40, BTN["blue"], 5),
     "ok": lambda: path("M 24 52 L 42 70 L 78 32", "none", INK, 22) + path("M 24 52 L 42 70 L 78 32", "none", PAPER, 10),
+    # Fast-forward: the double arrow over the speed it runs at.
+    "speed1": lambda: speed_icon("1x"),
+    "speed2": lambda: speed_icon("2x"),
+    "speed3": lambda: speed_icon("3x"),
+    # The level editor's tools and controls.
+    "tool_start": lambda: line(32, 18, 32, 84, INK, 9) + ic("M 34 20 L 78 32 L 34 46 Z", BTN["green"]),
+    "tool_pod": lambda: path("M 50 16 C 72 16 80 44 80 58 C 80 76 66 86 50 86 C 34 86 20 76 20 58 C 20 44 28 16 50 16 Z",
+                             PAPER, INK, 7) + circle(40, 52, 5, INK) + circle(60, 52, 5, INK),
+    "tool_platform": lambda: rect(12, 40, 76, 22, 8, PAPER, INK, 7) + line(30, 46, 30, 56, BTN["grey"], 4)
+    + line(50, 46, 50, 56, BTN["grey"], 4) + line(70, 46, 70, 56, BTN["grey"], 4),
+    "tool_blackhole": lambda: circle(50, 50, 32, PAPER, INK, 7) + path("M 50 50 m -18 0 a 18 18 0 1 1 18 18", "none", INK, 6)
+    + circle(50, 50, 6, INK),
+    "tool_bomb": lambda: circle(46, 58, 26, PAPER, INK, 7) + path("M 62 38 Q 70 22 82 20", "none", INK, 6)
+    + circle(84, 18, 6, GOLD, INK, 4),
+    "tool_move": lambda: ic("M 50 12 L 62 28 L 55 28 L 55 45 L 72 45 L 72 38 L 88 50 L 72 62 L 72 55 L 55 55 L 55 72 "
+                            "L 62 72 L 50 88 L 38 72 L 45 72 L 45 55 L 28 55 L 28 62 L 12 50 L 28 38 L 28 45 L 45 45 "
+                            "L 45 28 L 38 28 Z"),
+    "tool_erase": lambda: group(rect(22, 34, 56, 32, 8, PAPER, INK, 7) + rect(22, 34, 22, 32, 8, BTN["pink"], INK, 7),
+                                transform="rotate(-30 50 50)") + line(22, 84, 78, 84, INK, 6),
+    "undo": lambda: path("M 30 44 L 62 44 A 18 18 0 0 1 62 80 L 40 80", "none", INK, 19)
+    + path("M 30 44 L 62 44 A 18 18 0 0 1 62 80 L 40 80", "none", PAPER, 8) + ic("M 14 44 L 36 26 L 36 62 Z"),
+    "redo": lambda: path("M 70 44 L 38 44 A 18 18 0 0 0 38 80 L 60 80", "none", INK, 19)
+    + path("M 70 44 L 38 44 A 18 18 0 0 0 38 80 L 60 80", "none", PAPER, 8) + ic("M 86 44 L 64 26 L 64 62 Z"),
+    "minus": lambda: rect(20, 40, 60, 20, 8, PAPER, INK, 7),
+    "plus": lambda: ic("M 40 18 L 60 18 L 60 40 L 82 40 L 82 60 L 60 60 L 60 82 L 40 82 L 40 60 L 18 60 L 18 40 L 40 40 Z"),
+    "save": lambda: rect(18, 18, 64, 64, 8, PAPER, INK, 7) + rect(30, 18, 40, 22, 3, BTN["blue"], INK, 5)
+    + rect(30, 54, 40, 28, 3, "#ffffff", INK, 5),
+    "code": lambda: path("M 38 28 L 16 50 L 38 72 M 62 28 L 84 50 L 62 72", "none", INK, 19)
+    + path("M 38 28 L 16 50 L 38 72 M 62 28 L 84 50 L 62 72", "none", PAPER, 8),
+    "paste": lambda: rect(22, 22, 56, 64, 8, PAPER, INK, 7) + rect(36, 14, 28, 16, 5, BTN["yellow"], INK, 5)
+    + line(34, 48, 66, 48, INK, 5) + line(34, 62, 60, 62, INK, 5),
+    "editor": lambda: group(rect(40, 10, 20, 62, 4, BTN["yellow"], INK, 7) + path("M 40 72 L 50 90 L 60 72 Z", PAPER, INK, 6)
+                            + rect(40, 10, 20, 12, 4, BTN["pink"], INK, 6), transform="rotate(35 50 50)"),
     "levels": lambda: rect(20, 20, 26, 26, 6, PAPER, INK, 6) + rect(54, 20, 26, 26, 6, PAPER, INK, 6)
     + rect(20, 54, 26, 26, 6, PAPER, INK, 6) + rect(54, 54, 26, 26, 6, PAPER, INK, 6),
 }
 
 BUTTON_COLOURS = {"play": "green", "resume": "green", "pause": "yellow", "retry": "orange", "home": "blue",
                   "back": "purple", "close": "pink", "next": "blue", "previous": "blue", "share": "blue",
-                  "about": "yellow", "gallery": "pink", "tutorial": "purple", "ok": "green", "levels": "orange"}
+                  "about": "yellow", "gallery": "pink", "tutorial": "purple", "ok": "green", "levels": "orange",
+                  "speed1": "blue", "speed2": "orange", "speed3": "pink",
+                  "tool_start": "green", "tool_pod": "yellow", "tool_platform": "orange", "tool_blackhole": "purple",
+                  "tool_bomb": "pink", "tool_move": "blue", "tool_erase": "grey", "undo": "purple", "redo": "purple",
+                  "minus": "grey", "plus": "grey", "save": "green", "code": "blue", "paste": "blue", "editor": "orange"}
 
 
 def round_button(colour, icon, size=160, ring=True):
@@ -74,6 +116,8 @@ def wide_button(colour, label, w=380, h=130, icon=None):
 
 
 def buttons():
+    ui("ui/tool_ring.svg", 184, 184, circle(92, 92, 86, "none", GOLD, 12) + circle(92, 92, 86, "none", INK, 3),
+       "ring behind the editor's chosen tool", notes="centred on a 160 round button")
     for name, icon in ICONS.items():
         col = BTN[BUTTON_COLOURS[name]]
         ui("ui/button_%s.svg" % name, 160, 160, round_button(col, icon()), "round button, %s icon" % name,

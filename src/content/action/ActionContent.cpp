@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameTypes.h"
 #include "game/drawing/WorldCanvas.h"
+#include "game/editor/CustomRun.h"
+#include "game/hud/FastForward.h"
 #include "game/hud/FirstLevelHint.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
@@ -28,6 +30,7 @@
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
@@ -96,6 +99,30 @@ void ControllerButton(GameObject& p_parent, const std::string& p_name, const std
         if (game::GameManager* live = manager.Get())
             live->GetGameObject().InvokeOperation(p_operation);
     });
+}
+
+// Beside the pause button; its look shows the speed it runs at.
+game::FastForward& BuildFastForwardButton(GameObject& p_hud)
+{
+    engine::Engine& engine = p_hud.GetEngine();
+    ui::Image& image = AddImage(engine, p_hud.GetTransform(), "FastForwardButton", "ui/button_speed1", {-290.0f, -110.0f},
+                                {1.0f, 1.0f}, {160.0f, 160.0f});
+    image.SetRaycastTarget(true);
+    auto& fastForward = image.GetGameObject().AddComponent<game::FastForward>();
+    fastForward.SetLooks(image, {ArtSprite(engine, "ui/button_speed1"), ArtSprite(engine, "ui/button_speed2"),
+                                 ArtSprite(engine, "ui/button_speed3")});
+    engine::Ref<game::FastForward> target(&fastForward);
+    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener([&engine, target] {
+        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
+        {
+            engine::OperationArgs sound;
+            sound.stringValue = "audio/se/tap";
+            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
+        }
+        if (game::FastForward* live = target.Get())
+            live->Cycle();
+    });
+    return fastForward;
 }
 
 GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
@@ -199,6 +226,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
                      "audio/se/popup_open");
     BuildFirstLevelHint(hud, surface);
+    game::FastForward& fastForward = BuildFastForwardButton(hud);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     GameObject& lostWindow = BuildLostWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
@@ -215,6 +243,18 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     manager.SetPauseWindow(pauseWindow);
     manager.SetLostWindow(lostWindow);
     manager.SetResultsWindow(results);
+    manager.SetFastForward(fastForward);
+
+    // A player's own level: the loader's list is that one file, and its results stay with it.
+    game::CustomRun* custom = p_engine.FindSubsystem<game::CustomRun>();
+    if (custom != nullptr && global != nullptr && custom->Runs(global->CurrentLevelInfo()))
+    {
+        loader.SetXmlLevels({{custom->Name(), custom->Text()}});
+        manager.SetCustomResultKeeper([custom](int, int p_stars) { custom->KeepResult(p_stars); });
+        // The results' way back leads where the custom level came from, as leaving the run does.
+        for (game::BackButton* back : results.GetGameObject().GetComponentsInChildren<game::BackButton>(true))
+            back->SetScreenToLoad(custom->Entry().LeaveTo);
+    }
 }
 } // namespace
 

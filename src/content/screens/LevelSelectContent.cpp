@@ -340,6 +340,11 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     game::BackButton& back = AddBackButton(p_engine, root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    // The player's own levels, made in the editor or pasted as codes.
+    AddScreenButton(p_engine, root, "MyLevels", "ui/button_editor", {-100.0f, -100.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
+                    {1.0f, 1.0f})
+        .GetTransform()
+        .SetLocalScale({0.8f, 0.8f, 1.0f});
     const float middle = 0.5f * (FOOTER - HEADER);
     Animator& left = AddEdgeArrow(p_engine, root, "left", {0.5f * SIDE, middle}, {0.0f, 0.5f}, "Left");
     Animator& right = AddEdgeArrow(p_engine, root, "right", {-0.5f * SIDE, middle}, {1.0f, 0.5f}, "Right");

@@ -221,6 +221,8 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     title.SetTutorialButton(&tutorial.GetGameObject());
     AddScreenButton(p_engine, IdleHolder(p_engine, row, "Gallery", {340.0f, -60.0f}, 1.0f), "Gallery",
                     "ui/button_gallery", {}, ScreenId::SCREEN_COLLECTION);
+    // The level editor, in the corner across from About.
+    AddScreenButton(p_engine, row, "Editor", "ui/button_editor", {110.0f, -110.0f}, ScreenId::SCREEN_EDITOR, {0.0f, 1.0f});
     game::AnimButton& about = AddAnimButton(p_engine, row, "About", "ui/button_about", {-110.0f, -110.0f}, {1.0f, 1.0f});
     about.GetGameObject().AddComponent<game::ButtonSE>().SetClip(
         p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/popup_open"));

@@ -310,6 +310,16 @@ const std::vector<std::pair<std::string, View>>& Views()
              RunFor(p_engine, 1.0);
          }},
         {"results_new_levels", [](engine::Engine& p_engine) { ResultsOf(p_engine, 1, 1, 5.0); }},
+        {"editor",
+         [](engine::Engine& p_engine) {
+             Load(p_engine, ScreenId::SCREEN_EDITOR);
+             RunFor(p_engine, 1.0);
+         }},
+        {"mylevels",
+         [](engine::Engine& p_engine) {
+             Load(p_engine, ScreenId::SCREEN_CUSTOMLEVELSELECT);
+             RunFor(p_engine, 1.0);
+         }},
         {"gallery",
          [](engine::Engine& p_engine) {
              for (int index : {0, 1, 2, 5})

@@ -141,6 +141,99 @@ void AnimationClip::AddEvent(AnimationEvent p_event)
     m_events.insert(at, std::move(p_event));
 }
 
+namespace
+{
+// One curve of a clip: sprite keys, the component curves of a vector property, or one value.
+void ReadCurve(const Json& p_entry, const std::string& p_name, AnimationClip& p_clip)
+{
+    std::string path = p_entry.value("path", "");
+    std::string property = p_entry.at("property").get<std::string>();
+    const Json& keys = p_entry.at("keys");
+    if (!keys.is_array() || keys.empty())
+        Fail(p_name, "curve \"" + property + "\" has no keys");
+    if (property == "sprite")
+    {
+        std::vector<SpriteKey> sprites;
+        for (const Json& key : keys)
+        {
+            float time = KeyTime(p_name, key);
+            if (!key[1].is_string())
+                Fail(p_name, "a sprite key's value is a sprite path");
+            sprites.push_back({time, key[1].get<std::string>()});
+        }
+        p_clip.AddSpriteKeys(path, std::move(sprites));
+        return;
+    }
+    CurveInterpolation interpolation = ParseInterpolation(p_name, p_entry.value("interpolation", "linear"));
+    if (property == "active")
+        interpolation = CurveInterpolation::Constant; // a flag never blends
+
+    auto vector = VectorNames().find(property);
+    if (vector != VectorNames().end())
+    {
+        // [t, [x, y(, z)]]: as many component curves as the first key has values.
+        size_t components = 0;
+        for (const Json& key : keys)
+        {
+            KeyTime(p_name, key);
+            if (!key[1].is_array() || key[1].empty() || key[1].size() > vector->second.size())
+                Fail(p_name, "curve \"" + property + "\" takes arrays of up to " +
+                                 std::to_string(vector->second.size()) + " numbers");
+            if (components == 0)
+                components = key[1].size();
+            else if (components != key[1].size())
+                Fail(p_name, "curve \"" + property + "\" mixes key sizes");
+        }
+        for (size_t c = 0; c < components; ++c)
+        {
+            std::vector<Keyframe> frames;
+            for (const Json& key : keys)
+                frames.push_back({KeyTime(p_name, key), NumberOf(p_name, key[1][c], "a value of \"" + property + "\"")});
+            p_clip.AddCurve(path, PropertyNames().at(vector->second[c]),
+                          AnimationCurve(std::move(frames), interpolation));
+        }
+        return;
+    }
+
+    auto single = ParseAnimatedProperty(property);
+    if (!single)
+        Fail(p_name, "unknown property \"" + property + "\"");
+    std::vector<Keyframe> frames;
+    for (const Json& key : keys)
+    {
+        float time = KeyTime(p_name, key);
+        if (key[1].is_boolean())
+            frames.push_back({time, key[1].get<bool>() ? 1.0f : 0.0f});
+        else if (key[1].is_number())
+            frames.push_back({time, NumberOf(p_name, key[1], "a value of \"" + property + "\"")});
+        else
+            Fail(p_name, "curve \"" + property + "\" takes numbers");
+    }
+    p_clip.AddCurve(path, *single, AnimationCurve(std::move(frames), interpolation));
+}
+
+// One event: its time, the function it calls and that function's arguments.
+AnimationEvent ReadEvent(const Json& p_entry, const std::string& p_name)
+{
+    AnimationEvent event;
+    event.time = NumberOf(p_name, p_entry.at("time"), "an event time");
+    event.function = p_entry.at("function").get<std::string>();
+    if (p_entry.contains("int"))
+    {
+        auto value = JsonNumber::ToInt(p_entry.at("int"));
+        if (!value)
+            Fail(p_name, "an event's \"int\" is not a whole number within the range of an int");
+        event.args.intValue = *value;
+    }
+    if (p_entry.contains("float"))
+        event.args.floatValue = NumberOf(p_name, p_entry.at("float"), "an event's \"float\"");
+    event.args.stringValue = p_entry.value("string", "");
+    if (!(event.time >= 0.0f) || event.function.empty())
+        Fail(p_name, "an event needs a time of at least 0 and a function");
+    return event;
+}
+} // namespace
+
 AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_name)
 {
     if (!p_json.is_object())
@@ -150,91 +243,9 @@ AnimationClip AnimationClip::FromJson(const Json& p_json, const std::string& p_n
     try
     {
         for (const Json& entry : p_json.value("curves", Json::array()))
-        {
-            std::string path = entry.value("path", "");
-            std::string property = entry.at("property").get<std::string>();
-            const Json& keys = entry.at("keys");
-            if (!keys.is_array() || keys.empty())
-                Fail(p_name, "curve \"" + property + "\" has no keys");
-            if (property == "sprite")
-            {
-                std::vector<SpriteKey> sprites;
-                for (const Json& key : keys)
-                {
-                    float time = KeyTime(p_name, key);
-                    if (!key[1].is_string())
-                        Fail(p_name, "a sprite key's value is a sprite path");
-                    sprites.push_back({time, key[1].get<std::string>()});
-                }
-                clip.AddSpriteKeys(path, std::move(sprites));
-                continue;
-            }
-            CurveInterpolation interpolation = ParseInterpolation(p_name, entry.value("interpolation", "linear"));
-            if (property == "active")
-                interpolation = CurveInterpolation::Constant; // a flag never blends
-
-            auto vector = VectorNames().find(property);
-            if (vector != VectorNames().end())
-            {
-                // [t, [x, y(, z)]]: as many component curves as the first key has values.
-                size_t components = 0;
-                for (const Json& key : keys)
-                {
-                    KeyTime(p_name, key);
-                    if (!key[1].is_array() || key[1].empty() || key[1].size() > vector->second.size())
-                        Fail(p_name, "curve \"" + property + "\" takes arrays of up to " +
-                                         std::to_string(vector->second.size()) + " numbers");
-                    if (components == 0)
-                        components = key[1].size();
-                    else if (components != key[1].size())
-                        Fail(p_name, "curve \"" + property + "\" mixes key sizes");
-                }
-                for (size_t c = 0; c < components; ++c)
-                {
-                    std::vector<Keyframe> frames;
-                    for (const Json& key : keys)
-                        frames.push_back({KeyTime(p_name, key), NumberOf(p_name, key[1][c], "a value of \"" + property + "\"")});
-                    clip.AddCurve(path, PropertyNames().at(vector->second[c]),
-                                  AnimationCurve(std::move(frames), interpolation));
-                }
-                continue;
-            }
-
-            auto single = ParseAnimatedProperty(property);
-            if (!single)
-                Fail(p_name, "unknown property \"" + property + "\"");
-            std::vector<Keyframe> frames;
-            for (const Json& key : keys)
-            {
-                float time = KeyTime(p_name, key);
-                if (key[1].is_boolean())
-                    frames.push_back({time, key[1].get<bool>() ? 1.0f : 0.0f});
-                else if (key[1].is_number())
-                    frames.push_back({time, NumberOf(p_name, key[1], "a value of \"" + property + "\"")});
-                else
-                    Fail(p_name, "curve \"" + property + "\" takes numbers");
-            }
-            clip.AddCurve(path, *single, AnimationCurve(std::move(frames), interpolation));
-        }
+            ReadCurve(entry, p_name, clip);
         for (const Json& entry : p_json.value("events", Json::array()))
-        {
-            AnimationEvent event;
-            event.time = NumberOf(p_name, entry.at("time"), "an event time");
-            event.function = entry.at("function").get<std::string>();
-            if (entry.contains("int"))
-            {
-                auto value = JsonNumber::ToInt(entry.at("int"));
-                if (!value)
-                    Fail(p_name, "an event's \"int\" is not a whole number within the range of an int");
-                event.args.intValue = *value;
-            }
-            if (entry.contains("float"))
-                event.args.floatValue = NumberOf(p_name, entry.at("float"), "an event's \"float\"");
-            event.args.stringValue = entry.value("string", "");
-            if (!(event.time >= 0.0f) || event.function.empty())
-                Fail(p_name, "an event needs a time of at least 0 and a function");
-            clip.AddEvent(std::move(event));
-        }
+            clip.AddEvent(ReadEvent(entry, p_name));
         if (p_json.contains("length"))
         {
             float length = NumberOf(p_name, p_json.at("length"), "the length");

@@ -137,6 +137,130 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Resourc
     return Parse(p_resources.LoadText(p_path), p_path, &p_resources);
 }
 
+namespace
+{
+// The controller's parameters with their defaults.
+void ReadParameters(const Json& p_root, const std::string& p_name, AnimatorController& p_controller)
+{
+    for (const Json& entry : p_root.value("parameters", Json::array()))
+    {
+        AnimatorParameter parameter;
+        parameter.name = entry.at("name").get<std::string>();
+        parameter.type = ParseType(p_name, entry.at("type").get<std::string>());
+        if (entry.contains("default"))
+        {
+            const Json& value = entry.at("default");
+            switch (parameter.type)
+            {
+            case AnimatorParameterType::Bool:
+            case AnimatorParameterType::Trigger: parameter.defaultBool = value.get<bool>(); break;
+            case AnimatorParameterType::Int: parameter.defaultInt = IntOf(p_name, value, "the default of " + parameter.name); break;
+            case AnimatorParameterType::Float:
+                parameter.defaultFloat = FloatOf(p_name, value, "the default of " + parameter.name);
+                break;
+            }
+        }
+        p_controller.AddParameter(std::move(parameter));
+    }
+}
+
+// The controller's states, the clips they play (inline, or loaded through p_resources) and
+// the default state.
+void ReadStates(const Json& p_root, const std::string& p_name, AnimatorController& p_controller,
+                const Resources* p_resources)
+{
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    const Json inlineClips = p_root.value("clips", Json::object());
+    auto clipNamed = [&](const std::string& p_clip) -> std::shared_ptr<const AnimationClip> {
+        if (auto it = clips.find(p_clip); it != clips.end())
+            return it->second;
+        std::shared_ptr<const AnimationClip> clip;
+        if (!inlineClips.contains(p_clip) && p_resources == nullptr)
+            Fail(p_name, "clip \"" + p_clip + "\" is not defined");
+        try
+        {
+            if (inlineClips.contains(p_clip))
+                clip = std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
+            else
+                clip = std::make_shared<AnimationClip>(
+                    AnimationClip::FromJson(Json::parse(p_resources->LoadText(p_clip)), p_clip));
+        }
+        catch (const ResourceError& error)
+        {
+            Fail(p_name, error.what()); // name the controller as well as the clip
+        }
+        clips[p_clip] = clip;
+        return clip;
+    };
+
+    auto parameterNamed = [&](const Json& p_entry, const char* p_key) {
+        if (!p_entry.contains(p_key))
+            return -1;
+        std::string name = p_entry.at(p_key).get<std::string>();
+        int index = p_controller.FindParameter(name);
+        if (index < 0 || p_controller.Parameters()[index].type != AnimatorParameterType::Float)
+            Fail(p_name, "\"" + name + "\" is not a float parameter");
+        return index;
+    };
+
+    const Json& states = p_root.at("states");
+    if (!states.is_array() || states.empty())
+        Fail(p_name, "a controller needs at least one state");
+    for (const Json& entry : states)
+    {
+        AnimatorState state;
+        state.name = entry.at("name").get<std::string>();
+        if (entry.contains("clip"))
+            state.clip = clipNamed(entry.at("clip").get<std::string>());
+        state.speed = FloatField(p_name, entry, "speed", 1.0f);
+        state.loop = entry.value("loop", false);
+        state.cycleOffset = FloatField(p_name, entry, "cycleOffset", 0.0f);
+        state.speedParameter = parameterNamed(entry, "speedParameter");
+        state.cycleOffsetParameter = parameterNamed(entry, "cycleOffsetParameter");
+        p_controller.AddState(std::move(state));
+    }
+
+    if (p_root.contains("defaultState"))
+    {
+        std::string name = p_root.at("defaultState").get<std::string>();
+        int index = p_controller.FindState(name);
+        if (index < 0)
+            Fail(p_name, "default state \"" + name + "\" does not exist");
+        p_controller.SetDefaultState(index);
+    }
+}
+
+// The transitions between the states, with their conditions.
+void ReadTransitions(const Json& p_root, const std::string& p_name, AnimatorController& p_controller)
+{
+    for (const Json& entry : p_root.value("transitions", Json::array()))
+    {
+        AnimatorTransition transition;
+        std::string from = entry.at("from").get<std::string>();
+        std::string to = entry.at("to").get<std::string>();
+        transition.from = from == "Any" ? -1 : p_controller.FindState(from);
+        transition.to = p_controller.FindState(to);
+        if ((from != "Any" && transition.from < 0) || transition.to < 0)
+            Fail(p_name, "transition " + from + " -> " + to + " names a state that does not exist");
+        for (const Json& item : entry.value("conditions", Json::array()))
+        {
+            AnimatorCondition condition;
+            std::string parameter = item.at("parameter").get<std::string>();
+            condition.parameter = p_controller.FindParameter(parameter);
+            if (condition.parameter < 0)
+                Fail(p_name, "condition on undeclared parameter \"" + parameter + "\"");
+            condition.mode = ParseMode(p_name, item.at("mode").get<std::string>());
+            condition.threshold = FloatField(p_name, item, "threshold", 0.0f);
+            transition.conditions.push_back(condition);
+        }
+        if (entry.contains("exitTime"))
+            transition.exitTime = FloatOf(p_name, entry.at("exitTime"), "\"exitTime\"");
+        transition.canTransitionToSelf = entry.value("canTransitionToSelf", false);
+        p_controller.AddTransition(std::move(transition));
+    }
+}
+} // namespace
+
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& p_json, const std::string& p_name,
                                                                     const Resources* p_resources)
 {
@@ -155,112 +279,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     auto controller = std::make_shared<AnimatorController>(p_name);
     try
     {
-        for (const Json& entry : root.value("parameters", Json::array()))
-        {
-            AnimatorParameter parameter;
-            parameter.name = entry.at("name").get<std::string>();
-            parameter.type = ParseType(p_name, entry.at("type").get<std::string>());
-            if (entry.contains("default"))
-            {
-                const Json& value = entry.at("default");
-                switch (parameter.type)
-                {
-                case AnimatorParameterType::Bool:
-                case AnimatorParameterType::Trigger: parameter.defaultBool = value.get<bool>(); break;
-                case AnimatorParameterType::Int: parameter.defaultInt = IntOf(p_name, value, "the default of " + parameter.name); break;
-                case AnimatorParameterType::Float:
-                    parameter.defaultFloat = FloatOf(p_name, value, "the default of " + parameter.name);
-                    break;
-                }
-            }
-            controller->AddParameter(std::move(parameter));
-        }
-
-        std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
-        const Json inlineClips = root.value("clips", Json::object());
-        auto clipNamed = [&](const std::string& p_clip) -> std::shared_ptr<const AnimationClip> {
-            if (auto it = clips.find(p_clip); it != clips.end())
-                return it->second;
-            std::shared_ptr<const AnimationClip> clip;
-            if (!inlineClips.contains(p_clip) && p_resources == nullptr)
-                Fail(p_name, "clip \"" + p_clip + "\" is not defined");
-            try
-            {
-                if (inlineClips.contains(p_clip))
-                    clip = std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
-                else
-                    clip = std::make_shared<AnimationClip>(
-                        AnimationClip::FromJson(Json::parse(p_resources->LoadText(p_clip)), p_clip));
-            }
-            catch (const ResourceError& error)
-            {
-                Fail(p_name, error.what()); // name the controller as well as the clip
-            }
-            clips[p_clip] = clip;
-            return clip;
-        };
-
-        auto parameterNamed = [&](const Json& p_entry, const char* p_key) {
-            if (!p_entry.contains(p_key))
-                return -1;
-            std::string name = p_entry.at(p_key).get<std::string>();
-            int index = controller->FindParameter(name);
-            if (index < 0 || controller->Parameters()[index].type != AnimatorParameterType::Float)
-                Fail(p_name, "\"" + name + "\" is not a float parameter");
-            return index;
-        };
-
-        const Json& states = root.at("states");
-        if (!states.is_array() || states.empty())
-            Fail(p_name, "a controller needs at least one state");
-        for (const Json& entry : states)
-        {
-            AnimatorState state;
-            state.name = entry.at("name").get<std::string>();
-            if (entry.contains("clip"))
-                state.clip = clipNamed(entry.at("clip").get<std::string>());
-            state.speed = FloatField(p_name, entry, "speed", 1.0f);
-            state.loop = entry.value("loop", false);
-            state.cycleOffset = FloatField(p_name, entry, "cycleOffset", 0.0f);
-            state.speedParameter = parameterNamed(entry, "speedParameter");
-            state.cycleOffsetParameter = parameterNamed(entry, "cycleOffsetParameter");
-            controller->AddState(std::move(state));
-        }
-
-        if (root.contains("defaultState"))
-        {
-            std::string name = root.at("defaultState").get<std::string>();
-            int index = controller->FindState(name);
-            if (index < 0)
-                Fail(p_name, "default state \"" + name + "\" does not exist");
-            controller->SetDefaultState(index);
-        }
-
-        for (const Json& entry : root.value("transitions", Json::array()))
-        {
-            AnimatorTransition transition;
-            std::string from = entry.at("from").get<std::string>();
-            std::string to = entry.at("to").get<std::string>();
-            transition.from = from == "Any" ? -1 : controller->FindState(from);
-            transition.to = controller->FindState(to);
-            if ((from != "Any" && transition.from < 0) || transition.to < 0)
-                Fail(p_name, "transition " + from + " -> " + to + " names a state that does not exist");
-            for (const Json& item : entry.value("conditions", Json::array()))
-            {
-                AnimatorCondition condition;
-                std::string parameter = item.at("parameter").get<std::string>();
-                condition.parameter = controller->FindParameter(parameter);
-                if (condition.parameter < 0)
-                    Fail(p_name, "condition on undeclared parameter \"" + parameter + "\"");
-                condition.mode = ParseMode(p_name, item.at("mode").get<std::string>());
-                condition.threshold = FloatField(p_name, item, "threshold", 0.0f);
-                transition.conditions.push_back(condition);
-            }
-            if (entry.contains("exitTime"))
-                transition.exitTime = FloatOf(p_name, entry.at("exitTime"), "\"exitTime\"");
-            transition.canTransitionToSelf = entry.value("canTransitionToSelf", false);
-            controller->AddTransition(std::move(transition));
-        }
+        ReadParameters(root, p_name, *controller);
+        ReadStates(root, p_name, *controller, p_resources);
+        ReadTransitions(root, p_name, *controller);
     }
     catch (const Json::exception& error)
     {

@@ -35,7 +35,7 @@ Engine::~Engine()
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::Tick(double p_frameSeconds)
+void Engine::Tick(double p_frameSeconds, bool p_draw)
 {
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point p_from, Clock::time_point p_to) { return std::chrono::duration<double>(p_to - p_from).count(); };
@@ -72,7 +72,8 @@ void Engine::Tick(double p_frameSeconds)
     ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     const Clock::time_point drawStart = Clock::now();
-    ForEachSubsystem("render", [&](Subsystem& p_subsystem) { p_subsystem.Render(); });
+    if (p_draw)
+        ForEachSubsystem("render", [&](Subsystem& p_subsystem) { p_subsystem.Render(); });
     const Clock::time_point drawEnd = Clock::now();
 
     FlushDestroys();

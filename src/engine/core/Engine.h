@@ -57,8 +57,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // --- Frame loop
-    /// Runs one frame of p_frameSeconds unscaled time (clamped to Time::MAXIMUM_DELTA).
-    void Tick(double p_frameSeconds);
+    /// Runs one frame of p_frameSeconds unscaled time (clamped to Time::MAXIMUM_DELTA). Without
+    /// p_draw the render step is left out: a frame fast-forward runs but the window never shows.
+    void Tick(double p_frameSeconds, bool p_draw = true);
     Time& GetTime() { return m_time; }
     const Time& GetTime() const { return m_time; }
     /// What the last Tick spent.

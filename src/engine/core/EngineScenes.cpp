@@ -79,6 +79,7 @@ void Engine::ProcessSceneChanges()
         const SceneEntry& entry = m_sceneRegistry.at(load.index);
         if (load.mode == LoadSceneMode::Single)
         {
+            m_time.SetSpeed(1); // fast-forward belongs to the screen that asked for it
             std::vector<Scene*> doomed;
             for (auto& scene : m_scenes)
                 if (scene->Index() != Scene::PERSISTENT_INDEX)

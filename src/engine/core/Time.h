@@ -12,6 +12,8 @@ public:
     static constexpr double STEP_EPSILON = 1e-9;
     /// A frame longer than this counts as this long (and runs at most this many fixed steps).
     static constexpr double MAXIMUM_DELTA = 0.1;
+    /// The fastest fast-forward: whole frames run for each frame the window shows.
+    static constexpr int MAXIMUM_SPEED = 3;
 
     /// Scaled seconds of this frame; inside FixedUpdate and physics callbacks, the fixed step.
     float DeltaTime() const { return m_inFixedStep ? static_cast<float>(FIXED_STEP) : m_deltaTime; }
@@ -25,6 +27,11 @@ public:
     double RealtimeSinceStartup() const { return m_unscaledTime; }
     float TimeScale() const { return m_timeScale; }
     void SetTimeScale(float p_scale) { m_timeScale = p_scale < 0.0f ? 0.0f : p_scale; }
+    /// Fast-forward: how many whole frames (each with its own fixed steps of FIXED_STEP) the
+    /// window runs for each frame it shows, 1 to MAXIMUM_SPEED. No step gets longer, so a run
+    /// goes the same way at every speed. Loading a scene sets it back to 1.
+    int Speed() const { return m_speed; }
+    void SetSpeed(int p_speed) { m_speed = p_speed < 1 ? 1 : (p_speed > MAXIMUM_SPEED ? MAXIMUM_SPEED : p_speed); }
     /// Number of the frame in progress (1 in the first frame); between frames, the last one.
     long FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
@@ -69,6 +76,7 @@ private:
     double m_fixedAccumulator = 0.0;
     float m_timeScale = 1.0f;
     long m_frameCount = 0;
+    int m_speed = 1;
     bool m_inFixedStep = false;
     float m_fixedAlpha = 0.0f;
 };

@@ -144,36 +144,10 @@ bool Input::Apply(const InputEvent& p_event)
         return FingerEnd(p_event.finger, p_event.position, TouchPhase::Ended, true);
     case Type::FingerCancel:
         return FingerEnd(p_event.finger, p_event.position, TouchPhase::Canceled, false);
-    case Type::MouseButtonDown: {
-        if (!Valid(p_event.button))
-            return true;
-        size_t b = static_cast<size_t>(p_event.button);
-        if (m_mouseHeld[b])
-            return true;
-        if (m_mouseUp[b])
-            return false; // released this frame already: the new press shows next frame
-        if (p_event.button == 0 && m_mouseAsTouch && !RealTouchActive() && !FingerDown(MOUSE_FINGER, p_event.position))
-            return false;
-        m_mouseDown[b] = m_mouseHeld[b] = true;
-        m_mousePosition = p_event.position;
-        return true;
-    }
-    case Type::MouseButtonUp: {
-        if (!Valid(p_event.button))
-            return true;
-        size_t b = static_cast<size_t>(p_event.button);
-        if (!m_mouseHeld[b])
-            return true;
-        if (m_mouseDown[b])
-            return false; // pressed this frame: the release shows next frame
-        if (p_event.button == 0 && FindTouch(MOUSE_FINGER) != nullptr &&
-            !FingerEnd(MOUSE_FINGER, p_event.position, TouchPhase::Ended, true))
-            return false;
-        m_mouseHeld[b] = false;
-        m_mouseUp[b] = true;
-        m_mousePosition = p_event.position;
-        return true;
-    }
+    case Type::MouseButtonDown:
+        return ApplyMouseButtonDown(p_event);
+    case Type::MouseButtonUp:
+        return ApplyMouseButtonUp(p_event);
     case Type::MouseMove:
         m_mousePosition = p_event.position;
         if (FindTouch(MOUSE_FINGER) != nullptr)
@@ -182,45 +156,91 @@ bool Input::Apply(const InputEvent& p_event)
     case Type::MouseWheel:
         m_wheel += p_event.wheel;
         return true;
-    case Type::KeyDown: {
-        size_t k = Index(p_event.key);
-        if (k == 0 || m_keyHeld[k])
-            return true; // key repeat
-        if (m_keyUp[k])
-            return false;
-        m_keyDown[k] = m_keyHeld[k] = true;
+    case Type::KeyDown:
+        return ApplyKeyDown(p_event);
+    case Type::KeyUp:
+        return ApplyKeyUp(p_event);
+    case Type::CancelAll:
+        return ApplyCancelAll();
+    }
+    return true;
+}
+
+bool Input::ApplyMouseButtonDown(const InputEvent& p_event)
+{
+    if (!Valid(p_event.button))
         return true;
-    }
-    case Type::KeyUp: {
-        size_t k = Index(p_event.key);
-        if (k == 0 || !m_keyHeld[k])
-            return true;
-        if (m_keyDown[k])
-            return false;
-        m_keyHeld[k] = false;
-        m_keyUp[k] = true;
+    size_t b = static_cast<size_t>(p_event.button);
+    if (m_mouseHeld[b])
         return true;
-    }
-    case Type::CancelAll: {
-        // Anything that started this frame must be seen starting before it is taken away.
-        bool fresh = std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }) ||
-                     std::any_of(m_mouseDown.begin(), m_mouseDown.end(), [](bool d) { return d; }) ||
-                     std::any_of(m_keyDown.begin(), m_keyDown.end(), [](bool d) { return d; });
-        if (fresh)
-            return false;
-        for (Touch& touch : m_touches)
-            if (IsDown(touch.phase))
-                touch.phase = TouchPhase::Canceled;
-        m_ignoredFingers.clear();
-        for (size_t b = 0; b < m_mouseHeld.size(); ++b)
-            if (m_mouseHeld[b])
-                m_mouseHeld[b] = false, m_mouseUp[b] = true;
-        for (size_t k = 0; k < m_keyHeld.size(); ++k)
-            if (m_keyHeld[k])
-                m_keyHeld[k] = false, m_keyUp[k] = true;
+    if (m_mouseUp[b])
+        return false; // released this frame already: the new press shows next frame
+    if (p_event.button == 0 && m_mouseAsTouch && !RealTouchActive() && !FingerDown(MOUSE_FINGER, p_event.position))
+        return false;
+    m_mouseDown[b] = m_mouseHeld[b] = true;
+    m_mousePosition = p_event.position;
+    return true;
+}
+
+bool Input::ApplyMouseButtonUp(const InputEvent& p_event)
+{
+    if (!Valid(p_event.button))
         return true;
-    }
-    }
+    size_t b = static_cast<size_t>(p_event.button);
+    if (!m_mouseHeld[b])
+        return true;
+    if (m_mouseDown[b])
+        return false; // pressed this frame: the release shows next frame
+    if (p_event.button == 0 && FindTouch(MOUSE_FINGER) != nullptr &&
+        !FingerEnd(MOUSE_FINGER, p_event.position, TouchPhase::Ended, true))
+        return false;
+    m_mouseHeld[b] = false;
+    m_mouseUp[b] = true;
+    m_mousePosition = p_event.position;
+    return true;
+}
+
+bool Input::ApplyKeyDown(const InputEvent& p_event)
+{
+    size_t k = Index(p_event.key);
+    if (k == 0 || m_keyHeld[k])
+        return true; // key repeat
+    if (m_keyUp[k])
+        return false;
+    m_keyDown[k] = m_keyHeld[k] = true;
+    return true;
+}
+
+bool Input::ApplyKeyUp(const InputEvent& p_event)
+{
+    size_t k = Index(p_event.key);
+    if (k == 0 || !m_keyHeld[k])
+        return true;
+    if (m_keyDown[k])
+        return false;
+    m_keyHeld[k] = false;
+    m_keyUp[k] = true;
+    return true;
+}
+
+bool Input::ApplyCancelAll()
+{
+    // Anything that started this frame must be seen starting before it is taken away.
+    bool fresh = std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }) ||
+                 std::any_of(m_mouseDown.begin(), m_mouseDown.end(), [](bool d) { return d; }) ||
+                 std::any_of(m_keyDown.begin(), m_keyDown.end(), [](bool d) { return d; });
+    if (fresh)
+        return false;
+    for (Touch& touch : m_touches)
+        if (IsDown(touch.phase))
+            touch.phase = TouchPhase::Canceled;
+    m_ignoredFingers.clear();
+    for (size_t b = 0; b < m_mouseHeld.size(); ++b)
+        if (m_mouseHeld[b])
+            m_mouseHeld[b] = false, m_mouseUp[b] = true;
+    for (size_t k = 0; k < m_keyHeld.size(); ++k)
+        if (m_keyHeld[k])
+            m_keyHeld[k] = false, m_keyUp[k] = true;
     return true;
 }
 

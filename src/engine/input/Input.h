@@ -82,6 +82,12 @@ private:
     }
     /// Applies p_event; false when it has to wait for the next frame.
     bool Apply(const InputEvent& p_event);
+    // Apply's steps for the mouse's buttons, the keys and a cancel of everything held.
+    bool ApplyMouseButtonDown(const InputEvent& p_event);
+    bool ApplyMouseButtonUp(const InputEvent& p_event);
+    bool ApplyKeyDown(const InputEvent& p_event);
+    bool ApplyKeyUp(const InputEvent& p_event);
+    bool ApplyCancelAll();
     bool FingerDown(std::int64_t p_finger, Vec2 p_position);
     bool FingerMove(std::int64_t p_finger, Vec2 p_position);
     bool FingerEnd(std::int64_t p_finger, Vec2 p_position, TouchPhase p_phase, bool p_usePosition);

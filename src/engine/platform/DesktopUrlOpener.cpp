@@ -21,6 +21,59 @@ constexpr int REPORT_STATUS = 2;
 // How long the watcher looks at the opener for an immediate failure: 20 polls of 50 ms.
 constexpr long HANDOFF_POLL_NANOSECONDS = 50'000'000;
 constexpr int HANDOFF_POLLS = 20;
+
+// The opener, in the grandchild: its own session, no terminal input or output, and exec's errno
+// back through the pipe if it cannot start. Only async-signal-safe calls from here on.
+[[noreturn]] void RunOpener(char* const* p_argv, int p_reportFd)
+{
+    setsid();
+    // Standard error stays: the opener's own complaint is the best diagnostic.
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0)
+    {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+    execvp(p_argv[0], p_argv);
+    int report[2] = {REPORT_ERRNO, errno};
+    (void)!write(p_reportFd, report, sizeof report);
+    _exit(127);
+}
+
+// The watcher, in the child: starts the opener and looks at it for a moment, reporting an
+// opener that fails at once. Only async-signal-safe calls.
+[[noreturn]] void RunWatcher(char* const* p_argv, int p_reportFd)
+{
+    pid_t grandchild = fork();
+    if (grandchild < 0)
+    {
+        int report[2] = {REPORT_ERRNO, errno};
+        (void)!write(p_reportFd, report, sizeof report);
+        _exit(1);
+    }
+    if (grandchild == 0)
+        RunOpener(p_argv, p_reportFd);
+    const timespec step{0, HANDOFF_POLL_NANOSECONDS};
+    for (int waited = 0; waited < HANDOFF_POLLS; ++waited)
+    {
+        int status = 0;
+        pid_t done = waitpid(grandchild, &status, WNOHANG);
+        if (done == grandchild)
+        {
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            {
+                int report[2] = {REPORT_STATUS, status};
+                (void)!write(p_reportFd, report, sizeof report);
+            }
+            break;
+        }
+        if (done < 0 && errno != EINTR)
+            break;
+        nanosleep(&step, nullptr);
+    }
+    _exit(0);
+}
 } // namespace
 
 DesktopUrlOpener::DesktopUrlOpener(std::string p_program) : m_program(std::move(p_program)) {}
@@ -78,48 +131,7 @@ void DesktopUrlOpener::Open(const std::string& p_url, Result p_onResult)
     if (child == 0)
     {
         close(reportPipe[0]);
-        pid_t grandchild = fork();
-        if (grandchild < 0)
-        {
-            int report[2] = {REPORT_ERRNO, errno};
-            (void)!write(reportPipe[1], report, sizeof report);
-            _exit(1);
-        }
-        if (grandchild == 0)
-        {
-            setsid();
-            // Standard error stays: the opener's own complaint is the best diagnostic.
-            int devNull = open("/dev/null", O_RDWR);
-            if (devNull >= 0)
-            {
-                dup2(devNull, STDIN_FILENO);
-                dup2(devNull, STDOUT_FILENO);
-                close(devNull);
-            }
-            execvp(argv[0], argv.data());
-            int report[2] = {REPORT_ERRNO, errno};
-            (void)!write(reportPipe[1], report, sizeof report);
-            _exit(127);
-        }
-        const timespec step{0, HANDOFF_POLL_NANOSECONDS};
-        for (int waited = 0; waited < HANDOFF_POLLS; ++waited)
-        {
-            int status = 0;
-            pid_t done = waitpid(grandchild, &status, WNOHANG);
-            if (done == grandchild)
-            {
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                {
-                    int report[2] = {REPORT_STATUS, status};
-                    (void)!write(reportPipe[1], report, sizeof report);
-                }
-                break;
-            }
-            if (done < 0 && errno != EINTR)
-                break;
-            nanosleep(&step, nullptr);
-        }
-        _exit(0);
+        RunWatcher(argv.data(), reportPipe[1]);
     }
 
     close(reportPipe[1]);

@@ -10,10 +10,55 @@
 namespace engine
 {
 
+/// The tiles worth walking: whole tiles from (startX, startY), in local units.
+struct SpriteRenderer::TileRange
+{
+    float startX, startY;
+    Vec2 tile;
+    long firstColumn, lastColumn, firstRow, lastRow;
+};
+
+/// Where and how the sprite lands on the target this frame.
+struct SpriteRenderer::Placement
+{
+    Vec3 scale;
+    float rotation;
+    Vec2 pivotPoint; // the transform's position on the target
+    float unitX, unitY; // target pixels per local unit
+    bool flipX, flipY;
+    Vec2 size;
+    float x0, y0; // the unmirrored lower-left corner, relative to the pivot
+};
+
 namespace
 {
 // A tiny sprite over a huge area would stall the frame; past this many tiles the rest is skipped.
 constexpr long MAX_TILES_PER_DRAW = 20000;
+
+// Narrows the local range [p_x0, p_x1] x [p_y0, p_y1] to what p_view shows: the view's corners
+// in the renderer's unrotated, unscaled frame give the range worth walking. False when none of
+// it is in view.
+bool ClipToView(Rect p_view, Vec2 p_origin, float p_rotation, Vec3 p_scale, bool p_flipX, bool p_flipY, float& p_x0,
+                float& p_x1, float& p_y0, float& p_y1)
+{
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    Vec2 corners[4] = {{p_view.x, p_view.y}, {p_view.XMax(), p_view.y}, {p_view.x, p_view.YMax()}, {p_view.XMax(), p_view.YMax()}};
+    for (Vec2 corner : corners)
+    {
+        Vec2 local = (corner - p_origin).Rotated(-p_rotation);
+        local.x /= std::fabs(p_scale.x);
+        local.y /= std::fabs(p_scale.y);
+        if (p_flipX)
+            local.x = -local.x;
+        if (p_flipY)
+            local.y = -local.y;
+        lo[0] = std::min(lo[0], local.x), hi[0] = std::max(hi[0], local.x);
+        lo[1] = std::min(lo[1], local.y), hi[1] = std::max(hi[1], local.y);
+    }
+    p_x0 = std::max(p_x0, lo[0]), p_x1 = std::min(p_x1, hi[0]);
+    p_y0 = std::max(p_y0, lo[1]), p_y1 = std::min(p_y1, hi[1]);
+    return !(p_x0 >= p_x1 || p_y0 >= p_y1);
+}
 } // namespace
 
 void SpriteRenderer::SetSprite(SpritePtr p_sprite)
@@ -115,8 +160,21 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
         drawPiece(x0, y0, size.x, size.y, {0.0f, 0.0f, spriteRect.width, spriteRect.height});
         return;
     }
+    DrawTiled(p_context, {scale, rotation, pivotPoint, unitX, unitY, flipX, flipY, size, x0, y0}, options);
+}
 
-    // Tiled: whole tiles centred on the middle of the area, cut where the area ends.
+
+// Tiled: the tiles in the camera's view, each cut where the area ends.
+void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options)
+{
+    const Transform& transform = GetTransform();
+    const Vec3 scale = p_place.scale;
+    const float rotation = p_place.rotation;
+    const bool flipX = p_place.flipX, flipY = p_place.flipY;
+    const Vec2 size = p_place.size;
+    const float x0 = p_place.x0, y0 = p_place.y0;
+
+    // Whole tiles centred on the middle of the area.
     Vec2 tile = m_sprite->Size();
     if (size.x <= 0.0f || size.y <= 0.0f || tile.x <= 0.0f || tile.y <= 0.0f)
         return;
@@ -124,31 +182,10 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
     float startX = centerX - tile.x * 0.5f - std::ceil((size.x * 0.5f - tile.x * 0.5f) / tile.x) * tile.x;
     float startY = centerY - tile.y * 0.5f - std::ceil((size.y * 0.5f - tile.y * 0.5f) / tile.y) * tile.y;
 
-    // Only the tiles inside the camera's view: the view's corners in the renderer's unrotated,
-    // unscaled frame give the range worth walking.
+    // Only the tiles inside the camera's view.
     float visX0 = x0, visX1 = x0 + size.x, visY0 = y0, visY1 = y0 + size.y;
-    {
-        Rect view = p_context.view;
-        Vec3 origin = transform.Position();
-        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-        Vec2 corners[4] = {{view.x, view.y}, {view.XMax(), view.y}, {view.x, view.YMax()}, {view.XMax(), view.YMax()}};
-        for (Vec2 corner : corners)
-        {
-            Vec2 local = (corner - origin.XY()).Rotated(-rotation);
-            local.x /= std::fabs(scale.x);
-            local.y /= std::fabs(scale.y);
-            if (flipX)
-                local.x = -local.x;
-            if (flipY)
-                local.y = -local.y;
-            lo[0] = std::min(lo[0], local.x), hi[0] = std::max(hi[0], local.x);
-            lo[1] = std::min(lo[1], local.y), hi[1] = std::max(hi[1], local.y);
-        }
-        visX0 = std::max(visX0, lo[0]), visX1 = std::min(visX1, hi[0]);
-        visY0 = std::max(visY0, lo[1]), visY1 = std::min(visY1, hi[1]);
-        if (visX0 >= visX1 || visY0 >= visY1)
-            return;
-    }
+    if (!ClipToView(p_context.view, transform.Position().XY(), rotation, scale, flipX, flipY, visX0, visX1, visY0, visY1))
+        return;
     long firstColumn = static_cast<long>(std::floor((visX0 - startX) / tile.x));
     long lastColumn = static_cast<long>(std::floor((visX1 - startX) / tile.x));
     long firstRow = static_cast<long>(std::floor((visY0 - startY) / tile.y));
@@ -159,6 +196,22 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
         Log::WarningOnce("tiles:" + m_sprite->Name(), "sprite ", m_sprite->Name(), " tiled ", count,
                          " times in view; drawing the first ", MAX_TILES_PER_DRAW);
     }
+    DrawTileRange(p_context, p_place, p_options, {startX, startY, tile, firstColumn, lastColumn, firstRow, lastRow});
+}
+
+// The tiles of p_range, cut where the area ends.
+void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options,
+                                   const TileRange& p_range)
+{
+    const float rotation = p_place.rotation, unitX = p_place.unitX, unitY = p_place.unitY, x0 = p_place.x0, y0 = p_place.y0;
+    const Vec2 pivotPoint = p_place.pivotPoint, size = p_place.size;
+    const bool flipX = p_place.flipX, flipY = p_place.flipY;
+    DrawOptions& options = p_options;
+    Graphics& graphics = p_context.graphics;
+    Rect spriteRect = m_sprite->GetRect();
+    const float startX = p_range.startX, startY = p_range.startY;
+    const Vec2 tile = p_range.tile;
+    const long firstColumn = p_range.firstColumn, lastColumn = p_range.lastColumn, firstRow = p_range.firstRow, lastRow = p_range.lastRow;
     long drawn = 0;
     float pixelsX = spriteRect.width / tile.x, pixelsY = spriteRect.height / tile.y;
     // Each tile drawn on its own would be rounded to pixels on its own, leaving 1-pixel seams at

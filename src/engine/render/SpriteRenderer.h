@@ -51,8 +51,13 @@ public:
     void Draw(const RenderContext& p_context) override;
 
 private:
+    struct Placement;
+    struct TileRange;
     /// The drawn rectangle in local units, relative to the pivot (flips applied).
     Rect LocalRect() const;
+    void DrawTiled(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options);
+    void DrawTileRange(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options,
+                       const TileRange& p_range);
 
     SpritePtr m_sprite;
     Color m_color = Color::White();

@@ -129,35 +129,7 @@ Window::Window(const WindowSettings& p_settings)
     if (!p_settings.icon.empty())
         SetIcon(m_window, p_settings.icon);
     RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software : p_settings.renderer;
-    std::string why;
-    if (choice == RendererChoice::Fastest)
-        why = SoftwareOnlyDisplay(m_window);
-    if (choice != RendererChoice::Software && why.empty())
-    {
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (m_renderer == nullptr)
-            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
-        else if (std::string gl = OpenGlRenderer(m_renderer); choice == RendererChoice::Fastest && IsSoftwareRasteriser(gl))
-        {
-            // Drawing through OpenGL on the CPU costs several times SDL's own software renderer.
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(m_renderer, &info);
-            why = std::string("SDL's ") + info.name + " renderer would draw with " + gl +
-                  ", a software rasteriser (--renderer accelerated keeps it)";
-            SDL_DestroyRenderer(m_renderer);
-            m_renderer = nullptr;
-        }
-        else if (!gl.empty())
-            why = "OpenGL on " + gl;
-    }
-    else if (choice == RendererChoice::Software)
-        why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set" : "as asked";
-    if (m_renderer == nullptr)
-    {
-        // The window's own pixels, not a texture of another renderer presented for them.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string why = OpenRenderer(choice);
     if (m_renderer == nullptr)
     {
         std::string error = SDL_GetError();
@@ -176,6 +148,42 @@ Window::Window(const WindowSettings& p_settings)
         Log::Warning("renderer: ", m_rendererReport);
     else
         Log::Info("renderer: ", m_rendererReport);
+}
+
+// The fastest renderer that suits p_choice into m_renderer (null when none could be made), and
+// why it is that one (empty when there is nothing to say).
+std::string Window::OpenRenderer(RendererChoice p_choice)
+{
+    std::string why;
+    if (p_choice == RendererChoice::Fastest)
+        why = SoftwareOnlyDisplay(m_window);
+    if (p_choice != RendererChoice::Software && why.empty())
+    {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (m_renderer == nullptr)
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        else if (std::string gl = OpenGlRenderer(m_renderer); p_choice == RendererChoice::Fastest && IsSoftwareRasteriser(gl))
+        {
+            // Drawing through OpenGL on the CPU costs several times SDL's own software renderer.
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(m_renderer, &info);
+            why = std::string("SDL's ") + info.name + " renderer would draw with " + gl +
+                  ", a software rasteriser (--renderer accelerated keeps it)";
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+        else if (!gl.empty())
+            why = "OpenGL on " + gl;
+    }
+    else if (p_choice == RendererChoice::Software)
+        why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set" : "as asked";
+    if (m_renderer == nullptr)
+    {
+        // The window's own pixels, not a texture of another renderer presented for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return why;
 }
 
 bool Window::IsSoftwareRasteriser(const std::string& p_glRenderer)

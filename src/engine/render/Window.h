@@ -102,6 +102,8 @@ public:
     SDL_Renderer* Renderer() const { return m_renderer; }
 
 private:
+    std::string OpenRenderer(RendererChoice p_choice);
+
     SDL_Window* m_window = nullptr;
     bool m_shown = false;
     SDL_Renderer* m_renderer = nullptr;

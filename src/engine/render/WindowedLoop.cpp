@@ -74,12 +74,19 @@ bool WindowedLoop::RunFrame()
     m_interval = static_cast<double>(now - m_last) / frequency;
     double frameSeconds = m_settings.fixedFrameSeconds.value_or(m_interval);
     m_last = now;
-    if (m_settings.beforeFrame)
-        frameSeconds = m_settings.beforeFrame(frameSeconds);
-    m_engine.Tick(frameSeconds);
+    // Fast-forward runs whole frames of the same length one after another and shows the last;
+    // each is a frame of its own to the hooks (a recording keeps every one).
+    for (int run = 1;; ++run)
+    {
+        double seconds = m_settings.beforeFrame ? m_settings.beforeFrame(frameSeconds) : frameSeconds;
+        bool shown = run >= m_engine.GetTime().Speed() || m_engine.QuitRequested();
+        m_engine.Tick(seconds, shown);
+        if (m_settings.afterFrame)
+            m_settings.afterFrame();
+        if (shown)
+            break;
+    }
     ++m_frames;
-    if (m_settings.afterFrame)
-        m_settings.afterFrame();
     RenderSystem& render = m_engine.GetSubsystem<RenderSystem>();
     if (m_settings.screenshotFile && m_frames == std::max(m_settings.screenshotFrame, 1L))
         render.WriteScreenshot(*m_settings.screenshotFile);

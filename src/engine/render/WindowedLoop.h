@@ -42,7 +42,9 @@ struct WindowedLoopSettings
     /// Without vsync, frames are spaced to this rate so a software window does not spin.
     int frameRateLimit = 60;
     /// Called before each frame with the measured frame time; returns the time to run the frame
-    /// with (a replay runs its recorded times). Events of the frame are already queued.
+    /// with (a replay runs its recorded times). Events of the frame are already queued. At a
+    /// fast-forward speed (Time::Speed) each shown frame runs that many frames, each with the
+    /// hooks, of the same measured time.
     std::function<double(double)> beforeFrame;
     /// While this returns false the platform's input events, pauses and focus changes do not
     /// reach the game (a replay is showing: it has its own).
@@ -74,7 +76,7 @@ public:
     /// Pumps the window's events, runs one frame and presents it (while minimised: waits for
     /// an event instead). False once the window was closed or the engine asked to quit.
     bool RunFrame();
-    /// Frames run so far.
+    /// Frames shown so far.
     long Frames() const { return m_frames; }
 
 private:

@@ -233,82 +233,92 @@ class StreamReader
             parsed.metadata = &known->second;
         }
         else
-        {
-            Metadata metadata;
-            metadata.typeName = m_in.String();
-            std::size_t countAt = m_in.Offset();
-            std::int32_t count = m_in.I32();
-            // Each member takes at least a name byte, a type byte and a value byte.
-            if (count < 0 || static_cast<std::size_t>(count) > m_in.Remaining() / 3)
-                m_in.Fail("member count " + std::to_string(count) + " does not fit the data", countAt);
-            metadata.members.resize(static_cast<std::size_t>(count));
-            std::set<std::string> names;
-            for (auto& member : metadata.members)
-            {
-                std::size_t nameAt = m_in.Offset();
-                member.name = m_in.String();
-                if (!names.insert(member.name).second)
-                    m_in.Fail("member \"" + member.name + "\" appears twice", nameAt);
-            }
-            std::vector<BinaryType> types;
-            for (std::size_t i = 0; i < metadata.members.size(); ++i)
-            {
-                auto type = static_cast<BinaryType>(m_in.U8());
-                if (type != BinaryType::Primitive && type != BinaryType::Class)
-                    m_in.Fail("member type " + std::to_string(static_cast<int>(type)) + " is not supported",
-                              m_in.Offset() - 1);
-                types.push_back(type);
-            }
-            for (std::size_t i = 0; i < metadata.members.size(); ++i)
-            {
-                MemberInfo& member = metadata.members[i];
-                if (types[i] == BinaryType::Primitive)
-                {
-                    auto primitive = static_cast<PrimitiveType>(m_in.U8());
-                    if (primitive == PrimitiveType::Boolean)
-                        member.kind = MemberKind::Boolean;
-                    else if (primitive == PrimitiveType::Int32)
-                        member.kind = MemberKind::Int32;
-                    else
-                        m_in.Fail("primitive type " + std::to_string(static_cast<int>(primitive)) +
-                                      " is not supported",
-                                  m_in.Offset() - 1);
-                }
-                else
-                {
-                    member.kind = MemberKind::Reference;
-                    member.className = m_in.String();
-                    Library();
-                }
-            }
-            metadata.libraryId = Library();
-            parsed.metadata = &m_metadata.emplace(p_id, std::move(metadata)).first->second;
-        }
-
-        for (const MemberInfo& member : parsed.metadata->members)
-        {
-            std::size_t at = m_in.Offset();
-            switch (member.kind)
-            {
-            case MemberKind::Boolean:
-            {
-                std::uint8_t flag = m_in.U8();
-                if (flag > 1)
-                    m_in.Fail("Boolean member \"" + member.name + "\" holds " + std::to_string(flag), at);
-                parsed.values.emplace_back(flag == 1);
-                break;
-            }
-            case MemberKind::Int32:
-                parsed.values.emplace_back(m_in.I32());
-                break;
-            case MemberKind::Reference:
-                if (static_cast<RecordType>(m_in.U8()) != RecordType::MemberReference)
-                    m_in.Fail("member \"" + member.name + "\" is not a reference", at);
-                parsed.values.emplace_back(Reference{m_in.I32(), at});
-                break;
-            }
-        }
+            parsed.metadata = &m_metadata.emplace(p_id, ReadMetadata()).first->second;
+        ReadMemberValues(parsed);
         return parsed;
+    }
+
+    // A class record's own member information: its type name, its members' names and types,
+    // and its library.
+    Metadata ReadMetadata()
+    {
+        Metadata metadata;
+        metadata.typeName = m_in.String();
+        std::size_t countAt = m_in.Offset();
+        std::int32_t count = m_in.I32();
+        // Each member takes at least a name byte, a type byte and a value byte.
+        if (count < 0 || static_cast<std::size_t>(count) > m_in.Remaining() / 3)
+            m_in.Fail("member count " + std::to_string(count) + " does not fit the data", countAt);
+        metadata.members.resize(static_cast<std::size_t>(count));
+        std::set<std::string> names;
+        for (auto& member : metadata.members)
+        {
+            std::size_t nameAt = m_in.Offset();
+            member.name = m_in.String();
+            if (!names.insert(member.name).second)
+                m_in.Fail("member \"" + member.name + "\" appears twice", nameAt);
+        }
+        std::vector<BinaryType> types;
+        for (std::size_t i = 0; i < metadata.members.size(); ++i)
+        {
+            auto type = static_cast<BinaryType>(m_in.U8());
+            if (type != BinaryType::Primitive && type != BinaryType::Class)
+                m_in.Fail("member type " + std::to_string(static_cast<int>(type)) + " is not supported",
+                          m_in.Offset() - 1);
+            types.push_back(type);
+        }
+        for (std::size_t i = 0; i < metadata.members.size(); ++i)
+        {
+            MemberInfo& member = metadata.members[i];
+            if (types[i] == BinaryType::Primitive)
+            {
+                auto primitive = static_cast<PrimitiveType>(m_in.U8());
+                if (primitive == PrimitiveType::Boolean)
+                    member.kind = MemberKind::Boolean;
+                else if (primitive == PrimitiveType::Int32)
+                    member.kind = MemberKind::Int32;
+                else
+                    m_in.Fail("primitive type " + std::to_string(static_cast<int>(primitive)) +
+                                  " is not supported",
+                              m_in.Offset() - 1);
+            }
+            else
+            {
+                member.kind = MemberKind::Reference;
+                member.className = m_in.String();
+                Library();
+            }
+        }
+        metadata.libraryId = Library();
+        return metadata;
+    }
+
+    // The values of a class record's members, in the order its member information gives.
+    void ReadMemberValues(ParsedClass& p_parsed)
+    {
+    for (const MemberInfo& member : p_parsed.metadata->members)
+    {
+        std::size_t at = m_in.Offset();
+        switch (member.kind)
+        {
+        case MemberKind::Boolean:
+        {
+            std::uint8_t flag = m_in.U8();
+            if (flag > 1)
+                m_in.Fail("Boolean member \"" + member.name + "\" holds " + std::to_string(flag), at);
+            p_parsed.values.emplace_back(flag == 1);
+            break;
+        }
+        case MemberKind::Int32:
+            p_parsed.values.emplace_back(m_in.I32());
+            break;
+        case MemberKind::Reference:
+            if (static_cast<RecordType>(m_in.U8()) != RecordType::MemberReference)
+                m_in.Fail("member \"" + member.name + "\" is not a reference", at);
+            p_parsed.values.emplace_back(Reference{m_in.I32(), at});
+            break;
+        }
+    }
     }
 
     ParsedArray ReadArray(std::int32_t& p_id)

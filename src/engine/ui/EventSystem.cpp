@@ -165,67 +165,79 @@ void EventSystem::Process(const PointerInput& p_input)
     m_wasPressed = p_input.pressed;
 
     if (pressedNow)
-    {
-        m_data.pressed = true;
-        m_data.pressPosition = p_input.position;
-        m_data.delta = {};
-        m_data.eligibleForClick = true;
-        m_data.dragging = false;
-        UpdateHover(hit);
-        GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
-        if (press == nullptr)
-            press = FindHandler<IPointerClickHandler>(hit);
-        m_data.pointerPress = press;
-        m_data.rawPointerPress = hit;
-        GameObject* drag = FindHandler<IDragHandler>(hit);
-        m_data.pointerDrag = drag;
-        Execute<IInitializePotentialDragHandler>(
-            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_data); });
-    }
+        Press(p_input, hit);
     else if (p_input.pressed)
-    {
-        UpdateHover(hit);
-        GameObject* drag = m_data.pointerDrag.Get();
-        if (drag != nullptr && !m_data.dragging &&
-            Vec2::Distance(p_input.position, m_data.pressPosition) >= m_dragThreshold)
-        {
-            Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(m_data); });
-            m_data.dragging = true;
-            // A drag taken by another object than the pressed one cancels the press.
-            if (GameObject* press = m_data.pointerPress.Get(); press != nullptr && press != drag)
-            {
-                Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
-                m_data.eligibleForClick = false;
-                m_data.pointerPress.Reset();
-                m_data.rawPointerPress.Reset();
-            }
-        }
-        if (m_data.dragging && m_data.delta.SqrLength() > 0.0f)
-            if (GameObject* dragNow = m_data.pointerDrag.Get())
-                Execute<IDragHandler>(dragNow, [&](IDragHandler& h) { h.OnDrag(m_data); });
-    }
+        Hold(p_input, hit);
     else if (releasedNow)
-    {
-        m_data.pressed = false;
-        GameObject* press = m_data.pointerPress.Get();
-        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
-        GameObject* clickHandler = FindHandler<IPointerClickHandler>(m_data.currentRaycast.Get());
-        if (press != nullptr && press == clickHandler && m_data.eligibleForClick && !p_input.canceled &&
-            m_data.pointerPress.Get() == press)
-            Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
-        if (m_data.dragging)
-            if (GameObject* drag = m_data.pointerDrag.Get())
-                Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(m_data); });
-        m_data.pointerPress.Reset();
-        m_data.rawPointerPress.Reset();
-        m_data.pointerDrag.Reset();
-        m_data.dragging = false;
-        m_data.eligibleForClick = false;
-        UpdateHover(nullptr); // a lifted finger hovers nothing
-    }
+        Release(p_input);
 
     if (p_input.scroll.SqrLength() > 0.0f)
         ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(m_data); });
+}
+
+// The pointer went down this frame: hover, the press and the drag it may start.
+void EventSystem::Press(const PointerInput& p_input, GameObject* p_hit)
+{
+    m_data.pressed = true;
+    m_data.pressPosition = p_input.position;
+    m_data.delta = {};
+    m_data.eligibleForClick = true;
+    m_data.dragging = false;
+    UpdateHover(p_hit);
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(p_hit, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
+    if (press == nullptr)
+        press = FindHandler<IPointerClickHandler>(p_hit);
+    m_data.pointerPress = press;
+    m_data.rawPointerPress = p_hit;
+    GameObject* drag = FindHandler<IDragHandler>(p_hit);
+    m_data.pointerDrag = drag;
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_data); });
+}
+
+// The pointer stays down: hover, a drag that begins past the threshold, and the drag's moves.
+void EventSystem::Hold(const PointerInput& p_input, GameObject* p_hit)
+{
+    UpdateHover(p_hit);
+    GameObject* drag = m_data.pointerDrag.Get();
+    if (drag != nullptr && !m_data.dragging &&
+        Vec2::Distance(p_input.position, m_data.pressPosition) >= m_dragThreshold)
+    {
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(m_data); });
+        m_data.dragging = true;
+        // A drag taken by another object than the pressed one cancels the press.
+        if (GameObject* press = m_data.pointerPress.Get(); press != nullptr && press != drag)
+        {
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
+            m_data.eligibleForClick = false;
+            m_data.pointerPress.Reset();
+            m_data.rawPointerPress.Reset();
+        }
+    }
+    if (m_data.dragging && m_data.delta.SqrLength() > 0.0f)
+        if (GameObject* dragNow = m_data.pointerDrag.Get())
+            Execute<IDragHandler>(dragNow, [&](IDragHandler& h) { h.OnDrag(m_data); });
+}
+
+// The pointer came up this frame: the press's up and click, the drag's end, no hover.
+void EventSystem::Release(const PointerInput& p_input)
+{
+    m_data.pressed = false;
+    GameObject* press = m_data.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
+    GameObject* clickHandler = FindHandler<IPointerClickHandler>(m_data.currentRaycast.Get());
+    if (press != nullptr && press == clickHandler && m_data.eligibleForClick && !p_input.canceled &&
+        m_data.pointerPress.Get() == press)
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
+    if (m_data.dragging)
+        if (GameObject* drag = m_data.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(m_data); });
+    m_data.pointerPress.Reset();
+    m_data.rawPointerPress.Reset();
+    m_data.pointerDrag.Reset();
+    m_data.dragging = false;
+    m_data.eligibleForClick = false;
+    UpdateHover(nullptr); // a lifted finger hovers nothing
 }
 
 } // namespace engine::ui

@@ -50,6 +50,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Process's steps for a pointer that went down, stays down, or came up this frame.
+    void Press(const PointerInput& p_input, GameObject* p_hit);
+    void Hold(const PointerInput& p_input, GameObject* p_hit);
+    void Release(const PointerInput& p_input);
     void DropStalePress();
     void UpdateHover(GameObject* p_target);
 

@@ -49,6 +49,7 @@ enum class ScreenId
     SCREEN_TUTORIAL = 5,
     SCREEN_CUSTOMLEVELSELECT = 6,
     SCREEN_DEBUG = 7,
+    SCREEN_EDITOR = 8,
 };
 
 /// "Tovia" for CharacterId::Tovia; "None" for None.

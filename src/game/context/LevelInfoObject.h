@@ -33,6 +33,11 @@ struct LevelInfoObject
     BackgroundId Background = BackgroundId::School;
     /// Landmarks for the background; absent when the entry lists none.
     std::optional<std::vector<LandmarkInfo>> Landmarks;
+    /// A player's own level: its runs leave the save's records (which are the shipped levels')
+    /// alone and keep their results with the level.
+    bool Custom = false;
+    /// Where leaving the run goes.
+    ScreenId LeaveTo = ScreenId::SCREEN_LEVELSELECT;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Owned.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hud/FastForward.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
 #include "game/drawing/WorldCanvas.h"
@@ -120,16 +121,19 @@ void GameManager::OnDestroy()
 void GameManager::Start()
 {
     Global& global = TheGlobal(GetEngine());
-    if (global.LevelFileId() != -1)
+    if (global.LevelFileId() != -1 && !IsCustomLevel())
         AnalyticsWrapper::Instance(GetEngine()).LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
                                                         global.CurrentLevel());
 
     engine::Transform& world = m_worldCanvas->GetTransform();
     m_level = m_levelLoader->GenerateLevel(world, m_levelLoader->LoadLevelInfo(global.LevelFileId()));
 
-    SaveData& save = SaveData::Instance(GetEngine());
-    save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
-    save.Save();
+    if (!IsCustomLevel())
+    {
+        SaveData& save = SaveData::Instance(GetEngine());
+        save.SetStagePlayed(global.CurrentCharacter(), global.CurrentLevel());
+        save.Save();
+    }
 
     m_worldCanvas->SetLevel(m_level.Get());
     // Enabled, but no strokes until the screen change is over and the run begins.
@@ -204,6 +208,7 @@ void GameManager::onGoal(Stickman* p_stickMan)
         return;
 
     m_State = GameState::GAME_RESULTS;
+    EnableFastForward(false);
     m_worldCanvas->ForceEnd();
     m_worldCanvas->SetEnabled(false);
     m_Stickmen->Hide();
@@ -212,6 +217,13 @@ void GameManager::onGoal(Stickman* p_stickMan)
     int score = m_GoalReach - 1;
     int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
     Global& global = TheGlobal(GetEngine());
+    if (IsCustomLevel())
+    {
+        if (m_customResultKeeper)
+            m_customResultKeeper(score, stars);
+        m_resultsWindow->Show(global.CurrentCharacter(), score, m_totalPods, stars);
+        return;
+    }
     SaveData& save = SaveData::Instance(GetEngine());
     save.SetStageInfo(global.CurrentCharacter(), global.CurrentLevel(), score, stars);
     save.Save();
@@ -246,6 +258,7 @@ void GameManager::ActivateOnscreenPods()
 void GameManager::LoseRun()
 {
     m_IsLost = true;
+    EnableFastForward(false);
     if (m_IsPaused)
     {
         // The lost window takes the pause window's place.
@@ -289,6 +302,7 @@ void GameManager::PauseGame()
     if ((m_State != GameState::GAME_RUNNING && m_State != GameState::GAME_END) || m_IsLost)
         return;
     m_IsPaused = true;
+    EnableFastForward(false);
     GetEngine().GetTime().SetTimeScale(PAUSED_TIME_SCALE);
     if (m_pauseWindow)
     {
@@ -312,6 +326,24 @@ void GameManager::UnPauseGame()
         UnPauseAll();
     m_worldCanvas->SetEnabled(true);
     GetEngine().GetTime().SetTimeScale(1.0f);
+    EnableFastForward(true);
+}
+
+bool GameManager::IsCustomLevel() const
+{
+    const LevelInfoObject* entry = TheGlobal(GetEngine()).CurrentLevelInfo();
+    return entry != nullptr && entry->Custom;
+}
+
+void GameManager::SetFastForward(FastForward& p_fastForward)
+{
+    m_fastForward = p_fastForward;
+}
+
+void GameManager::EnableFastForward(bool p_enabled)
+{
+    if (FastForward* fastForward = m_fastForward.Get())
+        fastForward->SetEnabled(p_enabled);
 }
 
 void GameManager::OnApplicationPause(bool p_paused)
@@ -342,7 +374,8 @@ void GameManager::ExitGame()
                                                    global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
                                                    m_Stickmen->ActiveStickmenCount(), Score());
     global.SetCurrentGameInfo(nullptr);
-    TheScreenManager(GetEngine()).LoadNextLevel(ScreenId::SCREEN_LEVELSELECT);
+    const LevelInfoObject* entry = global.CurrentLevelInfo();
+    TheScreenManager(GetEngine()).LoadNextLevel(entry != nullptr ? entry->LeaveTo : ScreenId::SCREEN_LEVELSELECT);
 }
 
 } // namespace game

@@ -11,12 +11,14 @@
 #include "game/context/Run.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace game
 {
 
 class CameraController;
+class FastForward;
 class Level;
 class LevelMapLoader;
 class MobGauge;
@@ -60,6 +62,14 @@ class GameManager : public Run
     /// Shown once the run is lost; without one the pause window stands in.
     void SetLostWindow(engine::GameObject& p_window) { m_lostWindow = p_window; }
     void SetResultsWindow(Results& p_results);
+    /// Switched off (back to 1x) while the run is paused, lost or showing its results.
+    void SetFastForward(FastForward& p_fastForward);
+    /// Told the score and stars of a custom level's run as it reaches its results (the save
+    /// keeps the shipped levels' only).
+    void SetCustomResultKeeper(std::function<void(int p_score, int p_stars)> p_keeper)
+    {
+        m_customResultKeeper = std::move(p_keeper);
+    }
 
     /// The level built at start-up, and the background built for it.
     Level* GetLevel() const override { return m_level.Get(); }
@@ -104,6 +114,8 @@ class GameManager : public Run
     void OnDestroy() override;
 
   private:
+    void EnableFastForward(bool p_enabled);
+    bool IsCustomLevel() const;
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
@@ -121,6 +133,8 @@ class GameManager : public Run
     engine::Ref<engine::GameObject> m_pauseWindow;
     engine::Ref<engine::GameObject> m_lostWindow;
     engine::Ref<Results> m_resultsWindow;
+    engine::Ref<FastForward> m_fastForward;
+    std::function<void(int, int)> m_customResultKeeper;
     engine::Ref<Level> m_level;
     engine::Ref<Parallax> m_background;
     int m_GoalReach = 0;

@@ -31,6 +31,7 @@ SoundManager::BgmId ScreenManager::BgmOf(ScreenId p_screen)
     case ScreenId::SCREEN_COLLECTION: return BgmId::BGM_COLLECTION;
     case ScreenId::SCREEN_TUTORIAL: return BgmId::BGM_TITLE;
     case ScreenId::SCREEN_CUSTOMLEVELSELECT: return BgmId::BGM_LEVELSELECT;
+    case ScreenId::SCREEN_EDITOR: return BgmId::BGM_LEVELSELECT;
     default: return BgmId::BGM_NONE;
     }
 }
