@@ -187,7 +187,6 @@ void BM_ScreenFrame(benchmark::State& p_state)
         render.WriteScreenshot(std::filesystem::path(dir) / (view + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
     std::vector<double> frames;
     std::uint64_t rasters = Texture::RasterCount();
-    if (getenv("DBG_RASTER")) fprintf(stderr, "TIMED\n");
     for (auto _ : p_state)
     {
         auto start = std::chrono::steady_clock::now();

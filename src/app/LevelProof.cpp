@@ -1,5 +1,7 @@
 #include "app/LevelProof.h"
 
+#include "app/SimServer.h"
+
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "game/common/GameTypes.h"
@@ -8,6 +10,7 @@
 #include "game/context/LevelInfoObject.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,10 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace app
@@ -22,41 +29,18 @@ namespace app
 
 namespace
 {
-std::string Quote(const std::string& p_text)
-{
-    std::string quoted = "'";
-    for (char c : p_text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 struct SimRun
 {
     nlohmann::json result; // null when the sim failed
     std::string error;
 };
 
-// `p_binary sim p_args...`: its outcome line, or why there is none.
-SimRun RunSim(const std::filesystem::path& p_binary, const std::vector<std::string>& p_args)
+// A sim's outcome from what it printed: the last line that reads as JSON; the rest is the
+// game's log, whose last line says what went wrong when the sim failed.
+SimRun Outcome(const std::string& p_output, int p_status)
 {
     SimRun proof;
-    std::string command = Quote(p_binary.string()) + " sim";
-    for (const std::string& arg : p_args)
-        command += " " + Quote(arg);
-    command += " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        proof.error = "cannot start the sim";
-        return proof;
-    }
-    std::string output;
-    char buffer[4096];
-    while (size_t read = std::fread(buffer, 1, sizeof(buffer), pipe))
-        output.append(buffer, read);
-    int status = ::pclose(pipe);
-    // The outcome is the last line that reads as JSON; the rest is the game's log.
-    std::istringstream lines(output);
+    std::istringstream lines(p_output);
     std::string line;
     std::string lastOther;
     while (std::getline(lines, line))
@@ -67,9 +51,66 @@ SimRun RunSim(const std::filesystem::path& p_binary, const std::vector<std::stri
         else if (!line.empty())
             lastOther = line;
     }
-    if (status != 0 || proof.result.is_null())
+    if (p_status != 0 || proof.result.is_null())
         proof.error = lastOther.empty() ? "the sim failed" : lastOther;
     return proof;
+}
+
+// `p_binary sim p_args...`: its outcome line, or why there is none.
+SimRun RunSim(const std::filesystem::path& p_binary, const std::vector<std::string>& p_args)
+{
+    SimRun proof;
+    std::vector<std::string> words{p_binary.string(), "sim"};
+    words.insert(words.end(), p_args.begin(), p_args.end());
+    // A fresh copy of this process from the sim server (SimServer.h) when there is one and the
+    // sim is this binary's; else the binary launched straight, not through a shell, which would
+    // cost as much again each time.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(p_binary, "/proc/self/exe", ignored))
+        if (std::optional<SimOutput> served = SimServer::Run(words))
+            return Outcome(served->output, served->exitCode);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // Close-on-exec, so that sims started side by side do not hold each other's pipes open.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+    {
+        proof.error = "cannot start the sim";
+        return proof;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    pid_t pid = -1;
+    int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0)
+    {
+        ::close(fds[0]);
+        proof.error = "cannot start the sim";
+        return proof;
+    }
+    std::string output;
+    char buffer[4096];
+    for (;;)
+    {
+        ssize_t got = ::read(fds[0], buffer, sizeof(buffer));
+        if (got > 0)
+            output.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Outcome(output, status);
 }
 
 // p_level names a level entry ("Tovia:0") or a level file (a path ending ".xml"), which is

@@ -214,7 +214,14 @@ public:
             else
                 m_player = std::make_unique<game::AutoPlayer>();
         }
-        if (manager != nullptr)
+        if (manager == nullptr)
+            return;
+        // A click in the window goes first (the pause button): the finger lifts, the press
+        // becomes touch 0, and the player draws again once the button is up.
+        const engine::Input& input = p_engine.GetSubsystem<engine::Input>();
+        if (input.MousePressWaiting() || input.GetMouseButton(0))
+            PushTouchEvents(p_window, m_player->GiveWay(p_engine));
+        else
             PushTouchEvents(p_window, m_player->Update(p_engine, manager, p_engine.GetTime().UnscaledTime()));
     }
 

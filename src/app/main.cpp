@@ -1,6 +1,7 @@
 // chalkdash: the game window, or one of the headless subcommands.
 #include "app/Command.h"
 #include "app/GameOptions.h"
+#include "app/SimServer.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -38,9 +39,8 @@ void PrintHelp()
     for (const auto& [name, command] : app::CommandRegistry::All())
         std::cout << "  " << command.usage << "\n      " << command.summary << '\n';
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     app::GameOptions options;
     app::CommandLine commandLine;
@@ -85,4 +85,12 @@ int main(int argc, char** argv)
         std::cerr << "chalkdash: " << error.what() << '\n';
         return 1;
     }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Before anything runs: the sims of a level proof start from here.
+    app::SimServer::StartIfWanted(argc, argv, Run);
+    return Run(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "support/RunChalkdash.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -241,6 +242,45 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
         EXPECT_EQ(unknown.exitCode, 1) << args;
         EXPECT_NE(unknown.err.find(std::string(args).substr(13, 6)), std::string::npos) << unknown.err;
     }
+}
+
+// A proof's sims are copies of the prover's process made before it did anything: each must come
+// out as the same sim launched on its own does, and one that fails must fail the proof with the
+// sim's own last words.
+TEST_F(AutoplayReplayTest, AProofsSimsEndAsTheSameSimsLaunchedAloneAndTheirFailuresReachTheTable)
+{
+    for (const char* level : {"Tovia:1", "Bellun:0"})
+    {
+        Json alone = Outcome(testsupport::RunChalkdash(std::string("sim --level ") + level + " --autoplay"));
+        auto proven = testsupport::RunChalkdash(std::string("levels prove --jobs 2 --attempts 0 --level ") + level);
+        ASSERT_EQ(proven.exitCode, 0) << proven.out << proven.err;
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%.2f", alone["simulated_seconds"].get<double>());
+        std::string line = TableLine(proven.out, level);
+        EXPECT_EQ(line.rfind(std::string(level) + " ", 0), 0u) << proven.out;
+        EXPECT_NE(line.find(" " + std::to_string(alone["score"].get<int>()) + "/"), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string(" ") + seconds + " "), std::string::npos) << line << "\n" << alone;
+    }
+
+    fs::path assets = Scratch() / "broken-assets";
+    fs::create_directories(assets / "Levels");
+    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
+        if (entry.path().filename() != "Levels")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
+        if (entry.path().filename() != "level1.xml")
+            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
+    std::ofstream(assets / "Levels" / "level1.xml") << "<Level><Objects>";
+    auto sim = testsupport::RunChalkdash("sim --level Tovia:0 --autoplay", "", "CHALKDASH_ASSETS='" + assets.string() + "'");
+    ASSERT_NE(sim.exitCode, 0) << sim.out;
+    std::string said = sim.err.substr(0, sim.err.find_last_not_of('\n') + 1);
+    said = said.substr(said.rfind('\n') + 1);
+    ASSERT_FALSE(said.empty());
+    auto failed = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "",
+                                            "CHALKDASH_ASSETS='" + assets.string() + "'");
+    EXPECT_NE(failed.exitCode, 0) << failed.out << failed.err;
+    EXPECT_NE(failed.out.find("Tovia:0  FAILED: " + said), std::string::npos) << failed.out << "\nthe sim said: " << said;
+    EXPECT_NE(TableLine(failed.out, "Tovia:1").find("***"), std::string::npos) << "the other level is still proven\n" << failed.out;
 }
 
 TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAndAShotOfEachLevel)

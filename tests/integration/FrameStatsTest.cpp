@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sstream>
 
 #include <csignal>
@@ -78,11 +80,22 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        char buffer[32] = {};
-        ssize_t got = m_pid > 0 ? ::read(fds[0], buffer, sizeof(buffer) - 1) : -1;
+        // Xvfb writes the number and a newline once it listens; read up to the newline, through
+        // signals and short reads (the number may come in pieces on a busy machine).
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && number.size() < 16)
+        {
+            ssize_t got = ::read(fds[0], &c, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0 || c == '\n')
+                break;
+            number += c;
+        }
         ::close(fds[0]);
-        if (got > 0 && buffer[0] >= '0' && buffer[0] <= '9')
-            m_display = ":" + std::string(buffer, static_cast<size_t>(got - (buffer[got - 1] == '\n' ? 1 : 0)));
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            m_display = ":" + number;
     }
     ~VirtualDisplay()
     {
@@ -108,7 +121,9 @@ TEST(FrameStatsTest, OnAServerWithoutDirectRenderingTheWindowDrawsInSoftwareWith
     VirtualDisplay display;
     if (display.Name().empty())
         GTEST_SKIP() << "no Xvfb to open a window on";
-    const std::string env = "DISPLAY=" + display.Name() + " SDL_VIDEODRIVER=x11";
+    // SDL's X11 video keeps a D-Bus connection that it never frees: the sanitizer build's leak
+    // check would fail the run on the system library's account, not the game's.
+    const std::string env = "DISPLAY=" + display.Name() + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0";
     struct Case
     {
         std::string args;

@@ -209,12 +209,18 @@ def reward(name, kind):
     w, h = 960, 720
     gid = "rs%s%d" % (name.lower(), kind)
     defs = lin_grad(gid, 0, 0, 0, 1, [(0, a), (1, b)])
-    out = [rect(0, 0, w, h, 0, "url(#%s)" % gid)]
+    # Rounded like the border drawn last (its outer edge), so that no corner of the sky shows
+    # outside it: NanoSVG has no clip paths.
+    out = [rect(0, 0, w, h, 33, "url(#%s)" % gid)]
     rr = rng(len(name) * 7 + kind)
     if kind == 1:
         # special: a golden sunburst and confetti
         for i in range(18):
-            out.append(group(path("M -40 0 L 0 -900 L 40 0 Z", "#fff3b0", opacity=0.55), transform="translate(480 420) rotate(%d)" % (i * 20)))
+            # A ray that points down ends under the ground, not in a lower corner.
+            down = -math.cos(math.radians(i * 20))
+            length = 900 if down <= 0.2 else min(900, 260 / down)
+            out.append(group(path("M -40 0 L 0 -%s L 40 0 Z" % fmt(length), "#fff3b0", opacity=0.55),
+                             transform="translate(480 420) rotate(%d)" % (i * 20)))
         for i in range(40):
             out.append(rect(rr(0, w), rr(0, h * 0.7), 14, 8, 2, ["#ff94c2", GOLD, "#8cc8ff", "#7fd8a6"][i % 4],
                             transform="rotate(%d %s %s)" % (rr(0, 180), fmt(rr(0, w)), fmt(rr(0, h)))))
@@ -222,8 +228,11 @@ def reward(name, kind):
         for x, y, s in ((150, 120, 1.2), (760, 90, 1.0), (520, 180, 0.8)):
             out.append("".join(circle(x + px * s, y + py * s, r * s, PAPER, opacity=0.9) for px, py, r in
                                ((-34, 6, 22), (-12, -8, 28), (16, -12, 24), (36, 4, 18), (0, 8, 24))))
-    pts = [(x, 560 + 18 * math.sin(x / 120.0 + kind)) for x in range(0, w + 1, 40)]
-    out.append(path("M 0 %d " % h + " ".join("L %s %s" % (fmt(float(x)), fmt(y)) for x, y in pts) + " L %d %d Z" % (w, h), g, INK, 6))
+    pts = [(min(max(x, 3), w - 3), 560 + 18 * math.sin(x / 120.0 + kind)) for x in range(0, w + 1, 40)]
+    # The ground's lower corners follow the border's centre line, which covers them.
+    out.append(path("M 33 %d A 30 30 0 0 1 3 %d " % (h - 3, h - 33) +
+                    " ".join("L %s %s" % (fmt(float(x)), fmt(y)) for x, y in pts) +
+                    " L %d %d A 30 30 0 0 1 %d %d Z" % (w - 3, h - 33, w - 33, h - 3), g, INK, 6))
     # props: the character's favourite thing, a few friends
     out.append(group(DISTRACTIONS[name.lower()](), transform="translate(%d 430) scale(1.7)" % (120 if kind == 0 else 700)))
     for i in range(3 if kind == 0 else 5):

@@ -270,6 +270,17 @@ const std::vector<std::pair<std::string, View>>& Views()
              game::GameManager::Instance(p_engine)->PauseGame();
              RunFor(p_engine, 0.6);
          }},
+        {"lost",
+         [](engine::Engine& p_engine) {
+             StartRun(p_engine, "Tovia:0");
+             RunFor(p_engine, 3.0);
+             game::StickmenHandler* crowd = game::GameManager::Instance(p_engine)->Stickmen();
+             if (crowd == nullptr || crowd->Lead() == nullptr)
+                 throw std::logic_error("the run has no lead runner to lose");
+             // The lead falling into the death zone, as its trigger reports it.
+             crowd->SetDead(*crowd->Lead());
+             RunFor(p_engine, 1.0);
+         }},
         {"bomb", BombGoesOff},
         {"bomb_pause",
          [](engine::Engine& p_engine) {

@@ -175,7 +175,9 @@ bool Input::ApplyMouseButtonDown(const InputEvent& p_event)
         return true;
     if (m_mouseUp[b])
         return false; // released this frame already: the new press shows next frame
-    if (p_event.button == 0 && m_mouseAsTouch && !RealTouchActive() && !FingerDown(MOUSE_FINGER, p_event.position))
+    // While a finger holds the screen the press waits, and becomes touch 0 once it lifts:
+    // a click is never lost to it (the automatic player's finger in the window).
+    if (p_event.button == 0 && m_mouseAsTouch && (RealTouchActive() || !FingerDown(MOUSE_FINGER, p_event.position)))
         return false;
     m_mouseDown[b] = m_mouseHeld[b] = true;
     m_mousePosition = p_event.position;
@@ -250,6 +252,13 @@ Touch* Input::FindTouch(std::int64_t p_finger)
         if (m_touchFingers[i] == p_finger && IsDown(m_touches[i].phase))
             return &m_touches[i];
     return nullptr;
+}
+
+bool Input::MousePressWaiting() const
+{
+    return std::any_of(m_queue.begin(), m_queue.end(), [](const InputEvent& p_event) {
+        return p_event.type == InputEvent::Type::MouseButtonDown && p_event.button == 0;
+    });
 }
 
 bool Input::RealTouchActive() const

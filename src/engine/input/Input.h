@@ -68,6 +68,9 @@ public:
     /// recorder keeps them with the frame number). Must not inject events itself.
     void SetEventObserver(std::function<void(const InputEvent&)> p_observer) { m_observer = std::move(p_observer); }
     size_t PendingEventCount() const { return m_queue.size(); }
+    /// A left-button press is held back for a later input step: a finger holds the screen, and
+    /// the press becomes touch 0 once it lifts.
+    bool MousePressWaiting() const;
 
     void PollInput() override;
 

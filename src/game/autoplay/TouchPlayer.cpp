@@ -25,4 +25,9 @@ std::vector<TouchAction> TouchPlayer::Update(engine::Engine& p_engine, const Run
     return Play(p_engine, *camera, p_now, frame);
 }
 
+std::vector<TouchAction> TouchPlayer::GiveWay(engine::Engine& p_engine)
+{
+    return Release(engine::Camera::Main(p_engine));
+}
+
 } // namespace game

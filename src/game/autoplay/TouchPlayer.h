@@ -29,6 +29,10 @@ public:
     /// finger stays up); p_now is the real time in seconds.
     std::vector<TouchAction> Update(engine::Engine& p_engine, const Run* p_run, double p_now);
 
+    /// Lifts the finger now when it is down, for a person's click in the window (it becomes
+    /// touch 0 only once this finger is up); the moves to send, none when it is up.
+    std::vector<TouchAction> GiveWay(engine::Engine& p_engine);
+
     /// Strokes begun so far.
     virtual int Strokes() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,46 @@ TEST(Lifecycle, ActivationRunsAwakeLateAndStopsCoroutines)
     journal.clear();
     parent.SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+// Whether an object is active in its tree is kept between questions: every change above it
+// (a flag anywhere up the tree, a new parent) must show at once.
+TEST(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveIt)
+{
+    Engine engine;
+    GameObject& top = engine.CreateObject("top");
+    GameObject& middle = engine.CreateObject("middle", &top.GetTransform());
+    GameObject& leaf = engine.CreateObject("leaf", &middle.GetTransform());
+    GameObject& other = engine.CreateObject("other");
+    GameObject& mover = engine.CreateObject("mover");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool leafActive, moverActive;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, true, true},
+        {"top off", [&] { top.SetActive(false); }, false, true},
+        {"middle off under an inactive top", [&] { middle.SetActive(false); }, false, true},
+        {"top on, middle still off", [&] { top.SetActive(true); }, false, true},
+        {"middle on", [&] { middle.SetActive(true); }, true, true},
+        {"other off", [&] { other.SetActive(false); }, true, true},
+        {"mover under the inactive other", [&] { mover.GetTransform().SetParent(&other.GetTransform()); }, true, false},
+        {"mover under the leaf", [&] { mover.GetTransform().SetParent(&leaf.GetTransform()); }, true, true},
+        {"the leaf off", [&] { leaf.SetActive(false); }, false, false},
+        {"the leaf on, mover to the top of the tree", [&] {
+             leaf.SetActive(true);
+             mover.GetTransform().SetParent(nullptr);
+         }, true, true},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(leaf.ActiveInHierarchy(), step.leafActive) << step.what;
+        EXPECT_EQ(mover.ActiveInHierarchy(), step.moverActive) << step.what;
+        EXPECT_EQ(middle.ActiveInHierarchy(), top.ActiveSelf() && middle.ActiveSelf()) << step.what;
+    }
 }
 
 TEST(Lifecycle, WaitingComponentsStartInTheFrameAfterTheyBecomeReady)

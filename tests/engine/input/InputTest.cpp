@@ -159,6 +159,35 @@ TEST_F(InputFrames, MouseButtonFramesAndTheMouseStandingInForTouchZero)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(InputFrames, AClickWhileAFingerHoldsTheScreenWaitsForItAndIsNotLost)
+{
+    // One tracked finger (as the game plays); another finger (the automatic player's) draws.
+    input.SetMultiTouchEnabled(false);
+    input.InjectFingerDown(1, {300, 300});
+    Frame();
+    input.InjectMouseButton(0, true, {20, 700});
+    input.InjectMouseButton(0, false, {20, 700});
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{300, 300})) << "the drawing finger stays touch 0";
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.MousePressWaiting());
+
+    input.InjectFingerUp(1, {310, 300});
+    input.InjectFingerDown(1, {320, 300}); // the finger comes back at once: the click goes first
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Ended);
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(Phase(), TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{20, 700})) << "the click is touch 0 now";
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_FALSE(input.MousePressWaiting());
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Ended);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
 TEST_F(InputFrames, SynthesizedEventsAreNotSeenTwice)
 {
     // A real touch, and the mouse events the platform makes from it.
