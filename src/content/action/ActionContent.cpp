@@ -20,6 +20,7 @@
 #include "game/drawing/WorldCanvas.h"
 #include "game/editor/CustomRun.h"
 #include "game/hud/FastForward.h"
+#include "game/hud/FirstLevelHint.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
 #include "game/screens/Results.h"
@@ -155,6 +156,22 @@ GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
     return window;
 }
 
+// On the campaign's first level, the words that tell a new player what to do, over the open sky
+// the run starts under: a chalk stick and the one thing to do with it.
+void BuildFirstLevelHint(GameObject& p_hud, game::WorldCanvas& p_surface)
+{
+    engine::Engine& engine = p_hud.GetEngine();
+    GameObject& hint = AddImage(engine, p_hud.GetTransform(), "FirstLevelHint", "ui/panel_small", {0.0f, 110.0f},
+                                {0.5f, 0.5f}, {1180.0f, 210.0f})
+                           .GetGameObject();
+    AddImage(engine, hint.GetTransform(), "Chalk", "ui/chalk_stick", {-470.0f, 0.0f}, {0.5f, 0.5f}, {120.0f, 120.0f});
+    AddText(engine, hint.GetTransform(), "Title", "Draw with your finger!", {60.0f, 42.0f}, {900.0f, 70.0f}, 56.0f,
+            palette::INK, true);
+    AddText(engine, hint.GetTransform(), "Line", "A chalk line carries the runners up to the pods.", {60.0f, -40.0f},
+            {900.0f, 60.0f}, 36.0f, palette::INK);
+    hint.AddComponent<game::FirstLevelHint>().m_canvas = &p_surface;
+}
+
 struct ActionCameras
 {
     game::CameraController& follow;
@@ -234,6 +251,7 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &hud.GetTransform()));
     ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
                      "audio/se/popup_open");
+    BuildFirstLevelHint(hud, surface);
     game::FastForward& fastForward = BuildFastForwardButton(hud);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     GameObject& lostWindow = BuildLostWindow(canvasObject, manager);

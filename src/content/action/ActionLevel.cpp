@@ -1,4 +1,5 @@
 #include "content/action/ActionLevel.h"
+#include "content/screens/ScreensContent.h"
 
 #include "engine/core/Engine.h"
 #include "game/context/DataAssets.h"
@@ -37,7 +38,10 @@ game::Global& PrepareActionLevel(engine::Engine& p_engine, const game::LevelInfo
 {
     game::Global* global = game::Global::Instance(p_engine);
     if (global == nullptr)
+    {
         global = &p_engine.CreateObject("Global").AddComponent<game::Global>();
+        global->SetStartingLevel(StartingLevelEntry(p_engine));
+    }
     global->SetCurrentLevelInfo(&p_entry);
     global->SetCurrentGameInfo(nullptr);
     return *global;

@@ -26,24 +26,11 @@ namespace
 constexpr int OVERLAY_SORTING_ORDER = 1000;
 constexpr float EDGE_OVERLAP = 6.0f;
 
-/// The entry the level list names as its start ("startingLevel" of Data/levels).
-const game::LevelInfoObject* StartingLevel(Engine& p_engine)
-{
-    auto text = p_engine.GetResources().TryLoadText("Data/levels");
-    if (!text)
-        return nullptr;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object() || !json.contains("startingLevel") || !json["startingLevel"].is_string())
-        return nullptr;
-    return p_engine.GetResources().LoadAsset<game::LevelInfoObject>("LevelInfo/" +
-                                                                    json["startingLevel"].get<std::string>());
-}
-
 void AddGlobal(Engine& p_engine)
 {
     GameObject& object = p_engine.CreateObject("Global");
     auto& global = object.AddComponent<game::Global>();
-    global.SetStartingLevel(StartingLevel(p_engine));
+    global.SetStartingLevel(StartingLevelEntry(p_engine));
 }
 
 // On the overlay canvas that survives scene loads, so one notice serves every screen. Placed
@@ -133,6 +120,18 @@ GameObject* AddDebugButton(Engine& p_engine, Transform& p_canvas, const ScreensO
     object.AddComponent<ui::Button>();
     object.AddComponent<game::DebugButton>();
     return &object;
+}
+
+const game::LevelInfoObject* StartingLevelEntry(Engine& p_engine)
+{
+    auto text = p_engine.GetResources().TryLoadText("Data/levels");
+    if (!text)
+        return nullptr;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object() || !json.contains("startingLevel") || !json["startingLevel"].is_string())
+        return nullptr;
+    return p_engine.GetResources().LoadAsset<game::LevelInfoObject>("LevelInfo/" +
+                                                                    json["startingLevel"].get<std::string>());
 }
 
 } // namespace content

@@ -10,6 +10,11 @@ class Transform;
 class GameObject;
 } // namespace engine
 
+namespace game
+{
+struct LevelInfoObject;
+} // namespace game
+
 namespace content
 {
 
@@ -26,6 +31,8 @@ void RegisterScreensContent(engine::Engine& p_engine, ScreensOptions p_options =
 /// the tap effect), SoundManager and the UI event dispatcher. Copies built after the first
 /// remove themselves, so a screen also works when it is the first scene loaded.
 void AddPersistentObjects(engine::Engine& p_engine, game::ScreenId p_screen);
+/// The entry the level list names as its start ("startingLevel" of Data/levels), or nullptr.
+const game::LevelInfoObject* StartingLevelEntry(engine::Engine& p_engine);
 
 /// A debug button in the top-right corner of p_canvas, or nullptr when they are off.
 engine::GameObject* AddDebugButton(engine::Engine& p_engine, engine::Transform& p_canvas, const ScreensOptions& p_options);

@@ -62,44 +62,55 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
         m_runStart = p_now;
     Plan(p_now);
 
-    float screenWidth = p_camera.PixelRect().width;
     float seenRight = std::min(KnownRight(p_now) - 0.3f, m_view.XMax() - 0.6f);
     float reach = std::min(seenRight - EDGE_ROOM, m_goalX + PAST_GOAL + 0.5f);
     if (m_down)
-    {
-        float end = std::min(std::max(reach, m_reach), m_strokeStart + LONGEST_STROKE);
-        if (m_finger.x >= end)
-            return Lift(&p_camera);
-        // A finger moves on between frames: a long frame carries several of its moves, each no
-        // longer than a steady frame's, as the platform sends them.
-        int moves = MovesInFrame(p_frame);
-        float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
-        float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
-        std::vector<TouchAction> actions;
-        for (int move = 0; move < moves && m_finger.x < end; ++move)
-        {
-            float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
-            float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
-            engine::Vec2 next{x, StrokeHeight(x)};
-            // The stroke climbs and falls from where the finger is: a place that comes on screen
-            // mid-stroke bends it, never into a wall.
-            next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
-            engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
-            if (!p_camera.PixelRect().Contains(screen))
-            {
-                std::vector<TouchAction> lift = Lift(&p_camera);
-                actions.insert(actions.end(), lift.begin(), lift.end());
-                return actions;
-            }
-            m_capX = next.x;
-            m_capY = next.y;
-            m_finger = next;
-            m_fingerScreen = screen;
-            actions.push_back({TouchAction::Phase::Move, screen, next});
-        }
-        return actions;
-    }
+        return ContinueStroke(p_camera, p_frame, reach);
+    return StartStroke(p_engine, p_camera, p_now, reach, seenRight);
+}
 
+// The finger down: it moves on along the path, and lifts at the stroke's end or the screen's.
+std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_camera, double p_frame, float p_reach)
+{
+    float screenWidth = p_camera.PixelRect().width;
+    float end = std::min(std::max(p_reach, m_reach), m_strokeStart + LONGEST_STROKE);
+    if (m_finger.x >= end)
+        return Lift(&p_camera);
+    // A finger moves on between frames: a long frame carries several of its moves, each no
+    // longer than a steady frame's, as the platform sends them.
+    int moves = MovesInFrame(p_frame);
+    float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
+    float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
+    std::vector<TouchAction> actions;
+    for (int move = 0; move < moves && m_finger.x < end; ++move)
+    {
+        float rise = (StrokeHeight(m_finger.x + 0.1f) - StrokeHeight(m_finger.x)) / 0.1f;
+        float x = std::min(m_finger.x + step / std::sqrt(1.0f + rise * rise), end);
+        engine::Vec2 next{x, StrokeHeight(x)};
+        // The stroke climbs and falls from where the finger is: a place that comes on screen
+        // mid-stroke bends it, never into a wall.
+        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
+        engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
+        if (!p_camera.PixelRect().Contains(screen))
+        {
+            std::vector<TouchAction> lift = Lift(&p_camera);
+            actions.insert(actions.end(), lift.begin(), lift.end());
+            return actions;
+        }
+        m_capX = next.x;
+        m_capY = next.y;
+        m_finger = next;
+        m_fingerScreen = screen;
+        actions.push_back({TouchAction::Phase::Move, screen, next});
+    }
+    return actions;
+}
+
+// The finger up: where the crowd next needs a line, and the touch that starts it there.
+std::vector<TouchAction> AutoPlayer::StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                                 float p_reach, float p_seenRight)
+{
+    float reach = p_reach;
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
         return {};
     std::optional<Need> need = FindNeed(p_engine);
@@ -108,16 +119,22 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
     float start = std::max(need->x - 0.3f, m_view.x + 0.5f);
     // Close to the edge of what is seen the finger draws anyway rather than let a runner fall.
     if (reach - start < 2.0f)
-        reach = std::min(seenRight, m_goalX + PAST_GOAL + 0.5f);
+        reach = std::min(p_seenRight, m_goalX + PAST_GOAL + 0.5f);
     if (std::min(reach, start + LONGEST_STROKE) - start < 2.0f)
         return {};
     m_reach = reach;
     // A runner below the path is picked up where it runs: the stroke climbs from its feet.
     m_capX = start;
     m_capY = std::max(std::min(PathHeight(start), need->feet + LINE_LIFT), m_floorTop + LINE_LIFT);
-    // A line that ends just behind is carried on from its end, without a step.
-    if (std::optional<float> end = LineEnd(p_engine, start))
-        m_capY = std::max(*end, m_floorTop + LINE_LIFT);
+    // A line that ends just behind is carried on from its end, without a step and without a
+    // gap: a runner dropping off the old line's end would hit the new one's tip side-on and
+    // lose its speed, and the crowd behind would overtake it.
+    if (std::optional<engine::Vec2> end = LineEnd(p_engine, start))
+    {
+        start = std::max(std::min(start, end->x), m_view.x + 0.5f);
+        m_capX = start;
+        m_capY = std::max(end->y, m_floorTop + LINE_LIFT);
+    }
     engine::Vec2 point{start, StrokeHeight(start)};
     engine::Vec2 screen = p_camera.WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
     engine::Rect pixels = p_camera.PixelRect();
@@ -288,15 +305,15 @@ float AutoPlayer::LineLife(const std::vector<LinePoint>& p_points, float p_x) co
     return best;
 }
 
-std::optional<float> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
+std::optional<engine::Vec2> AutoPlayer::LineEnd(engine::Engine& p_engine, float p_x) const
 {
-    std::optional<float> best;
+    std::optional<engine::Vec2> best;
     float bestX = p_x - 1.5f;
     ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
         if (p_life > 0.1f && p_point.x >= bestX && p_point.x <= p_x + 0.3f)
         {
             bestX = p_point.x;
-            best = p_point.y;
+            best = engine::Vec2{p_point.x, p_point.y};
         }
     });
     return best;

@@ -152,12 +152,16 @@ private:
     bool OnSolid(float p_x, float p_height) const;
     float LineLife(const std::vector<LinePoint>& p_points, float p_x) const;
     std::optional<Need> FindNeed(engine::Engine& p_engine) const;
-    /// Height of the drawn line that ends nearest behind p_x, if one does.
-    std::optional<float> LineEnd(engine::Engine& p_engine, float p_x) const;
+    /// End of the drawn line that ends nearest behind p_x, if one does.
+    std::optional<engine::Vec2> LineEnd(engine::Engine& p_engine, float p_x) const;
     float KnownRight(double p_now) const;
     /// A pod or a row to climb lies just ahead of p_x.
     bool PlaceAhead(float p_x) const;
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
+    // Play's two halves: the finger moving on along a stroke, and a stroke begun where it is needed.
+    std::vector<TouchAction> ContinueStroke(const engine::Camera& p_camera, double p_frame, float p_reach);
+    std::vector<TouchAction> StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
+                                         float p_reach, float p_seenRight);
 
     Settings m_settings;
     std::map<std::tuple<int, int, int>, Seen> m_seen;

@@ -300,3 +300,46 @@ TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
     EXPECT_FALSE(game::GameManager::Instance(engine)->IsLost());
     engine::Platform::Reset();
 }
+
+// The campaign's first level opens with words saying what to do; they go with the first line
+// drawn, and no other level shows them.
+TEST(ActionScene, TheFirstLevelAloneOpensWithAHintThatTheFirstLineSendsAway)
+{
+    screens_test::InstallScriptedPlatform();
+    for (const char* level : {"Tovia:0", "Tovia:1", "Bellun:0"})
+    {
+        SCOPED_TRACE(level);
+        testsupport::EngineFixture fixture("chalkdash-action-hint");
+        engine::Engine& engine = fixture.Engine();
+        content::RegisterAll(engine);
+        content::PrepareActionLevel(engine, content::FindLevelEntry(engine, level));
+        engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_ACTION));
+        engine.ProcessSceneChanges();
+        for (int frame = 0; frame < 90; ++frame)
+            engine.Tick(1.0 / 60.0);
+        engine::GameObject* canvas = engine.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        engine::Transform* hint = canvas->GetTransform().Find("SafeArea/Area/FirstLevelHint");
+        ASSERT_NE(hint, nullptr) << "on the hud, between the margins";
+        bool first = std::string(level) == "Tovia:0";
+        EXPECT_EQ(hint->GetGameObject().ActiveInHierarchy(), first);
+        if (!first)
+            continue;
+
+        // Still there while the run goes on without a line, gone once one is drawn.
+        for (int frame = 0; frame < 60; ++frame)
+            engine.Tick(1.0 / 60.0);
+        EXPECT_TRUE(hint->GetGameObject().ActiveInHierarchy());
+        auto surfaces = engine.FindObjectsOfType<game::WorldCanvas>();
+        ASSERT_EQ(surfaces.size(), 1u);
+        game::Stickman& lead = *game::GameManager::Instance(engine)->Stickmen()->Lead();
+        engine::Vec2 feet = lead.GetTransform().Position().XY();
+        surfaces[0]->OnBeginDrawing({feet.x + 2.0f, feet.y + 1.0f});
+        surfaces[0]->OnContinueDrawing({feet.x + 5.0f, feet.y + 1.5f});
+        surfaces[0]->OnEndDrawing();
+        engine.Tick(1.0 / 60.0);
+        engine.Tick(1.0 / 60.0);
+        EXPECT_FALSE(hint->GetGameObject().ActiveInHierarchy());
+    }
+    engine::Platform::Reset();
+}
