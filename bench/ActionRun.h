@@ -34,7 +34,8 @@ inline void PrepareGame(engine::Engine& p_engine)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Saves and settings of the benchmark's own, never the player's.
-    static const std::string s_dataDir = (std::filesystem::temp_directory_path() / "chalkdash-bench").string();
+    static const std::string s_dataDir =
+        (std::filesystem::temp_directory_path() / "chalkdash-bench").string();
     setenv("CHALKDASH_DATA_DIR", s_dataDir.c_str(), 0);
     static const bool s_installed = (engine::Platform::Install(engine::Platform::Desktop()), true);
     (void)s_installed;
@@ -46,17 +47,14 @@ inline void PrepareGame(engine::Engine& p_engine)
 /// events), the desktop ones again afterwards.
 class ScratchServices
 {
-public:
-    void Install()
-    {
-        engine::Platform::Install(engine::Platform::Scripted());
-    }
+  public:
+    void Install() { engine::Platform::Install(engine::Platform::Scripted()); }
     ~ScratchServices() { engine::Platform::Install(engine::Platform::Desktop()); }
 };
 
 class ActionRun
 {
-public:
+  public:
     static constexpr double FRAME = 1.0 / 60.0;
 
     /// p_runners runners around the lead once the run has begun; p_lines strokes drawn under them.
@@ -127,12 +125,13 @@ public:
             canvas->SetActive(!p_only);
     }
 
-private:
+  private:
     static constexpr int SETTLE_FRAMES = 45;
     // Lines in rows of three across the view, the first ahead of the lead and over the floor.
     static engine::Vec2 LineStart(int p_index)
     {
-        return {1.0f + 12.0f * static_cast<float>(p_index % 3), 1.5f + 5.0f * static_cast<float>(p_index / 3)};
+        return {1.0f + 12.0f * static_cast<float>(p_index % 3),
+                1.5f + 5.0f * static_cast<float>(p_index / 3)};
     }
 
     // A long, nearly flat stroke ahead of the lead, drawn one point a frame.
@@ -145,7 +144,8 @@ private:
         for (int i = 0; i <= 30; ++i)
         {
             engine::Vec2 start = LineStart(p_index);
-            engine::Vec3 world{lead.x + start.x - 0.5f + 0.4f * static_cast<float>(i), lead.y + start.y - 0.01f * static_cast<float>(i), 0.0f};
+            engine::Vec3 world{lead.x + start.x - 0.5f + 0.4f * static_cast<float>(i),
+                               lead.y + start.y - 0.01f * static_cast<float>(i), 0.0f};
             engine::Vec2 screen = camera->WorldToScreenPoint(world).XY();
             if (i == 0)
                 input.InjectFingerDown(finger, screen);

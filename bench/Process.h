@@ -86,7 +86,8 @@ inline Outcome Run(const std::vector<std::string>& p_args, const std::string& p_
             break;
         outcome.output.append(buffer, static_cast<size_t>(got));
         if (outcome.firstFrameSeconds == 0.0 && outcome.output.find(FIRST_FRAME) != std::string::npos)
-            outcome.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            outcome.firstFrameSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ::close(pipeEnds[0]);
     int status = 0;

@@ -24,7 +24,8 @@ inline double Quantile(std::vector<double> p_values, double p_share)
     if (p_values.empty())
         return 0.0;
     std::sort(p_values.begin(), p_values.end());
-    return p_values[std::min(p_values.size() - 1, static_cast<size_t>(p_share * static_cast<double>(p_values.size())))];
+    return p_values[std::min(p_values.size() - 1,
+                             static_cast<size_t>(p_share * static_cast<double>(p_values.size())))];
 }
 
 /// Seconds since p_start.

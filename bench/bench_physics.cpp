@@ -4,7 +4,6 @@
 // baseline); and drawn lines losing their oldest points.
 #include "ActionRun.h"
 #include "Timing.h"
-
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -15,11 +14,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/autoplay/AutoPlayer.h"
 
-#include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -69,7 +67,8 @@ struct RawCopy final : b2ContactFilter
         for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
             Copy(**it);
         // The copy's contacts are made on its first step; the game's world has its own already.
-        world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS);
+        world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS,
+                   Physics2D::POSITION_ITERATIONS);
     }
 
     void Copy(const b2Body& p_body)
@@ -90,7 +89,8 @@ struct RawCopy final : b2ContactFilter
         def.gravityScale = p_body.GetGravityScale();
         b2Body* copy = world.CreateBody(&def);
         std::vector<const b2Fixture*> fixtures;
-        for (const b2Fixture* fixture = p_body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        for (const b2Fixture* fixture = p_body.GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext())
             fixtures.push_back(fixture);
         for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it)
         {
@@ -103,8 +103,10 @@ struct RawCopy final : b2ContactFilter
             fixtureDef.density = fixture.GetDensity();
             fixtureDef.isSensor = fixture.IsSensor();
             // (Box2D 2.4 offers a fixture's user data only to a non-const fixture.)
-            auto* collider = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
-            fixtureDef.userData.pointer = static_cast<uintptr_t>(collider != nullptr ? collider->GetGameObject().GetLayer() : 0);
+            auto* collider =
+                reinterpret_cast<const Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+            fixtureDef.userData.pointer =
+                static_cast<uintptr_t>(collider != nullptr ? collider->GetGameObject().GetLayer() : 0);
             copy->CreateFixture(&fixtureDef);
         }
         if (def.type == b2_dynamicBody)
@@ -122,7 +124,11 @@ struct RawCopy final : b2ContactFilter
         return ((matrix[layerA] >> layerB) & 1u) != 0;
     }
 
-    void Step() { world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS, Physics2D::POSITION_ITERATIONS); }
+    void Step()
+    {
+        world.Step(static_cast<float>(Time::FIXED_STEP), Physics2D::VELOCITY_ITERATIONS,
+                   Physics2D::POSITION_ITERATIONS);
+    }
 };
 
 // One frame of one fixed step (physics, the runners' state machines, their tilt) with
@@ -142,7 +148,8 @@ void BM_GameStep(benchmark::State& p_state)
     std::vector<double> rawSteps;
     double aliveSum = 0.0, firstCount = 0.0, lastAfter = 0.0;
     int crowds = 0;
-    auto finish = [&] {
+    auto finish = [&]
+    {
         if (run)
         {
             lastAfter = run->Alive();
@@ -154,7 +161,8 @@ void BM_GameStep(benchmark::State& p_state)
         if (steps.size() % STEPS_PER_CROWD == 0)
         {
             finish();
-            run = std::make_unique<bench::ActionRun>("Tovia:1", static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
+            run = std::make_unique<bench::ActionRun>("Tovia:1", static_cast<int>(p_state.range(0)),
+                                                     static_cast<int>(p_state.range(1)));
             raw = std::make_unique<RawCopy>(run->Engine().GetSubsystem<Physics2D>());
             aliveSum += run->Alive();
             firstCount = crowds == 0 ? run->Alive() : firstCount;
@@ -194,7 +202,7 @@ BENCHMARK(BM_GameStep)
 // --autoplay does, to the frame with the most runners alive (found by a first run of it).
 class BusiestMoment
 {
-public:
+  public:
     explicit BusiestMoment(const std::string& p_level)
     {
         long busiestFrame = 0;
@@ -208,7 +216,7 @@ public:
     Engine& GetEngine() { return *m_engine; }
     int Alive() const { return game::GameManager::Instance(*m_engine)->Stickmen()->AliveStickmenCount(); }
 
-private:
+  private:
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr long LONGEST = 180 * 60;
 
@@ -224,7 +232,8 @@ private:
         int most = -1;
         for (long frame = 0; frame < LONGEST && (p_until < 0 || frame < p_until); ++frame)
         {
-            for (const game::TouchAction& touch : player.Update(p_engine, game::GameManager::Instance(p_engine), static_cast<double>(frame) * FRAME))
+            for (const game::TouchAction& touch : player.Update(
+                     p_engine, game::GameManager::Instance(p_engine), static_cast<double>(frame) * FRAME))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(1, touch.screen);
@@ -239,13 +248,15 @@ private:
                 continue;
             if (manager->State() == game::GameManager::GameState::GAME_RESULTS)
                 break;
-            if (p_busiest != nullptr && manager->Stickmen() != nullptr && manager->Stickmen()->AliveStickmenCount() > most)
+            if (p_busiest != nullptr && manager->Stickmen() != nullptr &&
+                manager->Stickmen()->AliveStickmenCount() > most)
             {
                 most = manager->Stickmen()->AliveStickmenCount();
                 *p_busiest = frame + 1;
             }
         }
-        if (p_until >= 0 && game::GameManager::Instance(p_engine)->State() != game::GameManager::GameState::GAME_RUNNING)
+        if (p_until >= 0 &&
+            game::GameManager::Instance(p_engine)->State() != game::GameManager::GameState::GAME_RUNNING)
             throw std::runtime_error("the run of " + p_level + " was over before its busiest moment");
     }
 
@@ -284,10 +295,12 @@ void BM_RealLevelBusiestStep(benchmark::State& p_state)
     p_state.counters["runners"] = runners;
     p_state.counters["alive_after"] = after;
     p_state.counters["bodies"] = WorldOf(moment.GetEngine().GetSubsystem<Physics2D>()).GetBodyCount();
-    p_state.counters["fixtures"] = [&] {
+    p_state.counters["fixtures"] = [&]
+    {
         int count = 0;
         for (const b2Body* body = raw.world.GetBodyList(); body != nullptr; body = body->GetNext())
-            for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
+                 fixture = fixture->GetNext())
                 ++count;
         return count;
     }();
@@ -340,8 +353,8 @@ void BM_EdgeLineChurn(benchmark::State& p_state)
     }
     p_state.counters["lines"] = lines;
     p_state.counters["per_line_us"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(lines),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EdgeLineChurn)
     ->ArgNames({"lines", "rebuild"})

@@ -4,21 +4,19 @@
 // run through the accelerated renderer in a window, for its frame pacing.
 #include "ActionRun.h"
 #include "Timing.h"
-
+#include "content/tour/ScreenTour.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedLoop.h"
-#include "content/tour/ScreenTour.h"
-#include "engine/render/Texture.h"
 #include "game/autoplay/AutoPlayer.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +27,8 @@ using namespace engine;
 
 namespace
 {
-const std::string ART = (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_path() / "tests/fixtures/render").string();
+const std::string ART =
+    (std::filesystem::path(CHALKDASH_SOURCE_ASSETS).parent_path() / "tests/fixtures/render").string();
 constexpr int CROWD = 300;
 constexpr int LINES = 3;
 
@@ -76,7 +75,8 @@ void BM_ActionFrame(benchmark::State& p_state)
             render.RenderFrame();
         // To look at what is timed: BENCH_SCREENSHOT_DIR=DIR writes each benchmark's frame there.
         if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
-            render.WriteScreenshot(std::filesystem::path(dir) / ("action_" + size + (background ? "_background" : "") + ".png"));
+            render.WriteScreenshot(std::filesystem::path(dir) /
+                                   ("action_" + size + (background ? "_background" : "") + ".png"));
     }
     std::vector<double> frames, backgrounds;
     for (auto _ : p_state)
@@ -146,7 +146,8 @@ void BM_WindowFrame(benchmark::State& p_state)
         }
         p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
         p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
-        double kept = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
+        double kept = static_cast<double>(
+            std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
         p_state.counters["at_60hz"] = kept / static_cast<double>(frames.size());
         p_state.counters["vsync"] = window->HasVsync() ? 1.0 : 0.0;
         p_state.counters["accelerated"] = window->IsAccelerated() ? 1.0 : 0.0;
@@ -184,7 +185,8 @@ void BM_ScreenFrame(benchmark::State& p_state)
     for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
         engine.Tick(bench::ActionRun::FRAME);
     if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
-        render.WriteScreenshot(std::filesystem::path(dir) / (view + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+        render.WriteScreenshot(std::filesystem::path(dir) /
+                               (view + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
     std::vector<double> frames;
     std::uint64_t rasters = Texture::RasterCount();
     for (auto _ : p_state)
@@ -198,7 +200,8 @@ void BM_ScreenFrame(benchmark::State& p_state)
     p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
     p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
     // Art rasterised while the screen plays on (an animated size makes new rasters).
-    p_state.counters["rasters_per_100"] = 100.0 * static_cast<double>(Texture::RasterCount() - rasters) / static_cast<double>(frames.size());
+    p_state.counters["rasters_per_100"] =
+        100.0 * static_cast<double>(Texture::RasterCount() - rasters) / static_cast<double>(frames.size());
     p_state.SetLabel(view);
 }
 BENCHMARK(BM_ScreenFrame)
@@ -215,7 +218,7 @@ BENCHMARK(BM_ScreenFrame)
 // find that moment; every size plays again to it.
 class BusiestRun
 {
-public:
+  public:
     static constexpr const char* LEVEL = "Quesse:2";
 
     /// Plays to p_seconds after the run's start (negative: to the results, noting the busiest).
@@ -241,7 +244,8 @@ public:
                 break;
             if (start && p_seconds >= 0.0 && now - *start >= p_seconds - 1e-9)
                 break;
-            for (const game::TouchAction& touch : player.Update(m_engine, game::GameManager::Instance(m_engine), now))
+            for (const game::TouchAction& touch :
+                 player.Update(m_engine, game::GameManager::Instance(m_engine), now))
             {
                 if (touch.phase == game::TouchAction::Phase::Down)
                     input.InjectFingerDown(FINGER, touch.screen);
@@ -266,7 +270,7 @@ public:
         return manager != nullptr ? manager->Stickmen()->AliveStickmenCount() : 0;
     }
 
-private:
+  private:
     Engine m_engine;
     double m_busiestSeconds = 0.0;
     int m_busiestRunners = 0;
@@ -340,7 +344,9 @@ void BuildSample(Engine& p_engine, int p_sprites, int p_lines)
         for (int i = 0; i < 100; ++i)
         {
             float x = -8.0f + 16.0f * static_cast<float>(i) / 99.0f;
-            points.push_back({x, -4.0f + 0.4f * static_cast<float>(l) + 0.3f * std::sin(x * 1.3f + static_cast<float>(l)), 0.0f});
+            points.push_back(
+                {x, -4.0f + 0.4f * static_cast<float>(l) + 0.3f * std::sin(x * 1.3f + static_cast<float>(l)),
+                 0.0f});
         }
         line.SetPositions(std::move(points));
         line.SetWidth(0.1f, 0.2f);
@@ -355,7 +361,12 @@ void BM_SampleFrame(benchmark::State& p_state)
     BuildSample(engine, static_cast<int>(p_state.range(0)), static_cast<int>(p_state.range(1)));
     TimeFrames(p_state, engine.GetSubsystem<RenderSystem>(), "sample_" + std::to_string(p_state.range(0)));
 }
-BENCHMARK(BM_SampleFrame)->ArgNames({"sprites", "lines"})->Args({0, 0})->Args({300, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleFrame)
+    ->ArgNames({"sprites", "lines"})
+    ->Args({0, 0})
+    ->Args({300, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

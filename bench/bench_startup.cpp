@@ -11,32 +11,30 @@
 #include "Timing.h"
 
 #include <SDL.h>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
-
 
 namespace
 {
 namespace fs = std::filesystem;
 
-using bench::Run;
 using bench::Outcome;
+using bench::Run;
 const std::string GAME = CHALKDASH_BINARY;
 const std::string SOURCE = fs::path(CHALKDASH_SOURCE_ASSETS).parent_path().string();
 std::string s_self; // this benchmark's own path, for the empty-window child
 
 std::string DataDir()
 {
-    static const std::string s_dir = [] {
+    static const std::string s_dir = []
+    {
         fs::path dir = fs::temp_directory_path() / "chalkdash-bench-startup";
         fs::create_directories(dir);
         return dir.string();
@@ -71,7 +69,10 @@ void Report(benchmark::State& p_state, const std::vector<std::string>& p_args, c
     p_state.counters["exit_ms"] = bench::Median(exits) * 1000.0;
 }
 
-const char* Driver(long p_window) { return p_window != 0 ? "" : "dummy"; }
+const char* Driver(long p_window)
+{
+    return p_window != 0 ? "" : "dummy";
+}
 
 bool SkipWithoutDisplay(benchmark::State& p_state)
 {
@@ -90,7 +91,13 @@ void BM_EmptyWindowFirstFrame(benchmark::State& p_state)
         return;
     Report(p_state, {s_self, "--empty-window"}, Driver(p_state.range(0)));
 }
-BENCHMARK(BM_EmptyWindowFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyWindowFirstFrame)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 const char* SCREENS[] = {"splash", "title", "levelselect", "action", "gallery"};
 
@@ -100,7 +107,8 @@ void BM_GameFirstFrame(benchmark::State& p_state)
     if (SkipWithoutDisplay(p_state))
         return;
     std::string screen = SCREENS[p_state.range(1)];
-    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", screen, "--frames", "1"}, Driver(p_state.range(0)));
+    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", screen, "--frames", "1"},
+           Driver(p_state.range(0)));
     p_state.SetLabel(screen);
 }
 BENCHMARK(BM_GameFirstFrame)
@@ -124,7 +132,14 @@ void BM_GameFirstFrameCold(benchmark::State& p_state)
            [] { fs::remove_all(fs::path(DataDir()) / "cache"); });
     p_state.SetLabel(screen);
 }
-BENCHMARK(BM_GameFirstFrameCold)->ArgName("screen")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFirstFrameCold)
+    ->ArgName("screen")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // A level in the window from launch through its results (Tovia's first level ends in about 5 s
 // without lines; 540 frames take it past the results): the peak memory of a whole level.
@@ -132,10 +147,17 @@ void BM_GameWholeLevel(benchmark::State& p_state)
 {
     if (SkipWithoutDisplay(p_state))
         return;
-    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Tovia:0", "--frames", "540"},
+    Report(p_state,
+           {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Tovia:0", "--frames", "540"},
            Driver(p_state.range(0)));
 }
-BENCHMARK(BM_GameWholeLevel)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameWholeLevel)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The window's peak memory on each screen (range(0) indexes MEMORY_SCREENS), two seconds after
 // it opened: its art drawn, its animations under way. The baseline is the empty window's.
@@ -159,7 +181,12 @@ void BM_WindowMemory(benchmark::State& p_state)
     Report(p_state, args, "");
     p_state.SetLabel(screen[1]);
 }
-BENCHMARK(BM_WindowMemory)->ArgName("screen")->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMemory)
+    ->ArgName("screen")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The same through a real level's busiest moment: Quesse's last level played by the automatic
 // player in the window for 25 s (its crowd is largest at about 24.8 s).
@@ -170,7 +197,10 @@ void BM_WindowMemoryBusiest(benchmark::State& p_state)
         p_state.SkipWithError("no X display (run through scripts/bench, which starts Xvfb)");
         return;
     }
-    Report(p_state, {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Quesse:2", "--autoplay", "--frames", "1500"}, "");
+    Report(p_state,
+           {GAME, "--data-dir", DataDir(), "--screen", "action", "--level", "Quesse:2", "--autoplay",
+            "--frames", "1500"},
+           "");
 }
 BENCHMARK(BM_WindowMemoryBusiest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -178,10 +208,12 @@ BENCHMARK(BM_WindowMemoryBusiest)->UseManualTime()->Iterations(1)->Unit(benchmar
 // 1 Tovia's first level played to its results with its stroke file.
 void BM_Sim(benchmark::State& p_state)
 {
-    std::vector<std::string> args = p_state.range(0) == 0
-                                        ? std::vector<std::string>{GAME, "sim", "--level", "Quesse:2", "--max-seconds", "0.1"}
-                                        : std::vector<std::string>{GAME, "sim", "--level", "Tovia:0", "--strokes",
-                                                                   SOURCE + "/tests/fixtures/strokes/tovia0.json"};
+    std::vector<std::string> args =
+        p_state.range(0) == 0
+            ? std::vector<std::string>{GAME, "sim", "--level", "Quesse:2", "--max-seconds", "0.1"}
+            : std::vector<std::string>{GAME,        "sim",
+                                       "--level",   "Tovia:0",
+                                       "--strokes", SOURCE + "/tests/fixtures/strokes/tovia0.json"};
     double simulated = 0.0, peak = 0.0, wall = 0.0;
     for (auto _ : p_state)
     {
@@ -197,15 +229,23 @@ void BM_Sim(benchmark::State& p_state)
     p_state.counters["budget_ms"] = (0.3 + 0.01 * simulated) * 1000.0;
     p_state.SetLabel(p_state.range(0) == 0 ? "Quesse:2 for 0.1 s" : "Tovia:0 to its results");
 }
-BENCHMARK(BM_Sim)->ArgName("whole_level")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sim)
+    ->ArgName("whole_level")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline child: one empty frame in an SDL window, as fast as SDL allows.
 int EmptyWindow()
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Window* window =
+        SDL_CreateWindow("empty", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (renderer == nullptr)
         return 1;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -22,9 +22,9 @@ const std::filesystem::path& Root()
         // Tiny stand-ins for the art the seed's game info names, so that an input gets past its
         // sprites without rasterising the real art on every run.
         for (const char* sprite :
-             {"characters/tovia_normal", "characters/tovia_happy", "characters/tovia_sad", "ui/result_msg_bigsuccess",
-              "ui/result_msg_success", "ui/result_msg_fail", "ui/reward_title_normal", "ui/reward_title_special",
-              "rewards/tovia_1", "rewards/tovia_2"})
+             {"characters/tovia_normal", "characters/tovia_happy", "characters/tovia_sad",
+              "ui/result_msg_bigsuccess", "ui/result_msg_success", "ui/result_msg_fail",
+              "ui/reward_title_normal", "ui/reward_title_special", "rewards/tovia_1", "rewards/tovia_2"})
         {
             std::filesystem::path file = root / "art" / (std::string(sprite) + ".svg");
             std::filesystem::create_directories(file.parent_path());
@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     engine::Engine engine(std::make_unique<engine::Resources>(Root()));
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
         for (const char* folder : {"Runners/", "Distractions/"})
-            engine.GetResources().RegisterTemplate(folder + std::string(game::CharacterName(static_cast<game::CharacterId>(c))),
-                                                   [](engine::GameObject&) {});
+            engine.GetResources().RegisterTemplate(
+                folder + std::string(game::CharacterName(static_cast<game::CharacterId>(c))),
+                [](engine::GameObject&) {});
     try
     {
         if (levelList)

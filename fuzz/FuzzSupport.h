@@ -26,7 +26,10 @@ inline bool& InputRead()
     static bool s_read = false;
     return s_read;
 }
-inline void MarkRead() { InputRead() = true; }
+inline void MarkRead()
+{
+    InputRead() = true;
+}
 
 inline std::string Text(const std::uint8_t* p_data, std::size_t p_size)
 {

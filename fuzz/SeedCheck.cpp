@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     for (const auto& seed : seeds)
     {
         std::ifstream in(seed, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         fuzz::InputRead() = false;
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
         if (!fuzz::InputRead())

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
 {
     try
     {
-        std::vector<app::StrokeFile::Stroke> strokes = app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json");
+        std::vector<app::StrokeFile::Stroke> strokes =
+            app::StrokeFile::Parse(fuzz::Text(p_data, p_size), "fuzz.json");
         fuzz::MarkRead();
         for (const app::StrokeFile::Stroke& stroke : strokes)
         {

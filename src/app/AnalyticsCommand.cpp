@@ -19,7 +19,8 @@ int RunAnalytics(const CommandLine& p_line)
     if (p_line.args.size() > 1)
         throw CommandError{"usage: chalkdash analytics [FILE]"};
     std::filesystem::path file = p_line.args.empty()
-                                     ? engine::AppDirs::Ensure(engine::AppDirs::DataFolder(p_line.dirs)) / engine::DesktopAnalyticsClient::LOG_FILENAME
+                                     ? engine::AppDirs::Ensure(engine::AppDirs::DataFolder(p_line.dirs)) /
+                                           engine::DesktopAnalyticsClient::LOG_FILENAME
                                      : std::filesystem::path(p_line.args.front());
 
     game::AnalyticsLogSummary summary;

@@ -3,8 +3,8 @@
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/core/Engine.h"
-#include "game/level/StageSerializer.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/level/StageSerializer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,17 +83,20 @@ std::vector<CurvePoint> FirstAttemptCurve(const std::vector<LevelProof>& p_proof
 
 std::string CurvePicture(const std::vector<CurvePoint>& p_curve)
 {
-    std::string picture = "first attempts, level by level ('#' two stars or more, '+' one star, in tenths):\n";
+    std::string picture =
+        "first attempts, level by level ('#' two stars or more, '+' one star, in tenths):\n";
     for (const CurvePoint& point : p_curve)
     {
         if (point.attempts == 0)
             continue;
         int two = static_cast<int>(std::lround(point.twoStars * 10.0));
         int one = static_cast<int>(std::lround(point.oneStar * 10.0));
-        std::string bar = std::string(static_cast<size_t>(two), '#') + std::string(static_cast<size_t>(std::max(one - two, 0)), '+');
+        std::string bar = std::string(static_cast<size_t>(two), '#') +
+                          std::string(static_cast<size_t>(std::max(one - two, 0)), '+');
         char line[128];
-        std::snprintf(line, sizeof(line), "%-10s |%-10s| one star %4s, two stars %4s, mean %.2f\n", point.level.c_str(),
-                      bar.c_str(), Percent(point.oneStar).c_str(), Percent(point.twoStars).c_str(), point.meanStars);
+        std::snprintf(line, sizeof(line), "%-10s |%-10s| one star %4s, two stars %4s, mean %.2f\n",
+                      point.level.c_str(), bar.c_str(), Percent(point.oneStar).c_str(),
+                      Percent(point.twoStars).c_str(), point.meanStars);
         picture += line;
     }
     return picture;
@@ -110,7 +113,8 @@ double SharedCells(const LevelLayout& p_a, const LevelLayout& p_b)
     return static_cast<double>(shared) / static_cast<double>(smaller);
 }
 
-std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs, const std::vector<LevelLayout>& p_layouts)
+std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs,
+                                        const std::vector<LevelLayout>& p_layouts)
 {
     std::vector<std::string> faults;
     std::map<std::string, const LevelLayout*> layouts;
@@ -120,19 +124,23 @@ std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs,
     for (const LevelProof& proof : p_proofs)
     {
         auto layout = layouts.find(proof.level);
-        if (layout != layouts.end() && layout->second->pods > 0 && layout->second->threeStar >= layout->second->pods)
-            faults.push_back(proof.level + ": three stars need every pod (" + std::to_string(layout->second->threeStar) +
-                             " of " + std::to_string(layout->second->pods) + ")");
+        if (layout != layouts.end() && layout->second->pods > 0 &&
+            layout->second->threeStar >= layout->second->pods)
+            faults.push_back(proof.level + ": three stars need every pod (" +
+                             std::to_string(layout->second->threeStar) + " of " +
+                             std::to_string(layout->second->pods) + ")");
         if (int stars = StarsOf(proof.noInput); stars > 0)
             faults.push_back(proof.level + ": " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
-                             " with no line drawn (" + std::to_string(proof.noInput.value("score", 0)) + " runners)");
+                             " with no line drawn (" + std::to_string(proof.noInput.value("score", 0)) +
+                             " runners)");
     }
 
     for (size_t i = 0; i < p_layouts.size(); ++i)
         for (size_t j = i + 1; j < p_layouts.size(); ++j)
             if (double shared = SharedCells(p_layouts[i], p_layouts[j]); shared > MAX_SHARED_CELLS)
-                faults.push_back(p_layouts[i].level + " and " + p_layouts[j].level + " share " + Percent(shared) +
-                                 " of their cells (at most " + Percent(MAX_SHARED_CELLS) + ")");
+                faults.push_back(p_layouts[i].level + " and " + p_layouts[j].level + " share " +
+                                 Percent(shared) + " of their cells (at most " + Percent(MAX_SHARED_CELLS) +
+                                 ")");
 
     std::vector<CurvePoint> curve = FirstAttemptCurve(p_proofs);
     std::map<std::string, std::vector<const CurvePoint*>> byCharacter;
@@ -149,8 +157,10 @@ std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs,
         if (!rises)
         {
             char line[160];
-            std::snprintf(line, sizeof(line), "%s: its stages do not get harder for a first attempt (mean stars %.2f, %.2f, %.2f)",
-                          character.c_str(), stages[0]->meanStars, stages[1]->meanStars, stages[2]->meanStars);
+            std::snprintf(
+                line, sizeof(line),
+                "%s: its stages do not get harder for a first attempt (mean stars %.2f, %.2f, %.2f)",
+                character.c_str(), stages[0]->meanStars, stages[1]->meanStars, stages[2]->meanStars);
             faults.push_back(line);
         }
     }
@@ -161,9 +171,9 @@ std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs,
         if (point.attempts == 0)
             continue;
         if (previous != nullptr && std::fabs(point.twoStars - previous->twoStars) > MAX_CURVE_STEP + 1e-9)
-            faults.push_back(previous->level + " to " + point.level + ": two stars for " + Percent(previous->twoStars) +
-                             " then " + Percent(point.twoStars) + " of first attempts, a step over " +
-                             Percent(MAX_CURVE_STEP));
+            faults.push_back(previous->level + " to " + point.level + ": two stars for " +
+                             Percent(previous->twoStars) + " then " + Percent(point.twoStars) +
+                             " of first attempts, a step over " + Percent(MAX_CURVE_STEP));
         previous = &point;
     }
     return faults;

@@ -57,6 +57,7 @@ double SharedCells(const LevelLayout& p_a, const LevelLayout& p_b);
 /// proven, whose third stage gives first attempts as many stars as its first or more, or a
 /// stage more than its predecessor; a step in the two-star curve over MAX_CURVE_STEP between
 /// neighbours. Empty when it has none.
-std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs, const std::vector<LevelLayout>& p_layouts);
+std::vector<std::string> CampaignFaults(const std::vector<LevelProof>& p_proofs,
+                                        const std::vector<LevelLayout>& p_layouts);
 
 } // namespace app

@@ -28,7 +28,7 @@ struct Command
 
 class CommandRegistry
 {
-public:
+  public:
     static std::map<std::string, Command>& All();
 };
 

@@ -39,13 +39,15 @@ void CommandFiles::CheckOutputFile(const std::string& p_option, const std::files
         throw CommandError{Named(p_option, p_file) + ": is a folder, not a file"};
     if (std::filesystem::exists(p_file, error))
         if (int fault = engine::RegularFile::MayWrite(p_file); fault != 0)
-            throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) + ")"};
+            throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) +
+                               ")"};
     std::filesystem::path folder = p_file.parent_path();
     if (folder.empty())
         folder = ".";
     if (!std::filesystem::is_directory(folder, error))
-        throw CommandError{Named(p_option, p_file) + ": cannot be written (the folder " + folder.string() +
-                           (std::filesystem::exists(folder, error) ? " is not a folder)" : " does not exist)")};
+        throw CommandError{
+            Named(p_option, p_file) + ": cannot be written (the folder " + folder.string() +
+            (std::filesystem::exists(folder, error) ? " is not a folder)" : " does not exist)")};
     if (int fault = engine::RegularFile::FolderTakesFiles(folder); fault != 0)
         throw CommandError{Named(p_option, p_file) + ": cannot be written (" + std::strerror(fault) + ")"};
 }
@@ -60,7 +62,8 @@ void CommandFiles::CheckOutputFolder(const std::string& p_option, const std::fil
         throw CommandError{Named(p_option, p_dir) + ": cannot be made (" +
                            (error ? error.message() : std::string("it is not a folder")) + ")"};
     if (int fault = engine::RegularFile::FolderTakesFiles(p_dir); fault != 0)
-        throw CommandError{Named(p_option, p_dir) + ": cannot be written into (" + std::strerror(fault) + ")"};
+        throw CommandError{Named(p_option, p_dir) + ": cannot be written into (" + std::strerror(fault) +
+                           ")"};
 }
 
 } // namespace app

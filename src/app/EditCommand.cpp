@@ -5,9 +5,10 @@
 
 namespace
 {
-app::CommandRegistration s_registration{
-    {"edit", "edit FILE",
-     "open the level editor on a level file; saving keeps it (once the automatic player has proven it) in levels/ "
-     "of the data folder",
-     [](const app::CommandLine& p_line) { return app::RunEditor(app::GameOptions{}, p_line.args); }}};
+app::CommandRegistration s_registration{{"edit", "edit FILE",
+                                         "open the level editor on a level file; saving keeps it (once the "
+                                         "automatic player has proven it) in levels/ "
+                                         "of the data folder",
+                                         [](const app::CommandLine& p_line)
+                                         { return app::RunEditor(app::GameOptions{}, p_line.args); }}};
 }

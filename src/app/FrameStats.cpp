@@ -1,7 +1,6 @@
 #include "app/FrameStats.h"
 
 #include "app/Command.h"
-
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -19,7 +18,8 @@ FrameStats::FrameStats(const std::filesystem::path& p_file) : m_file(p_file)
         throw CommandError{"--stats " + p_file.string() + ": is a folder, not a file"};
     m_out.open(p_file, std::ios::out | std::ios::trunc);
     if (!m_out)
-        throw CommandError{"--stats " + p_file.string() + ": cannot be written (" + std::strerror(errno) + ")"};
+        throw CommandError{"--stats " + p_file.string() + ": cannot be written (" + std::strerror(errno) +
+                           ")"};
     m_out << HEADER << '\n';
     m_out.flush();
     if (!m_out)
@@ -36,14 +36,15 @@ FrameStats::~FrameStats()
 void FrameStats::Write(const engine::FrameTiming& p_timing)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f\n", p_timing.frame, 1000.0 * p_timing.interval,
-                  1000.0 * p_timing.costs.physics, 1000.0 * p_timing.costs.update, 1000.0 * p_timing.costs.draw,
-                  1000.0 * p_timing.present);
+    std::snprintf(line, sizeof line, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f\n", p_timing.frame,
+                  1000.0 * p_timing.interval, 1000.0 * p_timing.costs.physics, 1000.0 * p_timing.costs.update,
+                  1000.0 * p_timing.costs.draw, 1000.0 * p_timing.present);
     m_out << line;
     if (!m_out && !m_failed)
     {
         m_failed = true;
-        engine::Log::Error("--stats ", m_file.string(), ": writing the frame times failed; the rest are not written");
+        engine::Log::Error("--stats ", m_file.string(),
+                           ": writing the frame times failed; the rest are not written");
     }
 }
 

@@ -14,7 +14,7 @@ namespace app
 
 class FrameStats
 {
-public:
+  public:
     static constexpr const char* HEADER = "frame,interval_ms,physics_ms,update_ms,draw_ms,present_ms";
 
     /// Creates (or replaces) p_file and writes the header, before anything is shown. Throws
@@ -27,7 +27,7 @@ public:
 
     void Write(const engine::FrameTiming& p_timing);
 
-private:
+  private:
     std::filesystem::path m_file;
     std::ofstream m_out;
     bool m_failed = false;

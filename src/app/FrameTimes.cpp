@@ -28,7 +28,8 @@ FrameTimes FrameTimes::Parse(const std::string& p_text)
     {
         if (p_text[jitter.size()] != ':')
             throw CommandError{"--frame-times takes steady, jitter or jitter:SEED, not \"" + p_text + "\""};
-        seed = static_cast<std::uint64_t>(NumberOption::Integer("--frame-times", p_text.substr(jitter.size() + 1), 0, 4294967295L));
+        seed = static_cast<std::uint64_t>(
+            NumberOption::Integer("--frame-times", p_text.substr(jitter.size() + 1), 0, 4294967295L));
     }
     times.m_seed = seed;
     times.m_state = seed;

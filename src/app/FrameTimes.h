@@ -11,7 +11,7 @@ namespace app
 
 class FrameTimes
 {
-public:
+  public:
     static constexpr double STEADY_SECONDS = 1.0 / 60.0;
 
     /// "steady", "jitter" or "jitter:SEED"; throws CommandError on anything else.
@@ -23,7 +23,7 @@ public:
     /// The form Parse reads back.
     std::string Text() const;
 
-private:
+  private:
     std::optional<std::uint64_t> m_seed;
     std::uint64_t m_state = 0;
 };

@@ -1,7 +1,6 @@
 #include "app/GameOptions.h"
 
 #include "app/Command.h"
-
 #include "app/NumberOption.h"
 
 #include <tuple>
@@ -15,7 +14,8 @@ std::vector<std::string> GameOptions::Parse(const std::vector<std::string>& p_ar
     for (size_t i = 0; i < p_args.size(); ++i)
     {
         const std::string& arg = p_args[i];
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (i + 1 >= p_args.size())
                 throw CommandError{"option " + arg + " needs a value"};
             return p_args[++i];

@@ -52,7 +52,8 @@ class InProcessProof final : public game::SteppedProof
     InProcessProof(const std::string& p_levelText, const std::string& p_character)
         : m_levelText(p_levelText), m_dataDir(ScratchDir())
     {
-        game::StageSerializer::CheckPlayable(game::StageSerializer::Deserialize(m_levelText, "the level"), "the level");
+        game::StageSerializer::CheckPlayable(game::StageSerializer::Deserialize(m_levelText, "the level"),
+                                             "the level");
         auto character = game::ParseCharacter(p_character);
         if (!character || *character == game::CharacterId::None)
             throw std::runtime_error("no character \"" + p_character + "\"");
@@ -66,7 +67,8 @@ class InProcessProof final : public game::SteppedProof
             Open(); // the first slice loads the level, however long that takes
         const long maxFrames = static_cast<long>(std::ceil(SIM_DEFAULT_MAX_SECONDS / FRAME_SECONDS - 1e-9));
         auto& input = m_engine->GetSubsystem<engine::Input>();
-        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < p_budgetSeconds)
+        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+               p_budgetSeconds)
         {
             if (m_frames >= maxFrames)
                 return Outcome();
@@ -119,8 +121,8 @@ class InProcessProof final : public game::SteppedProof
         outcome.score = manager->Score();
         outcome.pods = manager->TotalPods();
         if (const game::Level* level = manager->GetLevel())
-            outcome.stars = game::GameManager::CalculateStars(outcome.score, level->OneStarTarget, level->TwoStarTarget,
-                                                              level->ThreeStarTarget);
+            outcome.stars = game::GameManager::CalculateStars(outcome.score, level->OneStarTarget,
+                                                              level->TwoStarTarget, level->ThreeStarTarget);
         return outcome;
     }
 
@@ -137,7 +139,8 @@ class InProcessProof final : public game::SteppedProof
 };
 } // namespace
 
-std::unique_ptr<game::SteppedProof> StartInProcessProof(const std::string& p_levelText, const std::string& p_character)
+std::unique_ptr<game::SteppedProof> StartInProcessProof(const std::string& p_levelText,
+                                                        const std::string& p_character)
 {
     return std::make_unique<InProcessProof>(p_levelText, p_character);
 }

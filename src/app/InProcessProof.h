@@ -12,7 +12,8 @@ namespace app
 
 /// A proof of p_levelText as p_character (a character's name); throws std::runtime_error for a
 /// level that does not read or a character that does not exist.
-std::unique_ptr<game::SteppedProof> StartInProcessProof(const std::string& p_levelText, const std::string& p_character);
+std::unique_ptr<game::SteppedProof> StartInProcessProof(const std::string& p_levelText,
+                                                        const std::string& p_character);
 
 /// Plays a whole proof at once (for the commands and the tests).
 game::ProofOutcome ProveInProcess(const std::string& p_levelText, const std::string& p_character);

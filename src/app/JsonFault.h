@@ -19,7 +19,8 @@ inline std::string JsonFault(const std::exception& p_error)
             text.erase(0, end + 2);
     // "key 'transition' not found"
     if (dynamic_cast<const nlohmann::json::out_of_range*>(json) != nullptr && json->id == 403)
-        if (std::size_t open = text.find('\''), close = text.rfind('\''); open != std::string::npos && close > open)
+        if (std::size_t open = text.find('\''), close = text.rfind('\'');
+            open != std::string::npos && close > open)
             return "the field \"" + text.substr(open + 1, close - open - 1) + "\" is missing";
     if (dynamic_cast<const nlohmann::json::type_error*>(json) != nullptr)
         return "a field has the wrong type (" + text + ")";

@@ -1,27 +1,25 @@
 #include "app/LevelProof.h"
 
 #include "app/SimServer.h"
-
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "game/common/GameTypes.h"
-#include "game/editor/LevelEditor.h"
 #include "game/context/DataAssets.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/editor/LevelEditor.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <sstream>
-#include <thread>
-
-#include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace app
@@ -117,10 +115,11 @@ SimRun RunSim(const std::filesystem::path& p_binary, const std::vector<std::stri
 // played as the custom levels are, as the editor's character's.
 SimRun RunOne(const std::string& p_level, const std::vector<std::string>& p_args)
 {
-    std::vector<std::string> args = p_level.ends_with(".xml")
-                                        ? std::vector<std::string>{"--level-file", p_level, "--character",
-                                                                   std::string(game::CharacterName(game::LevelEditor::CHARACTER))}
-                                        : std::vector<std::string>{"--level", p_level};
+    std::vector<std::string> args =
+        p_level.ends_with(".xml")
+            ? std::vector<std::string>{"--level-file", p_level, "--character",
+                                       std::string(game::CharacterName(game::LevelEditor::CHARACTER))}
+            : std::vector<std::string>{"--level", p_level};
     args.insert(args.end(), p_args.begin(), p_args.end());
     return RunSim(std::filesystem::read_symlink("/proc/self/exe"), args);
 }
@@ -146,11 +145,13 @@ std::vector<std::string> LevelProof::TimingFaults() const
     std::vector<std::string> faults;
     if (!result.is_object())
         return faults;
-    auto check = [&](const char* p_key, const char* p_what, double p_least) {
+    auto check = [&](const char* p_key, const char* p_what, double p_least)
+    {
         const nlohmann::json& value = result.contains(p_key) ? result[p_key] : nlohmann::json();
         // A level without a place that takes a stroke has neither figure: nothing to wait for.
         if (value.is_number() && value.get<double>() < p_least)
-            faults.push_back(std::string(p_what) + " " + Seconds(value) + " s, under " + Seconds(p_least) + " s");
+            faults.push_back(std::string(p_what) + " " + Seconds(value) + " s, under " + Seconds(p_least) +
+                             " s");
     };
     check("run_up_seconds", "run-up", MIN_RUN_UP_SECONDS);
     check("shortest_warning_seconds", "warning", MIN_WARNING_SECONDS);
@@ -161,7 +162,8 @@ bool LevelProof::FirstAttemptsOneStar() const
 {
     size_t starred = 0;
     for (const nlohmann::json& attempt : firstAttempts)
-        if (attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS" && attempt.value("stars", 0) >= 1)
+        if (attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS" &&
+            attempt.value("stars", 0) >= 1)
             ++starred;
     return starred * 2 > firstAttempts.size() || firstAttempts.empty();
 }
@@ -172,7 +174,8 @@ std::string LevelProof::FirstAttemptScores() const
     for (const nlohmann::json& attempt : firstAttempts)
     {
         bool ended = attempt.is_object() && attempt.value("state", "") == "GAME_RESULTS";
-        scores += (scores.empty() ? "" : " ") + (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
+        scores += (scores.empty() ? "" : " ") +
+                  (ended ? std::to_string(attempt.value("score", 0)) : std::string("-"));
     }
     return scores;
 }
@@ -180,7 +183,8 @@ std::string LevelProof::FirstAttemptScores() const
 game::ProofOutcome ProveLevelFile(const std::filesystem::path& p_binary, const std::filesystem::path& p_file,
                                   const std::string& p_character)
 {
-    SimRun run = RunSim(p_binary, {"--level-file", p_file.string(), "--character", p_character, "--autoplay"});
+    SimRun run =
+        RunSim(p_binary, {"--level-file", p_file.string(), "--character", p_character, "--autoplay"});
     game::ProofOutcome outcome;
     outcome.error = run.error;
     if (run.result.is_object())
@@ -196,7 +200,8 @@ game::ProofOutcome ProveLevelFile(const std::filesystem::path& p_binary, const s
 game::LevelProver::Prove LevelFileProver(std::filesystem::path p_binary, std::filesystem::path p_scratch)
 {
     return [binary = std::move(p_binary), scratch = std::move(p_scratch)](const std::string& p_text,
-                                                                          const std::string& p_character) {
+                                                                          const std::string& p_character)
+    {
         // The sim reads a file: the level goes to a private one of its own for the proof.
         std::filesystem::create_directories(scratch);
         std::string pattern = (scratch / "proof-XXXXXX.xml").string();
@@ -221,14 +226,16 @@ std::vector<std::string> ListLevelEntries()
     content::RegisterAll(engine);
     std::vector<std::string> levels;
     for (const game::LevelInfoObject* entry : game::DataAssets::LoadLevelList(engine).Levels)
-        levels.push_back(std::string(game::CharacterName(entry->Character)) + ":" + std::to_string(entry->LevelId));
+        levels.push_back(std::string(game::CharacterName(entry->Character)) + ":" +
+                         std::to_string(entry->LevelId));
     return levels;
 }
 
-std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
-                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                    const std::function<void(size_t, size_t)>& p_progress,
-                                    const std::vector<std::uint32_t>& p_firstAttempts, bool p_noInput)
+std::vector<LevelProof>
+ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
+            const std::function<std::vector<std::string>(const std::string&)>& p_extra,
+            const std::function<void(size_t, size_t)>& p_progress,
+            const std::vector<std::uint32_t>& p_firstAttempts, bool p_noInput)
 {
     std::vector<LevelProof> proofs(p_levels.size());
     // One sim a task: the automatic player's run of a level, then its first attempts, then
@@ -254,7 +261,8 @@ std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, in
     std::atomic<size_t> next{0};
     std::mutex progress;
     size_t done = 0;
-    auto worker = [&] {
+    auto worker = [&]
+    {
         for (size_t t = next++; t < tasks.size(); t = next++)
         {
             const Task& task = tasks[t];
@@ -300,8 +308,8 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
 {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7s %7s %8s  %s\n", "level", "score", "targets 1/2/3",
-                  "stars", "seconds", "strokes", "run-up", "warning", "first attempts");
+    std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7s %7s %8s  %s\n", "level", "score",
+                  "targets 1/2/3", "stars", "seconds", "strokes", "run-up", "warning", "first attempts");
     out << line;
     int proven = 0;
     int reachable = 0;
@@ -316,8 +324,9 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
         const nlohmann::json& r = proof.result;
         std::string targets = "-";
         if (r.contains("targets"))
-            targets = std::to_string(r["targets"][0].get<int>()) + "/" + std::to_string(r["targets"][1].get<int>()) +
-                      "/" + std::to_string(r["targets"][2].get<int>());
+            targets = std::to_string(r["targets"][0].get<int>()) + "/" +
+                      std::to_string(r["targets"][1].get<int>()) + "/" +
+                      std::to_string(r["targets"][2].get<int>());
         std::string stars(static_cast<size_t>(r.value("stars", 0)), '*');
         if (r.value("state", "") != "GAME_RESULTS")
             stars = "none (no results)";
@@ -325,9 +334,10 @@ std::string ProofTable(const std::vector<LevelProof>& p_proofs)
         std::string attempts = proof.FirstAttemptScores();
         if (!proof.firstAttempts.empty() && !proof.FirstAttemptsOneStar())
             attempts += "  below one star";
-        std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s  %s\n", proof.level.c_str(), score.c_str(),
-                      targets.c_str(), stars.c_str(), Seconds(r["simulated_seconds"]).c_str(), r.value("strokes", 0),
-                      Seconds(r["run_up_seconds"]).c_str(), Seconds(r["shortest_warning_seconds"]).c_str(), attempts.c_str());
+        std::snprintf(line, sizeof(line), "%-10s %7s %-12s %-5s %8s %7d %7s %8s  %s\n", proof.level.c_str(),
+                      score.c_str(), targets.c_str(), stars.c_str(), Seconds(r["simulated_seconds"]).c_str(),
+                      r.value("strokes", 0), Seconds(r["run_up_seconds"]).c_str(),
+                      Seconds(r["shortest_warning_seconds"]).c_str(), attempts.c_str());
         std::string text = line;
         // Without first attempts the line ends in two spaces; the faults follow the figures.
         while (text.size() > 1 && text[text.size() - 2] == ' ')

@@ -57,10 +57,11 @@ std::vector<std::string> ListLevelEntries();
 /// for every seed of p_firstAttempts and, with p_noInput, `sim --level L` with no input, each
 /// with p_extra(L), p_jobs sims at a time; calls p_progress(done, total) as levels finish.
 /// Results come in the order of p_levels.
-std::vector<LevelProof> ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
-                                    const std::function<std::vector<std::string>(const std::string&)>& p_extra,
-                                    const std::function<void(size_t, size_t)>& p_progress,
-                                    const std::vector<std::uint32_t>& p_firstAttempts = {}, bool p_noInput = false);
+std::vector<LevelProof>
+ProveLevels(const std::vector<std::string>& p_levels, int p_jobs,
+            const std::function<std::vector<std::string>(const std::string&)>& p_extra,
+            const std::function<void(size_t, size_t)>& p_progress,
+            const std::vector<std::uint32_t>& p_firstAttempts = {}, bool p_noInput = false);
 
 /// The proof table: one line a level (with its timing faults) and a last line of totals.
 std::string ProofTable(const std::vector<LevelProof>& p_proofs);

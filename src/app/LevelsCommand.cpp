@@ -22,8 +22,10 @@ namespace
 namespace fs = std::filesystem;
 using app::CommandError;
 
-const char* USAGE = "usage: chalkdash levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
-                    "[--speed 1|2|3] [--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] [--size WxH] [--level C:S]...";
+const char* USAGE = "usage: chalkdash levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... "
+                    "[--frame-times T]... [--level C:S]... "
+                    "[--speed 1|2|3] [--campaign] | chalkdash levels report DIR [--jobs N] [--attempts N] "
+                    "[--size WxH] [--level C:S]...";
 
 struct LevelsOptions
 {
@@ -54,7 +56,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
     for (size_t i = 1; i < p_args.size(); ++i)
     {
         const std::string& arg = p_args[i];
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (i + 1 >= p_args.size())
                 throw CommandError{"option " + arg + " needs a value\n" + USAGE};
             return p_args[++i];
@@ -63,7 +66,8 @@ LevelsOptions ParseOptions(const std::vector<std::string>& p_args)
         {
             std::string text = value();
             auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.jobs);
-            if (error != std::errc{} || end != text.data() + text.size() || options.jobs < 1 || options.jobs > 256)
+            if (error != std::errc{} || end != text.data() + text.size() || options.jobs < 1 ||
+                options.jobs > 256)
                 throw CommandError{"--jobs needs a number from 1 to 256, not \"" + text + "\""};
         }
         else if (arg == "--attempts")
@@ -120,14 +124,16 @@ struct Variant
     }
     std::string Name() const
     {
-        return (size.empty() ? std::string("1280x720") : size) + ", " + (frameTimes.empty() ? std::string("steady") : frameTimes);
+        return (size.empty() ? std::string("1280x720") : size) + ", " +
+               (frameTimes.empty() ? std::string("steady") : frameTimes);
     }
 };
 
 std::vector<Variant> Variants(const LevelsOptions& p_options)
 {
     std::vector<std::string> sizes = p_options.sizes.empty() ? std::vector<std::string>{""} : p_options.sizes;
-    std::vector<std::string> times = p_options.frameTimes.empty() ? std::vector<std::string>{""} : p_options.frameTimes;
+    std::vector<std::string> times =
+        p_options.frameTimes.empty() ? std::vector<std::string>{""} : p_options.frameTimes;
     std::vector<Variant> variants;
     for (const std::string& size : sizes)
         for (const std::string& time : times)
@@ -158,12 +164,13 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant
     std::vector<std::uint32_t> seeds;
     for (int seed = 1; p_firstAttempts && seed <= p_options.attempts; ++seed)
         seeds.push_back(static_cast<std::uint32_t>(seed));
-    std::vector<std::string> levels = p_options.levelFiles ? LevelFiles(*p_options.levelFiles)
+    std::vector<std::string> levels = p_options.levelFiles     ? LevelFiles(*p_options.levelFiles)
                                       : p_options.only.empty() ? app::ListLevelEntries()
                                                                : p_options.only;
     bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::fprintf(stderr, "%s %zu levels, %d at a time\n", p_doing, levels.size(), p_options.jobs);
-    auto extra = [&](const std::string& p_level) {
+    auto extra = [&](const std::string& p_level)
+    {
         std::vector<std::string> args = p_variant.Args();
         if (p_options.speed != 1)
             args.insert(args.end(), {"--speed", std::to_string(p_options.speed)});
@@ -172,10 +179,15 @@ std::vector<app::LevelProof> Prove(const LevelsOptions& p_options, const Variant
                 args.push_back(std::move(arg));
         return args;
     };
-    auto proofs = app::ProveLevels(levels, p_options.jobs, extra, [&](size_t p_done, size_t p_total) {
-        std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing, p_done, p_total);
-        std::fflush(stderr);
-    }, seeds, p_noInput);
+    auto proofs = app::ProveLevels(
+        levels, p_options.jobs, extra,
+        [&](size_t p_done, size_t p_total)
+        {
+            std::fprintf(stderr, terminal ? "\r%s: %zu of %zu done" : "%s: %zu of %zu done\n", p_doing,
+                         p_done, p_total);
+            std::fflush(stderr);
+        },
+        seeds, p_noInput);
     if (terminal)
         std::fprintf(stderr, "\n");
     return proofs;
@@ -201,23 +213,32 @@ void ReportMissing(const std::vector<app::LevelProof>& p_proofs)
         noTime += proof.ThreeStars() && !proof.Proven() ? 1 : 0;
         notOne += proof.FirstAttemptsOneStar() ? 0 : 1;
     }
-    auto levels = [](int p_count, const char* p_one, const char* p_many) {
-        return std::to_string(p_count) + (p_count == 1 ? std::string(" level ") + p_one : std::string(" levels ") + p_many);
+    auto levels = [](int p_count, const char* p_one, const char* p_many)
+    {
+        return std::to_string(p_count) +
+               (p_count == 1 ? std::string(" level ") + p_one : std::string(" levels ") + p_many);
     };
     if (notThree > 0)
-        std::cerr << "chalkdash: " << levels(notThree, "does", "do") << " not reach three stars with the automatic player\n";
+        std::cerr << "chalkdash: " << levels(notThree, "does", "do")
+                  << " not reach three stars with the automatic player\n";
     if (noTime > 0)
-        std::cerr << "chalkdash: " << levels(noTime, "leaves", "leave") << " a person too little time (run-up under "
-                  << app::MIN_RUN_UP_SECONDS << " s or warning under " << app::MIN_WARNING_SECONDS << " s)\n";
+        std::cerr << "chalkdash: " << levels(noTime, "leaves", "leave")
+                  << " a person too little time (run-up under " << app::MIN_RUN_UP_SECONDS
+                  << " s or warning under " << app::MIN_WARNING_SECONDS << " s)\n";
     if (notOne > 0)
-        std::cerr << "chalkdash: " << levels(notOne, "gives", "give") << " most first attempts less than one star\n";
+        std::cerr << "chalkdash: " << levels(notOne, "gives", "give")
+                  << " most first attempts less than one star\n";
 }
 
 std::string Escape(const std::string& p_text)
 {
     std::string out;
     for (char c : p_text)
-        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+        out += c == '<'   ? "&lt;"
+               : c == '>' ? "&gt;"
+               : c == '&' ? "&amp;"
+               : c == '"' ? "&quot;"
+                          : std::string(1, c);
     return out;
 }
 
@@ -248,23 +269,32 @@ int Report(const LevelsOptions& p_options)
     for (const app::LevelProof& proof : proofs)
         if (proof.result.is_object())
             busiest[proof.level] = proof.result["busiest_seconds"].dump();
-    Prove(p_options, variant, [&](const std::string& p_level) -> std::vector<std::string> {
-        std::vector<std::string> args{"--out", (dir / "shots").string(), "--screenshot-at", "0"};
-        if (auto it = busiest.find(p_level); it != busiest.end())
+    Prove(
+        p_options, variant,
+        [&](const std::string& p_level) -> std::vector<std::string>
         {
-            args.push_back("--screenshot-at");
-            args.push_back(it->second);
-        }
-        return args;
-    }, "taking pictures of", false);
+            std::vector<std::string> args{"--out", (dir / "shots").string(), "--screenshot-at", "0"};
+            if (auto it = busiest.find(p_level); it != busiest.end())
+            {
+                args.push_back("--screenshot-at");
+                args.push_back(it->second);
+            }
+            return args;
+        },
+        "taking pictures of", false);
 
     std::ofstream page(dir / "index.html");
     page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Levels</title>\n"
-            "<style>body{font-family:sans-serif}td,th{padding:4px 8px;border-bottom:1px solid #ccc;text-align:right}"
-            "img{width:320px}.miss{background:#fdd}</style></head><body>\n<h1>Levels played by the automatic player</h1>\n"
-            "<pre>" << Escape(app::ProofTable(proofs)) << "</pre>\n<pre>"
-         << Escape(app::CurvePicture(app::FirstAttemptCurve(proofs))) << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
-            "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>first attempts</th><th>start</th>"
+            "<style>body{font-family:sans-serif}td,th{padding:4px 8px;border-bottom:1px solid "
+            "#ccc;text-align:right}"
+            "img{width:320px}.miss{background:#fdd}</style></head><body>\n<h1>Levels played by the automatic "
+            "player</h1>\n"
+            "<pre>"
+         << Escape(app::ProofTable(proofs)) << "</pre>\n<pre>"
+         << Escape(app::CurvePicture(app::FirstAttemptCurve(proofs)))
+         << "</pre>\n<table>\n<tr><th>level</th><th>score</th><th>targets</th>"
+            "<th>stars</th><th>seconds</th><th>strokes</th><th>run-up</th><th>warning</th><th>first "
+            "attempts</th><th>start</th>"
             "<th>busiest moment</th></tr>\n";
     for (const app::LevelProof& proof : proofs)
     {
@@ -276,20 +306,22 @@ int Report(const LevelsOptions& p_options)
             page << "<td colspan=\"10\">" << Escape(proof.error) << "</td></tr>\n";
             continue;
         }
-        auto cell = [&](const std::string& p_key) { page << "<td>" << Escape(r.contains(p_key) ? r[p_key].dump() : "-") << "</td>"; };
+        auto cell = [&](const std::string& p_key)
+        { page << "<td>" << Escape(r.contains(p_key) ? r[p_key].dump() : "-") << "</td>"; };
         page << "<td>" << r.value("score", 0) << " / " << r.value("pods", 0) << "</td>";
         cell("targets");
-        page << "<td>" << r.value("stars", 0) << (r.value("state", "") == "GAME_RESULTS" ? "" : " (no results)") << "</td>";
+        page << "<td>" << r.value("stars", 0)
+             << (r.value("state", "") == "GAME_RESULTS" ? "" : " (no results)") << "</td>";
         cell("simulated_seconds");
         cell("strokes");
         cell("run_up_seconds");
         cell("shortest_warning_seconds");
-        page << "<td>" << Escape(proof.FirstAttemptScores()) << (proof.FirstAttemptsOneStar() ? "" : " (below one star)")
-             << "</td>";
+        page << "<td>" << Escape(proof.FirstAttemptScores())
+             << (proof.FirstAttemptsOneStar() ? "" : " (below one star)") << "</td>";
         page << "<td><img src=\"shots/" << Escape(ShotName(proof.level, "0")) << "\" alt=\"start\"></td><td>";
         if (auto it = busiest.find(proof.level); it != busiest.end())
-            page << "<img src=\"shots/" << Escape(ShotName(proof.level, it->second)) << "\" alt=\"busiest\"><br>at "
-                 << Escape(it->second) << " s";
+            page << "<img src=\"shots/" << Escape(ShotName(proof.level, it->second))
+                 << "\" alt=\"busiest\"><br>at " << Escape(it->second) << " s";
         page << "</td></tr>\n";
     }
     page << "</table>\n</body></html>\n";
@@ -310,7 +342,8 @@ void CheckOptions(const LevelsOptions& p_options)
         std::vector<std::string> entries = app::ListLevelEntries();
         for (const std::string& level : p_options.only)
             if (std::find(entries.begin(), entries.end(), level) == entries.end())
-                throw CommandError{"--level \"" + level + "\": no such level entry (CHARACTER:STAGE, from Tovia:0 to " +
+                throw CommandError{"--level \"" + level +
+                                   "\": no such level entry (CHARACTER:STAGE, from Tovia:0 to " +
                                    entries.back() + ")"};
     }
     if (p_options.dir)
@@ -332,10 +365,12 @@ int RunLevels(const app::CommandLine& p_command)
     for (size_t v = 0; v < variants.size(); ++v)
     {
         // The run without input is judged once: the screen and the frames change nothing there.
-        std::vector<app::LevelProof> proofs = Prove(options, variants[v], nullptr, "proving", true, options.campaign && v == 0);
+        std::vector<app::LevelProof> proofs =
+            Prove(options, variants[v], nullptr, "proving", true, options.campaign && v == 0);
         if (variants.size() > 1)
             std::cout << "at " << variants[v].Name() << ":\n";
-        std::cout << app::ProofTable(proofs) << app::CurvePicture(app::FirstAttemptCurve(proofs)) << std::flush;
+        std::cout << app::ProofTable(proofs) << app::CurvePicture(app::FirstAttemptCurve(proofs))
+                  << std::flush;
         ReportMissing(proofs);
         missing += Missing(proofs);
         if (v == 0)
@@ -356,19 +391,26 @@ int RunLevels(const app::CommandLine& p_command)
             std::cout << "  " << fault << "\n";
         std::cout << std::flush;
         if (!found.empty())
-            std::cerr << "chalkdash: the campaign's shape has " << found.size() << (found.size() == 1 ? " fault\n" : " faults\n");
+            std::cerr << "chalkdash: the campaign's shape has " << found.size()
+                      << (found.size() == 1 ? " fault\n" : " faults\n");
         faults = static_cast<int>(found.size());
     }
     return missing == 0 && faults == 0 ? 0 : 2;
 }
 
 app::CommandRegistration s_registration{
-    {"levels", "levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... [--speed 1|2|3] [--campaign] | "
-               "levels report DIR [--jobs N] [--attempts N] [--size WxH]",
-     "play every level entry (or every level file in DIR, as the custom levels' folder holds them) with the automatic player and N first attempts (3), several at once, at every size and "
-     "frame times given (at fast-forward with --speed): a table of score, stars, time, strokes, run-up, warning time and the first attempts' scores, "
-     "and the first attempts' curve (report: as an HTML page with screenshots); exit 2 when one misses three stars, "
-     "leaves under 3 s of run-up or 2 s of warning, or most first attempts miss one star, or (the whole campaign, or "
+    {"levels",
+     "levels prove [DIR] [--jobs N] [--attempts N] [--size WxH]... [--frame-times T]... [--level C:S]... "
+     "[--speed 1|2|3] [--campaign] | "
+     "levels report DIR [--jobs N] [--attempts N] [--size WxH]",
+     "play every level entry (or every level file in DIR, as the custom levels' folder holds them) with the "
+     "automatic player and N first attempts (3), several at once, at every size and "
+     "frame times given (at fast-forward with --speed): a table of score, stars, time, strokes, run-up, "
+     "warning time and the first attempts' scores, "
+     "and the first attempts' curve (report: as an HTML page with screenshots); exit 2 when one misses three "
+     "stars, "
+     "leaves under 3 s of run-up or 2 s of warning, or most first attempts miss one star, or (the whole "
+     "campaign, or "
      "--campaign) when the campaign's shape has a fault",
      RunLevels}};
 

@@ -1,19 +1,18 @@
 #include "app/Replay.h"
 
+#include "app/Command.h"
 #include "app/CommandFiles.h"
 #include "app/JsonFault.h"
-
-#include "app/Command.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/JsonNumber.h"
+#include "game/context/GameSettings.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/context/GameSettings.h"
 #include "game/screens/ScreenManager.h"
-#include "engine/anim/Animator.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,8 +20,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <tuple>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 namespace app
 {
@@ -38,10 +37,12 @@ constexpr std::size_t MAX_REPLAY_BYTES = 64u * 1024u * 1024u;
 const std::vector<std::pair<Type, const char*>>& TypeNames()
 {
     static const std::vector<std::pair<Type, const char*>> s_names = {
-        {Type::FingerDown, "finger_down"},   {Type::FingerMove, "finger_move"}, {Type::FingerUp, "finger_up"},
-        {Type::FingerCancel, "finger_cancel"}, {Type::MouseButtonDown, "mouse_down"}, {Type::MouseButtonUp, "mouse_up"},
-        {Type::MouseMove, "mouse_move"},     {Type::MouseWheel, "wheel"},       {Type::KeyDown, "key_down"},
-        {Type::KeyUp, "key_up"},             {Type::CancelAll, "cancel_all"},
+        {Type::FingerDown, "finger_down"},     {Type::FingerMove, "finger_move"},
+        {Type::FingerUp, "finger_up"},         {Type::FingerCancel, "finger_cancel"},
+        {Type::MouseButtonDown, "mouse_down"}, {Type::MouseButtonUp, "mouse_up"},
+        {Type::MouseMove, "mouse_move"},       {Type::MouseWheel, "wheel"},
+        {Type::KeyDown, "key_down"},           {Type::KeyUp, "key_up"},
+        {Type::CancelAll, "cancel_all"},
     };
     return s_names;
 }
@@ -237,7 +238,8 @@ std::string Replay::ToJson() const
         {
             Json application = Json::array();
             for (const auto& [kind, value] : frame.application)
-                application.push_back(Json::array({kind == engine::Engine::ApplicationEvent::Pause ? "pause" : "focus", value}));
+                application.push_back(Json::array(
+                    {kind == engine::Engine::ApplicationEvent::Pause ? "pause" : "focus", value}));
             window["application"] = std::move(application);
         }
         if (frame.screen)
@@ -253,12 +255,14 @@ std::string Replay::ToJson() const
               {"screen", {screenWidth, screenHeight}},
               {"tuning", tuningJson},
               {"clock",
-               {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale, clock.frameCount}},
+               {clock.time, clock.unscaledTime, clock.fixedTime, clock.fixedAccumulator, clock.timeScale,
+                clock.frameCount}},
               {"loading_frames", loadingFrames},
               {"transition", {transitionState, transitionTime}},
               {"save", SaveText(save)},
-              {"result", resultState.empty() ? Json(nullptr)
-                                             : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
+              {"result", resultState.empty()
+                             ? Json(nullptr)
+                             : Json{{"state", resultState}, {"score", resultScore}, {"stars", resultStars}}},
               {"frames", std::move(framesJson)}};
     // One frame a line keeps the file readable and diffable.
     std::string text = json.dump();
@@ -299,7 +303,7 @@ Replay Replay::FromJson(const std::string& p_text, const std::string& p_source)
             replay.tuning.emplace_back(key, Float(value));
         const Json& clock = json.at("clock");
         replay.clock = {clock.at(0).get<double>(), clock.at(1).get<double>(), clock.at(2).get<double>(),
-                        clock.at(3).get<double>(), Float(clock.at(4)),          Long(clock.at(5))};
+                        clock.at(3).get<double>(), Float(clock.at(4)),        Long(clock.at(5))};
         replay.loadingFrames = Long(json.at("loading_frames"));
         replay.transitionState = json.at("transition").at(0).get<std::string>();
         replay.transitionTime = Float(json.at("transition").at(1));
@@ -348,7 +352,8 @@ void Replay::Save(const std::filesystem::path& p_file) const
     try
     {
         engine::AtomicFileWriter::Write(
-            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+            p_file,
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     catch (const std::exception& error)
     {

@@ -2,16 +2,15 @@
 
 #include "app/Command.h"
 #include "app/SimTrace.h"
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "game/context/Global.h"
 #include "game/level/Level.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 #include <cmath>
@@ -27,20 +26,23 @@ ReplayRecorder::ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p
 {
     // The run starts from the clock of the load: the first frame after it is the first that
     // its components live through (a screen loaded before the loop has no frame before it).
-    m_listener = m_engine.AddSceneLoadedListener([this](engine::Scene&, engine::LoadSceneMode p_mode) {
-        if (p_mode != engine::LoadSceneMode::Single)
-            return;
-        m_sceneLoaded = true;
-        m_loadClock = m_engine.GetTime().GetClock();
-        m_application.clear(); // the screen before had those
-    });
-    m_engine.SetApplicationEventObserver([this](engine::Engine::ApplicationEvent p_kind, bool p_value) {
-        m_application.emplace_back(p_kind, p_value);
-    });
-    m_engine.GetSubsystem<engine::Input>().SetEventObserver([this](const engine::InputEvent& p_event) {
-        if (m_run && !m_run->frames.empty())
-            m_run->frames.back().events.push_back(p_event);
-    });
+    m_listener = m_engine.AddSceneLoadedListener(
+        [this](engine::Scene&, engine::LoadSceneMode p_mode)
+        {
+            if (p_mode != engine::LoadSceneMode::Single)
+                return;
+            m_sceneLoaded = true;
+            m_loadClock = m_engine.GetTime().GetClock();
+            m_application.clear(); // the screen before had those
+        });
+    m_engine.SetApplicationEventObserver([this](engine::Engine::ApplicationEvent p_kind, bool p_value)
+                                         { m_application.emplace_back(p_kind, p_value); });
+    m_engine.GetSubsystem<engine::Input>().SetEventObserver(
+        [this](const engine::InputEvent& p_event)
+        {
+            if (m_run && !m_run->frames.empty())
+                m_run->frames.back().events.push_back(p_event);
+        });
 }
 
 ReplayRecorder::~ReplayRecorder()
@@ -125,7 +127,8 @@ void ReplayRecorder::Begin()
     if (global == nullptr)
         return;
     Replay run;
-    run.level = std::string(game::CharacterName(global->CurrentCharacter())) + ":" + std::to_string(global->CurrentLevel());
+    run.level = std::string(game::CharacterName(global->CurrentCharacter())) + ":" +
+                std::to_string(global->CurrentLevel());
     run.levelFile = "Levels/level" + std::to_string(global->LevelFileId() + 1);
     run.levelHash = Replay::HashLevel(m_engine.GetResources().TryLoadText(run.levelFile).value_or(""));
     m_screen = ScreenSize();
@@ -157,14 +160,15 @@ void ReplayRecorder::Finish(bool p_complete)
         m_run->resultState = GameStateName(manager->State());
         m_run->resultScore = manager->Score();
         if (game::Level* level = manager->GetLevel())
-            m_run->resultStars = game::GameManager::CalculateStars(m_run->resultScore, level->OneStarTarget,
-                                                                   level->TwoStarTarget, level->ThreeStarTarget);
+            m_run->resultStars = game::GameManager::CalculateStars(
+                m_run->resultScore, level->OneStarTarget, level->TwoStarTarget, level->ThreeStarTarget);
     }
     m_run->Save(m_file);
     if (m_trace && m_traceFile)
         m_trace->WriteTo(*m_traceFile);
-    engine::Log::Write(engine::LogLevel::Info, "replay of " + m_run->level + " written to " + m_file.string() +
-                      (p_complete ? "" : " (the run did not finish)"));
+    engine::Log::Write(engine::LogLevel::Info, "replay of " + m_run->level + " written to " +
+                                                   m_file.string() +
+                                                   (p_complete ? "" : " (the run did not finish)"));
     m_wroteComplete = m_wroteComplete || p_complete;
 }
 

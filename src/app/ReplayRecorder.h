@@ -18,7 +18,7 @@ namespace app
 
 class ReplayRecorder
 {
-public:
+  public:
     /// With p_traceFile, the trace of the run written is kept beside it, in the form of sim --trace.
     ReplayRecorder(engine::Engine& p_engine, std::filesystem::path p_file,
                    std::optional<std::filesystem::path> p_traceFile = std::nullopt);
@@ -32,7 +32,7 @@ public:
     /// After each frame has run.
     void AfterFrame();
 
-private:
+  private:
     void Begin();
     std::pair<int, int> ScreenSize() const;
     void Finish(bool p_complete);
@@ -45,7 +45,7 @@ private:
     /// Pause and focus changes since the last frame: they belong to the next one.
     std::vector<std::pair<engine::Engine::ApplicationEvent, bool>> m_application;
     std::pair<int, int> m_screen; // the screen size the run's last frame had
-    double m_runSeconds = 0.0; // the recorded frame times added up, as the sim adds them
+    double m_runSeconds = 0.0;    // the recorded frame times added up, as the sim adds them
     bool m_sceneLoaded = false;
     engine::Time::Clock m_loadClock;
     bool m_loading = true;

@@ -11,16 +11,15 @@
 #include "app/ScratchDataDir.h"
 #include "app/SimTrace.h"
 #include "app/TouchFeed.h"
-
 #include "content/Content.h"
-#include "content/kit/Fonts.h"
 #include "content/action/ActionLevel.h"
+#include "content/kit/Fonts.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppDirs.h"
-#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RasterCache.h"
@@ -59,14 +58,19 @@ engine::Engine* s_pageEngine = nullptr;
 game::ScreenId ParseScreen(const std::string& p_name)
 {
     static const std::map<std::string, game::ScreenId> s_screens = {
-        {"splash", game::ScreenId::SCREEN_SPLASH},         {"title", game::ScreenId::SCREEN_TITLE},
-        {"levelselect", game::ScreenId::SCREEN_LEVELSELECT}, {"action", game::ScreenId::SCREEN_ACTION},
-        {"gallery", game::ScreenId::SCREEN_COLLECTION},    {"tutorial", game::ScreenId::SCREEN_TUTORIAL},
-        {"editor", game::ScreenId::SCREEN_EDITOR},         {"mylevels", game::ScreenId::SCREEN_CUSTOMLEVELSELECT},
+        {"splash", game::ScreenId::SCREEN_SPLASH},
+        {"title", game::ScreenId::SCREEN_TITLE},
+        {"levelselect", game::ScreenId::SCREEN_LEVELSELECT},
+        {"action", game::ScreenId::SCREEN_ACTION},
+        {"gallery", game::ScreenId::SCREEN_COLLECTION},
+        {"tutorial", game::ScreenId::SCREEN_TUTORIAL},
+        {"editor", game::ScreenId::SCREEN_EDITOR},
+        {"mylevels", game::ScreenId::SCREEN_CUSTOMLEVELSELECT},
     };
     auto it = s_screens.find(p_name);
     if (it == s_screens.end())
-        throw CommandError{"unknown screen \"" + p_name + "\" (splash, title, levelselect, action, gallery, tutorial, editor, mylevels)"};
+        throw CommandError{"unknown screen \"" + p_name +
+                           "\" (splash, title, levelselect, action, gallery, tutorial, editor, mylevels)"};
     return it->second;
 }
 
@@ -81,7 +85,8 @@ void ShowFirstScene(engine::Engine& p_engine, const GameOptions& p_options)
 {
     game::ScreenId screen = p_options.screen ? ParseScreen(*p_options.screen) : game::ScreenId::SCREEN_SPLASH;
     if (screen == game::ScreenId::SCREEN_ACTION)
-        content::PrepareActionLevel(p_engine, content::FindLevelEntry(p_engine, p_options.level.value_or("Tovia:0")));
+        content::PrepareActionLevel(p_engine,
+                                    content::FindLevelEntry(p_engine, p_options.level.value_or("Tovia:0")));
     else if (p_options.level)
         throw CommandError{"--level goes with --screen action"};
     p_engine.LoadScene(static_cast<int>(screen));
@@ -96,7 +101,8 @@ void PrepareEditor(engine::Engine& p_engine, const GameOptions& p_options)
     p_engine.GetSubsystem<game::LevelProver>().SetStepped(StartInProcessProof);
 #else
     p_engine.GetSubsystem<game::LevelProver>().SetProve(
-        LevelFileProver(std::filesystem::read_symlink("/proc/self/exe"), p_engine.GetSubsystem<engine::Storage>().CacheDir() / "proofs"));
+        LevelFileProver(std::filesystem::read_symlink("/proc/self/exe"),
+                        p_engine.GetSubsystem<engine::Storage>().CacheDir() / "proofs"));
 #endif
     if (!p_options.editFile)
         return;
@@ -113,7 +119,8 @@ void KeepRastersOnDisk(const engine::DirSettings& p_dirs)
 {
     try
     {
-        engine::RasterCache::SetDirectory(engine::AppDirs::Ensure(engine::AppDirs::CacheFolder(p_dirs)) / "rasters");
+        engine::RasterCache::SetDirectory(engine::AppDirs::Ensure(engine::AppDirs::CacheFolder(p_dirs)) /
+                                          "rasters");
     }
     catch (const std::exception& error)
     {
@@ -133,9 +140,11 @@ void EndWithProcess(engine::Engine& p_engine)
 /// its crowd by then, and start-up is over).
 std::string FrameWorkLine(std::vector<double> p_milliseconds)
 {
-    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2), p_milliseconds.end());
+    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2),
+                             p_milliseconds.end());
     std::sort(late.begin(), late.end());
-    auto at = [&](double p_quantile) { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
+    auto at = [&](double p_quantile)
+    { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
     return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
            " p95_ms=" + std::to_string(at(0.95));
 }
@@ -145,7 +154,7 @@ std::string FrameWorkLine(std::vector<double> p_milliseconds)
 /// be written stops the game before its window opens.
 class FrameWatch
 {
-public:
+  public:
     explicit FrameWatch(const GameOptions& p_options) : m_readoutWanted(p_options.debug)
     {
         if (p_options.stats)
@@ -158,13 +167,15 @@ public:
     /// Hands p_loop each presented frame; with --debug, returns the readout drawn over
     /// p_engine's frames, which the caller keeps while the loop runs (and no longer than
     /// p_engine).
-    std::unique_ptr<engine::ui::FrameRateReadout> Attach(engine::Engine& p_engine, engine::WindowedLoopSettings& p_loop)
+    std::unique_ptr<engine::ui::FrameRateReadout> Attach(engine::Engine& p_engine,
+                                                         engine::WindowedLoopSettings& p_loop)
     {
         std::unique_ptr<engine::ui::FrameRateReadout> readout;
         if (m_readoutWanted)
             readout = std::make_unique<engine::ui::FrameRateReadout>(p_engine, content::TitleFont());
         if (m_stats || readout || m_frameWorkFrames > 0)
-            p_loop.afterPresent = [this, shown = readout.get()](const engine::FrameTiming& p_timing) {
+            p_loop.afterPresent = [this, shown = readout.get()](const engine::FrameTiming& p_timing)
+            {
                 if (m_stats)
                     m_stats->Write(p_timing);
                 if (shown != nullptr)
@@ -179,7 +190,7 @@ public:
         return readout;
     }
 
-private:
+  private:
     bool m_readoutWanted;
     std::unique_ptr<FrameStats> m_stats;
     long m_frameWorkFrames = 0;
@@ -205,7 +216,7 @@ engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 /// The automatic player of the current run; a new run (a new run controller) gets a new one.
 class WindowAutoPlayer
 {
-public:
+  public:
     explicit WindowAutoPlayer(const GameOptions& p_options) : m_options(p_options) {}
 
     void AfterFrame(engine::Engine& p_engine, engine::Window& p_window)
@@ -230,7 +241,7 @@ public:
             PushTouchEvents(p_window, m_player->Update(p_engine, manager, p_engine.GetTime().UnscaledTime()));
     }
 
-private:
+  private:
     const GameOptions& m_options;
     game::GameManager* m_manager = nullptr;
     std::unique_ptr<game::TouchPlayer> m_player;
@@ -252,7 +263,6 @@ struct GameWindowRun
     std::unique_ptr<ReplayRecorder> recorder;
     WindowAutoPlayer autoPlayer;
 };
-
 
 /// The replay's level on the action screen, from its recorded clock, inside its recorded
 /// screen change.
@@ -303,7 +313,8 @@ int ShowReplay(const GameOptions& p_options)
     engine::Storage& storage = engine.GetSubsystem<engine::Storage>();
     storage.SetDirSettings(dirs);
     if (!scratch)
-        engine::Log::Info("the replay writes its recorded save and settings into ", storage.DataDir().string());
+        engine::Log::Info("the replay writes its recorded save and settings into ",
+                          storage.DataDir().string());
     replay.ApplySettings(storage);
     OpenRecordedLevel(engine, replay, p_options);
 
@@ -318,10 +329,12 @@ int ShowReplay(const GameOptions& p_options)
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
     auto readout = watch.Attach(engine, loop);
     loop.takePlatformInput = [&] { return next >= replay.frames.size(); };
-    loop.beforeFrame = [&](double p_seconds) {
+    loop.beforeFrame = [&](double p_seconds)
+    {
         if (next >= replay.frames.size())
             return p_seconds;
-        if (static_cast<long>(next) == replay.loadingFrames && game::ScreenManager::Instance(engine) != nullptr)
+        if (static_cast<long>(next) == replay.loadingFrames &&
+            game::ScreenManager::Instance(engine) != nullptr)
             game::ScreenManager::Instance(engine)->EndLoadLevel();
         const ReplayFrame& frame = replay.frames[next++];
         frame.Apply(engine);
@@ -330,11 +343,13 @@ int ShowReplay(const GameOptions& p_options)
     };
     bool ended = false;
     size_t firstDifference = 0;
-    loop.afterFrame = [&] {
+    loop.afterFrame = [&]
+    {
         if (ended || next == 0)
             return;
         game::GameManager* manager = game::GameManager::Instance(engine);
-        std::uint64_t hash = manager != nullptr ? trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds) : 0;
+        std::uint64_t hash =
+            manager != nullptr ? trace->Frame(engine, *manager, static_cast<long>(next), shownSeconds) : 0;
         if (firstDifference == 0 && hash != replay.frames[next - 1].traceHash)
             firstDifference = next;
         // The recording ends at its last frame (or the results): so does the trace.
@@ -342,7 +357,7 @@ int ShowReplay(const GameOptions& p_options)
                 (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS);
         if (ended)
             engine::Log::Write(firstDifference == 0 && next == replay.frames.size() ? engine::LogLevel::Info
-                                                                                     : engine::LogLevel::Error,
+                                                                                    : engine::LogLevel::Error,
                                firstDifference != 0 ? "the replay parts from its recording at frame " +
                                                           std::to_string(firstDifference)
                                : next == replay.frames.size()
@@ -440,21 +455,25 @@ int RunGameWindow(const GameOptions& p_options)
     ShowFirstScene(engine, p_options);
     engine::WindowedLoopSettings loop = LoopSettings(p_options);
     // The benchmark comparing the desktop with the browser reads the frames' work from a line.
-    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK"); work != nullptr && *work != '\0' && loop.maxFrames > 0)
+    if (const char* work = std::getenv("CHALKDASH_FRAME_WORK");
+        work != nullptr && *work != '\0' && loop.maxFrames > 0)
         run->watch->PrintFrameWorkAfter(loop.maxFrames);
     run->readout = run->watch->Attach(engine, loop);
     if (p_options.record)
         run->recorder = std::make_unique<ReplayRecorder>(engine, *p_options.record, p_options.trace);
     GameWindowRun* state = run.get();
-    loop.beforeFrame = [state](double p_seconds) {
+    loop.beforeFrame = [state](double p_seconds)
+    {
         if (state->recorder)
             state->recorder->BeforeFrame(p_seconds);
         return p_seconds;
     };
     // Start-up benchmarks time the launch to this line.
-    if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE"); notice != nullptr && *notice != '\0')
+    if (const char* notice = std::getenv("CHALKDASH_FIRST_FRAME_NOTICE");
+        notice != nullptr && *notice != '\0')
         loop.afterFirstPresent = [] { std::cout << "first frame" << std::endl; };
-    loop.afterFrame = [state] {
+    loop.afterFrame = [state]
+    {
         if (state->recorder)
             state->recorder->AfterFrame();
         if (state->options.autoplay)

@@ -5,7 +5,6 @@
 #include "app/CommandFiles.h"
 #include "app/GameOptions.h"
 #include "app/NumberOption.h"
-
 #include "engine/core/HeadlessLoop.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -17,9 +16,9 @@
 #include "engine/render/WindowedLoop.h"
 
 #include <cmath>
-#include <tuple>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 namespace app
 {
@@ -36,7 +35,7 @@ float Ground(float p_x)
 // Walks right along the wavy line and wraps around at the right edge.
 class SampleRunner final : public Component
 {
-public:
+  public:
     explicit SampleRunner(float p_speed) : m_speed(p_speed) {}
     void Update() override
     {
@@ -44,29 +43,33 @@ public:
         p.x += m_speed * GetTime().DeltaTime();
         if (p.x > 9.5f)
             p.x = -9.5f;
-        float bob = 0.08f * std::fabs(std::sin(static_cast<float>(GetTime().TimeSinceStart()) * 9.0f + m_speed));
+        float bob =
+            0.08f * std::fabs(std::sin(static_cast<float>(GetTime().TimeSinceStart()) * 9.0f + m_speed));
         GetTransform().SetPosition({p.x, Ground(p.x) + 0.55f + bob, p.z});
         GetTransform().SetRotation(std::atan(0.42f * std::cos(p.x * 0.7f)) * RAD2DEG); // lean with the slope
     }
 
-private:
+  private:
     float m_speed;
 };
 
 class Spinner final : public Component
 {
-public:
+  public:
     explicit Spinner(float p_degreesPerSecond) : m_speed(p_degreesPerSecond) {}
-    void Update() override { GetTransform().SetLocalRotation(GetTransform().LocalRotation() + m_speed * GetTime().DeltaTime()); }
+    void Update() override
+    {
+        GetTransform().SetLocalRotation(GetTransform().LocalRotation() + m_speed * GetTime().DeltaTime());
+    }
 
-private:
+  private:
     float m_speed;
 };
 
 // A tap (or click) pops a burst where it lands; the back key quits.
 class TapBursts final : public Component
 {
-public:
+  public:
     explicit TapBursts(ParticleSystem& p_burst) : m_burst(&p_burst) {}
     void Update() override
     {
@@ -85,17 +88,18 @@ public:
             }
     }
 
-private:
+  private:
     Ref<ParticleSystem> m_burst;
 };
 
-SpritePtr Art(const std::filesystem::path& p_folder, const std::string& p_file, float p_pixelsPerUnit = 100.0f,
-              Vec2 p_pivot = {0.5f, 0.5f})
+SpritePtr Art(const std::filesystem::path& p_folder, const std::string& p_file,
+              float p_pixelsPerUnit = 100.0f, Vec2 p_pivot = {0.5f, 0.5f})
 {
     return Sprite::Create(Texture::LoadFile(p_folder / p_file), p_pivot, p_pixelsPerUnit);
 }
 
-SpriteRenderer& AddSprite(Engine& p_engine, const std::string& p_name, SpritePtr p_sprite, Vec3 p_position, int p_order)
+SpriteRenderer& AddSprite(Engine& p_engine, const std::string& p_name, SpritePtr p_sprite, Vec3 p_position,
+                          int p_order)
 {
     GameObject& object = p_engine.CreateObject(p_name);
     object.GetTransform().SetPosition(p_position);
@@ -119,7 +123,8 @@ SampleOptions ParseSampleOptions(const CommandLine& p_line)
     const auto& args = p_line.args;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        auto value = [&]() -> const std::string& {
+        auto value = [&]() -> const std::string&
+        {
             if (i + 1 >= args.size())
                 throw CommandError{"sample: " + args[i] + " needs a value"};
             return args[++i];
@@ -131,7 +136,8 @@ SampleOptions ParseSampleOptions(const CommandLine& p_line)
         else if (args[i] == "--art")
             options.art = value();
         else if (args[i] == "--size")
-            std::tie(options.width, options.height) = NumberOption::Size("--size", value(), 1, 1, MAX_SAMPLE_SIDE);
+            std::tie(options.width, options.height) =
+                NumberOption::Size("--size", value(), 1, 1, MAX_SAMPLE_SIDE);
         else
             throw CommandError{"sample: unknown argument \"" + args[i] + "\""};
     }
@@ -167,8 +173,9 @@ int RunSample(const CommandLine& p_line)
     return 0;
 }
 
-const CommandRegistration s_sample{{"sample", "sample [--screenshot FILE] [--frames N] [--size WxH] [--art DIR]",
-                                    "draw the render sample in the window, or headless into a PNG", RunSample}};
+const CommandRegistration s_sample{
+    {"sample", "sample [--screenshot FILE] [--frames N] [--size WxH] [--art DIR]",
+     "draw the render sample in the window, or headless into a PNG", RunSample}};
 } // namespace
 
 std::filesystem::path SampleArtFolder()
@@ -191,8 +198,9 @@ void AddLine(Engine& p_engine)
     }
     line.SetPositions(std::move(points));
     line.SetWidth(0.12f, 0.24f);
-    line.SetColorGradient(Gradient({{Color::Hex(0x6FD3FF), 0.0f}, {Color::Hex(0xFF7EB6), 0.5f}, {Color::Hex(0xFFE66D), 1.0f}},
-                                   {{0.35f, 0.0f}, {1.0f, 0.4f}, {1.0f, 1.0f}}));
+    line.SetColorGradient(
+        Gradient({{Color::Hex(0x6FD3FF), 0.0f}, {Color::Hex(0xFF7EB6), 0.5f}, {Color::Hex(0xFFE66D), 1.0f}},
+                 {{0.35f, 0.0f}, {1.0f, 0.4f}, {1.0f, 1.0f}}));
     line.SetSortingOrder(5);
 }
 
@@ -203,7 +211,8 @@ void AddRunners(Engine& p_engine, const std::filesystem::path& p_art)
     const float starts[] = {-7.0f, -4.5f, -2.0f, 1.0f, 3.5f};
     for (int i = 0; i < 5; ++i)
     {
-        SpriteRenderer& figure = AddSprite(p_engine, "Runner", runner, {starts[i], Ground(starts[i]) + 0.55f, 0.0f}, 10);
+        SpriteRenderer& figure =
+            AddSprite(p_engine, "Runner", runner, {starts[i], Ground(starts[i]) + 0.55f, 0.0f}, 10);
         figure.GetGameObject().AddComponent<SampleRunner>(1.2f + 0.25f * static_cast<float>(i));
         if (i == 1)
             figure.SetFlipX(true);
@@ -235,7 +244,8 @@ void AddPods(Engine& p_engine, const std::filesystem::path& p_art)
     fountain.gravityModifier = 0.5f;
     fountain.simulationSpace = ParticleSimulationSpace::World;
     fountain.startColor = Color::Hex(0xFFE66D);
-    fountain.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::Hex(0xFF8A3D), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    fountain.colorOverLifetime =
+        Gradient({{Color::White(), 0.0f}, {Color::Hex(0xFF8A3D), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
     fountain.endSizeMultiplier = 0.3f;
     fountainObject.AddComponent<ParticleSystem>(fountain).SetSortingOrder(20);
 }
@@ -258,7 +268,8 @@ void AddStars(Engine& p_engine, const std::filesystem::path& p_art)
     glow.shapeAngle = 360.0f;
     glow.shapeRadius = 0.4f;
     glow.startColor = Color::Hex(0xFFF4B0, 0.5f);
-    glow.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}}, {{0.0f, 0.0f}, {1.0f, 0.3f}, {0.0f, 1.0f}});
+    glow.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}},
+                                      {{0.0f, 0.0f}, {1.0f, 0.3f}, {0.0f, 1.0f}});
     glow.endSizeMultiplier = 2.0f;
     glowObject.AddComponent<ParticleSystem>(glow).SetSortingOrder(11);
 }
@@ -277,7 +288,8 @@ void AddBursts(Engine& p_engine)
     ring.startSize = 0.16f;
     ring.shapeAngle = 360.0f;
     ring.startColor = Color::Hex(0xFF7EB6);
-    ring.colorOverLifetime = Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    ring.colorOverLifetime =
+        Gradient({{Color::White(), 0.0f}, {Color::White(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
     ringObject.AddComponent<ParticleSystem>(ring).SetSortingOrder(20);
 
     GameObject& tapObject = p_engine.CreateObject("Tap Burst");
@@ -304,7 +316,8 @@ void BuildSampleScene(Engine& p_engine, const std::filesystem::path& p_art)
     camera.SetBackgroundColor(Color::Hex(0x22382B));
 
     // The board: one tile repeated well past any window shape.
-    SpriteRenderer& board = AddSprite(p_engine, "Board", Art(p_art, "chalk_tile.svg"), {0.0f, 0.0f, 5.0f}, -100);
+    SpriteRenderer& board =
+        AddSprite(p_engine, "Board", Art(p_art, "chalk_tile.svg"), {0.0f, 0.0f, 5.0f}, -100);
     board.SetDrawMode(SpriteDrawMode::Tiled);
     board.SetSize({40.0f, 12.0f});
 

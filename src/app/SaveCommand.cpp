@@ -128,7 +128,8 @@ void WriteSave(const std::string& p_file, const SaveData::SaveDataFile& p_data)
     // A game playing on that folder would save over this file, or this over its progress.
     std::filesystem::path folder = std::filesystem::path(p_file).parent_path();
     if (engine::DataFolder::IsBusy(folder.empty() ? "." : folder))
-        throw app::CommandError{p_file + ": not written, " + engine::DataFolder::BusyMessage(folder.empty() ? "." : folder)};
+        throw app::CommandError{p_file + ": not written, " +
+                                engine::DataFolder::BusyMessage(folder.empty() ? "." : folder)};
     try
     {
         engine::AtomicFileWriter::Write(p_file, game::SaveDataSerializer::Serialize(p_data));

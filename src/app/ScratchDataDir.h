@@ -12,7 +12,7 @@ namespace app
 
 class ScratchDataDir
 {
-public:
+  public:
     /// p_asked: what the command line and the environment ask for. p_always false: a data
     /// directory asked for (--data-dir, CHALKDASH_DATA_DIR) is used as given, unless a game
     /// window is playing on it. True: the scratch directory is used whatever was asked for.
@@ -25,7 +25,7 @@ public:
     /// What the run's engines' storage is to read.
     const engine::DirSettings& Settings() const { return m_settings; }
 
-private:
+  private:
     std::filesystem::path m_dir;
     engine::DirSettings m_settings;
 };

@@ -3,7 +3,6 @@
 #include "app/Command.h"
 #include "app/CommandFiles.h"
 #include "app/ScratchDataDir.h"
-
 #include "content/Content.h"
 #include "content/tour/LayoutCheck.h"
 #include "content/tour/ScreenTour.h"
@@ -25,15 +24,17 @@ using app::CommandError;
 
 const char* USAGE = "usage: chalkdash shots DIR [--shape NAME]... [--view NAME]... [--height PIXELS]";
 
-template <typename T> std::vector<T> Pick(const std::vector<T>& p_all, const std::vector<std::string>& p_names,
-                                          const std::string& p_kind, std::string (*p_name)(const T&))
+template <typename T>
+std::vector<T> Pick(const std::vector<T>& p_all, const std::vector<std::string>& p_names,
+                    const std::string& p_kind, std::string (*p_name)(const T&))
 {
     if (p_names.empty())
         return p_all;
     std::vector<T> picked;
     for (const std::string& name : p_names)
     {
-        auto it = std::find_if(p_all.begin(), p_all.end(), [&](const T& p_item) { return p_name(p_item) == name; });
+        auto it =
+            std::find_if(p_all.begin(), p_all.end(), [&](const T& p_item) { return p_name(p_item) == name; });
         if (it == p_all.end())
             throw CommandError{"no " + p_kind + " \"" + name + "\"\n" + USAGE};
         picked.push_back(*it);
@@ -49,7 +50,8 @@ int RunShots(const app::CommandLine& p_command)
     const auto& args = p_command.args;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (i + 1 >= args.size())
                 throw CommandError{"option " + args[i] + " needs a value\n" + USAGE};
             return args[++i];
@@ -63,7 +65,8 @@ int RunShots(const app::CommandLine& p_command)
             std::string text = value();
             height = std::atoi(text.c_str());
             if (height < 240 || height > 4320 || std::to_string(height) != text)
-                throw CommandError{"--height takes a number of pixels from 240 to 4320, not \"" + text + "\""};
+                throw CommandError{"--height takes a number of pixels from 240 to 4320, not \"" + text +
+                                   "\""};
         }
         else if (!out && !args[i].starts_with("--"))
             out = args[i];
@@ -77,7 +80,8 @@ int RunShots(const app::CommandLine& p_command)
     if (height > 0)
         for (content::TourShape& shape : shapes)
         {
-            shape.width = static_cast<int>(std::lround(static_cast<double>(shape.width) * height / shape.height));
+            shape.width =
+                static_cast<int>(std::lround(static_cast<double>(shape.width) * height / shape.height));
             shape.height = height;
         }
     auto views = Pick<std::string>(content::TourViews(), viewNames, "view",
@@ -114,7 +118,8 @@ int RunShots(const app::CommandLine& p_command)
             for (const std::string& fault : faults)
                 std::cout << "  " << fault << '\n';
         }
-    std::cout << views.size() * shapes.size() << " screenshots, " << faultCount << " layout faults" << std::endl;
+    std::cout << views.size() * shapes.size() << " screenshots, " << faultCount << " layout faults"
+              << std::endl;
     return 0;
 }
 

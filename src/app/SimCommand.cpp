@@ -9,13 +9,12 @@
 #include "app/SimTrace.h"
 #include "app/StrokeFile.h"
 #include "app/TouchFeed.h"
-#include "engine/core/FloatChars.h"
-
 #include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FloatChars.h"
+#include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -24,13 +23,13 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RoughPlayer.h"
 #include "game/common/GameTypes.h"
+#include "game/context/DataAssets.h"
+#include "game/context/LevelInfoObject.h"
+#include "game/hud/FastForward.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/StageSerializer.h"
-#include "game/context/DataAssets.h"
-#include "game/hud/FastForward.h"
 #include "game/run/GameManager.h"
-#include "game/context/LevelInfoObject.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/ScreenManager.h"
@@ -55,8 +54,8 @@
 namespace
 {
 namespace fs = std::filesystem;
-using app::Json;
 using app::CommandError;
+using app::Json;
 using app::SimOptions;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
@@ -89,7 +88,6 @@ void CheckLevelText(const std::string& p_text, const std::string& p_source)
     }
 }
 
-
 std::vector<app::SimStroke> ReadStrokes(const fs::path& p_file)
 {
     std::vector<app::SimStroke> strokes;
@@ -98,7 +96,6 @@ std::vector<app::SimStroke> ReadStrokes(const fs::path& p_file)
     return strokes;
 }
 
-
 // What the run has come to, as the outcome line prints it.
 Json Observe(const game::GameManager& p_manager)
 {
@@ -106,9 +103,10 @@ Json Observe(const game::GameManager& p_manager)
     game::Stickman* lead = crowd != nullptr ? crowd->Lead() : nullptr;
     const game::Level* level = p_manager.GetLevel();
     int score = p_manager.Score();
-    int stars = level != nullptr ? game::GameManager::CalculateStars(score, level->OneStarTarget, level->TwoStarTarget,
-                                                                      level->ThreeStarTarget)
-                                 : 0;
+    int stars = level != nullptr
+                    ? game::GameManager::CalculateStars(score, level->OneStarTarget, level->TwoStarTarget,
+                                                        level->ThreeStarTarget)
+                    : 0;
     return Json{{"state", app::GameStateName(p_manager.State())},
                 {"score", score},
                 {"stars", stars},
@@ -178,7 +176,8 @@ void SimRun::FindEntry(engine::Engine& p_engine, game::LevelInfoObject& p_fileEn
         std::string resource = "Levels/level" + std::to_string(m_entry->LevelFileId + 1);
         std::optional<std::string> text = p_engine.GetResources().TryLoadText(resource);
         if (!text)
-            throw CommandError{"level \"" + *m_options.level + "\": its level file " + resource + " does not exist"};
+            throw CommandError{"level \"" + *m_options.level + "\": its level file " + resource +
+                               " does not exist"};
         CheckLevelText(*text, resource);
         if (m_replay)
             m_replay->CheckLevel(*text);
@@ -231,10 +230,12 @@ void SimRun::OpenLevel(engine::Engine& p_engine)
 
 void SimRun::FeedAutoPlayer(engine::Engine& p_engine, engine::Input& p_input)
 {
-    std::vector<game::TouchAction> touches = m_autoPlayer->Update(p_engine, game::GameManager::Instance(p_engine), m_now);
+    std::vector<game::TouchAction> touches =
+        m_autoPlayer->Update(p_engine, game::GameManager::Instance(p_engine), m_now);
     for (const game::TouchAction& touch : touches)
         if (touch.phase == game::TouchAction::Phase::Down)
-            m_written.push_back({{"t", std::max(m_now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
+            m_written.push_back(
+                {{"t", std::max(m_now - FRAME_SECONDS * 0.5, 0.0)}, {"points", Json::array()}});
     for (const game::TouchAction& touch : touches)
         if (touch.phase != game::TouchAction::Phase::Up && !m_written.empty())
             m_written.back()["points"].push_back({FloatText(touch.world.x), FloatText(touch.world.y)});
@@ -252,7 +253,8 @@ void SimRun::FeedStrokes(engine::Camera& p_camera, engine::Input& p_input)
         auto finger = static_cast<std::int64_t>(s + 1);
         if (stroke.next >= stroke.points.size())
         {
-            engine::Vec3 at = p_camera.WorldToScreenPoint({stroke.points.back().x, stroke.points.back().y, 0.0f});
+            engine::Vec3 at =
+                p_camera.WorldToScreenPoint({stroke.points.back().x, stroke.points.back().y, 0.0f});
             p_input.InjectFingerUp(finger, at.XY());
             stroke.done = true;
             continue;
@@ -280,7 +282,8 @@ bool SimRun::RequestScreenshots(engine::RenderSystem& p_render, bool& p_pending)
             // Drawing in software is slow: the target exists only for the frames shown.
             if (!p_render.HasTarget())
                 p_render.CreateOffscreenTarget(m_screenWidth, m_screenHeight);
-            p_render.RequestScreenshot(*m_options.out / (m_shotStem + "_" + Shortest(m_options.screenshotsAt[i]) + "s.png"));
+            p_render.RequestScreenshot(*m_options.out /
+                                       (m_shotStem + "_" + Shortest(m_options.screenshotsAt[i]) + "s.png"));
             m_shotTaken[i] = true;
             shotNow = true;
         }
@@ -317,8 +320,10 @@ bool SimRun::AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_sk
         p_skip = true;
         return m_manager == nullptr || !p_shotPending;
     }
-    std::uint64_t hash = m_trace && m_manager != nullptr ? m_trace->Frame(p_engine, *m_manager, m_frames, m_now) : 0;
-    if (m_replay && m_firstDifference == 0 && hash != m_replay->frames[static_cast<size_t>(m_frames - 1)].traceHash)
+    std::uint64_t hash =
+        m_trace && m_manager != nullptr ? m_trace->Frame(p_engine, *m_manager, m_frames, m_now) : 0;
+    if (m_replay && m_firstDifference == 0 &&
+        hash != m_replay->frames[static_cast<size_t>(m_frames - 1)].traceHash)
         m_firstDifference = m_frames;
     if (m_manager == nullptr)
     {
@@ -327,7 +332,8 @@ bool SimRun::AfterFrame(engine::Engine& p_engine, bool p_shotPending, bool& p_sk
         m_playedSeconds = m_now;
         return true;
     }
-    if (!m_pressedSpeed && m_options.speed != 1 && m_manager->State() == game::GameManager::GameState::GAME_RUNNING)
+    if (!m_pressedSpeed && m_options.speed != 1 &&
+        m_manager->State() == game::GameManager::GameState::GAME_RUNNING)
     {
         m_pressedSpeed = true;
         PressFastForward(p_engine, m_options.speed);
@@ -349,7 +355,8 @@ void SimRun::PlayFrames(engine::Engine& p_engine)
     // without input, outside the outcome and the comparison.
     m_recordedFrames = m_replay ? static_cast<long>(m_replay->frames.size()) : 0;
     const long runFrames = static_cast<long>(std::ceil(m_options.maxSeconds / FRAME_SECONDS - 1e-9));
-    const long maxFrames = m_replay ? m_recordedFrames + (m_options.screenshotsAt.empty() ? 0 : runFrames) : runFrames;
+    const long maxFrames =
+        m_replay ? m_recordedFrames + (m_options.screenshotsAt.empty() ? 0 : runFrames) : runFrames;
     // Uneven frames are longer than steady ones: the clock bounds their run.
     while (m_frames < maxFrames && (m_options.frameTimes.Steady() || m_now < m_options.maxSeconds))
     {
@@ -402,8 +409,8 @@ int SimRun::Run()
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     for (size_t i = 0; i < m_options.screenshotsAt.size(); ++i)
         if (!m_shotTaken[i])
-            std::cerr << "no screenshot at " << Shortest(m_options.screenshotsAt[i]) << " s: the run ended at "
-                      << Shortest(Milliseconds(m_now)) << " s" << std::endl;
+            std::cerr << "no screenshot at " << Shortest(m_options.screenshotsAt[i])
+                      << " s: the run ended at " << Shortest(Milliseconds(m_now)) << " s" << std::endl;
     if (!m_outcome)
         throw CommandError{"the run did not start"};
     Json result = Result(wallSeconds);
@@ -428,11 +435,13 @@ int RunSim(const app::CommandLine& p_command)
 
 app::CommandRegistration s_registration{
     {"sim",
-     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay [rough [--seed N]] "
+     "sim (--level C:S | --level-file PATH --character NAME | --replay FILE) [--strokes FILE | --autoplay "
+     "[rough [--seed N]] "
      "[--write-strokes FILE]] "
      "[--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] "
      "[--screenshot-at S]... [--out DIR] [--trace FILE]",
-     "run a level headless at 60 frames a second (or uneven frame times) with scripted strokes, the automatic player or a replay, "
+     "run a level headless at 60 frames a second (or uneven frame times) with scripted strokes, the "
+     "automatic player or a replay, "
      "print the outcome as JSON",
      RunSim}};
 

@@ -13,7 +13,9 @@ namespace app
 namespace
 {
 const char* USAGE = "usage: chalkdash sim (--level CHARACTER:STAGE | --level-file PATH --character NAME) "
-                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] [--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] [--screenshot-at S]... [--out DIR] [--trace FILE]";
+                    "[--strokes FILE | --autoplay [rough [--seed N]] [--write-strokes FILE] | --replay FILE] "
+                    "[--frame-times steady|jitter[:SEED]] [--speed 1|2|3] [--max-seconds S] [--size WxH] "
+                    "[--screenshot-at S]... [--out DIR] [--trace FILE]";
 
 // A day of play bounds every run, so frame counts stay far inside a long.
 double ParseSeconds(const std::string& p_option, const std::string& p_text)
@@ -58,7 +60,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
     for (size_t i = 0; i < p_args.size(); ++i)
     {
         const std::string& arg = p_args[i];
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (i + 1 >= p_args.size())
                 throw CommandError{"option " + arg + " needs a value\n" + USAGE};
             return p_args[++i];
@@ -85,7 +88,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& p_args)
         else if (arg == "--replay")
             options.replay = value();
         else if (arg == "--speed")
-            options.speed = static_cast<int>(app::NumberOption::Integer(arg, value(), 1, engine::Time::MAXIMUM_SPEED));
+            options.speed =
+                static_cast<int>(app::NumberOption::Integer(arg, value(), 1, engine::Time::MAXIMUM_SPEED));
         else if (arg == "--max-seconds")
             options.maxSeconds = ParseSeconds(arg, value());
         else if (arg == "--screenshot-at")

@@ -1,6 +1,5 @@
-#include "app/SimRun.h"
-
 #include "app/Command.h"
+#include "app/SimRun.h"
 #include "engine/core/FloatChars.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -63,12 +62,13 @@ void SimRun::AddPlayerFields(Json& p_result) const
     {
         game::AutoPlayer::Stats stats = full->GetStats();
         p_result["run_up_seconds"] = Milliseconds(stats.runUpSeconds);
-        p_result["shortest_warning_seconds"] =
-            std::isfinite(stats.shortestWarningSeconds) ? Json(Milliseconds(stats.shortestWarningSeconds)) : Json(nullptr);
+        p_result["shortest_warning_seconds"] = std::isfinite(stats.shortestWarningSeconds)
+                                                   ? Json(Milliseconds(stats.shortestWarningSeconds))
+                                                   : Json(nullptr);
         // The place's column in the level file (the frame's first child marks column 0), for
         // whoever moves it.
-        if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr && level->GetTransform().ChildCount() > 0 &&
-            level->GetTransform().GetChild(0).ChildCount() > 0)
+        if (std::isfinite(stats.shortestWarningSeconds) && level != nullptr &&
+            level->GetTransform().ChildCount() > 0 && level->GetTransform().GetChild(0).ChildCount() > 0)
         {
             float origin = level->GetTransform().GetChild(0).GetChild(0).Position().x;
             p_result["shortest_warning_column"] =
@@ -93,18 +93,22 @@ void SimRun::WriteStrokes() const
     {
         std::string points;
         for (const Json& point : stroke["points"])
-            points += (points.empty() ? "[" : ",[") + point[0].get<std::string>() + "," + point[1].get<std::string>() + "]";
-        text += (text.empty() ? "[\n" : ",\n") + std::string("{\"t\":") + Json(stroke["t"]).dump() + ",\"points\":[" + points + "]}";
+            points += (points.empty() ? "[" : ",[") + point[0].get<std::string>() + "," +
+                      point[1].get<std::string>() + "]";
+        text += (text.empty() ? "[\n" : ",\n") + std::string("{\"t\":") + Json(stroke["t"]).dump() +
+                ",\"points\":[" + points + "]}";
     }
     text += text.empty() ? "[]\n" : "\n]\n";
     try
     {
-        engine::AtomicFileWriter::Write(*m_options.writeStrokes,
-                                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        engine::AtomicFileWriter::Write(
+            *m_options.writeStrokes,
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     catch (const std::exception& error)
     {
-        throw CommandError{m_options.writeStrokes->string() + ": the strokes cannot be written (" + error.what() + ")"};
+        throw CommandError{m_options.writeStrokes->string() + ": the strokes cannot be written (" +
+                           error.what() + ")"};
     }
 }
 
@@ -113,13 +117,17 @@ int SimRun::ReportReplay(Json& p_result) const
 {
     Json recorded{{"frames", m_recordedFrames}};
     if (!m_replay->resultState.empty())
-        recorded.update({{"state", m_replay->resultState}, {"score", m_replay->resultScore}, {"stars", m_replay->resultStars}});
+        recorded.update({{"state", m_replay->resultState},
+                         {"score", m_replay->resultScore},
+                         {"stars", m_replay->resultStars}});
     // A run recorded to its results plays to the same results on the same frame; one cut
     // short plays all its frames without reaching them.
-    bool sameEnd = m_replay->resultState.empty()
-                       ? p_result["state"] != app::GameStateName(game::GameManager::GameState::GAME_RESULTS) || m_leftScreen
-                       : p_result["state"] == m_replay->resultState && p_result["score"] == m_replay->resultScore &&
-                             p_result["stars"] == m_replay->resultStars;
+    bool sameEnd =
+        m_replay->resultState.empty()
+            ? p_result["state"] != app::GameStateName(game::GameManager::GameState::GAME_RESULTS) ||
+                  m_leftScreen
+            : p_result["state"] == m_replay->resultState && p_result["score"] == m_replay->resultScore &&
+                  p_result["stars"] == m_replay->resultStars;
     bool matches = m_playedFrames == m_recordedFrames && m_firstDifference == 0 && sameEnd;
     p_result["recorded"] = recorded;
     p_result["first_difference"] = m_firstDifference != 0 ? Json(m_firstDifference) : Json(nullptr);
@@ -132,11 +140,11 @@ int SimRun::ReportReplay(Json& p_result) const
     if (m_firstDifference != 0)
         std::cerr << ", the runners part from the recording at frame " << m_firstDifference;
     if (!sameEnd)
-        std::cerr << ", the run ended " << p_result["state"].get<std::string>() << " with score " << p_result["score"]
-                  << " where the recording ended "
-                  << (m_replay->resultState.empty() ? std::string("before the results")
-                                                    : m_replay->resultState + " with score " +
-                                                          std::to_string(m_replay->resultScore));
+        std::cerr << ", the run ended " << p_result["state"].get<std::string>() << " with score "
+                  << p_result["score"] << " where the recording ended "
+                  << (m_replay->resultState.empty()
+                          ? std::string("before the results")
+                          : m_replay->resultState + " with score " + std::to_string(m_replay->resultScore));
     std::cerr << std::endl;
     return REPLAY_MISMATCH_EXIT;
 }

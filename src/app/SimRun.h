@@ -8,9 +8,8 @@
 #include "engine/core/Math.h"
 #include "game/autoplay/TouchPlayer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +46,15 @@ struct SimStroke
 // One run of sim: its inputs, the engine it runs in, the frame loop and the outcome line.
 class SimRun
 {
-public:
-    SimRun(SimOptions p_options, engine::DirSettings p_dirs) : m_options(std::move(p_options)), m_dirs(std::move(p_dirs)) {}
+  public:
+    SimRun(SimOptions p_options, engine::DirSettings p_dirs)
+        : m_options(std::move(p_options)), m_dirs(std::move(p_dirs))
+    {
+    }
 
     int Run();
 
-private:
+  private:
     void ReadInputs();
     void StartEngine(engine::Engine& p_engine);
     void FindEntry(engine::Engine& p_engine, game::LevelInfoObject& p_fileEntry);

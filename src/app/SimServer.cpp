@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string_view>
-
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +24,8 @@ int s_server = -1;
 // Requests are the arguments NUL-separated, in one datagram of at most this many bytes.
 constexpr size_t MAX_REQUEST = 64 * 1024;
 // Ends the output of every sim: how it ended. Nothing a sim prints starts a line with it.
-constexpr std::string_view EXIT_MARK = "\x1f" "chalkdash-sim-exit ";
+constexpr std::string_view EXIT_MARK = "\x1f"
+                                       "chalkdash-sim-exit ";
 
 void WriteAll(int p_fd, std::string_view p_text)
 {
@@ -98,7 +98,8 @@ void WriteAll(int p_fd, std::string_view p_text)
         if (got <= 0)
             ::_exit(0);
         int out = -1;
-        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header))
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+             header = CMSG_NXTHDR(&message, header))
             if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS)
                 std::memcpy(&out, CMSG_DATA(header), sizeof(int));
         if (out < 0)

@@ -19,7 +19,7 @@ struct SimOutput
 
 class SimServer
 {
-public:
+  public:
     using Main = int (*)(int, char**);
 
     /// Called first thing in main: for a command line that runs many sims (levels prove or

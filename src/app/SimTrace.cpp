@@ -93,7 +93,8 @@ void SimTrace::WriteTo(const std::filesystem::path& p_file) const
     try
     {
         engine::AtomicFileWriter::Write(
-            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_memory.data()), m_memory.size()));
+            p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_memory.data()),
+                                                  m_memory.size()));
     }
     catch (const std::exception& error)
     {
@@ -101,7 +102,8 @@ void SimTrace::WriteTo(const std::filesystem::path& p_file) const
     }
 }
 
-std::uint64_t SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time)
+std::uint64_t SimTrace::Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame,
+                              double p_time)
 {
     m_lines.clear();
     game::StickmenHandler* crowd = p_manager.Stickmen();
@@ -111,7 +113,8 @@ std::uint64_t SimTrace::Frame(engine::Engine& p_engine, const game::GameManager&
     for (game::Stickman* runner : crowd != nullptr ? crowd->Stickmen() : std::vector<game::Stickman*>{})
     {
         auto known = std::find_if(m_numbered.begin(), m_numbered.end(),
-                                  [runner](const engine::Ref<game::Stickman>& p_ref) { return p_ref.Get() == runner; });
+                                  [runner](const engine::Ref<game::Stickman>& p_ref)
+                                  { return p_ref.Get() == runner; });
         if (known == m_numbered.end())
         {
             m_numbered.emplace_back(runner);

@@ -30,7 +30,7 @@ const char* GameStateName(game::GameManager::GameState p_state);
 
 class SimTrace
 {
-public:
+  public:
     static constexpr const char* HEADER =
         "frame,time,state,camera_x,runner,x,y,drawn_x,drawn_y,vx,vy,runner_state,grounded,floored";
 
@@ -48,18 +48,19 @@ public:
 
     /// Writes the lines of the frame just run; returns their hash (64-bit FNV-1a), which is the
     /// same for the same lines wherever the run was played.
-    std::uint64_t Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame, double p_time);
+    std::uint64_t Frame(engine::Engine& p_engine, const game::GameManager& p_manager, long p_frame,
+                        double p_time);
     /// The trace so far, when kept in memory.
     const std::string& Text() const { return m_memory; }
     /// Writes the trace kept in memory to p_file; throws CommandError when it cannot be written.
     void WriteTo(const std::filesystem::path& p_file) const;
 
-private:
+  private:
     std::optional<std::filesystem::path> m_file;
     std::ofstream m_fileOut;
     Keep m_keep = Keep::Nothing;
     std::string m_memory;
-    std::string m_lines; // the frame being written
+    std::string m_lines;                                 // the frame being written
     std::vector<engine::Ref<game::Stickman>> m_numbered; // index + 1 is the runner's number
 };
 

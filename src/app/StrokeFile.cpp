@@ -1,8 +1,7 @@
 #include "app/StrokeFile.h"
 
-#include "app/JsonFault.h"
-
 #include "app/Command.h"
+#include "app/JsonFault.h"
 
 #include <nlohmann/json.hpp>
 

@@ -12,9 +12,15 @@ void InjectTouches(engine::Input& p_input, const std::vector<game::TouchAction>&
     {
         switch (action.phase)
         {
-        case game::TouchAction::Phase::Down: p_input.InjectFingerDown(AUTOPLAY_FINGER, action.screen); break;
-        case game::TouchAction::Phase::Move: p_input.InjectFingerMove(AUTOPLAY_FINGER, action.screen); break;
-        case game::TouchAction::Phase::Up: p_input.InjectFingerUp(AUTOPLAY_FINGER, action.screen); break;
+        case game::TouchAction::Phase::Down:
+            p_input.InjectFingerDown(AUTOPLAY_FINGER, action.screen);
+            break;
+        case game::TouchAction::Phase::Move:
+            p_input.InjectFingerMove(AUTOPLAY_FINGER, action.screen);
+            break;
+        case game::TouchAction::Phase::Up:
+            p_input.InjectFingerUp(AUTOPLAY_FINGER, action.screen);
+            break;
         }
     }
 }
@@ -23,9 +29,10 @@ void PushTouchEvents(engine::Window& p_window, const std::vector<game::TouchActi
 {
     for (const game::TouchAction& action : p_actions)
     {
-        engine::TouchEventKind kind = action.phase == game::TouchAction::Phase::Down ? engine::TouchEventKind::Down
-                                      : action.phase == game::TouchAction::Phase::Up ? engine::TouchEventKind::Up
-                                                                                     : engine::TouchEventKind::Move;
+        engine::TouchEventKind kind =
+            action.phase == game::TouchAction::Phase::Down ? engine::TouchEventKind::Down
+            : action.phase == game::TouchAction::Phase::Up ? engine::TouchEventKind::Up
+                                                           : engine::TouchEventKind::Move;
         p_window.QueueTouchEvent(kind, AUTOPLAY_FINGER, action.screen);
     }
 }

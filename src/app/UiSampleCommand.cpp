@@ -7,7 +7,6 @@
 #include "app/GameOptions.h"
 #include "app/NumberOption.h"
 #include "app/SampleCommand.h"
-
 #include "content/kit/Fonts.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -55,7 +54,7 @@ std::filesystem::path FixtureFolder()
 // end event deactivates it and reports back.
 class SamplePopup final : public Component
 {
-public:
+  public:
     void Awake() override
     {
         RegisterOperation("OnHideAnimEnded", [this](const OperationArgs&) { OnHideAnimEnded(); });
@@ -75,7 +74,7 @@ public:
     bool IsShowing() const { return m_isShowing; }
     std::function<void()> onHide;
 
-private:
+  private:
     void OnHideAnimEnded()
     {
         GetGameObject().SetActive(false);
@@ -89,7 +88,7 @@ private:
 // Writes the bar's fill as a percentage next to it.
 class FillLabel final : public Component
 {
-public:
+  public:
     FillLabel(ui::Image& p_bar, ui::Text& p_label) : m_bar(&p_bar), m_label(&p_label) {}
     void LateUpdate() override
     {
@@ -97,7 +96,7 @@ public:
             m_label->SetText(std::to_string(static_cast<int>(m_bar->GetFillAmount() * 100.0f + 0.5f)) + "%");
     }
 
-private:
+  private:
     Ref<ui::Image> m_bar;
     Ref<ui::Text> m_label;
 };
@@ -116,7 +115,8 @@ struct Builder
     ui::Text& Controls(SampleScene& p_scene);
     void Popup(SampleScene& p_scene, ui::Text& p_status);
 
-    ui::RectTransform& Rect(GameObject& p_object, Vec2 p_anchor, Vec2 p_position, Vec2 p_size, Vec2 p_pivot = {0.5f, 0.5f})
+    ui::RectTransform& Rect(GameObject& p_object, Vec2 p_anchor, Vec2 p_position, Vec2 p_size,
+                            Vec2 p_pivot = {0.5f, 0.5f})
     {
         auto* rect = p_object.GetComponent<ui::RectTransform>();
         if (rect == nullptr)
@@ -127,8 +127,8 @@ struct Builder
         rect->SetAnchoredPosition(p_position);
         return *rect;
     }
-    ui::Image& Box(const std::string& p_name, Transform& p_parent, Vec2 p_anchor, Vec2 p_position, Vec2 p_size,
-                   Color p_color)
+    ui::Image& Box(const std::string& p_name, Transform& p_parent, Vec2 p_anchor, Vec2 p_position,
+                   Vec2 p_size, Color p_color)
     {
         GameObject& object = engine.CreateObject(p_name, &p_parent);
         auto& image = object.AddComponent<ui::Image>();
@@ -157,11 +157,12 @@ struct Builder
         Stretch(text.GetRectTransform());
         return text;
     }
-    ui::Button& MakeButton(const std::string& p_name, Transform& p_parent, Vec2 p_anchor, Vec2 p_position, Vec2 p_size,
-                           Color p_color, const std::string& p_caption)
+    ui::Button& MakeButton(const std::string& p_name, Transform& p_parent, Vec2 p_anchor, Vec2 p_position,
+                           Vec2 p_size, Color p_color, const std::string& p_caption)
     {
         ui::Image& image = Box(p_name, p_parent, p_anchor, p_position, p_size, p_color);
-        Label("Caption", image.GetTransform(), p_caption, content::TitleFont(), p_size.y * 0.42f, Color::Hex(0x1E2B24));
+        Label("Caption", image.GetTransform(), p_caption, content::TitleFont(), p_size.y * 0.42f,
+              Color::Hex(0x1E2B24));
         return image.GetGameObject().AddComponent<ui::Button>();
     }
 };
@@ -200,7 +201,8 @@ void BuildWorld(Engine& p_engine, const std::filesystem::path& p_art)
     camera.SetBackgroundColor(Color::Hex(0x22382B));
 
     GameObject& board = p_engine.CreateObject("Board");
-    auto& boardRenderer = board.AddComponent<SpriteRenderer>(Sprite::Create(Texture::LoadFile(p_art / "chalk_tile.svg")));
+    auto& boardRenderer =
+        board.AddComponent<SpriteRenderer>(Sprite::Create(Texture::LoadFile(p_art / "chalk_tile.svg")));
     boardRenderer.SetDrawMode(SpriteDrawMode::Tiled);
     boardRenderer.SetSize({40, 12});
     boardRenderer.SetSortingOrder(-100);
@@ -232,9 +234,10 @@ void Builder::List(const std::filesystem::path& p_art, SampleScene& p_scene)
     for (int i = 0; i < rows; ++i)
     {
         ui::Image& row = Box("Row", page.GetTransform(), {0.5f, 1}, {0, -60.0f - 110.0f * i}, {520, 100},
-                               i % 2 == 0 ? Color::Hex(0x3C6E57) : Color::Hex(0x335E4A));
-        ui::Text& label = Label("Label", row.GetTransform(), "Stage " + std::to_string(i + 1) + "  ステージ" + std::to_string(i + 1),
-                                  content::TextFont(), 38, ink, ui::HorizontalAlignment::Left);
+                             i % 2 == 0 ? Color::Hex(0x3C6E57) : Color::Hex(0x335E4A));
+        ui::Text& label = Label("Label", row.GetTransform(),
+                                "Stage " + std::to_string(i + 1) + "  ステージ" + std::to_string(i + 1),
+                                content::TextFont(), 38, ink, ui::HorizontalAlignment::Left);
         label.GetRectTransform().SetSizeDelta({-130, 0});
         label.GetRectTransform().SetAnchoredPosition({-40, 0});
         ui::Image& icon = Box("Star", row.GetTransform(), {1, 0.5f}, {-50, 0}, {64, 64}, Color::White());
@@ -243,7 +246,8 @@ void Builder::List(const std::filesystem::path& p_art, SampleScene& p_scene)
         icon.SetColor(i % 3 == 0 ? Color::White() : Color::Hex(0xFFFFFF, 0.3f));
         icon.SetRaycastTarget(false);
     }
-    ui::Image& track = Box("Scrollbar", canvas, {0, 0.5f}, {710, -40}, {24, 760}, Color::Hex(0x000000, 0.35f));
+    ui::Image& track =
+        Box("Scrollbar", canvas, {0, 0.5f}, {710, -40}, {24, 760}, Color::Hex(0x000000, 0.35f));
     GameObject& handleObject = engine.CreateObject("Handle", &track.GetTransform());
     auto& handle = handleObject.AddComponent<ui::Image>();
     handle.SetColor(Color::Hex(0xFFE66D));
@@ -252,7 +256,6 @@ void Builder::List(const std::filesystem::path& p_art, SampleScene& p_scene)
     bar.SetHandleRect(&handle.GetRectTransform());
     handle.GetRectTransform().SetSizeDelta({0, 0});
     scroll.SetVerticalScrollbar(&bar);
-
 }
 
 // The filled bar, animated by a controller built in code.
@@ -262,9 +265,11 @@ void Builder::Bar()
     GameObject& barCaption = engine.CreateObject("Bar Caption", &side);
     Rect(barCaption, {0.5f, 0.5f}, {430, 300}, {800, 60});
     Label("Text", barCaption.GetTransform(), "Runners in play  走っている", content::TextFont(), 40, ink,
-            ui::HorizontalAlignment::Left);
-    ui::Image& gaugeBack = Box("Gauge", side, {0.5f, 0.5f}, {400, 220}, {740, 56}, Color::Hex(0x000000, 0.45f));
-    ui::Image& gauge = Box("Fill", gaugeBack.GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::Hex(0xFFE66D));
+          ui::HorizontalAlignment::Left);
+    ui::Image& gaugeBack =
+        Box("Gauge", side, {0.5f, 0.5f}, {400, 220}, {740, 56}, Color::Hex(0x000000, 0.45f));
+    ui::Image& gauge =
+        Box("Fill", gaugeBack.GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::Hex(0xFFE66D));
     Stretch(gauge.GetRectTransform());
     gauge.SetType(ui::ImageType::Filled);
     gauge.SetRaycastTarget(false);
@@ -273,27 +278,31 @@ void Builder::Bar()
     Rect(percent, {0.5f, 0.5f}, {850, 220}, {150, 60});
     ui::Text& percentText = Label("Text", percent.GetTransform(), "", content::TitleFont(), 40, ink);
     gauge.GetGameObject().AddComponent<FillLabel>(gauge, percentText);
-
 }
 
 // Buttons, a toggle and a slider, and the status line the popup's hide events write to.
 ui::Text& Builder::Controls(SampleScene& p_scene)
 {
     Transform& side = canvas;
-    ui::Button& showButton = MakeButton("Show Button", side, {0.5f, 0.5f}, {230, 60}, {360, 110}, Color::Hex(0xFFE66D), "Show popup");
+    ui::Button& showButton = MakeButton("Show Button", side, {0.5f, 0.5f}, {230, 60}, {360, 110},
+                                        Color::Hex(0xFFE66D), "Show popup");
     p_scene.showButton = &showButton;
     ui::Image& toggleBox = Box("Toggle", side, {0.5f, 0.5f}, {480, 60}, {70, 70}, ink);
-    ui::Image& check = Box("Check", toggleBox.GetTransform(), {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::Hex(0x3C6E57));
+    ui::Image& check =
+        Box("Check", toggleBox.GetTransform(), {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::Hex(0x3C6E57));
     check.SetRaycastTarget(false);
     auto& toggle = toggleBox.GetGameObject().AddComponent<ui::Toggle>();
     toggle.SetGraphic(&check);
     toggle.SetIsOn(true, false);
     GameObject& toggleCaption = engine.CreateObject("Toggle Caption", &side);
     Rect(toggleCaption, {0.5f, 0.5f}, {660, 60}, {260, 70});
-    Label("Text", toggleCaption.GetTransform(), "Sound  音", content::TextFont(), 40, ink, ui::HorizontalAlignment::Left);
+    Label("Text", toggleCaption.GetTransform(), "Sound  音", content::TextFont(), 40, ink,
+          ui::HorizontalAlignment::Left);
 
-    ui::Image& sliderBack = Box("Slider", side, {0.5f, 0.5f}, {400, -80}, {740, 24}, Color::Hex(0x000000, 0.45f));
-    ui::Image& sliderFill = Box("Fill", sliderBack.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x6FD3FF));
+    ui::Image& sliderBack =
+        Box("Slider", side, {0.5f, 0.5f}, {400, -80}, {740, 24}, Color::Hex(0x000000, 0.45f));
+    ui::Image& sliderFill =
+        Box("Fill", sliderBack.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x6FD3FF));
     Stretch(sliderFill.GetRectTransform());
     sliderFill.SetRaycastTarget(false);
     GameObject& area = engine.CreateObject("Handle Area", &sliderBack.GetTransform());
@@ -307,8 +316,8 @@ ui::Text& Builder::Controls(SampleScene& p_scene)
 
     GameObject& statusHolder = engine.CreateObject("Status", &side);
     Rect(statusHolder, {0.5f, 0.5f}, {400, -220}, {740, 70});
-    ui::Text& status = Label("Text", statusHolder.GetTransform(), "Hide events: 0", content::TitleFont(), 36, ink,
-                               ui::HorizontalAlignment::Left);
+    ui::Text& status = Label("Text", statusHolder.GetTransform(), "Hide events: 0", content::TitleFont(), 36,
+                             ink, ui::HorizontalAlignment::Left);
 
     return status;
 }
@@ -320,19 +329,23 @@ void Builder::Popup(SampleScene& p_scene, ui::Text& p_status)
     GameObject& popupObject = engine.CreateObject("Popup", &canvas);
     Stretch(popupObject.AddComponent<ui::RectTransform>());
     popupObject.AddComponent<ui::CanvasGroup>();
-    ui::Image& backdrop = Box("Backdrop", popupObject.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.5f));
+    ui::Image& backdrop =
+        Box("Backdrop", popupObject.GetTransform(), {0, 0}, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.5f));
     Stretch(backdrop.GetRectTransform());
-    ui::Image& panel = Box("Panel", popupObject.GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 560}, Color::Hex(0xFFF6E0));
+    ui::Image& panel =
+        Box("Panel", popupObject.GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 560}, Color::Hex(0xFFF6E0));
     GameObject& heading = engine.CreateObject("Heading", &panel.GetTransform());
     Rect(heading, {0.5f, 1}, {0, -80}, {800, 90});
     Label("Text", heading.GetTransform(), "おしらせ", content::TextFont(), 60, Color::Hex(0x1E2B24));
     GameObject& body = engine.CreateObject("Body", &panel.GetTransform());
     Rect(body, {0.5f, 0.5f}, {0, 10}, {780, 200});
     ui::Text& bodyText = Label("Text", body.GetTransform(),
-                                 "新しいステージが遊べるようになりました！\nThe hide animation ends with an event that closes this popup.",
-                                 content::TextFont(), 36, Color::Hex(0x35463D));
+                               "新しいステージが遊べるようになりました！\nThe hide animation ends with an "
+                               "event that closes this popup.",
+                               content::TextFont(), 36, Color::Hex(0x35463D));
     bodyText.SetWrap(true);
-    ui::Button& closeButton = MakeButton("OK Button", panel.GetTransform(), {0.5f, 0}, {0, 90}, {300, 100}, Color::Hex(0x3C6E57), "OK");
+    ui::Button& closeButton = MakeButton("OK Button", panel.GetTransform(), {0.5f, 0}, {0, 90}, {300, 100},
+                                         Color::Hex(0x3C6E57), "OK");
     closeButton.GetComponentInChildren<ui::Text>()->SetColor(ink);
     p_scene.closeButton = &closeButton;
     Resources fixtures(FixtureFolder());
@@ -340,15 +353,20 @@ void Builder::Popup(SampleScene& p_scene, ui::Text& p_status)
     auto& popup = popupObject.AddComponent<SamplePopup>();
     popupObject.SetActive(false);
 
-    p_scene.showButton->OnClick().AddListener([ref = Ref<SamplePopup>(popup)] {
-        if (SamplePopup* p = ref.Get())
-            p->Show();
-    });
-    closeButton.OnClick().AddListener([ref = Ref<SamplePopup>(popup)] {
-        if (SamplePopup* p = ref.Get())
-            p->Hide();
-    });
-    popup.onHide = [ref = Ref<ui::Text>(p_status), count = 0]() mutable {
+    p_scene.showButton->OnClick().AddListener(
+        [ref = Ref<SamplePopup>(popup)]
+        {
+            if (SamplePopup* p = ref.Get())
+                p->Show();
+        });
+    closeButton.OnClick().AddListener(
+        [ref = Ref<SamplePopup>(popup)]
+        {
+            if (SamplePopup* p = ref.Get())
+                p->Hide();
+        });
+    popup.onHide = [ref = Ref<ui::Text>(p_status), count = 0]() mutable
+    {
         if (ui::Text* text = ref.Get())
             text->SetText("Hide events: " + std::to_string(++count) + " (OnHideAnimEnded)");
     };
@@ -381,13 +399,14 @@ SampleScene BuildUiSample(Engine& p_engine)
 // Taps and drags fed to the input module at set frames, the way a player would.
 class SampleScript final : public Component
 {
-public:
+  public:
     explicit SampleScript(SampleScene p_scene) : m_scene(std::move(p_scene)) {}
     void Update() override
     {
         Input& input = GetEngine().GetSubsystem<Input>();
         long frame = GetTime().FrameCount();
-        auto tap = [&](const Ref<ui::Button>& p_button, long p_at) {
+        auto tap = [&](const Ref<ui::Button>& p_button, long p_at)
+        {
             if (frame == p_at)
                 input.InjectMouseButton(0, true, Centre(*p_button));
             if (frame == p_at + 2)
@@ -410,7 +429,7 @@ public:
         tap(m_scene.showButton, 110);
     }
 
-private:
+  private:
     Vec2 Centre(const Component& p_control) const
     {
         auto* rect = p_control.GetComponent<ui::RectTransform>();
@@ -428,7 +447,8 @@ int RunUiSample(const CommandLine& p_line)
     const auto& args = p_line.args;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        auto value = [&]() -> const std::string& {
+        auto value = [&]() -> const std::string&
+        {
             if (i + 1 >= args.size())
                 throw CommandError{"ui-sample: " + args[i] + " needs a value"};
             return args[++i];
@@ -471,7 +491,8 @@ int RunUiSample(const CommandLine& p_line)
 }
 
 const CommandRegistration s_uiSample{{"ui-sample", "ui-sample [--screenshot FILE] [--frames N] [--size WxH]",
-                                      "the UI sample screen in the window, or headless into a PNG", RunUiSample}};
+                                      "the UI sample screen in the window, or headless into a PNG",
+                                      RunUiSample}};
 
 } // namespace
 

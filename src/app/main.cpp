@@ -2,7 +2,6 @@
 #include "app/Command.h"
 #include "app/GameOptions.h"
 #include "app/SimServer.h"
-
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 

@@ -1,8 +1,9 @@
 // The data content is built from (animator controllers, particle presets, the level map, the
 // parallax layers, the characters' display names): the shipped files load and agree with the
 // level list, and a missing or malformed file is reported by its name.
-#include "content/Content.h"
 #include "content/kit/ContentData.h"
+
+#include "content/Content.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/screens/MapScreens.h"
 #include "engine/anim/AnimationSystem.h"
@@ -39,7 +40,8 @@ TEST(ContentData, TheLevelMapPlacesEveryEntryOfTheLevelListAndNothingElse)
     content::RegisterAll(engine);
     const content::LevelMap& map = content::LoadLevelMap(engine);
     std::set<std::string> entries;
-    for (const game::LevelInfoObject* entry : engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo"))
+    for (const game::LevelInfoObject* entry :
+         engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo"))
     {
         entries.insert(entry->Name);
         EXPECT_TRUE(map.spots.contains(entry->Name)) << entry->Name << " has no spot on the map";
@@ -54,11 +56,11 @@ TEST(ContentData, DisplayNamesAreTheCharactersOwn)
     engine::Engine engine;
     content::RegisterAll(engine);
     const std::pair<game::CharacterId, const char*> names[] = {
-        {game::CharacterId::Tovia, "トヴィア"},   {game::CharacterId::Bellun, "ベルン"},
-        {game::CharacterId::Corvi, "コルヴィ"},   {game::CharacterId::Dalwen, "ダルウェン"},
-        {game::CharacterId::Fio, "フィオ"},       {game::CharacterId::Gilla, "ギラ"},
-        {game::CharacterId::Hanvi, "ハンヴィ"},   {game::CharacterId::Iolet, "イオレット"},
-        {game::CharacterId::Nivri, "ニヴリ"},     {game::CharacterId::Orlu, "オルル"},
+        {game::CharacterId::Tovia, "トヴィア"},    {game::CharacterId::Bellun, "ベルン"},
+        {game::CharacterId::Corvi, "コルヴィ"},    {game::CharacterId::Dalwen, "ダルウェン"},
+        {game::CharacterId::Fio, "フィオ"},        {game::CharacterId::Gilla, "ギラ"},
+        {game::CharacterId::Hanvi, "ハンヴィ"},    {game::CharacterId::Iolet, "イオレット"},
+        {game::CharacterId::Nivri, "ニヴリ"},      {game::CharacterId::Orlu, "オルル"},
         {game::CharacterId::Pelwin, "ペルウィン"}, {game::CharacterId::Quesse, "クエッセ"}};
     for (auto [character, name] : names)
         EXPECT_EQ(game::Global::GetJpName(engine, character), name) << game::CharacterName(character);
@@ -87,7 +89,7 @@ struct BrokenFile
 
 class ContentDataFaults : public ::testing::TestWithParam<BrokenFile>
 {
-protected:
+  protected:
     testsupport::ScratchDir assets{"chalkdash-content-data"};
 };
 
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "preset \"Puff\": \"sparkle\" is not a particle setting"},
         BrokenFile{content::PARTICLE_PRESETS, R"({"presets": {"Puff": {"startColor": "#FFF"}}})",
                    "colour \"#FFF\" is not #RRGGBB"},
-        BrokenFile{content::PARTICLE_PRESETS, R"({"presets": {"Puff": {"maxParticles": "many"}}})", "preset \"Puff\""},
+        BrokenFile{content::PARTICLE_PRESETS, R"({"presets": {"Puff": {"maxParticles": "many"}}})",
+                   "preset \"Puff\""},
         BrokenFile{content::LEVEL_MAP, R"({"islands": {}, "spots": {}})", "Tovia has no island"},
         BrokenFile{content::LEVEL_MAP,
                    R"({"islands": {"Tovia": [1, 2], "Bellun": [1, 2], "Corvi": [1, 2], "Dalwen": [1, 2],
@@ -139,13 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "a position is [x, y]"},
         BrokenFile{content::PARALLAX_TABLE, nullptr, "the data file is missing"},
         BrokenFile{content::PARALLAX_TABLE, R"({"layers": []})", "lists 6 layers"},
-        BrokenFile{content::PARALLAX_TABLE,
-                   R"({"layers": [{"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
+        BrokenFile{
+            content::PARALLAX_TABLE,
+            R"({"layers": [{"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
                        {"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
                        {"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
                        {"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
                        {"y": 0, "drawMode": "tiled", "sortingLayer": "Background", "sortingOrder": 0},
                        {"y": 0, "drawMode": "tiled", "sortingLayer": "Foreground"}]})",
-                   "sortingOrder"}));
+            "sortingOrder"}));
 
 } // namespace

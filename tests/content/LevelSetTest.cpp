@@ -3,12 +3,12 @@
 #include "content/action/ActionWorld.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Engine.h"
-#include "game/level/Level.h"
-#include "game/level/LevelMapLoader.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/context/DataAssets.h"
 #include "game/context/Global.h"
+#include "game/level/Level.h"
+#include "game/level/LevelMapLoader.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -128,7 +128,8 @@ TEST_F(LevelSetTest, EachStageOfACharacterIsAStepUp)
             EXPECT_GT(after.getTotalObjects("pod"), before.getTotalObjects("pod"))
                 << game::CharacterName(character) << " stage " << stage;
             EXPECT_GE(after.width, before.width) << game::CharacterName(character) << " stage " << stage;
-            EXPECT_GT(after.threeStar, before.threeStar) << game::CharacterName(character) << " stage " << stage;
+            EXPECT_GT(after.threeStar, before.threeStar)
+                << game::CharacterName(character) << " stage " << stage;
         }
         // A character may open below the last level of the one before, never below its opening.
         const game::Stage& first = byStage.at(0);
@@ -166,7 +167,8 @@ TEST_F(LevelSetTest, EveryPieceOfAnEntryStandsOnAPlatformOfItsLevelFile)
             bool standing = false;
             for (engine::Transform* child : level.GetTransform().Children())
             {
-                if (child->GetGameObject().GetName() == "Pieces" || child->GetComponent<engine::SpriteRenderer>() == nullptr)
+                if (child->GetGameObject().GetName() == "Pieces" ||
+                    child->GetComponent<engine::SpriteRenderer>() == nullptr)
                     continue;
                 engine::Bounds block = child->GetComponent<engine::SpriteRenderer>()->GetBounds();
                 // A cell under the piece's centre whose top is the piece's foot (not a pod).

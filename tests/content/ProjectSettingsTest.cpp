@@ -1,4 +1,5 @@
 #include "content/ProjectSettings.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -21,7 +22,8 @@ TEST(ProjectSettings, ReleasedRunnersFallThroughTheSolidFloorAndTheLeadStandsOnI
     floor.SetLayer(content::LAYER_FLOOR);
     floor.AddComponent<BoxCollider2D>().SetSize({20.0f, 1.0f});
 
-    auto drop = [&](const char* p_name, int p_layer) -> Transform& {
+    auto drop = [&](const char* p_name, int p_layer) -> Transform&
+    {
         GameObject& body = engine.CreateObject(p_name);
         body.SetLayer(p_layer);
         body.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
@@ -46,7 +48,8 @@ TEST(ProjectSettings, ReleasedRunnersPassThroughEachOtherAndAreDrawnAboveLines)
     line.AddComponent<BoxCollider2D>().SetSize({20.0f, 1.0f});
     // Two released runners, one dropped onto the other: the upper one must end on the line, not
     // on the lower runner's head.
-    auto drop = [&](float p_y) -> Transform& {
+    auto drop = [&](float p_y) -> Transform&
+    {
         GameObject& body = engine.CreateObject("Released");
         body.SetLayer(content::LAYER_STICKMEN);
         body.GetTransform().SetPosition({0.0f, p_y, 0.0f});

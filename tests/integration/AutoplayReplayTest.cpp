@@ -31,7 +31,7 @@ Json Outcome(const testsupport::CommandResult& p_result)
 
 class AutoplayReplayTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { fs::remove_all(Scratch()); }
 };
 
@@ -46,20 +46,23 @@ TEST_F(AutoplayReplayTest, AutoPlayerWinsAFirstLevelTheSameWayEveryTime)
 
     // Writing its strokes down changes nothing, and they play back to the same run.
     fs::path strokes = Scratch() / "strokes.json";
-    Json again = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --write-strokes '" + strokes.string() + "'"));
+    Json again = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --write-strokes '" +
+                                                   strokes.string() + "'"));
     outcome.erase("wall_seconds");
     again.erase("wall_seconds");
     EXPECT_EQ(outcome, again);
     // A stroke file plays back exactly: the runners of every frame where the automatic player's were.
     fs::path drawnTrace = Scratch() / "drawn.csv", playedTrace = Scratch() / "played.csv";
-    Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --trace '" + drawnTrace.string() + "'"));
-    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() + "' --trace '" +
-                                                    playedTrace.string() + "'"));
+    Outcome(
+        testsupport::RunChalkdash("sim --level Tovia:0 --autoplay --trace '" + drawnTrace.string() + "'"));
+    Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:0 --strokes '" + strokes.string() +
+                                                    "' --trace '" + playedTrace.string() + "'"));
     for (const char* key : {"state", "score", "stars", "released", "frames"})
         EXPECT_EQ(played[key], outcome[key]) << key;
     EXPECT_TRUE(testsupport::ReadFile(drawnTrace) == testsupport::ReadFile(playedTrace));
 
-    auto refused = testsupport::RunChalkdash("sim --level Tovia:0 --write-strokes '" + strokes.string() + "'");
+    auto refused =
+        testsupport::RunChalkdash("sim --level Tovia:0 --write-strokes '" + strokes.string() + "'");
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_NE(refused.err.find("--write-strokes goes with --autoplay"), std::string::npos) << refused.err;
 }
@@ -73,13 +76,17 @@ TEST_F(AutoplayReplayTest, RunRecordedInTheWindowReplaysHeadlessToTheSavedScore)
     // first), played by the automatic player through touch events.
     // The window keeps its real frame times, so the player's strokes vary with the machine's
     // load: 720 frames leave the run (about 430-480 frames here) room to reach its results.
-    auto window = testsupport::RunChalkdash("--data-dir '" + data.string() + "' --screen action --level Tovia:0 --autoplay "
-                                            "--record '" + replay.string() + "' --trace '" + windowTrace.string() +
-                                            "' --screenshot '" + (Scratch() / "end.png").string() + "' --screenshot-frame 720");
+    auto window = testsupport::RunChalkdash("--data-dir '" + data.string() +
+                                            "' --screen action --level Tovia:0 --autoplay "
+                                            "--record '" +
+                                            replay.string() + "' --trace '" + windowTrace.string() +
+                                            "' --screenshot '" + (Scratch() / "end.png").string() +
+                                            "' --screenshot-frame 720");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     ASSERT_TRUE(fs::exists(replay)) << window.err;
 
-    Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "' --trace '" + replayTrace.string() + "'"));
+    Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "' --trace '" +
+                                                    replayTrace.string() + "'"));
     ASSERT_EQ(played["state"], "GAME_RESULTS") << played.dump();
     EXPECT_EQ(played["matches_recording"], true) << played.dump();
     EXPECT_EQ(played["frames"], played["recorded"]["frames"]);
@@ -100,9 +107,10 @@ TEST_F(AutoplayReplayTest, WindowRunsAtSteadyFramesPlayAlikeOnAnyMachine)
     for (int i = 0; i < 2; ++i)
     {
         fs::path replay = Scratch() / ("steady" + std::to_string(i) + ".json");
-        auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / ("data" + std::to_string(i))).string() +
-                                                "' --steady-frames --screen action --level Tovia:0 --autoplay --record '" +
-                                                replay.string() + "' --frames 720");
+        auto window = testsupport::RunChalkdash(
+            "--data-dir '" + (Scratch() / ("data" + std::to_string(i))).string() +
+            "' --steady-frames --screen action --level Tovia:0 --autoplay --record '" + replay.string() +
+            "' --frames 720");
         ASSERT_EQ(window.exitCode, 0) << window.err;
         replays[i] = testsupport::ReadFile(replay);
     }
@@ -117,9 +125,9 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
 {
     // A real recording, headless: the sim's own run is not recorded, so make one in the window.
     fs::path replay = Scratch() / "run.json";
-    auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() +
-                                            "' --screen action --level Tovia:0 --record '" + replay.string() +
-                                            "' --screenshot '" + (Scratch() / "x.png").string() + "' --screenshot-frame 30");
+    auto window = testsupport::RunChalkdash(
+        "--data-dir '" + (Scratch() / "data").string() + "' --screen action --level Tovia:0 --record '" +
+        replay.string() + "' --screenshot '" + (Scratch() / "x.png").string() + "' --screenshot-frame 30");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     Json recorded = Json::parse(testsupport::ReadFile(replay));
 
@@ -130,13 +138,34 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
         const char* message;
     };
     const Case cases[] = {
-        {"another version of the level", [](Json p_json) { p_json["level_hash"] = "0000000000000000"; return p_json.dump(); },
+        {"another version of the level",
+         [](Json p_json)
+         {
+             p_json["level_hash"] = "0000000000000000";
+             return p_json.dump();
+         },
          "recorded on another version of Levels/level1"},
-        {"a newer format", [](Json p_json) { p_json["replay"] = 99; return p_json.dump(); }, "replay format 99"},
+        {"a newer format",
+         [](Json p_json)
+         {
+             p_json["replay"] = 99;
+             return p_json.dump();
+         },
+         "replay format 99"},
         {"not JSON", [](Json) { return std::string("{\"replay\": 1,"); }, "not a readable replay"},
-        {"a frame without a time", [](Json p_json) { p_json["frames"] = Json::array({Json::array({"x", {}})}); return p_json.dump(); },
+        {"a frame without a time",
+         [](Json p_json)
+         {
+             p_json["frames"] = Json::array({Json::array({"x", {}})});
+             return p_json.dump();
+         },
          "not a readable replay"},
-        {"a number no int holds", [](Json p_json) { p_json["screen"][0] = 1e30; return p_json.dump(); },
+        {"a number no int holds",
+         [](Json p_json)
+         {
+             p_json["screen"][0] = 1e30;
+             return p_json.dump();
+         },
          "a whole number is out of range: 1e+30"},
     };
     for (const Case& test : cases)
@@ -163,8 +192,9 @@ TEST_F(AutoplayReplayTest, ReplaysThatCannotPlayBackAreRefusedWithTheirReason)
     std::ofstream(file) << changed.dump();
     auto parted = testsupport::RunChalkdash("sim --replay '" + file.string() + "'");
     EXPECT_EQ(parted.exitCode, 3) << parted.err;
-    EXPECT_NE(parted.err.find("did not play back as recorded: 30 of 30 recorded frames played, the runners part from "
-                              "the recording at frame 12"),
+    EXPECT_NE(parted.err.find(
+                  "did not play back as recorded: 30 of 30 recorded frames played, the runners part from "
+                  "the recording at frame 12"),
               std::string::npos)
         << parted.err;
     Json outcome = Json::parse(parted.out, nullptr, false);
@@ -185,11 +215,13 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     EXPECT_EQ(proven.exitCode, 0) << proven.out << proven.err;
     EXPECT_NE(proven.out.find("Tovia:0"), std::string::npos);
     EXPECT_NE(proven.out.find("2 of 2 levels proven three-star"), std::string::npos) << proven.out;
-    EXPECT_NE(proven.out.find("2 of 2 levels give one star to most first attempts"), std::string::npos) << proven.out;
+    EXPECT_NE(proven.out.find("2 of 2 levels give one star to most first attempts"), std::string::npos)
+        << proven.out;
     EXPECT_NE(proven.err.find("2 of 2 done"), std::string::npos) << proven.err;
     // Three first attempts' scores end each line.
     for (const char* level : {"Tovia:0", "Tovia:1"})
-        EXPECT_TRUE(std::regex_search(TableLine(proven.out, level), std::regex(" \\d+ \\d+ \\d+$"))) << proven.out;
+        EXPECT_TRUE(std::regex_search(TableLine(proven.out, level), std::regex(" \\d+ \\d+ \\d+$")))
+            << proven.out;
 
     // The same levels, but the first asks for more runners than it has pods: it cannot be won;
     // and the second wants all its pods for one star, which the automatic player brings but a
@@ -202,7 +234,8 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
         if (entry.path().filename() != "level1.xml" && entry.path().filename() != "level2.xml")
             fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
-    auto retarget = [&](const std::string& p_file, const std::string& p_targets) {
+    auto retarget = [&](const std::string& p_file, const std::string& p_targets)
+    {
         std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
         size_t from = level.find("oneStar=\"");
         size_t to = level.find('"', level.find("threeStar=\"") + 11);
@@ -212,14 +245,17 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     retarget("level1.xml", "oneStar=\"1\" twoStar=\"2\" threeStar=\"99\"");
     retarget("level2.xml", "oneStar=\"6\" twoStar=\"6\" threeStar=\"6\"");
     std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
-    auto missing = testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "", env);
+    auto missing =
+        testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "", env);
     EXPECT_EQ(missing.exitCode, 2) << missing.out << missing.err;
     EXPECT_NE(missing.out.find("1 of 2 levels proven three-star"), std::string::npos) << missing.out;
-    EXPECT_NE(missing.out.find("1 of 2 levels give one star to most first attempts"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("1 of 2 levels give one star to most first attempts"), std::string::npos)
+        << missing.out;
     EXPECT_NE(TableLine(missing.out, "Tovia:1").find("below one star"), std::string::npos) << missing.out;
     EXPECT_EQ(TableLine(missing.out, "Tovia:0").find("below one star"), std::string::npos) << missing.out;
     EXPECT_NE(missing.err.find("1 level does not reach three stars"), std::string::npos) << missing.err;
-    EXPECT_NE(missing.err.find("1 level gives most first attempts less than one star"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("1 level gives most first attempts less than one star"), std::string::npos)
+        << missing.err;
     // Without first attempts only the three stars count.
     auto alone = testsupport::RunChalkdash("levels prove --attempts 0 --level Tovia:1", "", env);
     EXPECT_EQ(alone.exitCode, 0) << alone.out << alone.err;
@@ -236,7 +272,8 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     EXPECT_NE(hurried.out.find("0 of 1 levels proven"), std::string::npos) << hurried.out;
     EXPECT_NE(hurried.err.find("leaves a person too little time"), std::string::npos) << hurried.err;
 
-    for (const char* args : {"levels prove --jobs 0", "levels prove --attempts many", "levels prove --size wide"})
+    for (const char* args :
+         {"levels prove --jobs 0", "levels prove --attempts many", "levels prove --size wide"})
     {
         auto unknown = testsupport::RunChalkdash(args);
         EXPECT_EQ(unknown.exitCode, 1) << args;
@@ -252,13 +289,15 @@ TEST_F(AutoplayReplayTest, AProofsSimsEndAsTheSameSimsLaunchedAloneAndTheirFailu
     for (const char* level : {"Tovia:1", "Bellun:0"})
     {
         Json alone = Outcome(testsupport::RunChalkdash(std::string("sim --level ") + level + " --autoplay"));
-        auto proven = testsupport::RunChalkdash(std::string("levels prove --jobs 2 --attempts 0 --level ") + level);
+        auto proven =
+            testsupport::RunChalkdash(std::string("levels prove --jobs 2 --attempts 0 --level ") + level);
         ASSERT_EQ(proven.exitCode, 0) << proven.out << proven.err;
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.2f", alone["simulated_seconds"].get<double>());
         std::string line = TableLine(proven.out, level);
         EXPECT_EQ(line.rfind(std::string(level) + " ", 0), 0u) << proven.out;
-        EXPECT_NE(line.find(" " + std::to_string(alone["score"].get<int>()) + "/"), std::string::npos) << line;
+        EXPECT_NE(line.find(" " + std::to_string(alone["score"].get<int>()) + "/"), std::string::npos)
+            << line;
         EXPECT_NE(line.find(std::string(" ") + seconds + " "), std::string::npos) << line << "\n" << alone;
     }
 
@@ -271,16 +310,21 @@ TEST_F(AutoplayReplayTest, AProofsSimsEndAsTheSameSimsLaunchedAloneAndTheirFailu
         if (entry.path().filename() != "level1.xml")
             fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
     std::ofstream(assets / "Levels" / "level1.xml") << "<Level><Objects>";
-    auto sim = testsupport::RunChalkdash("sim --level Tovia:0 --autoplay", "", "CHALKDASH_ASSETS='" + assets.string() + "'");
+    auto sim = testsupport::RunChalkdash("sim --level Tovia:0 --autoplay", "",
+                                         "CHALKDASH_ASSETS='" + assets.string() + "'");
     ASSERT_NE(sim.exitCode, 0) << sim.out;
     std::string said = sim.err.substr(0, sim.err.find_last_not_of('\n') + 1);
     said = said.substr(said.rfind('\n') + 1);
     ASSERT_FALSE(said.empty());
-    auto failed = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "",
-                                            "CHALKDASH_ASSETS='" + assets.string() + "'");
+    auto failed =
+        testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "",
+                                  "CHALKDASH_ASSETS='" + assets.string() + "'");
     EXPECT_NE(failed.exitCode, 0) << failed.out << failed.err;
-    EXPECT_NE(failed.out.find("Tovia:0  FAILED: " + said), std::string::npos) << failed.out << "\nthe sim said: " << said;
-    EXPECT_NE(TableLine(failed.out, "Tovia:1").find("***"), std::string::npos) << "the other level is still proven\n" << failed.out;
+    EXPECT_NE(failed.out.find("Tovia:0  FAILED: " + said), std::string::npos)
+        << failed.out << "\nthe sim said: " << said;
+    EXPECT_NE(TableLine(failed.out, "Tovia:1").find("***"), std::string::npos)
+        << "the other level is still proven\n"
+        << failed.out;
 }
 
 TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAndAShotOfEachLevel)
@@ -290,7 +334,8 @@ TEST_F(AutoplayReplayTest, TheLevelReportIsAPageOfTheTableWithTheFirstAttemptsAn
     ASSERT_EQ(report.exitCode, 0) << report.out << report.err;
     std::string page = testsupport::ReadFile(dir / "index.html");
     EXPECT_NE(page.find("<th>first attempts</th>"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(page, std::regex("<td>\\d+ \\d+ \\d+</td>"))) << "three scores, none below a star";
+    EXPECT_TRUE(std::regex_search(page, std::regex("<td>\\d+ \\d+ \\d+</td>")))
+        << "three scores, none below a star";
     EXPECT_TRUE(fs::exists(dir / "shots" / "Tovia_0_0s.png"));
 }
 
@@ -308,34 +353,40 @@ TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScree
     for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
         if (entry.path().filename() != "level2.xml" && entry.path().filename() != "level3.xml")
             fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
-    auto retarget = [&](const std::string& p_file, const std::string& p_attribute, const std::string& p_value) {
+    auto retarget = [&](const std::string& p_file, const std::string& p_attribute, const std::string& p_value)
+    {
         std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
         size_t at = level.find(p_attribute + "=\"");
-        level.replace(at, level.find('"', at + p_attribute.size() + 2) + 1 - at, p_attribute + "=\"" + p_value + "\"");
+        level.replace(at, level.find('"', at + p_attribute.size() + 2) + 1 - at,
+                      p_attribute + "=\"" + p_value + "\"");
         std::ofstream(assets / "Levels" / p_file) << level;
     };
     retarget("level2.xml", "threeStar", "6");
     retarget("level3.xml", "oneStar", "0");
     std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
 
-    auto judged = testsupport::RunChalkdash("levels prove --jobs 3 --campaign --level Tovia:0 --level Tovia:1 --level Tovia:2",
-                                            "", env);
+    auto judged = testsupport::RunChalkdash(
+        "levels prove --jobs 3 --campaign --level Tovia:0 --level Tovia:1 --level Tovia:2", "", env);
     EXPECT_EQ(judged.exitCode, 2) << judged.out << judged.err;
-    EXPECT_NE(judged.out.find("Tovia:1: three stars need every pod (6 of 6)"), std::string::npos) << judged.out;
-    EXPECT_EQ(judged.out.find("Tovia:0: three stars need every pod"), std::string::npos) << "3 of 4 leaves one spare";
+    EXPECT_NE(judged.out.find("Tovia:1: three stars need every pod (6 of 6)"), std::string::npos)
+        << judged.out;
+    EXPECT_EQ(judged.out.find("Tovia:0: three stars need every pod"), std::string::npos)
+        << "3 of 4 leaves one spare";
     EXPECT_NE(judged.out.find("Tovia:2: 1 star with no line drawn"), std::string::npos) << judged.out;
     EXPECT_NE(judged.err.find("the campaign's shape has"), std::string::npos) << judged.err;
     // The curve: a line a level, its bar ten tenths wide when every first attempt earns a star.
-    EXPECT_TRUE(std::regex_search(judged.out, std::regex("\nTovia:0 +\\|[#+]{10}\\| one star 100%"))) << judged.out;
+    EXPECT_TRUE(std::regex_search(judged.out, std::regex("\nTovia:0 +\\|[#+]{10}\\| one star 100%")))
+        << judged.out;
 
     // Only named levels, without --campaign: each level's own proof alone.
-    auto plain = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "", env);
+    auto plain = testsupport::RunChalkdash(
+        "levels prove --jobs 2 --attempts 0 --level Tovia:0 --level Tovia:1", "", env);
     EXPECT_EQ(plain.exitCode, 0) << plain.out << plain.err;
     EXPECT_EQ(plain.out.find("campaign"), std::string::npos) << plain.out;
 
     // Every size with every frame time: a table each, and a level must win them all.
-    auto shapes = testsupport::RunChalkdash(
-        "levels prove --jobs 2 --attempts 0 --level Tovia:1 --size 1440x1080 --size 2520x1080 --frame-times jitter:2");
+    auto shapes = testsupport::RunChalkdash("levels prove --jobs 2 --attempts 0 --level Tovia:1 --size "
+                                            "1440x1080 --size 2520x1080 --frame-times jitter:2");
     EXPECT_EQ(shapes.exitCode, 0) << shapes.out << shapes.err;
     EXPECT_NE(shapes.out.find("at 1440x1080, jitter:2:\n"), std::string::npos) << shapes.out;
     EXPECT_NE(shapes.out.find("at 2520x1080, jitter:2:\n"), std::string::npos) << shapes.out;
@@ -360,13 +411,16 @@ TEST_F(AutoplayReplayTest, EveryShippedLevelsProofIsTheSameAtTwoAndThreeTimesSpe
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 37) << "a line a level under the header";
     for (const char* speed : {"2", "3"})
     {
-        auto fast = testsupport::RunChalkdash(std::string("levels prove --jobs 3 --attempts 0 --speed ") + speed);
+        auto fast =
+            testsupport::RunChalkdash(std::string("levels prove --jobs 3 --attempts 0 --speed ") + speed);
         EXPECT_EQ(ProofTableOf(fast.out), table) << "at " << speed << "x";
         EXPECT_EQ(fast.exitCode, normal.exitCode) << fast.err;
     }
     // One run to the frame: the outcome line is the same but for the wall clock.
-    auto outcome = [](const std::string& p_args) {
-        Json json = Json::parse(testsupport::RunChalkdash("sim --level Pelwin:1 --autoplay " + p_args).out, nullptr, false);
+    auto outcome = [](const std::string& p_args)
+    {
+        Json json = Json::parse(testsupport::RunChalkdash("sim --level Pelwin:1 --autoplay " + p_args).out,
+                                nullptr, false);
         json.erase("wall_seconds");
         return json;
     };
@@ -374,8 +428,8 @@ TEST_F(AutoplayReplayTest, EveryShippedLevelsProofIsTheSameAtTwoAndThreeTimesSpe
     EXPECT_EQ(once["state"], "GAME_RESULTS");
     EXPECT_EQ(outcome("--speed 3"), once);
 
-    for (const char* refused : {"sim --level Tovia:0 --speed 4", "sim --level Tovia:0 --speed 0",
-                                "levels prove --speed fast"})
+    for (const char* refused :
+         {"sim --level Tovia:0 --speed 4", "sim --level Tovia:0 --speed 0", "levels prove --speed fast"})
         EXPECT_NE(testsupport::RunChalkdash(refused).exitCode, 0) << refused;
 }
 } // namespace
@@ -392,10 +446,11 @@ TEST_F(AutoplayReplayTest, CustomLevelFilesAreProvenAndEditedAsFilesOfTheirOwn)
     std::ofstream(dir / "broken.xml") << "<Level";
     auto proven = testsupport::RunChalkdash("levels prove '" + dir.string() + "' --attempts 0 --jobs 2");
     EXPECT_EQ(proven.exitCode, 2) << proven.err;
-    EXPECT_NE(TableLine(proven.out, (dir / "first.xml").string()).find("4/4 1/2/3        ***"), std::string::npos)
+    EXPECT_NE(TableLine(proven.out, (dir / "first.xml").string()).find("4/4 1/2/3        ***"),
+              std::string::npos)
         << proven.out;
-    EXPECT_NE(proven.out.find((dir / "broken.xml").string() + "  FAILED: chalkdash: " + (dir / "broken.xml").string() +
-                              ": not well-formed XML"),
+    EXPECT_NE(proven.out.find((dir / "broken.xml").string() + "  FAILED: chalkdash: " +
+                              (dir / "broken.xml").string() + ": not well-formed XML"),
               std::string::npos)
         << proven.out;
     EXPECT_NE(proven.out.find("1 of 2 levels proven"), std::string::npos) << proven.out;
@@ -422,8 +477,9 @@ TEST_F(AutoplayReplayTest, CustomLevelFilesAreProvenAndEditedAsFilesOfTheirOwn)
         EXPECT_NE(result.err.find(command.says), std::string::npos) << command.args << ": " << result.err;
     }
     fs::path shot = Scratch() / "edit.png";
-    auto edit = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() + "' --screenshot '" +
-                                          shot.string() + "' --screenshot-frame 20 edit '" + (dir / "first.xml").string() + "'");
+    auto edit = testsupport::RunChalkdash(
+        "--data-dir '" + (Scratch() / "data").string() + "' --screenshot '" + shot.string() +
+        "' --screenshot-frame 20 edit '" + (dir / "first.xml").string() + "'");
     EXPECT_EQ(edit.exitCode, 0) << edit.err;
     EXPECT_TRUE(fs::exists(shot));
 }

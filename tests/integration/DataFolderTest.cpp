@@ -1,9 +1,9 @@
 // The private data folder as the built game keeps it: one game at a time (a second process is
 // refused rather than overwriting the first one's progress), temporaries of killed saves gone at
 // start, and private permissions whatever the umask.
-#include "support/RunChalkdash.h"
-
 #include "engine/serial/DataFolder.h"
+
+#include "support/RunChalkdash.h"
 
 #include <chrono>
 #include <csignal>
@@ -33,7 +33,8 @@ fs::path Fresh(const std::string& p_name)
 
 Result RunGame(const std::string& p_args, const std::string& p_stdin = "")
 {
-    return testsupport::RunChalkdash(p_args, p_stdin, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120");
+    return testsupport::RunChalkdash(p_args, p_stdin,
+                                     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120");
 }
 
 std::string Quoted(const fs::path& p_path)
@@ -84,7 +85,9 @@ class BackgroundGame
 
 mode_t Mode(const fs::path& p_path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::lstat(p_path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 } // namespace
@@ -95,7 +98,8 @@ TEST(DataFolderTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgr
     BackgroundGame first(dir);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     // The folder is taken before the first save is written: wait for both.
-    auto started = [&] { return engine::DataFolder::IsBusy(dir) && !testsupport::ReadFile(dir / "data.dat").empty(); };
+    auto started = [&]
+    { return engine::DataFolder::IsBusy(dir) && !testsupport::ReadFile(dir / "data.dat").empty(); };
     while (!started() && first.Running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(started()) << "the first game never took the folder";
@@ -104,7 +108,8 @@ TEST(DataFolderTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgr
     const std::string reset = RunGame("save dump " + Quoted(dir / "data.dat")).out;
     const std::string busy = "already using the data folder " + dir.string();
     for (const std::string& args :
-         {"--data-dir " + Quoted(dir) + " --frames 1", "--data-dir " + Quoted(dir) + " sim --level Tovia:0 --max-seconds 1",
+         {"--data-dir " + Quoted(dir) + " --frames 1",
+          "--data-dir " + Quoted(dir) + " sim --level Tovia:0 --max-seconds 1",
           "save reset " + Quoted(dir / "data.dat"), "save write " + Quoted(dir / "data.dat")})
     {
         Result second = RunGame(args, reset);
@@ -135,7 +140,8 @@ TEST(DataFolderTest, TemporariesLeftByKilledSavesAreRemovedAtStart)
     for (const char* gone : {"data.dat.tmp-k3Jx9Q", "data.dat.tmp-000001", "settings.cfg.tmp-aB3dE5"})
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
     // Not a temporary of the game's own files, or a link: left alone.
-    for (const char* kept : {"data.dat.tmp-abc", "notes.txt.tmp-abcdef", "data.dat.damaged", "data.dat.tmp-link00"})
+    for (const char* kept :
+         {"data.dat.tmp-abc", "notes.txt.tmp-abcdef", "data.dat.damaged", "data.dat.tmp-link00"})
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / kept))) << kept;
     EXPECT_EQ(testsupport::ReadFile(outside), "not the game's");
 }
@@ -147,8 +153,9 @@ TEST(DataFolderTest, FoldersArePrivateAndFilesTooWhateverTheUmask)
     {
         SCOPED_TRACE(mask);
         fs::remove_all(dir);
-        std::string command = std::string("umask ") + mask + "; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                              CHALKDASH_BINARY + "' --data-dir " + Quoted(dir) + " --frames 3 >/dev/null 2>&1";
+        std::string command = std::string("umask ") + mask +
+                              "; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + CHALKDASH_BINARY +
+                              "' --data-dir " + Quoted(dir) + " --frames 3 >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         for (const fs::path& folder : {dir, dir / "cache", dir / "cache" / "rasters"})
             EXPECT_EQ(Mode(folder), 0700u) << folder;

@@ -6,7 +6,6 @@
 // whose stars are kept.
 #include "app/InProcessProof.h"
 #include "app/LevelProof.h"
-
 #include "content/Content.h"
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
@@ -37,11 +36,10 @@
 #include "support/WindowInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -95,7 +93,10 @@ class EditorPlayThrough : public ::testing::Test
                 return false;
         return p_done();
     }
-    std::optional<Vec2> Clickable(const std::string& p_name) { return testsupport::ClickablePoint(engine, p_name); }
+    std::optional<Vec2> Clickable(const std::string& p_name)
+    {
+        return testsupport::ClickablePoint(engine, p_name);
+    }
     void Push(Uint32 p_type, Vec2 p_screen)
     {
         ASSERT_TRUE(testsupport::PushMouse(*m_window, p_type, p_screen, m_held)) << SDL_GetError();
@@ -123,7 +124,8 @@ class EditorPlayThrough : public ::testing::Test
     }
     void ExpectScreen(ScreenId p_screen)
     {
-        auto settled = [&] {
+        auto settled = [&]
+        {
             game::ScreenManager* screens = game::ScreenManager::Instance(engine);
             return screens != nullptr && !screens->IsLoading() && screens->CurrentScreen() == p_screen;
         };
@@ -204,8 +206,10 @@ class EditorPlayThrough : public ::testing::Test
     {
         // Saved: the automatic player proves it first, and only then is it kept.
         STEP(Click("Save"));
-        ASSERT_TRUE(RunUntil([&] { return Editor().Status().starts_with("Kept as") || Editor().Status().starts_with("Not kept"); },
-                             30.0))
+        ASSERT_TRUE(RunUntil(
+            [&]
+            { return Editor().Status().starts_with("Kept as") || Editor().Status().starts_with("Not kept"); },
+            30.0))
             << Editor().Status();
         ASSERT_TRUE(Editor().Status().starts_with("Kept as my-level-1")) << Editor().Status();
         ASSERT_TRUE(Editor().Proof().has_value());
@@ -234,20 +238,23 @@ class EditorPlayThrough : public ::testing::Test
         STEP(ExpectScreen(ScreenId::SCREEN_ACTION));
         game::AutoPlayer player;
         ASSERT_TRUE(RunUntil(
-            [&] {
+            [&]
+            {
                 game::GameManager* manager = game::GameManager::Instance(engine);
                 if (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS)
                     return true;
-                for (const game::TouchAction& touch : player.Update(engine, manager, engine.GetTime().UnscaledTime()))
+                for (const game::TouchAction& touch :
+                     player.Update(engine, manager, engine.GetTime().UnscaledTime()))
                     Push(touch.phase == game::TouchAction::Phase::Down ? SDL_MOUSEBUTTONDOWN
                          : touch.phase == game::TouchAction::Phase::Up ? SDL_MOUSEBUTTONUP
-                                                                        : SDL_MOUSEMOTION,
+                                                                       : SDL_MOUSEMOTION,
                          touch.screen);
                 return false;
             },
             60.0));
-        int stars = game::GameManager::CalculateStars(game::GameManager::Instance(engine)->Score(), p_kept.stage->oneStar,
-                                                      p_kept.stage->twoStar, p_kept.stage->threeStar);
+        int stars = game::GameManager::CalculateStars(game::GameManager::Instance(engine)->Score(),
+                                                      p_kept.stage->oneStar, p_kept.stage->twoStar,
+                                                      p_kept.stage->threeStar);
         EXPECT_GE(stars, 1);
         STEP(Click("ExitButton"));
         STEP(ExpectScreen(ScreenId::SCREEN_CUSTOMLEVELSELECT));
@@ -274,7 +281,9 @@ class EditorPlayThrough : public ::testing::Test
         ASSERT_TRUE(engine::Clipboard::SetText(*code));
         STEP(Click("Paste"));
         // Proven first, as a saved level is.
-        ASSERT_TRUE(RunUntil([&] { return page.Status().starts_with("Imported") || page.Status().starts_with("Nothing"); }, 30.0));
+        ASSERT_TRUE(RunUntil(
+            [&] { return page.Status().starts_with("Imported") || page.Status().starts_with("Nothing"); },
+            30.0));
         EXPECT_EQ(page.Status(), "Imported as my-level-2.");
         EXPECT_EQ(game::CustomLevels::Read(Folder() / "my-level-2.xml").text, p_kept.text);
         EXPECT_NE(engine.Find("Row_my-level-2"), nullptr);
@@ -311,5 +320,6 @@ TEST_P(EditorPlayThroughEachProof, ALevelMadeByMouseIsProvenSavedShownOnMyLevels
 }
 
 INSTANTIATE_TEST_SUITE_P(Proofs, EditorPlayThroughEachProof, ::testing::Bool(),
-                         [](const auto& p_info) { return std::string(p_info.param ? "InProcess" : "SeparateProcess"); });
+                         [](const auto& p_info)
+                         { return std::string(p_info.param ? "InProcess" : "SeparateProcess"); });
 } // namespace

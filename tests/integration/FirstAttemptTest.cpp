@@ -32,8 +32,8 @@ Json Outcome(const testsupport::CommandResult& p_result)
 Json Strokes(const std::string& p_level, int p_seed)
 {
     fs::path file = Scratch() / ("strokes-" + std::to_string(p_seed) + ".json");
-    Outcome(testsupport::RunChalkdash("sim " + p_level + " --autoplay rough --seed " + std::to_string(p_seed) +
-                                      " --write-strokes '" + file.string() + "'"));
+    Outcome(testsupport::RunChalkdash("sim " + p_level + " --autoplay rough --seed " +
+                                      std::to_string(p_seed) + " --write-strokes '" + file.string() + "'"));
     return Json::parse(testsupport::ReadFile(file), nullptr, false);
 }
 
@@ -58,7 +58,7 @@ double HeightAt(const Json& p_stroke, double p_x)
 
 class FirstAttemptTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { fs::remove_all(Scratch()); }
 };
 } // namespace
@@ -76,7 +76,8 @@ TEST_F(FirstAttemptTest, ASeedPlaysOneWayThroughTheTouchInput)
 
     // Its strokes, written down, play back as touches to the same run; another seed draws others.
     fs::path file = Scratch() / "seed4.json";
-    Outcome(testsupport::RunChalkdash("sim --level Tovia:1 --autoplay rough --seed 4 --write-strokes '" + file.string() + "'"));
+    Outcome(testsupport::RunChalkdash("sim --level Tovia:1 --autoplay rough --seed 4 --write-strokes '" +
+                                      file.string() + "'"));
     Json played = Outcome(testsupport::RunChalkdash("sim --level Tovia:1 --strokes '" + file.string() + "'"));
     for (const char* key : {"state", "score", "stars", "released", "frames"})
         EXPECT_EQ(played[key], first[key]) << key;
@@ -86,7 +87,8 @@ TEST_F(FirstAttemptTest, ASeedPlaysOneWayThroughTheTouchInput)
 TEST_F(FirstAttemptTest, StrokesAreRoughStraightLinesDrawnOneAtATimeAtAFingersSpeed)
 {
     // A level file carries no spikes, over which a line humps.
-    std::string level = "--level-file '" + std::string(CHALKDASH_FIXTURES) + "/levels/one-gap.xml' --character Tovia";
+    std::string level =
+        "--level-file '" + std::string(CHALKDASH_FIXTURES) + "/levels/one-gap.xml' --character Tovia";
     for (int seed : {1, 2, 3})
     {
         Json strokes = Strokes(level, seed);
@@ -107,11 +109,13 @@ TEST_F(FirstAttemptTest, StrokesAreRoughStraightLinesDrawnOneAtATimeAtAFingersSp
             {
                 double x = Coordinate(points[i], 0), y = Coordinate(points[i], 1);
                 // Straight-ish: near the chord from its first point to its last.
-                EXPECT_LE(std::abs((x - x0) * dy - (y - y0) * dx) / length, 0.05 * length + 0.1) << "seed " << seed;
+                EXPECT_LE(std::abs((x - x0) * dy - (y - y0) * dx) / length, 0.05 * length + 0.1)
+                    << "seed " << seed;
                 // A finger's speed: well under a world unit a frame.
                 if (i > 0)
                 {
-                    EXPECT_LE(std::hypot(x - Coordinate(points[i - 1], 0), y - Coordinate(points[i - 1], 1)), 1.0)
+                    EXPECT_LE(std::hypot(x - Coordinate(points[i - 1], 0), y - Coordinate(points[i - 1], 1)),
+                              1.0)
                         << "seed " << seed;
                 }
             }
@@ -123,10 +127,12 @@ TEST_F(FirstAttemptTest, OnAPlainLevelTheRoughLinesLiftTheLeadAndCarryTheRunners
 {
     // Floor pods, a row of blocks and, past a gap, a higher row, then the goal. Grid x 27 and 36
     // are the rows' first cells, so their near corners lie at x 39.75 (top -6) and 53.25 (top -4.5).
-    std::string level = "--level-file '" + std::string(CHALKDASH_FIXTURES) + "/levels/one-gap.xml' --character Tovia";
+    std::string level =
+        "--level-file '" + std::string(CHALKDASH_FIXTURES) + "/levels/one-gap.xml' --character Tovia";
     for (int seed = 1; seed <= 6; ++seed)
     {
-        Json outcome = Outcome(testsupport::RunChalkdash("sim " + level + " --autoplay rough --seed " + std::to_string(seed)));
+        Json outcome = Outcome(
+            testsupport::RunChalkdash("sim " + level + " --autoplay rough --seed " + std::to_string(seed)));
         EXPECT_GE(outcome["stars"].get<int>(), 1) << "seed " << seed << ": " << outcome.dump();
         Json strokes = Strokes(level, seed);
         bool crossedA = false, crossedB = false;
@@ -137,7 +143,8 @@ TEST_F(FirstAttemptTest, OnAPlainLevelTheRoughLinesLiftTheLeadAndCarryTheRunners
                 EXPECT_GE(Coordinate(point, 1), -9.5 + 0.1) << "seed " << seed;
             // A line under a row's corner runs the runners into its side. A line may also end a
             // little short of the corner, over it: the runners fly on onto the row.
-            for (auto [x, top, crossed] : {std::tuple{39.75, -6.0, &crossedA}, std::tuple{53.25, -4.5, &crossedB}})
+            for (auto [x, top, crossed] :
+                 {std::tuple{39.75, -6.0, &crossedA}, std::tuple{53.25, -4.5, &crossedB}})
             {
                 double y = HeightAt(stroke, x);
                 const Json& end = stroke["points"].back();
@@ -159,10 +166,10 @@ TEST_F(FirstAttemptTest, InTheWindowItDrawsThroughTouchEventsAndItsRunReplays)
     // Steady frames: the run plays as headless runs do, the same on a loaded machine (real,
     // uneven window times are the automatic player's replay test's); 720 frames leave the run
     // (468 frames today) room to reach its results.
-    auto window = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "data").string() +
-                                            "' --steady-frames --screen action --level Tovia:0 --autoplay rough --seed 2 --record '" +
-                                            replay.string() + "' --screenshot '" + (Scratch() / "end.png").string() +
-                                            "' --screenshot-frame 720");
+    auto window = testsupport::RunChalkdash(
+        "--data-dir '" + (Scratch() / "data").string() +
+        "' --steady-frames --screen action --level Tovia:0 --autoplay rough --seed 2 --record '" +
+        replay.string() + "' --screenshot '" + (Scratch() / "end.png").string() + "' --screenshot-frame 720");
     ASSERT_EQ(window.exitCode, 0) << window.err;
     Json played = Outcome(testsupport::RunChalkdash("sim --replay '" + replay.string() + "'"));
     EXPECT_EQ(played["state"], "GAME_RESULTS") << played.dump();

@@ -1,13 +1,10 @@
 // The window's frame-time file (--stats) and its renderer option, as a player runs them.
 #include "support/RunChalkdash.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
-
-#include <sstream>
-
 #include <csignal>
+#include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +15,8 @@ TEST(FrameStatsTest, WritesALineOfTimesForEveryFrameTheWindowShows)
     testsupport::CommandResult result =
         testsupport::RunChalkdash("--screen title --frames 6 --debug --stats '" + file.string() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("renderer: software"), std::string::npos) << "the choice is in the log\n" << result.err;
+    EXPECT_NE(result.err.find("renderer: software"), std::string::npos) << "the choice is in the log\n"
+                                                                        << result.err;
     std::istringstream lines(testsupport::ReadFile(file));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
@@ -64,7 +62,7 @@ namespace
 // picks itself; stopped when this goes out of scope. No display when Xvfb is not installed.
 class VirtualDisplay
 {
-public:
+  public:
     VirtualDisplay()
     {
         int fds[2];
@@ -75,8 +73,8 @@ public:
         {
             ::close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -107,7 +105,7 @@ public:
     }
     const std::string& Name() const { return m_display; }
 
-private:
+  private:
     pid_t m_pid = -1;
     std::string m_display;
 };
@@ -136,7 +134,8 @@ TEST(FrameStatsTest, OnAServerWithoutDirectRenderingTheWindowDrawsInSoftwareWith
     };
     for (const Case& c : cases)
     {
-        testsupport::CommandResult result = testsupport::RunChalkdash("--screen title --frames 3 " + c.args, "", env);
+        testsupport::CommandResult result =
+            testsupport::RunChalkdash("--screen title --frames 3 " + c.args, "", env);
         ASSERT_EQ(result.exitCode, 0) << c.args << "\n" << result.err;
         EXPECT_NE(result.err.find(c.renderer), std::string::npos) << c.args << "\n" << result.err;
     }

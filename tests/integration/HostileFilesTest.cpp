@@ -42,7 +42,9 @@ void MakeFifo(const fs::path& p_path)
 
 bool IsFifo(const fs::path& p_path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::lstat(p_path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
@@ -116,7 +118,8 @@ TEST(HostileFilesTest, ACommandGivenAFifoADeviceOrAFolderNamesItAndExitsOne)
     {
         Result result = RunGame(c.args);
         EXPECT_EQ(result.exitCode, 1) << c.args << "\n" << result.err;
-        EXPECT_NE(result.err.find("chalkdash: " + c.message), std::string::npos) << c.args << "\n" << result.err;
+        EXPECT_NE(result.err.find("chalkdash: " + c.message), std::string::npos) << c.args << "\n"
+                                                                                 << result.err;
     }
     EXPECT_TRUE(IsFifo(fifo));
 }
@@ -139,14 +142,17 @@ TEST(HostileFilesTest, OutputPathsAreCheckedBeforeTheRunWithOneLineAndExitOne)
              Quoted(missing / "t.csv") + " --frames 1",
          "--trace " + (missing / "t.csv").string() + ": cannot be written"},
         {"--screenshot " + Quoted(underFile / "s.png"), "--screenshot " + (underFile / "s.png").string()},
-        {"sim --level Tovia:0 --trace " + Quoted(missing / "t.csv"), "--trace " + (missing / "t.csv").string()},
+        {"sim --level Tovia:0 --trace " + Quoted(missing / "t.csv"),
+         "--trace " + (missing / "t.csv").string()},
         {"sim --level Tovia:0 --screenshot-at 1 --out " + Quoted(underFile), "--out " + underFile.string()},
         {"sim --level Tovia:0 --screenshot-at 1 --out /proc/self/shots", "--out /proc/self/shots"},
-        {"sim --level Tovia:0 --autoplay --write-strokes " + Quoted(dir), "--write-strokes " + dir.string() + ": is a folder"},
+        {"sim --level Tovia:0 --autoplay --write-strokes " + Quoted(dir),
+         "--write-strokes " + dir.string() + ": is a folder"},
         {"shots /proc/self/shots", "shots /proc/self/shots: cannot be made"},
         {"shots " + Quoted(underFile), "shots " + underFile.string() + ": cannot be made"},
         {"levels report \"\"", "levels report \"\": not a folder name"},
-        {"ui-sample --screenshot " + Quoted(missing / "u.png"), "--screenshot " + (missing / "u.png").string()},
+        {"ui-sample --screenshot " + Quoted(missing / "u.png"),
+         "--screenshot " + (missing / "u.png").string()},
         {"sample --screenshot " + Quoted(missing / "s.png"), "--screenshot " + (missing / "s.png").string()},
     };
     for (const Case& c : cases)
@@ -166,8 +172,10 @@ TEST(HostileFilesTest, LevelsProveNamesALevelThatIsNoEntry)
     {
         Result result = RunGame(std::string("levels prove --attempts 0 --level '") + name + "'");
         EXPECT_EQ(result.exitCode, 1) << name << "\n" << result.err << result.out;
-        EXPECT_NE(result.err.find(std::string("--level \"") + name + "\": no such level entry"), std::string::npos)
-            << name << "\n" << result.err;
+        EXPECT_NE(result.err.find(std::string("--level \"") + name + "\": no such level entry"),
+                  std::string::npos)
+            << name << "\n"
+            << result.err;
     }
 }
 
@@ -198,12 +206,15 @@ TEST(HostileFilesTest, ALevelFileWithFarMoreObjectsThanAnyLevelIsRefusedBeforeIt
         level << R"(<Object type="pod"><Position x=")" << (i % 400) << R"(" y="2"/></Object>)";
     level << "</Objects></Level>";
     level.close();
-    for (const std::string& args : {"sim --max-seconds 1 --character Tovia --level-file " + Quoted(dir / "huge.xml"),
-                                    "level dump " + Quoted(dir / "huge.xml")})
+    for (const std::string& args :
+         {"sim --max-seconds 1 --character Tovia --level-file " + Quoted(dir / "huge.xml"),
+          "level dump " + Quoted(dir / "huge.xml")})
     {
         Result result = RunGame(args);
         EXPECT_EQ(result.exitCode, 1) << args;
-        EXPECT_NE(result.err.find("holds 2001 objects, more than the 2000 a level may hold"), std::string::npos)
-            << args << "\n" << result.err;
+        EXPECT_NE(result.err.find("holds 2001 objects, more than the 2000 a level may hold"),
+                  std::string::npos)
+            << args << "\n"
+            << result.err;
     }
 }

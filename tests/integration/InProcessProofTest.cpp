@@ -3,17 +3,16 @@
 // process of its own, whether played at once or a slice at the end of each of the editor's
 // frames, and a level that does not read says so.
 #include "app/InProcessProof.h"
-#include "app/LevelProof.h"
 
+#include "app/LevelProof.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/editor/LevelProver.h"
 #include "game/screens/ScreensTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -91,7 +90,8 @@ TEST_P(InProcessProofTest, PlaysAsTheSimInAProcessOfItsOwnAtOnceAndASliceAFrame)
 
 INSTANTIATE_TEST_SUITE_P(Levels, InProcessProofTest,
                          ::testing::Values(ProofCase{"one-gap.xml", true}, ProofCase{"lead-lost.xml", false}),
-                         [](const auto& p_info) { return std::string(p_info.param.reachesResults ? "Won" : "Lost"); });
+                         [](const auto& p_info)
+                         { return std::string(p_info.param.reachesResults ? "Won" : "Lost"); });
 
 TEST(InProcessProofFaults, ALevelThatDoesNotReadOrAMissingCharacterIsAnOutcomeWithItsReason)
 {
@@ -106,9 +106,10 @@ TEST(InProcessProofFaults, ALevelThatDoesNotReadOrAMissingCharacterIsAnOutcomeWi
         std::string character;
         std::string says;
     };
-    for (const Fault& fault : {Fault{"<level/>", "Tovia", "the level"},
-                               Fault{Read(fs::path(CHALKDASH_FIXTURES) / "levels" / "bad-number.xml"), "Tovia", "\"1,5\""},
-                               Fault{good, "Nobody", "no character \"Nobody\""}})
+    for (const Fault& fault :
+         {Fault{"<level/>", "Tovia", "the level"},
+          Fault{Read(fs::path(CHALKDASH_FIXTURES) / "levels" / "bad-number.xml"), "Tovia", "\"1,5\""},
+          Fault{good, "Nobody", "no character \"Nobody\""}})
     {
         prover.Start(fault.text, fault.character);
         std::optional<game::ProofOutcome> outcome = prover.Take();

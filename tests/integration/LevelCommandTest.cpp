@@ -61,8 +61,9 @@ TEST(LevelCommandTest, BadFilesNameTheFileAndTheFaultAndExitOne)
          "chalkdash: " + Level("wrong-root.xml") + ": the root element is <level>, expected <Level>\n"},
         {Level("missing.xml"), "chalkdash: " + Level("missing.xml") + ": no such file\n"},
         // What sim and the game refuse, the dump refuses with the same words.
-        {Level("not-finite.xml"), "chalkdash: " + Level("not-finite.xml") +
-                                      ": /Level: attribute \"width\" is inf, outside the 0 to 4096 cells the game can play\n"},
+        {Level("not-finite.xml"),
+         "chalkdash: " + Level("not-finite.xml") +
+             ": /Level: attribute \"width\" is inf, outside the 0 to 4096 cells the game can play\n"},
         {Level("README.md"), "chalkdash: " + Level("README.md") + ": not well-formed XML"},
     };
     for (const auto& [file, message] : cases)

@@ -55,7 +55,8 @@ Json Imprecise(const Json& p_strokes, std::uint64_t p_seed, int p_copy)
 {
     Draws draws{p_seed * 1000003u + static_cast<std::uint64_t>(p_copy)};
     bool extreme = p_copy == COPIES - 1;
-    auto amount = [&](double p_range) {
+    auto amount = [&](double p_range)
+    {
         double value = draws.Next(p_range);
         return extreme ? (value < 0.0 ? -p_range : p_range) : value;
     };
@@ -99,14 +100,16 @@ TEST_P(LevelStrokes, TheStrokeFileAndItsImpreciseCopiesReachTheResults)
         std::vector<fs::path> files{original};
         for (int copy = 0; copy < COPIES; ++copy)
         {
-            fs::path file = scratch / (std::string(CHARACTERS[character]) + "_" + std::to_string(stage) + "_copy" +
-                                       std::to_string(copy) + ".json");
-            std::ofstream(file) << Imprecise(strokes, static_cast<std::uint64_t>(character * STAGES + stage), copy);
+            fs::path file = scratch / (std::string(CHARACTERS[character]) + "_" + std::to_string(stage) +
+                                       "_copy" + std::to_string(copy) + ".json");
+            std::ofstream(file) << Imprecise(strokes, static_cast<std::uint64_t>(character * STAGES + stage),
+                                             copy);
             files.push_back(file);
         }
         for (const fs::path& file : files)
             runs.push_back({level + " with " + file.filename().string(),
-                            "sim --level " + level + " --strokes '" + file.string() + "'", {}});
+                            "sim --level " + level + " --strokes '" + file.string() + "'",
+                            {}});
     }
     // Side by side, as far as the machine allows (ctest runs the levels side by side too).
     size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, runs.size());
@@ -130,5 +133,6 @@ TEST_P(LevelStrokes, TheStrokeFileAndItsImpreciseCopiesReachTheResults)
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelStrokes, ::testing::Range(0, 12 * STAGES),
                          [](const ::testing::TestParamInfo<int>& p_info) {
-                             return std::string(CHARACTERS[p_info.param / STAGES]) + std::to_string(p_info.param % STAGES);
+                             return std::string(CHARACTERS[p_info.param / STAGES]) +
+                                    std::to_string(p_info.param % STAGES);
                          });

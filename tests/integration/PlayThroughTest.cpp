@@ -3,9 +3,6 @@
 // and template of the game. Each step checks the screen it reaches; at the end the save file on
 // disk holds what the player did.
 #include "content/Content.h"
-#include "support/EngineFixture.h"
-#include "support/Step.h"
-#include "support/WindowInput.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -16,9 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/context/Global.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/context/Global.h"
 #include "game/screens/Collection.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/ScreenManager.h"
@@ -26,14 +23,16 @@
 #include "game/screens/Splash.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
+#include "support/EngineFixture.h"
+#include "support/Step.h"
+#include "support/WindowInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -83,7 +82,7 @@ std::vector<Stroke> ReadStrokes(const std::string& p_file)
 
 class PlayThrough : public ::testing::TestWithParam<Variant>
 {
-protected:
+  protected:
     PlayThrough()
     {
         screens_test::InstallScriptedPlatform();
@@ -107,10 +106,7 @@ protected:
         loop.fixedFrameSeconds = FRAME;
         m_loop = std::make_unique<engine::WindowedLoop>(engine, *m_window, loop);
     }
-    ~PlayThrough() override
-    {
-        engine::Platform::Reset();
-    }
+    ~PlayThrough() override { engine::Platform::Reset(); }
 
     // --- Running the real loop
     void Frames(long p_count)
@@ -121,8 +117,8 @@ protected:
     /// The next frame as a PNG in the temporary directory, for a failure message; its path.
     std::string Shot()
     {
-        std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("chalkdash-playthrough-" + std::string(GetParam().name) + ".png");
+        std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("chalkdash-playthrough-" + std::string(GetParam().name) + ".png");
         if (m_loop->RunFrame())
             engine.GetSubsystem<engine::RenderSystem>().WriteScreenshot(file);
         return file.string();
@@ -149,7 +145,8 @@ protected:
     Vec2 ScreenCentre(const std::string& p_name) const
     {
         engine::ui::RectTransform* rect = Rect(p_name);
-        auto* canvas = rect != nullptr ? rect->GetGameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+        auto* canvas =
+            rect != nullptr ? rect->GetGameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
         if (canvas == nullptr)
             return {-1.0f, -1.0f};
         engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
@@ -166,11 +163,13 @@ protected:
         Vec2 at = ScreenCentre(p_name);
         int width = 0, height = 0;
         m_window->GetPixelSize(width, height);
-        if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(width) || at.y >= static_cast<float>(height))
+        if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(width) ||
+            at.y >= static_cast<float>(height))
             return false;
         auto& ui = engine.GetSubsystem<engine::ui::UiSystem>();
         for (engine::GameObject* hit = ui.Raycast(at); hit != nullptr;
-             hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
+             hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject()
+                                                           : nullptr)
             if (hit == &rect->GetGameObject())
                 return true;
         return false;
@@ -257,7 +256,9 @@ protected:
                 ASSERT_NE(camera, nullptr);
                 Vec2 point = stroke.points[std::min(i, stroke.points.size() - 1)];
                 Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
-                Push(i == 0 ? SDL_MOUSEBUTTONDOWN : i == stroke.points.size() ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION,
+                Push(i == 0                      ? SDL_MOUSEBUTTONDOWN
+                     : i == stroke.points.size() ? SDL_MOUSEBUTTONUP
+                                                 : SDL_MOUSEMOTION,
                      screen);
                 Frames(1);
                 ++frame;
@@ -270,7 +271,8 @@ protected:
     /// own component agree.
     void ExpectScreen(ScreenId p_screen)
     {
-        auto settled = [&] {
+        auto settled = [&]
+        {
             game::ScreenManager* screens = game::ScreenManager::Instance(engine);
             return screens != nullptr && !screens->IsLoading() && screens->CurrentScreen() == p_screen &&
                    engine.ActiveScene().Index() == static_cast<int>(p_screen);
@@ -280,13 +282,26 @@ protected:
         bool hasComponent = false;
         switch (p_screen)
         {
-        case ScreenId::SCREEN_SPLASH: hasComponent = !engine.FindObjectsOfType<game::Splash>().empty(); break;
-        case ScreenId::SCREEN_TITLE: hasComponent = !engine.FindObjectsOfType<game::Title>().empty(); break;
-        case ScreenId::SCREEN_TUTORIAL: hasComponent = !engine.FindObjectsOfType<game::Tutorial>().empty(); break;
-        case ScreenId::SCREEN_LEVELSELECT: hasComponent = !engine.FindObjectsOfType<game::LevelSelect>().empty(); break;
-        case ScreenId::SCREEN_ACTION: hasComponent = game::GameManager::Instance(engine) != nullptr; break;
-        case ScreenId::SCREEN_COLLECTION: hasComponent = !engine.FindObjectsOfType<game::Collection>().empty(); break;
-        default: break;
+        case ScreenId::SCREEN_SPLASH:
+            hasComponent = !engine.FindObjectsOfType<game::Splash>().empty();
+            break;
+        case ScreenId::SCREEN_TITLE:
+            hasComponent = !engine.FindObjectsOfType<game::Title>().empty();
+            break;
+        case ScreenId::SCREEN_TUTORIAL:
+            hasComponent = !engine.FindObjectsOfType<game::Tutorial>().empty();
+            break;
+        case ScreenId::SCREEN_LEVELSELECT:
+            hasComponent = !engine.FindObjectsOfType<game::LevelSelect>().empty();
+            break;
+        case ScreenId::SCREEN_ACTION:
+            hasComponent = game::GameManager::Instance(engine) != nullptr;
+            break;
+        case ScreenId::SCREEN_COLLECTION:
+            hasComponent = !engine.FindObjectsOfType<game::Collection>().empty();
+            break;
+        default:
+            break;
         }
         EXPECT_TRUE(hasComponent);
         engine::ui::EventSystem* events = engine::ui::EventSystem::Current(engine);
@@ -335,7 +350,7 @@ protected:
     engine::Engine& engine = m_fixture.Engine();
     std::unique_ptr<engine::WindowedLoop> m_loop; // the frame loop a player's window runs
 
-private:
+  private:
     bool m_buttonHeld = false;
 };
 
@@ -375,7 +390,8 @@ void PlayThrough::FirstLevelToItsResults()
     STEP(StartLevel("Tovia_1"));
     STEP(Draw(ReadStrokes("tovia0.json")));
     ASSERT_TRUE(RunUntil(
-        [&] {
+        [&]
+        {
             // Popups the results chain opens on the way (new levels) are closed as a player would.
             if (Reachable("OkButton"))
                 TapAt(ScreenCentre("OkButton"));
@@ -469,11 +485,10 @@ TEST_P(PlayThrough, FromTheSplashThroughARunAndTheGalleryBackToTheTitle)
     ExpectTheSave();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PlayThrough,
-                         ::testing::Values(Variant{"Mouse1280x720", 1280, 720, false},
-                                           Variant{"Touch1280x720", 1280, 720, true},
-                                           Variant{"Mouse1024x768", 1024, 768, false},
-                                           Variant{"Touch1024x768", 1024, 768, true}),
-                         [](const ::testing::TestParamInfo<Variant>& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PlayThrough,
+    ::testing::Values(Variant{"Mouse1280x720", 1280, 720, false}, Variant{"Touch1280x720", 1280, 720, true},
+                      Variant{"Mouse1024x768", 1024, 768, false}, Variant{"Touch1024x768", 1024, 768, true}),
+    [](const ::testing::TestParamInfo<Variant>& p_info) { return std::string(p_info.param.name); });
 
 } // namespace

@@ -5,9 +5,7 @@
 // results window counted up to and the result the save file holds.
 #include "app/ReplayRecorder.h"
 #include "app/SimTrace.h"
-
 #include "content/Content.h"
-#include "support/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -19,22 +17,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/Number.h"
-#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
+#include "game/screens/Results.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
+#include "support/EngineFixture.h"
 #include "support/RunChalkdash.h"
 #include "support/WindowInput.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -59,7 +57,7 @@ fs::path Scratch()
 
 class RecordReplay : public ::testing::Test
 {
-protected:
+  protected:
     RecordReplay()
     {
         screens_test::InstallScriptedPlatform();
@@ -71,10 +69,12 @@ protected:
         engine.SetRethrowCallbackErrors(true);
         content::RegisterAll(engine);
         engine.LoadScene(static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT));
-        m_recorder = std::make_unique<app::ReplayRecorder>(engine, Scratch() / "run.json", Scratch() / "window.csv");
+        m_recorder =
+            std::make_unique<app::ReplayRecorder>(engine, Scratch() / "run.json", Scratch() / "window.csv");
         engine::WindowedLoopSettings loop;
         loop.fixedFrameSeconds = FRAME_TIMES[0];
-        loop.beforeFrame = [this](double) {
+        loop.beforeFrame = [this](double)
+        {
             double seconds = FRAME_TIMES[m_frame++ % std::size(FRAME_TIMES)];
             m_recorder->BeforeFrame(seconds);
             return seconds;
@@ -150,7 +150,10 @@ protected:
             ASSERT_NE(camera, nullptr);
             Vec2 point = p_points[std::min(i, p_points.size() - 1)];
             Vec2 screen = camera->WorldToScreenPoint({point.x, point.y, 0.0f}).XY();
-            Push(i == 0 ? SDL_MOUSEBUTTONDOWN : i == p_points.size() ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION, screen);
+            Push(i == 0                 ? SDL_MOUSEBUTTONDOWN
+                 : i == p_points.size() ? SDL_MOUSEBUTTONUP
+                                        : SDL_MOUSEMOTION,
+                 screen);
             Frames(1);
         }
     }
@@ -172,7 +175,8 @@ protected:
             Push(SDL_MOUSEMOTION, {200.0f, 300.0f});
             Frames(1);
             Push(SDL_MOUSEBUTTONDOWN, {200.0f, 300.0f});
-            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance(engine)->IsLoading(); x += 60.0f)
+            for (float x = 260.0f; x < 1200.0f && game::ScreenManager::Instance(engine)->IsLoading();
+                 x += 60.0f)
             {
                 Frames(1);
                 Push(SDL_MOUSEMOTION, {x, 300.0f});
@@ -181,7 +185,8 @@ protected:
             Push(SDL_MOUSEBUTTONUP, {1200.0f, 300.0f});
         }
         ASSERT_TRUE(RunUntil(
-            [this] {
+            [this]
+            {
                 auto* manager = game::GameManager::Instance(engine);
                 return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RUNNING;
             },
@@ -226,10 +231,12 @@ protected:
             ASSERT_FALSE(game::GameManager::Instance(engine)->IsPaused());
             // And makes the window narrower: the camera sees less from then on.
             SDL_SetWindowSize(m_window->Handle(), 1024, 720);
-            ASSERT_TRUE(RunUntil([&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
+            ASSERT_TRUE(RunUntil(
+                [&] { return engine.GetSubsystem<engine::RenderSystem>().ScreenSize().x == 1024.0f; }, 10));
         }
         ASSERT_TRUE(RunUntil(
-            [this] {
+            [this]
+            {
                 auto* manager = game::GameManager::Instance(engine);
                 return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
             },
@@ -241,7 +248,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return results.GetState() >= game::Results::STATE_BANNER; }, 60 * 10));
         p_shown = -1;
         for (game::Number* number : engine.FindObjectsOfType<game::Number>())
-            if (number->GetGameObject().GetName() == "GoalNum" && number->GetGameObject().GetComponentInParent<game::Results>())
+            if (number->GetGameObject().GetName() == "GoalNum" &&
+                number->GetGameObject().GetComponentInParent<game::Results>())
                 p_shown = number->Value;
         EXPECT_EQ(p_shown, results.TargetCount());
         EXPECT_GE(p_shown, 1) << "the floors carried runners to the goal";
@@ -312,10 +320,12 @@ void ExpectTheWindowReplayWritesOnlyTheNamedDataDir(const Json& p_replay)
     EXPECT_EQ(hex, p_replay["save"].get<std::string>());
     fs::path playerData = Scratch() / "player-data";
     fs::create_directories(playerData);
-    auto withoutDir = testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
-                                                "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
+    auto withoutDir =
+        testsupport::RunChalkdash("--replay '" + (Scratch() / "run.json").string() + "' --frames 1", "",
+                                  "CHALKDASH_DATA_DIR='" + playerData.string() + "'");
     ASSERT_EQ(withoutDir.exitCode, 0) << withoutDir.err;
-    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME)) << "the player's save is not written over";
+    EXPECT_FALSE(fs::exists(playerData / game::SaveData::SAVE_FILENAME))
+        << "the player's save is not written over";
 }
 
 TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
@@ -329,8 +339,9 @@ TEST_F(RecordReplay, ARunRecordedInTheWindowReplaysHeadlessFrameForFrame)
     EXPECT_GT(replay["loading_frames"].get<int>(), 0) << "recorded from inside the screen change";
     fs::path played = Scratch() / "replay.csv";
     fs::path replayData = Scratch() / "replay-data";
-    auto result = testsupport::RunChalkdash("--data-dir '" + replayData.string() + "' sim --replay '" +
-                                            (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
+    auto result =
+        testsupport::RunChalkdash("--data-dir '" + replayData.string() + "' sim --replay '" +
+                                  (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
     Json outcome = Json::parse(result.out);
     EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();
@@ -412,7 +423,8 @@ TEST_F(RecordReplay, ARunAtFastForwardReplaysFrameForFrameAndPauseAndResultsSetI
         std::vector<Vec2> points;
         for (const Json& point : stroke["points"])
             points.push_back({point[0].get<float>(), point[1].get<float>()});
-        ASSERT_LT(time.TimeSinceStart() - runStart, stroke["t"].get<double>()) << "the stroke's moment has passed";
+        ASSERT_LT(time.TimeSinceStart() - runStart, stroke["t"].get<double>())
+            << "the stroke's moment has passed";
         while (time.TimeSinceStart() - runStart < stroke["t"].get<double>())
             ASSERT_NO_FATAL_FAILURE(Frames(1));
         ASSERT_NO_FATAL_FAILURE(Drag(points));
@@ -420,7 +432,8 @@ TEST_F(RecordReplay, ARunAtFastForwardReplaysFrameForFrameAndPauseAndResultsSetI
     ASSERT_NO_FATAL_FAILURE(PressKey(SDLK_f, SDL_SCANCODE_F));
     ASSERT_EQ(time.Speed(), 2);
     ASSERT_TRUE(RunUntil(
-        [&] {
+        [&]
+        {
             auto* manager = game::GameManager::Instance(engine);
             return manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS;
         },
@@ -431,8 +444,9 @@ TEST_F(RecordReplay, ARunAtFastForwardReplaysFrameForFrameAndPauseAndResultsSetI
     m_recorder.reset();
 
     fs::path played = Scratch() / "replay.csv";
-    auto result = testsupport::RunChalkdash("--data-dir '" + (Scratch() / "replay-data").string() + "' sim --replay '" +
-                                            (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
+    auto result =
+        testsupport::RunChalkdash("--data-dir '" + (Scratch() / "replay-data").string() + "' sim --replay '" +
+                                  (Scratch() / "run.json").string() + "' --trace '" + played.string() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
     Json outcome = Json::parse(result.out);
     EXPECT_EQ(outcome["matches_recording"], true) << outcome.dump();

@@ -99,7 +99,8 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --strokes " + negative.string(), "stroke 0 needs \"t\""},
         {"--level Tovia:0 --strokes " + beyondFloat.string(), "float.json: stroke 0 point 0 is not [x, y]"},
         {"--level Tovia:0 --strokes " + beyondDouble.string(), "double.json: not JSON"},
-        {"--level-file " + tooWide.string() + " --character Tovia", "wide.xml: /Level: attribute \"width\" is 1e+20"},
+        {"--level-file " + tooWide.string() + " --character Tovia",
+         "wide.xml: /Level: attribute \"width\" is 1e+20"},
         {"--level Tovia:0 --screenshot-at 1", "--screenshot-at needs --out"},
         {"--level Tovia:0 --max-seconds soon", "--max-seconds needs a number"},
         {"--level Tovia:0 --max-seconds 0", "--max-seconds must be more than 0"},
@@ -114,7 +115,8 @@ TEST_F(SimCommandTest, BadArgumentsAndInputsExitWithOneAndSayWhy)
         {"--level Tovia:0 --frame-times bumpy", "--frame-times takes steady, jitter or jitter:SEED"},
         {"--level Tovia:0 --frame-times jitter:x", "--frame-times"},
         {"--level Tovia:0 --frame-times jitters", "--frame-times takes"},
-        {"--level Tovia:0 --autoplay --frame-times jitter --write-strokes s.json", "--frame-times goes with neither"},
+        {"--level Tovia:0 --autoplay --frame-times jitter --write-strokes s.json",
+         "--frame-times goes with neither"},
     };
     for (const Case& c : cases)
     {
@@ -131,8 +133,19 @@ TEST_F(SimCommandTest, ToviasFirstLevelWithoutStrokesReachesTheResultsWithNoScor
     std::vector<std::string> keys;
     for (auto it = outcome.begin(); it != outcome.end(); ++it)
         keys.push_back(it.key());
-    std::vector<std::string> expected = {"level", "state", "score", "stars", "released", "active", "goal_reach",
-                                         "pods", "lead_reached_goal", "lost", "simulated_seconds", "frames", "wall_seconds"};
+    std::vector<std::string> expected = {"level",
+                                         "state",
+                                         "score",
+                                         "stars",
+                                         "released",
+                                         "active",
+                                         "goal_reach",
+                                         "pods",
+                                         "lead_reached_goal",
+                                         "lost",
+                                         "simulated_seconds",
+                                         "frames",
+                                         "wall_seconds"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(keys, expected); // nlohmann::json keeps keys sorted
     EXPECT_EQ(outcome["level"], "Tovia:0");
@@ -188,8 +201,10 @@ TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
     EXPECT_EQ(first, square);
     std::string png = ReadFile(narrow / "Tovia_2_2s.png");
     ASSERT_GT(png.size(), 24u);
-    auto bigEndian = [&](size_t p_at) {
-        return (static_cast<unsigned char>(png[p_at]) << 24) | (static_cast<unsigned char>(png[p_at + 1]) << 16) |
+    auto bigEndian = [&](size_t p_at)
+    {
+        return (static_cast<unsigned char>(png[p_at]) << 24) |
+               (static_cast<unsigned char>(png[p_at + 1]) << 16) |
                (static_cast<unsigned char>(png[p_at + 2]) << 8) | static_cast<unsigned char>(png[p_at + 3]);
     };
     EXPECT_EQ(bigEndian(16), 960u) << "the header's width";
@@ -198,7 +213,8 @@ TEST_F(SimCommandTest, TwoRunsGiveTheSameOutcomeAndScreenshotsChangeNothing)
 
 TEST_F(SimCommandTest, UnevenFrameTimesRepeatFromTheirSeedAndStopAtMaxSeconds)
 {
-    auto run = [&](const std::string& p_times) {
+    auto run = [&](const std::string& p_times)
+    {
         Json outcome = Outcome(RunSim("--level Tovia:1 --autoplay --max-seconds 6 --frame-times " + p_times));
         outcome.erase("wall_seconds");
         return outcome;
@@ -218,7 +234,8 @@ TEST_F(SimCommandTest, UnevenFrameTimesRepeatFromTheirSeedAndStopAtMaxSeconds)
 
 TEST_F(SimCommandTest, ALevelFileWithoutPodsEndsWhenTheLeadArrives)
 {
-    Json outcome = Outcome(RunSim("--level-file " + Fixture("levels/empty-objects.xml") + " --character Bellun"));
+    Json outcome =
+        Outcome(RunSim("--level-file " + Fixture("levels/empty-objects.xml") + " --character Bellun"));
     EXPECT_EQ(outcome["state"], "GAME_RESULTS");
     EXPECT_EQ(outcome["pods"], 0);
     EXPECT_EQ(outcome["score"], 0);
@@ -248,11 +265,13 @@ TEST_F(SimCommandTest, WithoutADataDirectoryTheRunLeavesThePlayersOwnAlone)
 {
     fs::path home = Scratch() / "home";
     fs::create_directories(home);
-    Outcome(RunSim("--level Tovia:0 --max-seconds 1",
-                   "env -u CHALKDASH_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + home.string() + "'"));
+    Outcome(
+        RunSim("--level Tovia:0 --max-seconds 1",
+               "env -u CHALKDASH_DATA_DIR -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + home.string() + "'"));
     fs::path own = home / ".local" / "share" / "chalkdash";
     // Not even made, nor its settings read: the run moves to its own folder before it looks.
-    EXPECT_TRUE(fs::is_empty(home)) << "the sim made " << fs::begin(fs::recursive_directory_iterator(home))->path();
+    EXPECT_TRUE(fs::is_empty(home)) << "the sim made "
+                                    << fs::begin(fs::recursive_directory_iterator(home))->path();
 
     // An explicit data directory is used as given: the run's progress is saved there.
     fs::path data = Scratch() / "data";
@@ -291,8 +310,8 @@ std::vector<TraceRow> ReadTrace(const fs::path& p_file, std::string& p_header)
         EXPECT_EQ(cells.size(), 14u) << line;
         if (cells.size() != 14u)
             continue;
-        rows.push_back({std::stol(cells[0]), cells[2], std::stoi(cells[4]), std::stod(cells[5]), std::stod(cells[7]),
-                        std::stod(cells[9]), cells[11], cells[12], cells[13]});
+        rows.push_back({std::stol(cells[0]), cells[2], std::stoi(cells[4]), std::stod(cells[5]),
+                        std::stod(cells[7]), std::stod(cells[9]), cells[11], cells[12], cells[13]});
     }
     return rows;
 }
@@ -301,15 +320,16 @@ std::vector<TraceRow> ReadTrace(const fs::path& p_file, std::string& p_header)
 TEST_F(SimCommandTest, TheTraceHasALinePerRunnerPerFrameNumberedInReleaseOrder)
 {
     fs::path file = Scratch() / "trace.csv";
-    Json outcome =
-        Outcome(RunSim("--level Tovia:0 --strokes " + Fixture("strokes/tovia0.json") + " --trace " + file.string()));
+    Json outcome = Outcome(
+        RunSim("--level Tovia:0 --strokes " + Fixture("strokes/tovia0.json") + " --trace " + file.string()));
     std::string header;
     std::vector<TraceRow> rows = ReadTrace(file, header);
-    EXPECT_EQ(header, "frame,time,state,camera_x,runner,x,y,drawn_x,drawn_y,vx,vy,runner_state,grounded,floored");
+    EXPECT_EQ(header,
+              "frame,time,state,camera_x,runner,x,y,drawn_x,drawn_y,vx,vy,runner_state,grounded,floored");
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().frame, outcome["frames"].get<long>());
     const std::set<std::string> states = {"GAME_LOADING", "GAME_RUNNING", "GAME_END", "GAME_RESULTS"};
-    const std::set<std::string> moves = {"Stopped", "Idle", "Spawned", "Freefall", "RunningForward",
+    const std::set<std::string> moves = {"Stopped", "Idle",    "Spawned", "Freefall",  "RunningForward",
                                          "Bumping", "Landing", "Ramping", "Distracted"};
     std::map<int, long> firstSeen;
     long frame = 0;

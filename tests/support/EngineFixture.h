@@ -15,11 +15,12 @@ namespace testsupport
 
 class EngineFixture
 {
-public:
+  public:
     /// A fresh folder named after p_name (and the process) holds the data; the cache is its
     /// "cache" folder, as with --data-dir.
-    explicit EngineFixture(const std::string& p_name = "chalkdash-engine",
-                           std::unique_ptr<engine::Resources> p_resources = std::make_unique<engine::Resources>())
+    explicit EngineFixture(
+        const std::string& p_name = "chalkdash-engine",
+        std::unique_ptr<engine::Resources> p_resources = std::make_unique<engine::Resources>())
         : m_dir(p_name + "-" + std::to_string(s_made++)), m_engine(std::move(p_resources))
     {
         UseDataDir(m_engine, m_dir.Path());
@@ -40,9 +41,9 @@ public:
         p_engine.GetSubsystem<engine::Storage>().SetDirSettings(settings);
     }
 
-private:
+  private:
     static inline int s_made = 0; // two fixtures of one name in a process get two folders
-    ScratchDir m_dir; // declared first: the engine goes before its folder
+    ScratchDir m_dir;             // declared first: the engine goes before its folder
     engine::Engine m_engine;
 };
 

@@ -11,7 +11,8 @@ namespace testsupport
 
 /// Calls p_done, with a millisecond's pause between calls, until it returns true (then true) or
 /// p_bound has passed (then false).
-template <typename Done> bool Eventually(Done&& p_done, std::chrono::milliseconds p_bound = std::chrono::seconds(20))
+template <typename Done>
+bool Eventually(Done&& p_done, std::chrono::milliseconds p_bound = std::chrono::seconds(20))
 {
     const auto deadline = std::chrono::steady_clock::now() + p_bound;
     while (!p_done())

@@ -13,7 +13,7 @@ namespace testsupport
 /// Captures log lines while alive; lines may come from worker threads.
 class LogCapture
 {
-public:
+  public:
     LogCapture()
     {
         engine::Log::SetSink(
@@ -34,7 +34,7 @@ public:
         return result;
     }
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<std::pair<engine::LogLevel, std::string>> m_lines;
 };

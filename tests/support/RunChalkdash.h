@@ -30,7 +30,8 @@ inline std::string ReadFile(const std::filesystem::path& p_path)
 /// A scratch folder of this test process's own, made if absent (ctest runs cases side by side).
 inline std::filesystem::path ScratchDir(const std::string& p_name)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("chalkdash-" + p_name + "-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("chalkdash-" + p_name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -43,9 +44,11 @@ inline CommandResult RunChalkdash(const std::string& p_args, const std::string& 
                                   const std::string& p_env = "")
 {
     static std::atomic<int> s_calls{0};
-    std::filesystem::path stem = std::filesystem::temp_directory_path() /
-                                 ("chalkdash-run-" + std::to_string(::getpid()) + "-" + std::to_string(s_calls++));
-    std::filesystem::path in = stem.string() + ".in", out = stem.string() + ".out", err = stem.string() + ".err";
+    std::filesystem::path stem =
+        std::filesystem::temp_directory_path() /
+        ("chalkdash-run-" + std::to_string(::getpid()) + "-" + std::to_string(s_calls++));
+    std::filesystem::path in = stem.string() + ".in", out = stem.string() + ".out",
+                          err = stem.string() + ".err";
     std::ofstream(in, std::ios::binary) << p_stdin;
     // The binary keeps its data where this test process does, unless p_env says otherwise: a run
     // without a data directory would make one in the player's home.

@@ -10,7 +10,7 @@ namespace testsupport
 /// Creates an empty folder on construction and removes it with its contents on destruction.
 class ScratchDir
 {
-public:
+  public:
     explicit ScratchDir(const std::string& p_name)
         : m_path(std::filesystem::temp_directory_path() / (p_name + "-" + std::to_string(::getpid())))
     {
@@ -22,7 +22,7 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::filesystem::path& Path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

@@ -25,9 +25,10 @@ inline bool PushMouse(engine::Window& p_window, Uint32 p_type, engine::Vec2 p_sc
     int pixelWidth = 0, pixelHeight = 0, width = 0, height = 0;
     p_window.GetPixelSize(pixelWidth, pixelHeight);
     SDL_GetWindowSize(p_window.Handle(), &width, &height);
-    int x = static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
-    int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) * static_cast<float>(height) /
-                                        static_cast<float>(pixelHeight)));
+    int x =
+        static_cast<int>(std::floor(p_screen.x * static_cast<float>(width) / static_cast<float>(pixelWidth)));
+    int y = static_cast<int>(std::floor((static_cast<float>(pixelHeight) - p_screen.y) *
+                                        static_cast<float>(height) / static_cast<float>(pixelHeight)));
     SDL_Event event{};
     event.type = p_type;
     if (p_type == SDL_MOUSEMOTION)
@@ -63,7 +64,8 @@ inline std::optional<engine::Vec2> ClickablePoint(engine::Engine& p_engine, cons
     engine::Rect box = canvas->RootCanvas().ScreenRectOf(*rect);
     engine::Vec2 at{box.x + 0.5f * box.width, box.y + 0.5f * box.height};
     for (engine::GameObject* hit = p_engine.GetSubsystem<engine::ui::UiSystem>().Raycast(at); hit != nullptr;
-         hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject() : nullptr)
+         hit = hit->GetTransform().Parent() != nullptr ? &hit->GetTransform().Parent()->GetGameObject()
+                                                       : nullptr)
         if (hit == object)
             return at;
     return std::nullopt;

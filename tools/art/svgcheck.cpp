@@ -14,10 +14,15 @@ static bool IsBlank(SDL_Surface* p_s)
     SDL_Surface* s = SDL_ConvertSurfaceFormat(p_s, SDL_PIXELFORMAT_RGBA32, 0);
     bool blank = true;
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h && blank; ++y) {
+    for (int y = 0; y < s->h && blank; ++y)
+    {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 0) { blank = false; break; }
+            if (row[x * 4 + 3] != 0)
+            {
+                blank = false;
+                break;
+            }
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -30,42 +35,68 @@ int main(int argc, char** argv)
     std::string sheet;
     int cell = 160;
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-o") && i + 1 < argc) outDir = argv[++i];
-        else if (!std::strcmp(argv[i], "-s") && i + 1 < argc) sheet = argv[++i];
-        else if (!std::strcmp(argv[i], "-c") && i + 1 < argc) cell = std::atoi(argv[++i]);
-        else files.push_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+    {
+        if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
+            outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "-s") && i + 1 < argc)
+            sheet = argv[++i];
+        else if (!std::strcmp(argv[i], "-c") && i + 1 < argc)
+            cell = std::atoi(argv[++i]);
+        else
+            files.push_back(argv[i]);
     }
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG);
     int failures = 0;
     std::vector<SDL_Surface*> loaded;
     std::vector<std::string> names;
-    for (const auto& f : files) {
+    for (const auto& f : files)
+    {
         SDL_Surface* s = IMG_Load(f.c_str());
-        if (!s) { std::printf("FAIL %s: %s\n", f.c_str(), IMG_GetError()); ++failures; continue; }
-        if (IsBlank(s)) { std::printf("BLANK %s\n", f.c_str()); ++failures; }
+        if (!s)
+        {
+            std::printf("FAIL %s: %s\n", f.c_str(), IMG_GetError());
+            ++failures;
+            continue;
+        }
+        if (IsBlank(s))
+        {
+            std::printf("BLANK %s\n", f.c_str());
+            ++failures;
+        }
         std::string flat = f;
-        for (auto& c : flat) if (c == '/') c = '_';
-        if (flat.size() > 4) flat = flat.substr(0, flat.size() - 4);
+        for (auto& c : flat)
+            if (c == '/')
+                c = '_';
+        if (flat.size() > 4)
+            flat = flat.substr(0, flat.size() - 4);
         IMG_SavePNG(s, (outDir + "/" + flat + ".png").c_str());
         loaded.push_back(s);
         names.push_back(f);
     }
-    if (!sheet.empty() && !loaded.empty()) {
+    if (!sheet.empty() && !loaded.empty())
+    {
         int cols = 1;
-        while (cols * cols < static_cast<int>(loaded.size())) ++cols;
-        if (cols > 10) cols = 10;
+        while (cols * cols < static_cast<int>(loaded.size()))
+            ++cols;
+        if (cols > 10)
+            cols = 10;
         int rows = (static_cast<int>(loaded.size()) + cols - 1) / cols;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* out =
+            SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_RGBA32);
         // Checkerboard so transparency and light art stay visible.
         for (int y = 0; y < out->h; y += 16)
-            for (int x = 0; x < out->w; x += 16) {
+            for (int x = 0; x < out->w; x += 16)
+            {
                 SDL_Rect r{x, y, 16, 16};
                 bool dark = ((x / 16) + (y / 16)) % 2;
-                SDL_FillRect(out, &r, dark ? SDL_MapRGB(out->format, 150, 150, 160) : SDL_MapRGB(out->format, 190, 190, 200));
+                SDL_FillRect(out, &r,
+                             dark ? SDL_MapRGB(out->format, 150, 150, 160)
+                                  : SDL_MapRGB(out->format, 190, 190, 200));
             }
-        for (size_t i = 0; i < loaded.size(); ++i) {
+        for (size_t i = 0; i < loaded.size(); ++i)
+        {
             SDL_Surface* s = loaded[i];
             double k = std::min(double(cell - 8) / s->w, double(cell - 8) / s->h);
             int w = std::max(1, int(s->w * k)), h = std::max(1, int(s->h * k));
@@ -77,7 +108,8 @@ int main(int argc, char** argv)
         IMG_SavePNG(out, sheet.c_str());
         SDL_FreeSurface(out);
     }
-    for (auto* s : loaded) SDL_FreeSurface(s);
+    for (auto* s : loaded)
+        SDL_FreeSurface(s);
     std::printf("%zu loaded, %d problems\n", loaded.size(), failures);
     IMG_Quit();
     SDL_Quit();

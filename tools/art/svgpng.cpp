@@ -3,7 +3,6 @@
 // Usage: svgpng IN.svg OUT.png SIZE
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <cstdio>
 #include <string>
 

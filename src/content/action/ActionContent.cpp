@@ -5,8 +5,8 @@
 #include "content/action/LevelTemplates.h"
 #include "content/hud/HudContent.h"
 #include "content/kit/InnerBorder.h"
-#include "content/screens/ScreensContent.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/ScreensContent.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -17,21 +17,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameTypes.h"
+#include "game/context/Global.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/editor/CustomRun.h"
 #include "game/hud/FastForward.h"
 #include "game/hud/FirstLevelHint.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/screens/Results.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
 #include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
+#include "game/screens/Results.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 
@@ -72,56 +72,60 @@ ui::Image& AddWindowDim(GameObject& p_canvas, const std::string& p_name)
 // above it on a 1080-high screen), taking the pointer.
 ui::Image& AddWindowFrame(GameObject& p_window, const std::string& p_sprite)
 {
-    ui::Image& frame = AddImage(p_window.GetEngine(), p_window.GetTransform(), "Frame", "ui/" + p_sprite, {0.0f, -50.0f},
-                                {0.5f, 0.5f}, {900.0f, 640.0f});
+    ui::Image& frame = AddImage(p_window.GetEngine(), p_window.GetTransform(), "Frame", "ui/" + p_sprite,
+                                {0.0f, -50.0f}, {0.5f, 0.5f}, {900.0f, 640.0f});
     frame.SetRaycastTarget(true);
     return frame;
 }
 
 // A button that calls a named operation of the run controller and sounds p_sound (a clip's
 // resource path) through the sound manager's "PlaySE", like a button bound to it in an editor.
-void ControllerButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite, Vec2 p_anchor,
-                      Vec2 p_position, const std::string& p_operation, game::GameManager& p_manager,
-                      const std::string& p_sound)
+void ControllerButton(GameObject& p_parent, const std::string& p_name, const std::string& p_sprite,
+                      Vec2 p_anchor, Vec2 p_position, const std::string& p_operation,
+                      game::GameManager& p_manager, const std::string& p_sound)
 {
-    ui::Image& image = AddImage(p_parent.GetEngine(), p_parent.GetTransform(), p_name, "ui/" + p_sprite, p_position,
-                                p_anchor, {160.0f, 160.0f});
+    ui::Image& image = AddImage(p_parent.GetEngine(), p_parent.GetTransform(), p_name, "ui/" + p_sprite,
+                                p_position, p_anchor, {160.0f, 160.0f});
     image.SetRaycastTarget(true);
     auto& button = image.GetGameObject().AddComponent<ui::Button>();
     engine::Ref<game::GameManager> manager(&p_manager);
     engine::OperationArgs sound;
     sound.stringValue = p_sound;
     engine::Engine& engine = p_manager.GetEngine();
-    button.OnClick().AddListener([&engine, manager, p_operation, sound] {
-        // The sound manager outlives screens; it may be absent when the screen runs on its own.
-        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
-            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
-        if (game::GameManager* live = manager.Get())
-            live->GetGameObject().InvokeOperation(p_operation);
-    });
+    button.OnClick().AddListener(
+        [&engine, manager, p_operation, sound]
+        {
+            // The sound manager outlives screens; it may be absent when the screen runs on its own.
+            if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
+                sounds->GetGameObject().InvokeOperation("PlaySE", sound);
+            if (game::GameManager* live = manager.Get())
+                live->GetGameObject().InvokeOperation(p_operation);
+        });
 }
 
 // Beside the pause button; its look shows the speed it runs at.
 game::FastForward& BuildFastForwardButton(GameObject& p_hud)
 {
     engine::Engine& engine = p_hud.GetEngine();
-    ui::Image& image = AddImage(engine, p_hud.GetTransform(), "FastForwardButton", "ui/button_speed1", {-290.0f, -110.0f},
-                                {1.0f, 1.0f}, {160.0f, 160.0f});
+    ui::Image& image = AddImage(engine, p_hud.GetTransform(), "FastForwardButton", "ui/button_speed1",
+                                {-290.0f, -110.0f}, {1.0f, 1.0f}, {160.0f, 160.0f});
     image.SetRaycastTarget(true);
     auto& fastForward = image.GetGameObject().AddComponent<game::FastForward>();
     fastForward.SetLooks(image, {ArtSprite(engine, "ui/button_speed1"), ArtSprite(engine, "ui/button_speed2"),
                                  ArtSprite(engine, "ui/button_speed3")});
     engine::Ref<game::FastForward> target(&fastForward);
-    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener([&engine, target] {
-        if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
+    image.GetGameObject().AddComponent<ui::Button>().OnClick().AddListener(
+        [&engine, target]
         {
-            engine::OperationArgs sound;
-            sound.stringValue = "audio/se/tap";
-            sounds->GetGameObject().InvokeOperation("PlaySE", sound);
-        }
-        if (game::FastForward* live = target.Get())
-            live->Cycle();
-    });
+            if (game::SoundManager* sounds = game::SoundManager::Instance(engine))
+            {
+                engine::OperationArgs sound;
+                sound.stringValue = "audio/se/tap";
+                sounds->GetGameObject().InvokeOperation("PlaySE", sound);
+            }
+            if (game::FastForward* live = target.Get())
+                live->Cycle();
+        });
     return fastForward;
 }
 
@@ -132,8 +136,8 @@ GameObject& BuildPauseWindow(GameObject& p_canvas, game::GameManager& p_manager)
     ui::Image& frame = AddWindowFrame(window, "popup_pause");
     frame.GetGameObject().AddComponent<InnerBorder>().Set({900.0f, 640.0f}, PANEL_RIM);
     GameObject& inside = frame.GetGameObject();
-    ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame", p_manager,
-                     "audio/se/popup_close");
+    ControllerButton(inside, "Resume", "button_resume", {0.5f, 0.5f}, {-220.0f, -40.0f}, "UnPauseGame",
+                     p_manager, "audio/se/popup_close");
     ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {0.0f, -40.0f}, "Restart", p_manager,
                      "audio/se/tap");
     ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {220.0f, -40.0f}, "ExitGame", p_manager,
@@ -150,8 +154,8 @@ GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
     GameObject& inside = AddWindowFrame(window, "popup_lost").GetGameObject();
     ControllerButton(inside, "Retry", "button_retry", {0.5f, 0.5f}, {-120.0f, -130.0f}, "Restart", p_manager,
                      "audio/se/tap");
-    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {120.0f, -130.0f}, "ExitGame", p_manager,
-                     "audio/se/back");
+    ControllerButton(inside, "Levels", "button_levels", {0.5f, 0.5f}, {120.0f, -130.0f}, "ExitGame",
+                     p_manager, "audio/se/back");
     window.SetActive(false);
     return window;
 }
@@ -161,14 +165,15 @@ GameObject& BuildLostWindow(GameObject& p_canvas, game::GameManager& p_manager)
 void BuildFirstLevelHint(GameObject& p_hud, game::WorldCanvas& p_surface)
 {
     engine::Engine& engine = p_hud.GetEngine();
-    GameObject& hint = AddImage(engine, p_hud.GetTransform(), "FirstLevelHint", "ui/panel_small", {0.0f, 110.0f},
-                                {0.5f, 0.5f}, {1180.0f, 210.0f})
+    GameObject& hint = AddImage(engine, p_hud.GetTransform(), "FirstLevelHint", "ui/panel_small",
+                                {0.0f, 110.0f}, {0.5f, 0.5f}, {1180.0f, 210.0f})
                            .GetGameObject();
-    AddImage(engine, hint.GetTransform(), "Chalk", "ui/chalk_stick", {-470.0f, 0.0f}, {0.5f, 0.5f}, {120.0f, 120.0f});
-    AddText(engine, hint.GetTransform(), "Title", "Draw with your finger!", {60.0f, 42.0f}, {900.0f, 70.0f}, 56.0f,
-            palette::INK, true);
-    AddText(engine, hint.GetTransform(), "Line", "A chalk line carries the runners up to the pods.", {60.0f, -40.0f},
-            {900.0f, 60.0f}, 36.0f, palette::INK);
+    AddImage(engine, hint.GetTransform(), "Chalk", "ui/chalk_stick", {-470.0f, 0.0f}, {0.5f, 0.5f},
+             {120.0f, 120.0f});
+    AddText(engine, hint.GetTransform(), "Title", "Draw with your finger!", {60.0f, 42.0f}, {900.0f, 70.0f},
+            56.0f, palette::INK, true);
+    AddText(engine, hint.GetTransform(), "Line", "A chalk line carries the runners up to the pods.",
+            {60.0f, -40.0f}, {900.0f, 60.0f}, 36.0f, palette::INK);
     hint.AddComponent<game::FirstLevelHint>().m_canvas = &p_surface;
 }
 
@@ -232,7 +237,8 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     auto& loader = p_engine.CreateObject("LevelMapLoader").AddComponent<game::LevelMapLoader>();
     // The chosen entry's own template when it has pieces of its own (ramps, spikes).
     game::Global* global = game::Global::Instance(p_engine);
-    loader.SetLevelTemplate(LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
+    loader.SetLevelTemplate(
+        LevelTemplateFor(p_engine, global != nullptr ? global->CurrentLevelInfo() : nullptr));
     loader.SetPod(LEVEL_POD);
     loader.SetPlatform(LEVEL_PLATFORM);
     loader.SetIdolBomb(LEVEL_BOMB);
@@ -247,16 +253,18 @@ void BuildActionScene(engine::Engine& p_engine, engine::Scene&)
     canvas.SetReferenceResolution(REFERENCE);
     canvas.SetScreenMatch(ui::CanvasScreenMatch::Expand); // the 1920x1080 layout fits every shape
     // The HUD between the margin bars; the windows and overlays over the whole canvas.
-    GameObject& hud = AddScreenFrame(p_engine, canvasObject.GetTransform(), {0.0f, 0.0f, 0.0f, 0.35f}).GetGameObject();
+    GameObject& hud =
+        AddScreenFrame(p_engine, canvasObject.GetTransform(), {0.0f, 0.0f, 0.0f, 0.35f}).GetGameObject();
     auto& gauge = Component<game::MobGauge>(p_engine.Instantiate(HUD_GAUGE_TEMPLATE, &hud.GetTransform()));
-    ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame", manager,
-                     "audio/se/popup_open");
+    ControllerButton(hud, "PauseButton", "button_pause", {1.0f, 1.0f}, {-110.0f, -110.0f}, "PauseGame",
+                     manager, "audio/se/popup_open");
     BuildFirstLevelHint(hud, surface);
     game::FastForward& fastForward = BuildFastForwardButton(hud);
     GameObject& pauseWindow = BuildPauseWindow(canvasObject, manager);
     GameObject& lostWindow = BuildLostWindow(canvasObject, manager);
     // Its retry and leave buttons call the run controller themselves.
-    auto& results = Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
+    auto& results =
+        Component<game::Results>(p_engine.Instantiate(HUD_RESULTS_TEMPLATE, &canvasObject.GetTransform()));
 
     manager.SetWorldCanvas(surface);
     manager.SetStickmen(crowd);

@@ -1,6 +1,6 @@
 #include "content/action/ActionLevel.h"
-#include "content/screens/ScreensContent.h"
 
+#include "content/screens/ScreensContent.h"
 #include "engine/core/Engine.h"
 #include "game/context/DataAssets.h"
 #include "game/context/Global.h"
@@ -14,9 +14,8 @@ namespace content
 
 const game::LevelInfoObject& FindLevelEntry(const engine::Engine& p_engine, std::string_view p_spec)
 {
-    auto fail = [p_spec](const std::string& p_why) {
-        return std::invalid_argument("level \"" + std::string(p_spec) + "\": " + p_why);
-    };
+    auto fail = [p_spec](const std::string& p_why)
+    { return std::invalid_argument("level \"" + std::string(p_spec) + "\": " + p_why); };
     size_t colon = p_spec.find(':');
     if (colon == std::string_view::npos)
         throw fail("expected CHARACTER:STAGE, for example Tovia:0");

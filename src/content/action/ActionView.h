@@ -8,7 +8,7 @@ namespace content
 
 class ActionView : public engine::Component
 {
-public:
+  public:
     void Start() override { Fit(); }
     void LateUpdate() override { Fit(); }
 

@@ -1,22 +1,21 @@
 #include "content/action/LevelPieces.h"
 
-#include "content/kit/UiKit.h"
 #include "content/action/LevelTemplates.h"
+#include "content/kit/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/LevelMapLoader.h"
-#include "game/level/Stage.h"
-#include "game/level/StageSerializer.h"
 #include "game/context/DataAssets.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/level/LevelMapLoader.h"
 #include "game/level/Ramp.h"
-
-#include <nlohmann/json.hpp>
+#include "game/level/Stage.h"
+#include "game/level/StageSerializer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,7 +146,8 @@ std::vector<PlatformRow> PlatformRows(const game::Stage& p_stage)
             if (object.type == "platform" && object.position)
                 cells.push_back({object.position->x, object.position->y});
     std::sort(cells.begin(), cells.end(),
-              [](engine::Vec2 p_a, engine::Vec2 p_b) { return p_a.y != p_b.y ? p_a.y < p_b.y : p_a.x < p_b.x; });
+              [](engine::Vec2 p_a, engine::Vec2 p_b)
+              { return p_a.y != p_b.y ? p_a.y < p_b.y : p_a.x < p_b.x; });
     std::vector<PlatformRow> rows;
     for (engine::Vec2 cell : cells)
     {
@@ -158,7 +158,8 @@ std::vector<PlatformRow> PlatformRows(const game::Stage& p_stage)
             rows.push_back({cell.y, {cell.x}});
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const PlatformRow& p_a, const PlatformRow& p_b) { return p_a.columns.front() < p_b.columns.front(); });
+                     [](const PlatformRow& p_a, const PlatformRow& p_b)
+                     { return p_a.columns.front() < p_b.columns.front(); });
     return rows;
 }
 
@@ -173,7 +174,8 @@ void AddPieces(GameObject& p_level, const std::string& p_key, const std::vector<
         std::string where = LEVEL_PIECES + " \"" + p_key + "\": a " + piece.type + " on row " +
                             std::to_string(piece.row) + " cell " + std::to_string(piece.cell);
         if (static_cast<size_t>(piece.row) > rows.size())
-            throw game::DataAssetError(where + ", but the level has " + std::to_string(rows.size()) + " rows");
+            throw game::DataAssetError(where + ", but the level has " + std::to_string(rows.size()) +
+                                       " rows");
         const PlatformRow& row = rows[static_cast<size_t>(piece.row - 1)];
         int count = static_cast<int>(row.columns.size());
         int index = piece.cell < 0 ? count + piece.cell : piece.cell;
@@ -182,13 +184,17 @@ void AddPieces(GameObject& p_level, const std::string& p_key, const std::vector<
 
         bool ramp = piece.type == "ramp";
         bool bumper = piece.type == "bumper";
-        GameObject& object =
-            engine.Instantiate(ramp ? LEVEL_RAMP : bumper ? LEVEL_BUMPER : LEVEL_SPIKES, &group.GetTransform());
+        GameObject& object = engine.Instantiate(ramp     ? LEVEL_RAMP
+                                                : bumper ? LEVEL_BUMPER
+                                                         : LEVEL_SPIKES,
+                                                &group.GetTransform());
         // The grid as the builder maps it, relative to the start anchor (the level's origin).
-        engine::Vec3 at = game::LevelMapLoader::GridToActualPosition(row.columns[static_cast<size_t>(index)], row.y,
-                                                                     0.0f, stage.height / 2.0f);
+        engine::Vec3 at = game::LevelMapLoader::GridToActualPosition(row.columns[static_cast<size_t>(index)],
+                                                                     row.y, 0.0f, stage.height / 2.0f);
         float top = at.y + game::LevelMapLoader::m_Size / 2.0f;
-        float above = ramp ? RAMP_HALF_HEIGHT : bumper ? piece.lift + BUMPER_SIZE.y / 2.0f : SPIKES_HALF_HEIGHT;
+        float above = ramp     ? RAMP_HALF_HEIGHT
+                      : bumper ? piece.lift + BUMPER_SIZE.y / 2.0f
+                               : SPIKES_HALF_HEIGHT;
         object.GetTransform().SetLocalPosition({at.x, top + above, 0.0f});
         if (ramp && piece.angle)
             if (auto* component = object.GetComponent<game::Ramp>())
@@ -223,11 +229,13 @@ void RegisterLevelPieces(engine::Engine& p_engine)
     {
         const std::string key = item.key();
         std::vector<Piece> pieces = ReadPieces(item.value(), LEVEL_PIECES + " \"" + key + "\"");
-        resources.RegisterTemplate(LEVEL_TEMPLATE + "/" + key, [key, pieces](GameObject& p_root) {
-            engine::Engine& engine = p_root.GetEngine();
-            engine.GetResources().GetTemplate(LEVEL_TEMPLATE)(p_root);
-            AddPieces(p_root, key, pieces);
-        });
+        resources.RegisterTemplate(LEVEL_TEMPLATE + "/" + key,
+                                   [key, pieces](GameObject& p_root)
+                                   {
+                                       engine::Engine& engine = p_root.GetEngine();
+                                       engine.GetResources().GetTemplate(LEVEL_TEMPLATE)(p_root);
+                                       AddPieces(p_root, key, pieces);
+                                   });
     }
 }
 

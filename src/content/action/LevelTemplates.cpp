@@ -10,11 +10,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/Level.h"
-#include "game/level/Pod.h"
 #include "game/level/Floor.h"
 #include "game/level/GoalPost.h"
+#include "game/level/Level.h"
 #include "game/level/PlatformRow.h"
+#include "game/level/Pod.h"
 
 #include <stdexcept>
 
@@ -144,7 +144,8 @@ void BuildLevel(GameObject& p_root)
 engine::ParticleSystem& AddBurst(GameObject& p_parent, const std::string& p_name)
 {
     GameObject& holder = AddChild(p_parent, p_name);
-    auto& particles = holder.AddComponent<engine::ParticleSystem>(ParticlePreset(p_parent.GetEngine(), "Pod" + p_name));
+    auto& particles =
+        holder.AddComponent<engine::ParticleSystem>(ParticlePreset(p_parent.GetEngine(), "Pod" + p_name));
     particles.SetSortingLayerName("Effects");
     return particles;
 }

@@ -1,7 +1,6 @@
 #include "content/drawing/DrawingContent.h"
 
 #include "content/kit/ContentData.h"
-
 #include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -35,11 +34,13 @@ const std::string TAP_MARKER_CONTROLLER = "Anim/DrawingTapMarker";
 engine::Gradient Chalk(Color p_colour)
 {
     Color pale = Color::Lerp(p_colour, Color::White(), 0.1f);
-    return engine::Gradient({{pale, 0.0f}, {p_colour, 0.2f}, {pale, 0.45f}, {p_colour, 0.6f}, {pale, 0.85f}, {p_colour, 1.0f}},
-                            {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
+    return engine::Gradient(
+        {{pale, 0.0f}, {p_colour, 0.2f}, {pale, 0.45f}, {p_colour, 0.6f}, {pale, 0.85f}, {p_colour, 1.0f}},
+        {{0.35f, 0.0f}, {0.9f, 0.15f}, {0.95f, 1.0f}});
 }
 
-engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::ParticleSettings& p_settings, std::uint32_t p_seed)
+engine::ParticleSystem& AddParticles(GameObject& p_object, const engine::ParticleSettings& p_settings,
+                                     std::uint32_t p_seed)
 {
     auto& particles = p_object.AddComponent<engine::ParticleSystem>(p_settings);
     particles.SetSortingLayerName("Effects");
@@ -80,8 +81,10 @@ void BuildWorldCanvas(GameObject& p_root)
     // The pen follows the finger; its dust comes first, the tap puff second (both play for
     // every stroke), and the current colour's specks play beside them.
     GameObject& pen = AddChild(p_root, "Pen");
-    canvas.m_particles.emplace_back(&AddParticles(AddChild(pen, "PenDust"), ParticlePreset(engine, "PenDust"), 11u));
-    canvas.m_particles.emplace_back(&AddParticles(AddChild(in, "TapPuff"), ParticlePreset(engine, "TapPuff"), 12u));
+    canvas.m_particles.emplace_back(
+        &AddParticles(AddChild(pen, "PenDust"), ParticlePreset(engine, "PenDust"), 11u));
+    canvas.m_particles.emplace_back(
+        &AddParticles(AddChild(in, "TapPuff"), ParticlePreset(engine, "TapPuff"), 12u));
 
     std::vector<Color> colours = ChalkColours();
     for (size_t i = 0; i < colours.size(); ++i)

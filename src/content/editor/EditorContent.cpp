@@ -1,11 +1,11 @@
 #include "content/editor/EditorContent.h"
 
-#include "content/editor/BoundButton.h"
 #include "content/action/ActionLevel.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
-#include "content/screens/ScreensContent.h"
+#include "content/editor/BoundButton.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/ScreensContent.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -61,12 +61,12 @@ void BuildPalette(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edit
     float x = -step * static_cast<float>(tools.size() - 1) / 2.0f;
     for (const std::string& tool : tools)
     {
-        engine::ui::Image& ring = AddImage(p_engine, p_root, "Mark_" + tool, "ui/tool_ring", {x, -90.0f}, {0.5f, 1.0f},
-                                           {139.0f, 139.0f});
+        engine::ui::Image& ring = AddImage(p_engine, p_root, "Mark_" + tool, "ui/tool_ring", {x, -90.0f},
+                                           {0.5f, 1.0f}, {139.0f, 139.0f});
         ring.SetRaycastTarget(false);
         p_editor.AddToolMark(tool, ring.GetGameObject());
-        BoundButton(p_engine, p_root, p_editor.GetGameObject(), "Tool_" + tool, "button_tool_" + tool, {x, -90.0f},
-                     {0.5f, 1.0f}, "SelectTool", Text(tool), 0.75f);
+        BoundButton(p_engine, p_root, p_editor.GetGameObject(), "Tool_" + tool, "button_tool_" + tool,
+                    {x, -90.0f}, {0.5f, 1.0f}, "SelectTool", Text(tool), 0.75f);
         x += step;
     }
 }
@@ -75,7 +75,8 @@ void BuildPalette(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edit
 // change it (narrow enough for a 4:3 screen).
 void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_editor)
 {
-    engine::ui::RectTransform& strip = AddRect(p_engine, p_root, "Settings", {0.0f, 125.0f}, {1440.0f, 250.0f}, {0.5f, 0.0f});
+    engine::ui::RectTransform& strip =
+        AddRect(p_engine, p_root, "Settings", {0.0f, 125.0f}, {1440.0f, 250.0f}, {0.5f, 0.0f});
     strip.GetGameObject().AddComponent<engine::ui::Image>(ArtSprite(p_engine, "ui/dim"));
     Transform& bar = strip.GetTransform();
     GameObject& editor = p_editor.GetGameObject();
@@ -83,20 +84,20 @@ void BuildSettings(Engine& p_engine, Transform& p_root, game::LevelEditor& p_edi
     float x = -520.0f;
     for (const char* setting : settings)
     {
-        engine::ui::Text& value =
-            AddText(p_engine, bar, std::string("Value_") + setting, "", {x, 10.0f}, {250.0f, 50.0f}, 32.0f, palette::PAPER, true);
+        engine::ui::Text& value = AddText(p_engine, bar, std::string("Value_") + setting, "", {x, 10.0f},
+                                          {250.0f, 50.0f}, 32.0f, palette::PAPER, true);
         p_editor.SetValueText(setting, value);
-        BoundButton(p_engine, bar, editor, std::string(setting) + "Less", "button_minus", {x - 55.0f, -70.0f}, {0.5f, 0.5f},
-                     setting, Int(-1), 0.55f);
-        BoundButton(p_engine, bar, editor, std::string(setting) + "More", "button_plus", {x + 55.0f, -70.0f}, {0.5f, 0.5f},
-                     setting, Int(1), 0.55f);
+        BoundButton(p_engine, bar, editor, std::string(setting) + "Less", "button_minus", {x - 55.0f, -70.0f},
+                    {0.5f, 0.5f}, setting, Int(-1), 0.55f);
+        BoundButton(p_engine, bar, editor, std::string(setting) + "More", "button_plus", {x + 55.0f, -70.0f},
+                    {0.5f, 0.5f}, setting, Int(1), 0.55f);
         x += 260.0f;
     }
     engine::ui::Text& status =
         AddText(p_engine, bar, "Status", "", {-120.0f, 80.0f}, {1140.0f, 80.0f}, 28.0f, palette::PAPER, true);
     p_editor.SetStatusText(status);
-    game::AnimButton& use =
-        BoundButton(p_engine, bar, editor, "UseTargets", "button_wide_ok", {580.0f, 80.0f}, {0.5f, 0.5f}, "UseTargets", {}, 0.55f);
+    game::AnimButton& use = BoundButton(p_engine, bar, editor, "UseTargets", "button_wide_ok",
+                                        {580.0f, 80.0f}, {0.5f, 0.5f}, "UseTargets", {}, 0.55f);
     p_editor.SetUseTargetsButton(use.GetGameObject());
 }
 
@@ -129,7 +130,8 @@ void BuildEditor(Engine& p_engine, engine::Scene&)
     loader.SetIdolBomb(LEVEL_BOMB);
 
     std::string runner(game::CharacterName(character));
-    std::transform(runner.begin(), runner.end(), runner.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(runner.begin(), runner.end(), runner.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     GameObject& marker = p_engine.CreateObject("StartMarker", &world.GetTransform());
     auto& sprite = marker.AddComponent<engine::SpriteRenderer>(
         p_engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/runners/" + runner + "_idle"));
@@ -145,16 +147,22 @@ void BuildEditor(Engine& p_engine, engine::Scene&)
     GameObject& canvas = MakeCanvas(p_engine, "Canvas", 0);
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
     AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_TITLE);
-    AddScreenButton(p_engine, root, "MyLevels", "ui/button_levels", {110.0f, -280.0f}, ScreenId::SCREEN_CUSTOMLEVELSELECT,
-                    {0.0f, 1.0f});
+    AddScreenButton(p_engine, root, "MyLevels", "ui/button_levels", {110.0f, -280.0f},
+                    ScreenId::SCREEN_CUSTOMLEVELSELECT, {0.0f, 1.0f});
     BuildPalette(p_engine, root, editor);
     const Vec2 right{1.0f, 0.5f};
-    BoundButton(p_engine, root, editorObject, "Undo", "button_undo", {-110.0f, 250.0f}, right, "Undo", {}, 0.85f);
-    BoundButton(p_engine, root, editorObject, "Redo", "button_redo", {-110.0f, 100.0f}, right, "Redo", {}, 0.85f);
-    BoundButton(p_engine, root, editorObject, "TestPlay", "button_play", {-110.0f, -50.0f}, right, "TestPlay", {}, 0.85f);
-    BoundButton(p_engine, root, editorObject, "Save", "button_save", {-110.0f, -200.0f}, right, "Save", {}, 0.85f);
-    BoundButton(p_engine, root, editorObject, "PanLeft", "arrow_left", {90.0f, 60.0f}, {0.0f, 0.5f}, "Pan", Int(-1));
-    BoundButton(p_engine, root, editorObject, "PanRight", "arrow_right", {-280.0f, 60.0f}, right, "Pan", Int(1));
+    BoundButton(p_engine, root, editorObject, "Undo", "button_undo", {-110.0f, 250.0f}, right, "Undo", {},
+                0.85f);
+    BoundButton(p_engine, root, editorObject, "Redo", "button_redo", {-110.0f, 100.0f}, right, "Redo", {},
+                0.85f);
+    BoundButton(p_engine, root, editorObject, "TestPlay", "button_play", {-110.0f, -50.0f}, right, "TestPlay",
+                {}, 0.85f);
+    BoundButton(p_engine, root, editorObject, "Save", "button_save", {-110.0f, -200.0f}, right, "Save", {},
+                0.85f);
+    BoundButton(p_engine, root, editorObject, "PanLeft", "arrow_left", {90.0f, 60.0f}, {0.0f, 0.5f}, "Pan",
+                Int(-1));
+    BoundButton(p_engine, root, editorObject, "PanRight", "arrow_right", {-280.0f, 60.0f}, right, "Pan",
+                Int(1));
     BuildSettings(p_engine, root, editor);
 }
 } // namespace

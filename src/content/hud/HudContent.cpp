@@ -1,8 +1,8 @@
 #include "content/hud/HudContent.h"
-#include "content/kit/ContentData.h"
-#include "content/kit/UiKit.h"
-#include "content/kit/InnerBorder.h"
 
+#include "content/kit/ContentData.h"
+#include "content/kit/InnerBorder.h"
+#include "content/kit/UiKit.h"
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -14,11 +14,11 @@
 #include "game/drawing/ParticlePlayer.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/screens/Results.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/run/GameManager.h"
 #include "game/screens/BackButton.h"
 #include "game/screens/Popup.h"
+#include "game/screens/Results.h"
 #include "game/screens/RewardPopup.h"
 
 #include <stdexcept>
@@ -75,13 +75,15 @@ GameObject& StarTick(GameObject& p_gauge, const std::string& p_name)
 {
     engine::Engine& engine = p_gauge.GetEngine();
     GameObject& tick =
-        AddRect(engine, p_gauge.GetTransform(), p_name, {0.0f, 0.0f}, {TICK_SIZE, TICK_SIZE}, {0.0f, 0.5f}).GetGameObject();
+        AddRect(engine, p_gauge.GetTransform(), p_name, {0.0f, 0.0f}, {TICK_SIZE, TICK_SIZE}, {0.0f, 0.5f})
+            .GetGameObject();
     AddStretchedImage(engine, tick.GetTransform(), "Off", "ui/star_tick_off");
     Image& on = AddStretchedImage(engine, tick.GetTransform(), "On", "ui/star_tick_on");
     on.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
     // A small shower of stars as the tick lights up; the pop animation plays it through the
     // ParticlePlayer's "Play" at the height of its swell.
-    GameObject& sparks = AddRect(engine, tick.GetTransform(), "Sparks", {0.0f, 0.0f}, {72.0f, 72.0f}).GetGameObject();
+    GameObject& sparks =
+        AddRect(engine, tick.GetTransform(), "Sparks", {0.0f, 0.0f}, {72.0f, 72.0f}).GetGameObject();
     auto& particles = sparks.AddComponent<engine::ParticleSystem>(ParticlePreset(engine, "TickStarBurst"));
     particles.SetSprite(ArtSprite(engine, "ui/star_small_full"));
     sparks.AddComponent<game::UiParticleGraphic>();
@@ -116,12 +118,11 @@ void BuildGauge(GameObject& p_root)
     // The gauge moves the markers along the centre line (y 0); the pivots put them off it. The
     // pin's tip is its bottom: turned over, with the pivot below the art, it points up at the
     // frame's lower edge. The runner's feet (12 % up its art) stand on the frame's upper edge.
-    Image& releasedMarker =
-        AddImage(engine, root, "ReleasedEffect", "ui/gauge_marker_released", {0.0f, 0.0f}, {0.0f, 0.5f}, {},
-                 {0.5f, -FRAME_EDGE / 80.0f});
+    Image& releasedMarker = AddImage(engine, root, "ReleasedEffect", "ui/gauge_marker_released", {0.0f, 0.0f},
+                                     {0.0f, 0.5f}, {}, {0.5f, -FRAME_EDGE / 80.0f});
     releasedMarker.GetTransform().SetLocalRotation(180.0f);
-    Image& activeMarker = AddImage(engine, root, "ActiveEffect", "ui/gauge_marker_active", {0.0f, 0.0f}, {0.0f, 0.5f}, {},
-                                   {0.5f, 0.12f - (FRAME_EDGE + 2.0f) / 100.0f});
+    Image& activeMarker = AddImage(engine, root, "ActiveEffect", "ui/gauge_marker_active", {0.0f, 0.0f},
+                                   {0.0f, 0.5f}, {}, {0.5f, 0.12f - (FRAME_EDGE + 2.0f) / 100.0f});
 
     // Beside the frame: goal icon, goal count, slash, total; the digit cells (54 wide at this
     // height) are spaced so that no two touch.
@@ -189,10 +190,12 @@ void AddCloseButton(game::Popup& p_popup, GameObject& p_frame, Vec2 p_position)
 {
     engine::ui::Button& ok =
         AddButton(p_frame.GetEngine(), p_frame.GetTransform(), "OkButton", "ui/button_wide_ok", p_position);
-    ok.OnClick().AddListener([popup = engine::Ref<game::Popup>(p_popup)] {
-        if (popup)
-            popup->Hide();
-    });
+    ok.OnClick().AddListener(
+        [popup = engine::Ref<game::Popup>(p_popup)]
+        {
+            if (popup)
+                popup->Hide();
+        });
 }
 
 void BuildResults(GameObject& p_root)
@@ -215,13 +218,16 @@ void BuildResults(GameObject& p_root)
     // the goal box on the right, its slash at (1051, 571); converted to the centre's frame.
     // The picture inside the circle (radius 250, centre 50 above the panel's middle), the
     // message under the circle, kept to the circle's width and inside the dashed rim.
-    Image& character = AddImage(engine, panel.GetTransform(), "Character", "", {-420.0f, -40.0f}, CENTRE, {440.0f, 440.0f});
+    Image& character =
+        AddImage(engine, panel.GetTransform(), "Character", "", {-420.0f, -40.0f}, CENTRE, {440.0f, 440.0f});
     character.SetPreserveAspect(true);
-    Image& message = AddImage(engine, panel.GetTransform(), "Message", "ui/result_msg_success", {-420.0f, -336.0f});
+    Image& message =
+        AddImage(engine, panel.GetTransform(), "Message", "ui/result_msg_success", {-420.0f, -336.0f});
     message.SetPreserveAspect(true);
     message.GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
 
-    GameObject& stars = AddRect(engine, panel.GetTransform(), "Stars", {300.0f, 245.0f}, {520.0f, 160.0f}).GetGameObject();
+    GameObject& stars =
+        AddRect(engine, panel.GetTransform(), "Stars", {300.0f, 245.0f}, {520.0f, 160.0f}).GetGameObject();
     StarSlot(results, stars, 0, -170.0f);
     StarSlot(results, stars, 1, 0.0f);
     StarSlot(results, stars, 2, 170.0f);
@@ -233,18 +239,25 @@ void BuildResults(GameObject& p_root)
     game::Number& total = AddNumber(panel, "TotalNum", 366.0f, -101.0f, style);
 
     // The run controller of the action screen restarts the level or leaves to the level select.
-    engine::ui::Button& exit = AddButton(engine, panel.GetTransform(), "ExitButton", "ui/button_levels", {70.0f, -318.0f});
-    exit.OnClick().AddListener([&engine] {
-        if (game::GameManager* manager = game::GameManager::Instance(engine))
-            manager->ExitGame();
-    });
+    engine::ui::Button& exit =
+        AddButton(engine, panel.GetTransform(), "ExitButton", "ui/button_levels", {70.0f, -318.0f});
+    exit.OnClick().AddListener(
+        [&engine]
+        {
+            if (game::GameManager* manager = game::GameManager::Instance(engine))
+                manager->ExitGame();
+        });
     // The window's way back: once the results are up, the back key leads to the level select
     // too (the run's result is already stored), even while an unlock popup is open.
     exit.GetGameObject().AddComponent<game::BackButton>(game::ScreenId::SCREEN_LEVELSELECT);
-    AddButton(engine, panel.GetTransform(), "RetryButton", "ui/button_wide_retry", {390.0f, -318.0f}).OnClick().AddListener([&engine] {
-        if (game::GameManager* manager = game::GameManager::Instance(engine))
-            manager->Restart();
-    });
+    AddButton(engine, panel.GetTransform(), "RetryButton", "ui/button_wide_retry", {390.0f, -318.0f})
+        .OnClick()
+        .AddListener(
+            [&engine]
+            {
+                if (game::GameManager* manager = game::GameManager::Instance(engine))
+                    manager->Restart();
+            });
 
     // The reward popup with its share button and share-result message.
     game::RewardPopup& reward = AddRewardPopup(p_root);
@@ -281,10 +294,12 @@ game::Number& AddNumber(GameObject& p_parent, const std::string& p_name, float p
 {
     engine::Engine& engine = p_parent.GetEngine();
     const Vec2 digitSize{p_style.digitHeight * 0.75f, p_style.digitHeight};
-    GameObject& object = AddRect(engine, p_parent.GetTransform(), p_name, {p_x, p_y}, digitSize).GetGameObject();
+    GameObject& object =
+        AddRect(engine, p_parent.GetTransform(), p_name, {p_x, p_y}, digitSize).GetGameObject();
     for (int i = 0; i < p_style.maxDigits; ++i)
     {
-        Image& slot = AddImage(engine, object.GetTransform(), "Digit" + std::to_string(i), "", {0.0f, 0.0f}, CENTRE, digitSize);
+        Image& slot = AddImage(engine, object.GetTransform(), "Digit" + std::to_string(i), "", {0.0f, 0.0f},
+                               CENTRE, digitSize);
         slot.SetPreserveAspect(true);
     }
     auto& number = object.AddComponent<game::Number>();
@@ -299,7 +314,8 @@ game::Number& AddNumber(GameObject& p_parent, const std::string& p_name, float p
 
 void BindResultsButtons(GameObject& p_results, std::function<void()> p_retry, std::function<void()> p_exit)
 {
-    auto bind = [&p_results](const std::string& p_path, std::function<void()> p_call) {
+    auto bind = [&p_results](const std::string& p_path, std::function<void()> p_call)
+    {
         GameObject* object = FindPath(p_results, p_path);
         auto* button = object != nullptr ? object->GetComponent<engine::ui::Button>() : nullptr;
         if (button == nullptr)

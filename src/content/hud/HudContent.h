@@ -46,6 +46,7 @@ game::Number& AddNumber(engine::GameObject& p_parent, const std::string& p_name,
 
 /// Adds listeners to the results window's retry and leave buttons, which already call the run
 /// controller's Restart and ExitGame. p_results is the root made from "Hud/Results".
-void BindResultsButtons(engine::GameObject& p_results, std::function<void()> p_retry, std::function<void()> p_exit);
+void BindResultsButtons(engine::GameObject& p_results, std::function<void()> p_retry,
+                        std::function<void()> p_exit);
 
 } // namespace content

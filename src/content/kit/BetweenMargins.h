@@ -14,7 +14,7 @@ namespace content
 
 class BetweenMargins : public engine::Component
 {
-public:
+  public:
     /// The bars (either may be null: no inset on that side). Not owned.
     void SetBars(engine::ui::RectTransform* p_top, engine::ui::RectTransform* p_bottom);
     /// The same bars as p_other: a second canvas lined up with a screen's frame.
@@ -23,7 +23,7 @@ public:
     void Start() override { Follow(); }
     void LateUpdate() override { Follow(); }
 
-private:
+  private:
     void Follow();
 
     engine::Ref<engine::ui::RectTransform> m_top;

@@ -83,8 +83,8 @@ engine::ParticleSettings ReadPreset(const std::string& p_name, const json& p_pre
                 std::string space = value.get<std::string>();
                 if (space != "world" && space != "local")
                     throw std::invalid_argument("simulationSpace is \"world\" or \"local\"");
-                settings.simulationSpace =
-                    space == "world" ? engine::ParticleSimulationSpace::World : engine::ParticleSimulationSpace::Local;
+                settings.simulationSpace = space == "world" ? engine::ParticleSimulationSpace::World
+                                                            : engine::ParticleSimulationSpace::Local;
             }
             else if (field == "maxParticles")
                 settings.maxParticles = value.get<int>();
@@ -92,8 +92,8 @@ engine::ParticleSettings ReadPreset(const std::string& p_name, const json& p_pre
                 settings.rateOverTime = value.get<float>();
             else if (field == "bursts")
                 for (const json& burst : value)
-                    settings.bursts.push_back({burst.at(0).get<float>(), burst.at(1).get<int>(), burst.at(2).get<int>(),
-                                               burst.at(3).get<float>()});
+                    settings.bursts.push_back({burst.at(0).get<float>(), burst.at(1).get<int>(),
+                                               burst.at(2).get<int>(), burst.at(3).get<float>()});
             else if (field == "shapeRadius")
                 settings.shapeRadius = value.get<float>();
             else if (field == "shapeAngle")
@@ -145,16 +145,19 @@ json ReadDataFile(const engine::Resources& p_resources, const std::string& p_pat
 
 const engine::ParticleSettings& ParticlePreset(engine::Engine& p_engine, const std::string& p_name)
 {
-    const PresetTable& presets = LoadData<PresetTable>(p_engine, PARTICLE_PRESETS, [](const json& p_root) {
-        PresetTable table;
-        for (const auto& [name, preset] : p_root.at("presets").items())
-            table.emplace(name, ReadPreset(name, preset));
-        return table;
-    });
+    const PresetTable& presets =
+        LoadData<PresetTable>(p_engine, PARTICLE_PRESETS,
+                              [](const json& p_root)
+                              {
+                                  PresetTable table;
+                                  for (const auto& [name, preset] : p_root.at("presets").items())
+                                      table.emplace(name, ReadPreset(name, preset));
+                                  return table;
+                              });
     auto it = presets.find(p_name);
     if (it == presets.end())
-        throw ContentDataError(DataFileName(p_engine.GetResources(), PARTICLE_PRESETS) + ": no preset is named \"" +
-                               p_name + "\"");
+        throw ContentDataError(DataFileName(p_engine.GetResources(), PARTICLE_PRESETS) +
+                               ": no preset is named \"" + p_name + "\"");
     return it->second;
 }
 

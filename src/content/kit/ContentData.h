@@ -16,7 +16,7 @@ namespace content
 
 class ContentDataError : public engine::ResourceError
 {
-public:
+  public:
     using engine::ResourceError::ResourceError;
 };
 
@@ -30,7 +30,8 @@ std::string DataFileName(const engine::Resources& p_resources, const std::string
 /// fault p_parse meets (a missing field, a wrong type) is raised as ContentDataError naming
 /// the file.
 template <typename T>
-const T& LoadData(engine::Engine& p_engine, const std::string& p_path, const std::function<T(const nlohmann::json&)>& p_parse)
+const T& LoadData(engine::Engine& p_engine, const std::string& p_path,
+                  const std::function<T(const nlohmann::json&)>& p_parse)
 {
     engine::Resources& resources = p_engine.GetResources();
     if (const T* cached = resources.LoadAsset<T>(p_path))

@@ -7,7 +7,6 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
-
 #include <set>
 #include <string>
 
@@ -16,7 +15,7 @@ namespace content
 
 class InnerBorder : public engine::Component
 {
-public:
+  public:
     struct Insets
     {
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
@@ -40,7 +39,7 @@ public:
     /// The inside of the border in the local rect of p_rect (the object's own rect).
     engine::Rect Inside(engine::Rect p_rect) const;
 
-private:
+  private:
     engine::Vec2 m_artSize{1.0f, 1.0f};
     Insets m_insets;
     std::set<std::string> m_overhangs;

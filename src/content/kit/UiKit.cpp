@@ -1,15 +1,15 @@
 #include "content/kit/UiKit.h"
 
-#include "content/kit/Fonts.h"
 #include "content/kit/BetweenMargins.h"
+#include "content/kit/Fonts.h"
 #include "content/kit/ScreenAnimators.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "game/scenery/Margins.h"
 #include "game/scenery/ResolutionAdapter.h"
-#include "engine/ui/EventSystem.h"
 #include "game/screens/ButtonSE.h"
 
 #include <cctype>
@@ -48,8 +48,8 @@ GameObject& AddChild(GameObject& p_parent, const std::string& p_name, Vec3 p_loc
     return child;
 }
 
-SpriteRenderer& AddSpriteRenderer(GameObject& p_object, const std::string& p_art, const std::string& p_sortingLayer,
-                                  int p_sortingOrder)
+SpriteRenderer& AddSpriteRenderer(GameObject& p_object, const std::string& p_art,
+                                  const std::string& p_sortingLayer, int p_sortingOrder)
 {
     auto& renderer = p_object.AddComponent<SpriteRenderer>(ArtSprite(p_object.GetEngine(), p_art));
     renderer.SetSortingLayerName(p_sortingLayer);
@@ -113,27 +113,30 @@ ui::RectTransform& StretchRoot(GameObject& p_object)
     return *rect;
 }
 
-ui::Image& AddImage(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite,
-                    Vec2 p_position, Vec2 p_anchor, Vec2 p_size, Vec2 p_pivot)
+ui::Image& AddImage(Engine& p_engine, Transform& p_parent, const std::string& p_name,
+                    const std::string& p_sprite, Vec2 p_position, Vec2 p_anchor, Vec2 p_size, Vec2 p_pivot)
 {
     ui::RectTransform& rect = AddRect(p_engine, p_parent, p_name, p_position, p_size, p_anchor, p_pivot);
-    auto& image = rect.GetGameObject().AddComponent<ui::Image>(p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
+    auto& image = rect.GetGameObject().AddComponent<ui::Image>(
+        p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
     if (!p_sprite.empty() && p_size.x <= 0.0f)
         image.SetNativeSize();
     image.SetRaycastTarget(false);
     return image;
 }
 
-ui::Image& AddStretchedImage(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite)
+ui::Image& AddStretchedImage(Engine& p_engine, Transform& p_parent, const std::string& p_name,
+                             const std::string& p_sprite)
 {
     ui::RectTransform& rect = AddStretched(p_engine, p_parent, p_name);
-    auto& image = rect.GetGameObject().AddComponent<ui::Image>(p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
+    auto& image = rect.GetGameObject().AddComponent<ui::Image>(
+        p_sprite.empty() ? nullptr : ArtSprite(p_engine, p_sprite));
     image.SetRaycastTarget(false);
     return image;
 }
 
-ui::Button& AddButton(Engine& p_engine, Transform& p_parent, const std::string& p_name, const std::string& p_sprite,
-                      Vec2 p_position)
+ui::Button& AddButton(Engine& p_engine, Transform& p_parent, const std::string& p_name,
+                      const std::string& p_sprite, Vec2 p_position)
 {
     ui::Image& image = AddImage(p_engine, p_parent, p_name, p_sprite, p_position);
     image.SetRaycastTarget(true);
@@ -182,9 +185,11 @@ game::ScreenButton& AddScreenButton(Engine& p_engine, Transform& p_parent, const
     return button.GetGameObject().AddComponent<game::ScreenButton>(p_target);
 }
 
-game::BackButton& AddBackButton(Engine& p_engine, Transform& p_parent, Vec2 p_position, game::ScreenId p_target)
+game::BackButton& AddBackButton(Engine& p_engine, Transform& p_parent, Vec2 p_position,
+                                game::ScreenId p_target)
 {
-    game::AnimButton& button = AddAnimButton(p_engine, p_parent, "Back", "ui/button_back", p_position, {0.0f, 1.0f});
+    game::AnimButton& button =
+        AddAnimButton(p_engine, p_parent, "Back", "ui/button_back", p_position, {0.0f, 1.0f});
     button.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
     return button.GetGameObject().AddComponent<game::BackButton>(p_target);
 }
@@ -193,8 +198,10 @@ ui::RectTransform& AddScreenFrame(Engine& p_engine, Transform& p_canvas, Color p
 {
     ui::RectTransform& safe = AddStretched(p_engine, p_canvas, "SafeArea");
     safe.GetGameObject().AddComponent<game::ResolutionAdapter>();
-    auto bar = [&](const char* p_name, float p_edge) -> ui::Image& {
-        ui::Image& image = AddImage(p_engine, safe.GetTransform(), p_name, "ui/margin_bar", {}, {0.5f, p_edge});
+    auto bar = [&](const char* p_name, float p_edge) -> ui::Image&
+    {
+        ui::Image& image =
+            AddImage(p_engine, safe.GetTransform(), p_name, "ui/margin_bar", {}, {0.5f, p_edge});
         ui::RectTransform& rect = image.GetRectTransform();
         rect.SetAnchors({0.0f, p_edge}, {1.0f, p_edge});
         rect.SetPivot({0.5f, p_edge});
@@ -208,7 +215,8 @@ ui::RectTransform& AddScreenFrame(Engine& p_engine, Transform& p_canvas, Color p
     margins.SetMarginTop(&top);
     margins.SetMarginBottom(&bottom);
     ui::RectTransform& area = AddStretched(p_engine, safe.GetTransform(), "Area");
-    area.GetGameObject().AddComponent<BetweenMargins>().SetBars(&top.GetRectTransform(), &bottom.GetRectTransform());
+    area.GetGameObject().AddComponent<BetweenMargins>().SetBars(&top.GetRectTransform(),
+                                                                &bottom.GetRectTransform());
     return area;
 }
 
@@ -238,9 +246,11 @@ namespace content
 void BindClick(engine::ui::Button& p_button, engine::GameObject& p_target, const std::string& p_operation,
                engine::OperationArgs p_args)
 {
-    p_button.OnClick().AddListener([target = engine::Ref<engine::GameObject>(p_target), p_operation, p_args] {
-        if (engine::GameObject* live = target.Get())
-            live->InvokeOperation(p_operation, p_args);
-    });
+    p_button.OnClick().AddListener(
+        [target = engine::Ref<engine::GameObject>(p_target), p_operation, p_args]
+        {
+            if (engine::GameObject* live = target.Get())
+                live->InvokeOperation(p_operation, p_args);
+        });
 }
 } // namespace content

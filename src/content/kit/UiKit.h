@@ -43,46 +43,51 @@ engine::GameObject& MakeCanvas(engine::Engine& p_engine, const std::string& p_na
 engine::GameObject& MakeMainCamera(engine::Engine& p_engine, engine::Color p_background);
 
 /// An empty rectangle: anchors at p_anchor, the given position, size and pivot.
-engine::ui::RectTransform& AddRect(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                                   engine::Vec2 p_position, engine::Vec2 p_size, engine::Vec2 p_anchor = {0.5f, 0.5f},
-                                   engine::Vec2 p_pivot = {0.5f, 0.5f});
+engine::ui::RectTransform& AddRect(engine::Engine& p_engine, engine::Transform& p_parent,
+                                   const std::string& p_name, engine::Vec2 p_position, engine::Vec2 p_size,
+                                   engine::Vec2 p_anchor = {0.5f, 0.5f}, engine::Vec2 p_pivot = {0.5f, 0.5f});
 /// A rectangle covering its parent.
-engine::ui::RectTransform& AddStretched(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name);
+engine::ui::RectTransform& AddStretched(engine::Engine& p_engine, engine::Transform& p_parent,
+                                        const std::string& p_name);
 /// Puts p_object (a template's root) on the UI layer with a rect covering its parent.
 engine::ui::RectTransform& StretchRoot(engine::GameObject& p_object);
 /// An image of the art at "art/<p_sprite>" (none when empty) that does not take the pointer, at
 /// the native size of its sprite (p_size overrides when given).
 engine::ui::Image& AddImage(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                            const std::string& p_sprite, engine::Vec2 p_position, engine::Vec2 p_anchor = {0.5f, 0.5f},
-                            engine::Vec2 p_size = {}, engine::Vec2 p_pivot = {0.5f, 0.5f});
+                            const std::string& p_sprite, engine::Vec2 p_position,
+                            engine::Vec2 p_anchor = {0.5f, 0.5f}, engine::Vec2 p_size = {},
+                            engine::Vec2 p_pivot = {0.5f, 0.5f});
 /// An image covering its parent.
-engine::ui::Image& AddStretchedImage(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                                     const std::string& p_sprite);
+engine::ui::Image& AddStretchedImage(engine::Engine& p_engine, engine::Transform& p_parent,
+                                     const std::string& p_name, const std::string& p_sprite);
 /// A plain button: its image at native size, taking the pointer.
-engine::ui::Button& AddButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                              const std::string& p_sprite, engine::Vec2 p_position);
+engine::ui::Button& AddButton(engine::Engine& p_engine, engine::Transform& p_parent,
+                              const std::string& p_name, const std::string& p_sprite,
+                              engine::Vec2 p_position);
 engine::ui::Text& AddText(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                          const std::string& p_text, engine::Vec2 p_position, engine::Vec2 p_size, float p_fontSize,
-                          engine::Color p_color, bool p_titleFont = false);
+                          const std::string& p_text, engine::Vec2 p_position, engine::Vec2 p_size,
+                          float p_fontSize, engine::Color p_color, bool p_titleFont = false);
 /// An animator of the controller at p_controller ("Anim/UiPopup") on p_object, running in
 /// unscaled time as every UI animation does, so that it plays while a run is paused.
 engine::Animator& AddUiAnimator(engine::GameObject& p_object, const std::string& p_controller);
 /// An animated button with the button controller, its sprite at native size.
-game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                                const std::string& p_sprite, engine::Vec2 p_position,
-                                engine::Vec2 p_anchor = {0.5f, 0.5f});
+game::AnimButton& AddAnimButton(engine::Engine& p_engine, engine::Transform& p_parent,
+                                const std::string& p_name, const std::string& p_sprite,
+                                engine::Vec2 p_position, engine::Vec2 p_anchor = {0.5f, 0.5f});
 /// An animated button that changes the screen to p_target.
-game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent, const std::string& p_name,
-                                    const std::string& p_sprite, engine::Vec2 p_position, game::ScreenId p_target,
+game::ScreenButton& AddScreenButton(engine::Engine& p_engine, engine::Transform& p_parent,
+                                    const std::string& p_name, const std::string& p_sprite,
+                                    engine::Vec2 p_position, game::ScreenId p_target,
                                     engine::Vec2 p_anchor = {0.5f, 0.5f});
 /// A screen's back button: an animated button with the back sound that changes the screen to
 /// p_target on its click and on the back key, top left unless placed elsewhere.
-game::BackButton& AddBackButton(engine::Engine& p_engine, engine::Transform& p_parent, engine::Vec2 p_position,
-                                game::ScreenId p_target);
+game::BackButton& AddBackButton(engine::Engine& p_engine, engine::Transform& p_parent,
+                                engine::Vec2 p_position, game::ScreenId p_target);
 /// The frame of a screen's UI on p_canvas: a panel fitted to the display's safe area, the top
 /// and bottom margin bars in p_barColor (their heights are the tuning settings), and between
 /// them the area the screen's controls go in, which is returned.
-engine::ui::RectTransform& AddScreenFrame(engine::Engine& p_engine, engine::Transform& p_canvas, engine::Color p_barColor);
+engine::ui::RectTransform& AddScreenFrame(engine::Engine& p_engine, engine::Transform& p_canvas,
+                                          engine::Color p_barColor);
 /// The process's one UI event dispatcher, on its own object kept across scene loads; nothing
 /// when one lives already. Every scene calls this, so whichever loads first makes it.
 void AddEventSystem(engine::Engine& p_engine);

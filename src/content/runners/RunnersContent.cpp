@@ -2,19 +2,18 @@
 
 #include "content/kit/ContentData.h"
 #include "content/kit/UiKit.h"
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/common/GameTypes.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/GameTypes.h"
 #include "game/hud/UiParticleGraphic.h"
 #include "game/level/BombEffect.h"
 #include "game/level/Distraction.h"
@@ -25,7 +24,6 @@
 
 #include <stdexcept>
 #include <string>
-
 
 namespace content
 {
@@ -140,18 +138,19 @@ engine::ui::Image& UiImage(GameObject& p_parent, const std::string& p_name, Vec2
                            engine::Color p_colour)
 {
     engine::Engine& engine = p_parent.GetEngine();
-    engine::ui::Image& image = p_stretch ? AddStretchedImage(engine, p_parent.GetTransform(), p_name, "")
-                                         : AddImage(engine, p_parent.GetTransform(), p_name, "", {0.0f, 0.0f},
-                                                    {0.5f, 0.5f}, p_size);
+    engine::ui::Image& image =
+        p_stretch ? AddStretchedImage(engine, p_parent.GetTransform(), p_name, "")
+                  : AddImage(engine, p_parent.GetTransform(), p_name, "", {0.0f, 0.0f}, {0.5f, 0.5f}, p_size);
     image.SetColor(p_colour);
     return image;
 }
 
-engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_name, const engine::ParticleSettings& p_settings,
-                                    std::uint32_t p_seed)
+engine::ParticleSystem& UiParticles(GameObject& p_parent, const std::string& p_name,
+                                    const engine::ParticleSettings& p_settings, std::uint32_t p_seed)
 {
     GameObject& child =
-        AddRect(p_parent.GetEngine(), p_parent.GetTransform(), p_name, {0.0f, 0.0f}, PICTURE_SIZE).GetGameObject();
+        AddRect(p_parent.GetEngine(), p_parent.GetTransform(), p_name, {0.0f, 0.0f}, PICTURE_SIZE)
+            .GetGameObject();
     auto& particles = child.AddComponent<engine::ParticleSystem>(p_settings);
     particles.SetRandomSeed(p_seed);
     child.AddComponent<game::UiParticleGraphic>();
@@ -196,15 +195,14 @@ void RegisterRunnersContent(engine::Engine& p_engine)
     {
         std::string name(game::CharacterName(static_cast<game::CharacterId>(id)));
         std::string lower = LowerName(name);
-        resources.RegisterTemplate("Runners/" + name, [lower, name](GameObject& p_root) {
-            BuildRunner(p_root, lower, "Anim/Runner" + name, "PlayerCharacter", false);
-        });
+        resources.RegisterTemplate(
+            "Runners/" + name, [lower, name](GameObject& p_root)
+            { BuildRunner(p_root, lower, "Anim/Runner" + name, "PlayerCharacter", false); });
         resources.RegisterTemplate("Distractions/" + name,
                                    [lower](GameObject& p_root) { BuildDistraction(p_root, lower); });
     }
-    resources.RegisterTemplate("Runners/Released", [](GameObject& p_root) {
-        BuildRunner(p_root, "released", "Anim/RunnerReleased", "Stickmen", true);
-    });
+    resources.RegisterTemplate("Runners/Released", [](GameObject& p_root)
+                               { BuildRunner(p_root, "released", "Anim/RunnerReleased", "Stickmen", true); });
     resources.RegisterTemplate("Level/Ramp", BuildRamp);
     resources.RegisterTemplate("Level/Bomb", BuildBomb);
     resources.RegisterTemplate("Level/BombEffect", BuildBombEffect);

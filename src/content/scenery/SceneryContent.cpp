@@ -39,35 +39,41 @@ struct ParallaxTable
 
 const ParallaxTable& LoadParallaxTable(engine::Engine& p_engine)
 {
-    return LoadData<ParallaxTable>(p_engine, PARALLAX_TABLE, [](const nlohmann::json& p_root) {
-        ParallaxTable table;
-        const nlohmann::json& layers = p_root.at("layers");
-        if (!layers.is_array() || layers.size() != table.layers.size())
-            throw std::invalid_argument("layers: lists " + std::to_string(table.layers.size()) + " layers, back to front");
-        for (size_t index = 0; index < table.layers.size(); ++index)
+    return LoadData<ParallaxTable>(
+        p_engine, PARALLAX_TABLE,
+        [](const nlohmann::json& p_root)
         {
-            const nlohmann::json& layer = layers[index];
-            LayerSpec& spec = table.layers[index];
-            spec.y = layer.at("y").get<float>();
-            std::string mode = layer.at("drawMode").get<std::string>();
-            if (mode != "tiled" && mode != "simple")
-                throw std::invalid_argument("layers[" + std::to_string(index) + "]: drawMode is \"tiled\" or \"simple\"");
-            spec.mode = mode == "tiled" ? engine::SpriteDrawMode::Tiled : engine::SpriteDrawMode::Simple;
-            spec.sortingLayer = layer.at("sortingLayer").get<std::string>();
-            spec.order = layer.at("sortingOrder").get<int>();
-        }
-        if (p_root.contains("leftOut"))
-            for (const auto& [background, indices] : p_root.at("leftOut").items())
-                for (const nlohmann::json& index : indices)
-                {
-                    int value = index.get<int>();
-                    if (value <= game::Parallax::SKY_LAYER || value >= game::Parallax::LAYER_COUNT)
-                        throw std::invalid_argument("leftOut: " + background + " may leave out layers 1 to " +
-                                                    std::to_string(game::Parallax::LAYER_COUNT - 1));
-                    table.leftOut[background].insert(value);
-                }
-        return table;
-    });
+            ParallaxTable table;
+            const nlohmann::json& layers = p_root.at("layers");
+            if (!layers.is_array() || layers.size() != table.layers.size())
+                throw std::invalid_argument("layers: lists " + std::to_string(table.layers.size()) +
+                                            " layers, back to front");
+            for (size_t index = 0; index < table.layers.size(); ++index)
+            {
+                const nlohmann::json& layer = layers[index];
+                LayerSpec& spec = table.layers[index];
+                spec.y = layer.at("y").get<float>();
+                std::string mode = layer.at("drawMode").get<std::string>();
+                if (mode != "tiled" && mode != "simple")
+                    throw std::invalid_argument("layers[" + std::to_string(index) +
+                                                "]: drawMode is \"tiled\" or \"simple\"");
+                spec.mode = mode == "tiled" ? engine::SpriteDrawMode::Tiled : engine::SpriteDrawMode::Simple;
+                spec.sortingLayer = layer.at("sortingLayer").get<std::string>();
+                spec.order = layer.at("sortingOrder").get<int>();
+            }
+            if (p_root.contains("leftOut"))
+                for (const auto& [background, indices] : p_root.at("leftOut").items())
+                    for (const nlohmann::json& index : indices)
+                    {
+                        int value = index.get<int>();
+                        if (value <= game::Parallax::SKY_LAYER || value >= game::Parallax::LAYER_COUNT)
+                            throw std::invalid_argument("leftOut: " + background +
+                                                        " may leave out layers 1 to " +
+                                                        std::to_string(game::Parallax::LAYER_COUNT - 1));
+                        table.leftOut[background].insert(value);
+                    }
+            return table;
+        });
 }
 
 // Before set-up the tiled layers show this much, enough to fill a view.
@@ -98,7 +104,8 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
             continue;
         const LayerSpec& spec = table.layers[static_cast<size_t>(index)];
         engine::GameObject& layer = AddChild(p_root, "Layer" + std::to_string(index), {0.0f, spec.y, 0.0f});
-        auto& renderer = AddSpriteRenderer(layer, folder + std::to_string(index), spec.sortingLayer, spec.order);
+        auto& renderer =
+            AddSpriteRenderer(layer, folder + std::to_string(index), spec.sortingLayer, spec.order);
         if (spec.mode == engine::SpriteDrawMode::Tiled)
         {
             renderer.SetDrawMode(engine::SpriteDrawMode::Tiled);
@@ -111,14 +118,16 @@ void BuildBackground(engine::GameObject& p_root, game::BackgroundId p_background
     engine::SpriteRenderer* front = parallax.GetLayer(game::Parallax::FRONT_LAYER);
     const LayerSpec& skySpec = table.layers[game::Parallax::SKY_LAYER];
     const LayerSpec& frontSpec = table.layers[game::Parallax::FRONT_LAYER];
-    engine::GameObject& backdrop = AddChild(front->GetGameObject(), "SkyBackdrop", {0.0f, skySpec.y - frontSpec.y, 0.0f});
+    engine::GameObject& backdrop =
+        AddChild(front->GetGameObject(), "SkyBackdrop", {0.0f, skySpec.y - frontSpec.y, 0.0f});
     auto& sky = AddSpriteRenderer(backdrop, folder + "0", skySpec.sortingLayer, BACKDROP_ORDER);
     sky.SetDrawMode(engine::SpriteDrawMode::Tiled);
     sky.SetSize({UNSET_WIDTH, sky.Size().y});
 
     engine::GameObject& soilObject = AddChild(front->GetGameObject(), "Soil");
-    auto& soil = AddSpriteRenderer(soilObject, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil",
-                                   frontSpec.sortingLayer, SOIL_ORDER);
+    auto& soil =
+        AddSpriteRenderer(soilObject, "bg/" + LowerName(game::BackgroundName(p_background)) + "/soil",
+                          frontSpec.sortingLayer, SOIL_ORDER);
     soilObject.GetTransform().SetLocalPosition({0.0f, SOIL_TOP - 0.5f * soil.Size().y - frontSpec.y, 0.0f});
     soil.SetDrawMode(engine::SpriteDrawMode::Tiled);
     soil.SetSize({SOIL_WIDTH, soil.Size().y});
@@ -141,13 +150,15 @@ void RegisterSceneryContent(engine::Engine& p_engine)
     for (game::BackgroundId background : {game::BackgroundId::School, game::BackgroundId::Park,
                                           game::BackgroundId::Seaside, game::BackgroundId::Residential})
         resources.RegisterTemplate("BG/" + std::string(game::BackgroundName(background)),
-                                   [background](engine::GameObject& p_root) { BuildBackground(p_root, background); });
+                                   [background](engine::GameObject& p_root)
+                                   { BuildBackground(p_root, background); });
 
     for (int value = 0; value < game::LANDMARK_COUNT; ++value)
     {
         auto landmark = static_cast<game::LandmarkId>(value);
         resources.RegisterTemplate("Landmarks/" + std::string(game::LandmarkName(landmark)),
-                                   [landmark](engine::GameObject& p_root) { BuildLandmark(p_root, landmark); });
+                                   [landmark](engine::GameObject& p_root)
+                                   { BuildLandmark(p_root, landmark); });
     }
 }
 

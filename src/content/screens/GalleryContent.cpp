@@ -2,9 +2,9 @@
 // out of the total, and the full-screen view over the grid.
 #include "content/hud/HudContent.h"
 #include "content/kit/InnerBorder.h"
-#include "content/screens/MapScreens.h"
 #include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/MapScreens.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,7 +14,6 @@
 #include "game/screens/ButtonSE.h"
 #include "game/screens/Collection.h"
 #include "game/screens/CollectionThumbnail.h"
-
 
 namespace content
 {
@@ -50,8 +49,12 @@ void BuildThumbnail(GameObject& p_root)
     // The picture fills the frame's window; the new-banner leans over the frame's corner. A
     // locked tile covers the frame with its grey one, whose window the locked pane fills.
     constexpr InnerBorder::Insets WINDOW{26.0f, 26.0f, 26.0f, 34.0f};
-    p_root.AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW).AllowOverhang("New").AllowOverhang("Lock");
-    ui::Image& picture = AddImage(engine, inside, "Picture", "", {0.0f, 3.0f}, {0.5f, 0.5f}, {384.0f, 288.0f});
+    p_root.AddComponent<InnerBorder>()
+        .Set({440.0f, 350.0f}, WINDOW)
+        .AllowOverhang("New")
+        .AllowOverhang("Lock");
+    ui::Image& picture =
+        AddImage(engine, inside, "Picture", "", {0.0f, 3.0f}, {0.5f, 0.5f}, {384.0f, 288.0f});
     ui::Image& lock = AddImage(engine, inside, "Lock", "ui/thumbnail_locked_frame", {});
     lock.GetGameObject().AddComponent<InnerBorder>().Set({440.0f, 350.0f}, WINDOW);
     AddImage(engine, lock.GetTransform(), "Pane", "ui/thumbnail_locked", {0.0f, 3.0f});
@@ -69,7 +72,8 @@ void AddPaper(Engine& p_engine, Transform& p_canvas)
     ui::RectTransform& paper = AddStretched(p_engine, p_canvas, "Paper");
     for (float y = -1.5f; y <= 1.5f; y += 1.0f)
         for (float x = -3.5f; x <= 3.5f; x += 1.0f)
-            AddImage(p_engine, paper.GetTransform(), "Tile", "levelselect/map_tile", {x * 512.0f, y * 512.0f});
+            AddImage(p_engine, paper.GetTransform(), "Tile", "levelselect/map_tile",
+                     {x * 512.0f, y * 512.0f});
 }
 
 // The grid in a vertical scroll view under the header; returns the grid the thumbnails go in.
@@ -84,7 +88,8 @@ ui::RectTransform& AddGridView(Engine& p_engine, Transform& p_root)
     catcher.SetColor({1.0f, 1.0f, 1.0f, 0.0f}); // invisible, but catches the drag
     int rows = (IMAGE_COUNT + 2) / 3;
     float height = static_cast<float>(-TOP_Y - (rows - 1) * INTERVAL_Y) + 175.0f + 40.0f;
-    ui::RectTransform& holder = AddRect(p_engine, viewport.GetTransform(), "Grid", {}, {GRID_WIDTH, height}, {0.5f, 1.0f});
+    ui::RectTransform& holder =
+        AddRect(p_engine, viewport.GetTransform(), "Grid", {}, {GRID_WIDTH, height}, {0.5f, 1.0f});
     holder.SetPivot({0.5f, 1.0f});
     holder.SetAnchoredPosition({0.0f, 0.0f});
     auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
@@ -108,12 +113,14 @@ Header AddHeader(Engine& p_engine, Transform& p_root)
     title.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
     game::BackButton& back = AddBackButton(p_engine, p_root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    ui::RectTransform& count = AddRect(p_engine, p_root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
+    ui::RectTransform& count =
+        AddRect(p_engine, p_root, "Count", {-250.0f, -95.0f}, {360.0f, 100.0f}, {1.0f, 1.0f});
     NumberStyle digits;
     digits.digitHeight = 72.0f;
     digits.spacing = 46;
     game::Number& unlocked = AddNumber(count.GetGameObject(), "Unlocked", -60.0f, 0.0f, digits);
-    AddImage(p_engine, count.GetTransform(), "Slash", "ui/digit_slash", {0.0f, 0.0f}, {0.5f, 0.5f}, {54.0f, 72.0f});
+    AddImage(p_engine, count.GetTransform(), "Slash", "ui/digit_slash", {0.0f, 0.0f}, {0.5f, 0.5f},
+             {54.0f, 72.0f});
     digits.alignment = 0; // left
     game::Number& total = AddNumber(count.GetGameObject(), "Total", 60.0f, 0.0f, digits);
     return {back, unlocked, total};
@@ -139,8 +146,12 @@ FullView AddFullView(Engine& p_engine, Transform& p_canvas)
     dimButton.SetTransition(ui::SelectableTransition::None);
     ui::Image& frame = AddImage(p_engine, full.GetTransform(), "Frame", "ui/fullscreen_frame", {});
     frame.SetRaycastTarget(true);
-    frame.GetGameObject().AddComponent<InnerBorder>().Set({1720.0f, 1000.0f}, PANEL_RIM).AllowOverhang("Close");
-    ui::Image& image = AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {1600.0f, 880.0f});
+    frame.GetGameObject()
+        .AddComponent<InnerBorder>()
+        .Set({1720.0f, 1000.0f}, PANEL_RIM)
+        .AllowOverhang("Close");
+    ui::Image& image =
+        AddImage(p_engine, frame.GetTransform(), "Image", "", {}, {0.5f, 0.5f}, {1600.0f, 880.0f});
     image.SetPreserveAspect(true);
     // In the frame's corner, beside the 4:3 picture (1173 wide in the 1600 area).
     ui::Image& close = AddImage(p_engine, frame.GetTransform(), "Close", "ui/button_close", {760.0f, 400.0f});

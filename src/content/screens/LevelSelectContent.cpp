@@ -1,21 +1,21 @@
 // The level select: a chalk-paper map with one island per character, a dotted path along the
 // unlock order and one button per level entry, in a scroll view; the briefing card on its own
 // canvas above it.
-#include "content/kit/ContentData.h"
 #include "content/hud/HudContent.h"
 #include "content/kit/BetweenMargins.h"
+#include "content/kit/ContentData.h"
 #include "content/kit/InnerBorder.h"
-#include "content/screens/MapScreens.h"
 #include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/MapScreens.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/context/LevelInfoObject.h"
 #include "game/hud/Number.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/context/LevelInfoObject.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/ButtonSE.h"
 #include "game/screens/LevelListItem.h"
@@ -69,8 +69,9 @@ void AddTiles(Engine& p_engine, Transform& p_page)
         }
 }
 
-void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const game::LevelInfoObject*>& p_levels,
-                const LevelMap& p_map, game::WholeInView& p_whole)
+void AddIslands(Engine& p_engine, Transform& p_page,
+                const std::vector<const game::LevelInfoObject*>& p_levels, const LevelMap& p_map,
+                game::WholeInView& p_whole)
 {
     std::map<int, game::BackgroundId> themes;
     for (const game::LevelInfoObject* level : p_levels)
@@ -79,18 +80,20 @@ void AddIslands(Engine& p_engine, Transform& p_page, const std::vector<const gam
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
     {
         auto theme = themes.find(c);
-        std::string name = LowerName(game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
+        std::string name = LowerName(
+            game::BackgroundName(theme != themes.end() ? theme->second : game::BackgroundId::School));
         std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
         ui::Image& island =
             AddImage(p_engine, islands.GetTransform(), character, "levelselect/island_" + name,
                      p_map.islands[static_cast<std::size_t>(c)], {0.0f, 1.0f});
         Place(island.GetRectTransform());
         // The character's name on a plate at the island's foot, clear of its level buttons.
-        ui::Image& plate = AddImage(p_engine, island.GetTransform(), "Name", "", {0.0f, -222.0f}, {0.5f, 0.5f},
-                                    {250.0f, 58.0f});
+        ui::Image& plate = AddImage(p_engine, island.GetTransform(), "Name", "", {0.0f, -222.0f},
+                                    {0.5f, 0.5f}, {250.0f, 58.0f});
         plate.SetColor({palette::PAPER.r, palette::PAPER.g, palette::PAPER.b, 0.92f});
         p_whole.AddItem(&plate.GetRectTransform());
-        AddText(p_engine, plate.GetTransform(), "Text", character, {}, {250.0f, 58.0f}, 38.0f, palette::INK, true);
+        AddText(p_engine, plate.GetTransform(), "Text", character, {}, {250.0f, 58.0f}, 38.0f, palette::INK,
+                true);
     }
 }
 
@@ -103,7 +106,8 @@ void AddPathDots(Engine& p_engine, Transform& p_path, Vec2 p_from, Vec2 p_to, fl
         return;
     Vec2 normal{-delta.y / length, delta.x / length};
     Vec2 control = (p_from + p_to) * 0.5f + normal * (p_bend * length);
-    auto at = [&](float t) {
+    auto at = [&](float t)
+    {
         float u = 1.0f - t;
         return p_from * (u * u) + control * (2.0f * u * t) + p_to * (t * t);
     };
@@ -149,11 +153,12 @@ void AddPath(Engine& p_engine, Transform& p_page, const std::map<std::string, Ve
     }
 }
 
-game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const game::LevelInfoObject& p_level,
-                                    Vec2 p_position, game::WholeInView& p_whole)
+game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder,
+                                    const game::LevelInfoObject& p_level, Vec2 p_position,
+                                    game::WholeInView& p_whole)
 {
-    ui::Image& image = AddImage(p_engine, p_holder, "Level_" + p_level.Name, "ui/level_button_locked", p_position,
-                                {0.0f, 1.0f}, {BUTTON_SIZE, BUTTON_SIZE});
+    ui::Image& image = AddImage(p_engine, p_holder, "Level_" + p_level.Name, "ui/level_button_locked",
+                                p_position, {0.0f, 1.0f}, {BUTTON_SIZE, BUTTON_SIZE});
     Place(image.GetRectTransform());
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(true);
@@ -201,8 +206,11 @@ game::LevelListItem& AddLevelButton(Engine& p_engine, Transform& p_holder, const
 Animator& AddEdgeArrow(Engine& p_engine, Transform& p_parent, const std::string& p_sprite, Vec2 p_position,
                        Vec2 p_anchor, const std::string& p_direction)
 {
-    ui::RectTransform& rect = AddRect(p_engine, p_parent, "Arrow_" + p_sprite, p_position, {106.0f, 96.0f}, p_anchor);
-    AddImage(p_engine, rect.GetTransform(), "Image", "ui/arrow_" + p_sprite, {}).GetGameObject().SetActive(false);
+    ui::RectTransform& rect =
+        AddRect(p_engine, p_parent, "Arrow_" + p_sprite, p_position, {106.0f, 96.0f}, p_anchor);
+    AddImage(p_engine, rect.GetTransform(), "Image", "ui/arrow_" + p_sprite, {})
+        .GetGameObject()
+        .SetActive(false);
     auto& animator = rect.GetGameObject().AddComponent<Animator>();
     animator.SetController(EDGE_ARROW_CONTROLLER_PREFIX + p_direction);
     return animator;
@@ -218,15 +226,19 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
                                {-1550.0f, 0.5f * (FOOTER - HEADER)});
     card.SetRaycastTarget(true); // taps on the card do not reach the map
     // The close button on the corner and START on the bottom rim, where the art puts them.
-    card.GetGameObject().AddComponent<InnerBorder>().Set({760.0f, 1100.0f}, PANEL_RIM).AllowOverhang("Close").AllowOverhang(
-        "Start");
+    card.GetGameObject()
+        .AddComponent<InnerBorder>()
+        .Set({760.0f, 1100.0f}, PANEL_RIM)
+        .AllowOverhang("Close")
+        .AllowOverhang("Start");
     card.GetTransform().SetLocalScale({CARD_SCALE, CARD_SCALE, 1.0f});
     Transform& inside = card.GetTransform();
 
     // The picture circle is about 460 px across; the pictures are 520 px.
     ui::RectTransform& picture = AddRect(p_engine, inside, "Picture", {0.0f, 220.0f}, {520.0f, 520.0f});
     picture.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
-    ui::Image& character = AddImage(p_engine, picture.GetTransform(), "Character", "characters/tovia_happy", {});
+    ui::Image& character =
+        AddImage(p_engine, picture.GetTransform(), "Character", "characters/tovia_happy", {});
 
     NumberStyle digits;
     digits.digitHeight = 64.0f;
@@ -251,12 +263,14 @@ game::Briefing& AddBriefing(Engine& p_engine, const BetweenMargins& p_screenArea
     std::vector<SpritePtr> pictures;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
         pictures.push_back(ArtSprite(
-            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
+            p_engine,
+            "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_happy"));
     briefing.SetBackgroundSprites(std::move(pictures));
     briefing.SetDisplays(&goal, &total);
     briefing.SetStars(stars);
 
-    AddScreenButton(p_engine, inside, "Start", "ui/button_wide_start", {0.0f, -462.0f}, ScreenId::SCREEN_ACTION);
+    AddScreenButton(p_engine, inside, "Start", "ui/button_wide_start", {0.0f, -462.0f},
+                    ScreenId::SCREEN_ACTION);
     game::AnimButton& close = AddAnimButton(p_engine, inside, "Close", "ui/button_close", {318.0f, 480.0f});
     close.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
@@ -294,7 +308,8 @@ MapView AddMapView(Engine& p_engine, Transform& p_root)
 
 // The map's paper, islands, path and level buttons; returns the holder of the buttons.
 ui::RectTransform& AddMapContents(Engine& p_engine, const MapView& p_view,
-                                  const std::vector<const game::LevelInfoObject*>& p_levels, const LevelMap& p_map)
+                                  const std::vector<const game::LevelInfoObject*>& p_levels,
+                                  const LevelMap& p_map)
 {
     Transform& page = p_view.page.GetTransform();
     AddTiles(p_engine, page);
@@ -323,7 +338,8 @@ struct FrameControls
 // In the frame around the map: title, back button and the edge arrows.
 FrameControls AddFrameControls(Engine& p_engine, Transform& p_root)
 {
-    ui::Image& title = AddImage(p_engine, p_root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
+    ui::Image& title =
+        AddImage(p_engine, p_root, "Title", "ui/label_select_level", {0.0f, -56.0f}, {0.5f, 1.0f});
     title.GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     game::BackButton& back = AddBackButton(p_engine, p_root, {100.0f, -100.0f}, ScreenId::SCREEN_TITLE);
     back.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
@@ -347,7 +363,8 @@ std::vector<SpritePtr> CharacterIcons(Engine& p_engine)
     std::vector<SpritePtr> icons;
     for (int c = 0; c < game::CHARACTER_COUNT; ++c)
         icons.push_back(ArtSprite(
-            p_engine, "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
+            p_engine,
+            "characters/" + LowerName(game::CharacterName(static_cast<game::CharacterId>(c))) + "_icon"));
     return icons;
 }
 } // namespace
@@ -359,20 +376,23 @@ Vec2 LevelMapSize()
 
 const LevelMap& LoadLevelMap(Engine& p_engine)
 {
-    return LoadData<LevelMap>(p_engine, LEVEL_MAP, [](const nlohmann::json& p_root) {
-        LevelMap map;
-        const nlohmann::json& islands = p_root.at("islands");
-        for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+    return LoadData<LevelMap>(
+        p_engine, LEVEL_MAP,
+        [](const nlohmann::json& p_root)
         {
-            std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
-            if (!islands.contains(character))
-                throw std::invalid_argument("islands: " + character + " has no island");
-            map.islands[static_cast<std::size_t>(c)] = ReadVec2(islands[character]);
-        }
-        for (const auto& [level, position] : p_root.at("spots").items())
-            map.spots.emplace(level, ReadVec2(position));
-        return map;
-    });
+            LevelMap map;
+            const nlohmann::json& islands = p_root.at("islands");
+            for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+            {
+                std::string character(game::CharacterName(static_cast<game::CharacterId>(c)));
+                if (!islands.contains(character))
+                    throw std::invalid_argument("islands: " + character + " has no island");
+                map.islands[static_cast<std::size_t>(c)] = ReadVec2(islands[character]);
+            }
+            for (const auto& [level, position] : p_root.at("spots").items())
+                map.spots.emplace(level, ReadVec2(position));
+            return map;
+        });
 }
 
 void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
@@ -383,7 +403,8 @@ void BuildLevelSelect(Engine& p_engine, const ScreensOptions& p_options)
     ui::RectTransform& frame = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK);
     Transform& root = frame.GetTransform();
 
-    std::vector<const game::LevelInfoObject*> levels = p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
+    std::vector<const game::LevelInfoObject*> levels =
+        p_engine.GetResources().LoadAllAssets<game::LevelInfoObject>("LevelInfo");
     const LevelMap& map = LoadLevelMap(p_engine);
 
     // The frame around the map's view, in a darker mint than the paper.

@@ -1,15 +1,14 @@
-#include "content/screens/ScreensContent.h"
-
 #include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/ScreensContent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "game/progress/SaveNotice.h"
 #include "game/context/Global.h"
-#include "game/scenery/BackgroundScaler.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/progress/SaveNotice.h"
+#include "game/scenery/BackgroundScaler.h"
 #include "game/screens/DebugButton.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
@@ -37,8 +36,8 @@ void AddGlobal(Engine& p_engine)
 // after the cover so that it stays readable during a screen change.
 void AddSaveNotice(Engine& p_engine, GameObject& p_canvas)
 {
-    ui::RectTransform& panel =
-        AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -21.0f}, {940.0f, 42.0f}, {0.5f, 1.0f});
+    ui::RectTransform& panel = AddRect(p_engine, p_canvas.GetTransform(), "SaveNotice", {0.0f, -21.0f},
+                                       {940.0f, 42.0f}, {0.5f, 1.0f});
     panel.GetGameObject().AddComponent<ui::Image>().SetColor({0.1f, 0.1f, 0.12f, 0.85f});
     ui::Text& text = AddText(p_engine, panel.GetTransform(), "Message", "", {}, {920.0f, 40.0f}, 24.0f,
                              {1.0f, 0.92f, 0.75f, 1.0f});
@@ -57,13 +56,14 @@ void AddScreenManager(Engine& p_engine, game::ScreenId p_screen)
     // the canvas's own size, so it hides the screen whatever its shape; the picture fills it.
     ui::RectTransform& cover = AddStretched(p_engine, object.GetTransform(), "Cover");
     ui::RectTransform& paper = AddRect(p_engine, cover.GetTransform(), "Picture", {}, {1920.0f, 1080.0f});
-    auto& coverImage = paper.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/transition_overlay"));
+    auto& coverImage =
+        paper.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/transition_overlay"));
     coverImage.SetRaycastTarget(true); // nothing underneath reacts while it covers the screen
     paper.GetGameObject().AddComponent<game::BackgroundScaler>().SetImage(&coverImage);
     // The edge reaches a little into the cover (its left side is the cover's colour): butted
     // exactly, rounding left a light line between the two wherever the slide stood.
-    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge", {-EDGE_OVERLAP, 0.0f},
-                               {1.0f, 0.5f}, {160.0f, 0.0f});
+    ui::Image& edge = AddImage(p_engine, cover.GetTransform(), "Edge", "ui/transition_edge",
+                               {-EDGE_OVERLAP, 0.0f}, {1.0f, 0.5f}, {160.0f, 0.0f});
     edge.GetRectTransform().SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     edge.GetRectTransform().SetPivot({0.0f, 0.5f});
     edge.GetRectTransform().SetSizeDelta({160.0f, 0.0f});
@@ -113,7 +113,8 @@ GameObject* AddDebugButton(Engine& p_engine, Transform& p_canvas, const ScreensO
 {
     if (!p_options.debugButton)
         return nullptr;
-    ui::Image& image = AddImage(p_engine, p_canvas, "DebugButton", "ui/icon_pause", {-70.0f, -70.0f}, {1.0f, 1.0f});
+    ui::Image& image =
+        AddImage(p_engine, p_canvas, "DebugButton", "ui/icon_pause", {-70.0f, -70.0f}, {1.0f, 1.0f});
     image.SetRaycastTarget(true);
     image.SetColor({1.0f, 0.6f, 0.6f, 0.8f});
     GameObject& object = image.GetGameObject();

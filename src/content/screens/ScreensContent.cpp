@@ -1,9 +1,9 @@
 #include "content/screens/ScreensContent.h"
 
 #include "content/kit/InnerBorder.h"
-#include "content/screens/MapScreens.h"
 #include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
+#include "content/screens/MapScreens.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -16,10 +16,10 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/progress/SaveData.h"
 #include "game/context/DataAssets.h"
 #include "game/context/GameSettings.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/progress/SaveData.h"
 #include "game/scenery/Margins.h"
 #include "game/screens/AboutPopup.h"
 #include "game/screens/AppBanner.h"
@@ -57,9 +57,10 @@ void AddParkBackdrop(Engine& p_engine)
     };
     // Wide enough for the widest window: the camera shows 2 x 10 x aspect units across.
     constexpr float WIDTH = 80.0f;
-    const Layer layers[] = {{"bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
-                            {"bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
-                            {"bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
+    const Layer layers[] = {
+        {"bg/park/layer0", 8.0f, {WIDTH, 40.0f}},  {"bg/park/layer1", -2.5f, {WIDTH, 14.0f}},
+        {"bg/park/layer2", -5.0f, {WIDTH, 10.0f}}, {"bg/park/layer3", -5.9f, {WIDTH, 6.0f}},
+        {"bg/park/layer4", -9.25f, {WIDTH, 2.5f}}, {"bg/park/layer5", -9.2f, {WIDTH, 3.2f}}};
     int order = 0;
     for (const Layer& layer : layers)
     {
@@ -106,7 +107,11 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     AddDimmer(p_engine, root.GetTransform());
     ui::Image& frame = AddImage(p_engine, root.GetTransform(), "Frame", "ui/popup_about", {});
     frame.SetRaycastTarget(true);
-    frame.GetGameObject().AddComponent<InnerBorder>().Set({1200.0f, 900.0f}, PANEL_RIM).AllowOverhang("Title").AllowOverhang("Close");
+    frame.GetGameObject()
+        .AddComponent<InnerBorder>()
+        .Set({1200.0f, 900.0f}, PANEL_RIM)
+        .AllowOverhang("Title")
+        .AllowOverhang("Close");
     Transform& inside = frame.GetTransform();
     AddImage(p_engine, inside, "Title", "ui/label_about", {0.0f, 420.0f});
 
@@ -120,21 +125,24 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
     content.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     content.SetPivot({0.5f, 1.0f});
     content.SetAnchoredPosition({0.0f, 0.0f});
-    ui::Text& heading =
-        AddText(p_engine, content.GetTransform(), "HeadingStyle", "", {}, {980.0f, 80.0f}, 44.0f, palette::INK, true);
+    ui::Text& heading = AddText(p_engine, content.GetTransform(), "HeadingStyle", "", {}, {980.0f, 80.0f},
+                                44.0f, palette::INK, true);
     heading.SetAlignment(ui::HorizontalAlignment::Center, ui::VerticalAlignment::Top);
-    ui::Text& text = AddText(p_engine, content.GetTransform(), "TextStyle", "", {}, {980.0f, 40.0f}, 24.0f, palette::INK);
+    ui::Text& text =
+        AddText(p_engine, content.GetTransform(), "TextStyle", "", {}, {980.0f, 40.0f}, 24.0f, palette::INK);
     text.SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Top);
     auto& scroll = viewport.GetGameObject().AddComponent<ui::ScrollRect>();
     scroll.SetContent(&content);
     scroll.SetHorizontal(false);
 
     // Its top stops short of the close button in the frame's corner.
-    ui::Image& track = AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -50.0f}, {0.5f, 0.5f}, {24.0f, 680.0f});
+    ui::Image& track =
+        AddImage(p_engine, inside, "Scrollbar", "", {525.0f, -50.0f}, {0.5f, 0.5f}, {24.0f, 680.0f});
     track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.15f});
     track.SetRaycastTarget(true);
     ui::RectTransform& area = AddStretched(p_engine, track.GetTransform(), "Sliding Area");
-    ui::Image& handle = AddImage(p_engine, area.GetTransform(), "Handle", "", {}, {0.5f, 0.5f}, {24.0f, 100.0f});
+    ui::Image& handle =
+        AddImage(p_engine, area.GetTransform(), "Handle", "", {}, {0.5f, 0.5f}, {24.0f, 100.0f});
     handle.SetColor({0.96f, 0.55f, 0.35f, 1.0f});
     handle.SetRaycastTarget(true);
     auto& scrollbar = track.GetGameObject().AddComponent<ui::Scrollbar>();
@@ -160,7 +168,8 @@ game::AboutPopup& AddAboutPopup(Engine& p_engine, Transform& p_canvas)
 
 game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
 {
-    ui::RectTransform& root = AddRect(p_engine, p_parent, "Banner", {0.0f, 130.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
+    ui::RectTransform& root =
+        AddRect(p_engine, p_parent, "Banner", {0.0f, 130.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
     GameObject& object = root.GetGameObject();
     ui::Image& image = AddImage(p_engine, root.GetTransform(), "Image", "ui/banner_0", {});
     image.SetRaycastTarget(true);
@@ -179,7 +188,8 @@ game::AppBanner& AddBanner(Engine& p_engine, Transform& p_parent)
 
 // A gentle idle pulse on a holder of p_child's place, started p_offset seconds into its loop,
 // so that the title's buttons breathe one after another rather than in step.
-Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position, float p_offset)
+Transform& IdleHolder(Engine& p_engine, Transform& p_parent, const std::string& p_name, Vec2 p_position,
+                      float p_offset)
 {
     ui::RectTransform& holder = AddRect(p_engine, p_parent, p_name + "Idle", p_position, {10.0f, 10.0f});
     AddUiAnimator(holder.GetGameObject(), PULSE_CONTROLLER);
@@ -204,7 +214,9 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     logo.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
 
     ui::RectTransform& tapText = AddRect(p_engine, root, "TapText", {0.0f, -130.0f}, {504.0f, 108.0f});
-    tapText.GetGameObject().AddComponent<ui::Image>(ArtSprite(p_engine, "ui/label_tap_to_start")).SetRaycastTarget(false);
+    tapText.GetGameObject()
+        .AddComponent<ui::Image>(ArtSprite(p_engine, "ui/label_tap_to_start"))
+        .SetRaycastTarget(false);
     tapText.GetGameObject().SetActive(false);
     title.SetTapText(&tapText.GetGameObject());
     title.SetTapToStartClip(p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/tap_to_start"));
@@ -212,8 +224,9 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     ui::RectTransform& buttons = AddStretched(p_engine, root, "Buttons");
     buttons.GetGameObject().AddComponent<ui::CanvasGroup>();
     Transform& row = buttons.GetTransform();
-    game::ScreenButton& play = AddScreenButton(p_engine, IdleHolder(p_engine, row, "Play", {0.0f, -60.0f}, 0.5f),
-                                               "Play", "ui/button_wide_play", {}, ScreenId::SCREEN_LEVELSELECT);
+    game::ScreenButton& play =
+        AddScreenButton(p_engine, IdleHolder(p_engine, row, "Play", {0.0f, -60.0f}, 0.5f), "Play",
+                        "ui/button_wide_play", {}, ScreenId::SCREEN_LEVELSELECT);
     title.SetPlayButton(&play);
     game::ScreenButton& tutorial =
         AddScreenButton(p_engine, IdleHolder(p_engine, row, "Tutorial", {-340.0f, -60.0f}, 0.0f), "Tutorial",
@@ -222,8 +235,10 @@ void BuildTitle(Engine& p_engine, const ScreensOptions& p_options)
     AddScreenButton(p_engine, IdleHolder(p_engine, row, "Gallery", {340.0f, -60.0f}, 1.0f), "Gallery",
                     "ui/button_gallery", {}, ScreenId::SCREEN_COLLECTION);
     // The level editor, in the corner across from About.
-    AddScreenButton(p_engine, row, "Editor", "ui/button_editor", {110.0f, -110.0f}, ScreenId::SCREEN_EDITOR, {0.0f, 1.0f});
-    game::AnimButton& about = AddAnimButton(p_engine, row, "About", "ui/button_about", {-110.0f, -110.0f}, {1.0f, 1.0f});
+    AddScreenButton(p_engine, row, "Editor", "ui/button_editor", {110.0f, -110.0f}, ScreenId::SCREEN_EDITOR,
+                    {0.0f, 1.0f});
+    game::AnimButton& about =
+        AddAnimButton(p_engine, row, "About", "ui/button_about", {-110.0f, -110.0f}, {1.0f, 1.0f});
     about.GetGameObject().AddComponent<game::ButtonSE>().SetClip(
         p_engine.GetSubsystem<AudioSystem>().LoadClip("audio/se/popup_open"));
     BindClick(about, canvas, "ShowAbout");
@@ -244,8 +259,9 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     Transform& root = AddScreenFrame(p_engine, canvas.GetTransform(), palette::INK).GetTransform();
 
     AddImage(p_engine, root, "Board", "ui/popup_frame", {0.0f, 0.0f});
-    AddImage(p_engine, root, "Header", "ui/label_how_to_play", {0.0f, 356.0f}).GetTransform().SetLocalScale(
-        {0.8f, 0.8f, 1.0f});
+    AddImage(p_engine, root, "Header", "ui/label_how_to_play", {0.0f, 356.0f})
+        .GetTransform()
+        .SetLocalScale({0.8f, 0.8f, 1.0f});
     ui::Image& picture = AddImage(p_engine, root, "Picture", "tutorial/tutorial_0", {0.0f, 10.0f});
     picture.GetTransform().SetLocalScale({0.76f, 0.76f, 1.0f});
     ui::Image& caption = AddImage(p_engine, root, "Caption", "tutorial/caption_0", {0.0f, -320.0f});
@@ -263,17 +279,19 @@ void BuildTutorial(Engine& p_engine, const ScreensOptions& p_options)
     tutorial.SetPages(std::move(pictures), std::move(captions));
 
     // The page arrows breathe, one after the other.
-    game::AnimButton& left = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Previous", {-700.0f, 10.0f}, 0.0f),
-                                           "Previous", "ui/button_previous", {});
+    game::AnimButton& left =
+        AddAnimButton(p_engine, IdleHolder(p_engine, root, "Previous", {-700.0f, 10.0f}, 0.0f), "Previous",
+                      "ui/button_previous", {});
     BindClick(left, canvas, "PreviousPage");
-    game::AnimButton& right = AddAnimButton(p_engine, IdleHolder(p_engine, root, "Next", {700.0f, 10.0f}, 1.0f), "Next",
-                                            "ui/button_next", {});
+    game::AnimButton& right = AddAnimButton(
+        p_engine, IdleHolder(p_engine, root, "Next", {700.0f, 10.0f}, 1.0f), "Next", "ui/button_next", {});
     BindClick(right, canvas, "NextPage");
     tutorial.SetPageButtons(&left.GetGameObject(), &right.GetGameObject());
 
     game::BackButton& back = AddBackButton(p_engine, root, {110.0f, -110.0f}, ScreenId::SCREEN_TITLE);
-    game::ScreenButton& levels = AddScreenButton(p_engine, root, "LevelSelect", "ui/button_levels", {-110.0f, 110.0f},
-                                                 ScreenId::SCREEN_LEVELSELECT, {1.0f, 0.0f});
+    game::ScreenButton& levels =
+        AddScreenButton(p_engine, root, "LevelSelect", "ui/button_levels", {-110.0f, 110.0f},
+                        ScreenId::SCREEN_LEVELSELECT, {1.0f, 0.0f});
     tutorial.SetExitButtons(back, &levels.GetGameObject());
     AddDebugButton(p_engine, root, p_options);
 }
@@ -293,13 +311,16 @@ struct Tuning
 std::vector<Tuning> TuningValues(engine::Engine& p_engine)
 {
     game::GameSettings& settings = game::GameSettings::Instance(p_engine);
-    auto f = [](float& p_value) {
-        return std::pair<std::function<float()>, std::function<void(float)>>{[&p_value] { return p_value; },
-                                                                            [&p_value](float v) { p_value = v; }};
-    };
-    auto i = [](int& p_value) {
+    auto f = [](float& p_value)
+    {
         return std::pair<std::function<float()>, std::function<void(float)>>{
-            [&p_value] { return static_cast<float>(p_value); }, [&p_value](float v) { p_value = static_cast<int>(v); }};
+            [&p_value] { return p_value; }, [&p_value](float v) { p_value = v; }};
+    };
+    auto i = [](int& p_value)
+    {
+        return std::pair<std::function<float()>, std::function<void(float)>>{
+            [&p_value] { return static_cast<float>(p_value); },
+            [&p_value](float v) { p_value = static_cast<int>(v); }};
     };
     std::vector<Tuning> values;
     auto add = [&](const char* p_name, auto p_access, float p_min, float p_max, bool p_whole) {
@@ -339,7 +360,8 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     // The margin bars of the screen underneath follow their sliders at once.
     for (Tuning& tuning : values)
         if (std::string_view(tuning.name).starts_with("Margin"))
-            tuning.set = [set = tuning.set, &p_engine](float p_value) {
+            tuning.set = [set = tuning.set, &p_engine](float p_value)
+            {
                 set(p_value);
                 for (game::Margins* margins : p_engine.FindObjectsOfType<game::Margins>())
                     margins->Apply();
@@ -357,7 +379,8 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
         track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.2f});
         track.SetRaycastTarget(true);
         ui::RectTransform& fillArea = AddStretched(p_engine, track.GetTransform(), "Fill Area");
-        ui::Image& fill = AddImage(p_engine, fillArea.GetTransform(), "Fill", "", {}, {0.5f, 0.5f}, {0.0f, 0.0f});
+        ui::Image& fill =
+            AddImage(p_engine, fillArea.GetTransform(), "Fill", "", {}, {0.5f, 0.5f}, {0.0f, 0.0f});
         fill.SetColor({0.96f, 0.55f, 0.35f, 1.0f});
         ui::RectTransform& handleArea = AddStretched(p_engine, track.GetTransform(), "Handle Area");
         ui::Image& handle = AddImage(p_engine, handleArea.GetTransform(), "Handle", "ui/star_small_full", {});
@@ -368,11 +391,13 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
         slider.SetHandleRect(&handle.GetRectTransform());
         slider.SetTargetGraphic(&handle);
         slider.SetValue(tuning.get(), false);
-        slider.OnValueChanged().AddListener([tuning, text = Ref<ui::Text>(value)](float p_value) {
-            tuning.set(p_value);
-            if (ui::Text* live = text.Get())
-                live->SetText(Format(tuning.get(), tuning.whole));
-        });
+        slider.OnValueChanged().AddListener(
+            [tuning, text = Ref<ui::Text>(value)](float p_value)
+            {
+                tuning.set(p_value);
+                if (ui::Text* live = text.Get())
+                    live->SetText(Format(tuning.get(), tuning.whole));
+            });
         panel.m_Sliders.emplace_back(&slider);
         y -= 58.0f;
     }
@@ -383,15 +408,17 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
     auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
     unlock.SetGraphic(&check);
-    unlock.OnValueChanged().AddListener([&p_engine](bool p_on) {
-        if (!p_on)
-            return;
-        game::SaveData& save = game::SaveData::Instance(p_engine);
-        for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-            for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
-                save.UnlockStage(static_cast<game::CharacterId>(c), level);
-        save.Save();
-    });
+    unlock.OnValueChanged().AddListener(
+        [&p_engine](bool p_on)
+        {
+            if (!p_on)
+                return;
+            game::SaveData& save = game::SaveData::Instance(p_engine);
+            for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+                for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
+                    save.UnlockStage(static_cast<game::CharacterId>(c), level);
+            save.Save();
+        });
     AddText(p_engine, root, "UnlockLabel", "Unlock every level", {-170.0f, -322.0f}, {480.0f, 52.0f}, 28.0f,
             palette::INK)
         .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
@@ -399,10 +426,12 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
 
     game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {520.0f, 370.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);
-    close.OnClick().AddListener([&p_engine] {
-        if (game::ScreenManager* screens = game::ScreenManager::Instance(p_engine))
-            screens->HideDebug();
-    });
+    close.OnClick().AddListener(
+        [&p_engine]
+        {
+            if (game::ScreenManager* screens = game::ScreenManager::Instance(p_engine))
+                screens->HideDebug();
+        });
 }
 } // namespace
 
@@ -412,9 +441,11 @@ void RegisterScreensContent(Engine& p_engine, ScreensOptions p_options)
         game::DataAssets::LoadLevelList(p_engine);
     RegisterGalleryTemplates(p_engine);
     auto scene = [&p_engine, p_options](ScreenId p_id, const char* p_name,
-                                        void (*p_build)(Engine&, const ScreensOptions&)) {
+                                        void (*p_build)(Engine&, const ScreensOptions&))
+    {
         p_engine.RegisterScene(static_cast<int>(p_id), p_name,
-                               [p_options, p_build](Engine& p_target, Scene&) { p_build(p_target, p_options); });
+                               [p_options, p_build](Engine& p_target, Scene&)
+                               { p_build(p_target, p_options); });
     };
     scene(ScreenId::SCREEN_SPLASH, "Splash", BuildSplash);
     scene(ScreenId::SCREEN_TITLE, "Title", BuildTitle);

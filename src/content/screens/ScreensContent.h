@@ -35,6 +35,7 @@ void AddPersistentObjects(engine::Engine& p_engine, game::ScreenId p_screen);
 const game::LevelInfoObject* StartingLevelEntry(engine::Engine& p_engine);
 
 /// A debug button in the top-right corner of p_canvas, or nullptr when they are off.
-engine::GameObject* AddDebugButton(engine::Engine& p_engine, engine::Transform& p_canvas, const ScreensOptions& p_options);
+engine::GameObject* AddDebugButton(engine::Engine& p_engine, engine::Transform& p_canvas,
+                                   const ScreensOptions& p_options);
 
 } // namespace content

@@ -1,7 +1,7 @@
 #include "content/social/SocialContent.h"
 
-#include "content/kit/ScreenAnimators.h"
 #include "content/kit/InnerBorder.h"
+#include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -52,16 +52,17 @@ game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transfo
     frame.GetGameObject().AddComponent<InnerBorder>().Set({700.0f, 460.0f}, PANEL_RIM);
     ui::Image& message =
         AddImage(p_engine, frame.GetTransform(), "Message", "ui/share_msg_posted", {0.0f, 130.0f});
-    ui::Text& detail = AddText(p_engine, frame.GetTransform(), "Detail", "", {0.0f, 10.0f}, {900.0f, 90.0f}, 34.0f,
-                               palette::INK);
+    ui::Text& detail = AddText(p_engine, frame.GetTransform(), "Detail", "", {0.0f, 10.0f}, {900.0f, 90.0f},
+                               34.0f, palette::INK);
     detail.GetGameObject().SetActive(false);
 
     auto& popup = object.AddComponent<game::PopupMultiMessage>();
     popup.SetMessageImage(&message);
     popup.SetDetailText(&detail);
-    popup.SetMessageSprites({ArtSprite(p_engine, "ui/share_msg_posted"), ArtSprite(p_engine, "ui/share_msg_cancelled"),
-                             ArtSprite(p_engine, "ui/share_msg_failed"), ArtSprite(p_engine, "ui/share_msg_saved"),
-                             ArtSprite(p_engine, "ui/share_msg_saved_only")});
+    popup.SetMessageSprites(
+        {ArtSprite(p_engine, "ui/share_msg_posted"), ArtSprite(p_engine, "ui/share_msg_cancelled"),
+         ArtSprite(p_engine, "ui/share_msg_failed"), ArtSprite(p_engine, "ui/share_msg_saved"),
+         ArtSprite(p_engine, "ui/share_msg_saved_only")});
     popup.SetAnimator(&AddUiAnimator(object, POPUP_CONTROLLER));
 
     game::AnimButton& ok =
@@ -79,10 +80,14 @@ void BuildRewardPopup(GameObject& p_root)
     GameObject& object = PopupObject(engine, p_root.GetTransform(), "Popup");
     // The popup animator scales "Frame"; the art inside it is smaller and lower than the results
     // window, so that the window's RESULTS ribbon stays clear above this popup's ribbon.
-    ui::RectTransform& holder = AddRect(engine, object.GetTransform(), "Frame", {0.0f, -50.0f}, {1200.0f, 900.0f});
+    ui::RectTransform& holder =
+        AddRect(engine, object.GetTransform(), "Frame", {0.0f, -50.0f}, {1200.0f, 900.0f});
     ui::Image& frame = AddImage(engine, holder.GetTransform(), "Art", "ui/popup_reward", {});
     frame.SetRaycastTarget(true);
-    frame.GetGameObject().AddComponent<InnerBorder>().Set({1200.0f, 900.0f}, PANEL_RIM).AllowOverhang("Title");
+    frame.GetGameObject()
+        .AddComponent<InnerBorder>()
+        .Set({1200.0f, 900.0f}, PANEL_RIM)
+        .AllowOverhang("Title");
     frame.GetTransform().SetLocalScale({0.86f, 0.86f, 1.0f});
     Transform& inside = frame.GetTransform();
     ui::Image& title = AddImage(engine, inside, "Title", "ui/reward_title_normal", {0.0f, 404.0f});

@@ -1,12 +1,11 @@
 #include "content/tour/LayoutCheck.h"
 
 #include "content/kit/InnerBorder.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -35,10 +34,10 @@ using engine::Vec2;
 const std::set<std::string>& LabelNames()
 {
     static const std::set<std::string> s_names = {
-        "Title",        "Logo",        "Header",        "Label",        "Caption",  "TapText",
-        "Message",      "Character",   "Credit",        "Slash",        "GoalIcon", "OneStarTick",
-        "TwoStarTick",  "ThreeStarTick", "ActiveEffect", "ReleasedEffect", "Card",  "Name",
-        "RewardTitle",  "Thumbnail",   "Image",   "Detail"};
+        "Title",       "Logo",          "Header",       "Label",          "Caption",  "TapText",
+        "Message",     "Character",     "Credit",       "Slash",          "GoalIcon", "OneStarTick",
+        "TwoStarTick", "ThreeStarTick", "ActiveEffect", "ReleasedEffect", "Card",     "Name",
+        "RewardTitle", "Thumbnail",     "Image",        "Detail"};
     return s_names;
 }
 
@@ -73,7 +72,9 @@ bool IsAncestor(const GameObject& p_ancestor, const GameObject& p_object)
 Rect ScreenBox(const engine::ui::Canvas& p_root, const engine::ui::RectTransform& p_rect, Rect p_local)
 {
     const engine::Transform& transform = p_rect.GetTransform();
-    Vec2 corners[4] = {{p_local.x, p_local.y}, {p_local.x, p_local.YMax()}, {p_local.XMax(), p_local.YMax()},
+    Vec2 corners[4] = {{p_local.x, p_local.y},
+                       {p_local.x, p_local.YMax()},
+                       {p_local.XMax(), p_local.YMax()},
                        {p_local.XMax(), p_local.y}};
     Rect box;
     for (int i = 0; i < 4; ++i)
@@ -94,7 +95,7 @@ Rect DrawnBox(const engine::ui::Canvas& p_root, const engine::ui::RectTransform&
 
 class Collector
 {
-public:
+  public:
     explicit Collector(engine::Engine& p_engine) : m_engine(p_engine) {}
 
     std::vector<LayoutItem> Run()
@@ -109,7 +110,7 @@ public:
         return std::move(m_items);
     }
 
-private:
+  private:
     void Walk(GameObject& p_object, const std::string& p_path, bool p_clipped)
     {
         if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
@@ -135,7 +136,8 @@ private:
 
     static bool IsControl(const GameObject& p_object)
     {
-        if (auto* selectable = p_object.GetComponent<engine::ui::Selectable>(); selectable != nullptr && selectable->IsEnabled())
+        if (auto* selectable = p_object.GetComponent<engine::ui::Selectable>();
+            selectable != nullptr && selectable->IsEnabled())
             return true;
         return LabelNames().count(p_object.GetName()) != 0;
     }
@@ -175,8 +177,8 @@ private:
 std::string Describe(Rect p_rect)
 {
     std::ostringstream out;
-    out << "(" << std::lround(p_rect.x) << ", " << std::lround(p_rect.y) << ", " << std::lround(p_rect.width) << " x "
-        << std::lround(p_rect.height) << ")";
+    out << "(" << std::lround(p_rect.x) << ", " << std::lround(p_rect.y) << ", " << std::lround(p_rect.width)
+        << " x " << std::lround(p_rect.height) << ")";
     return out.str();
 }
 
@@ -190,7 +192,7 @@ bool Inside(Rect p_inner, Rect p_rect)
 // sprite and every text below it, unless an object on the way down may overhang the border.
 class BorderCheck
 {
-public:
+  public:
     BorderCheck(const engine::ui::Canvas& p_root, const InnerBorder& p_border, const std::string& p_path,
                 std::vector<std::string>& p_faults)
         : m_root(p_root), m_border(p_border), m_path(p_path), m_faults(p_faults)
@@ -205,7 +207,7 @@ public:
             Walk(child->GetGameObject(), m_path + "/" + child->GetGameObject().GetName());
     }
 
-private:
+  private:
     void Walk(GameObject& p_object, const std::string& p_path)
     {
         if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f ||
@@ -220,11 +222,12 @@ private:
             auto* text = p_object.GetComponent<engine::ui::Text>();
             if (clipped || (text != nullptr && text->IsEnabled() && !text->GetText().empty()))
                 drawn = ScreenBox(m_root, *rect, rect->GetRect());
-            else if (image != nullptr && image->IsEnabled() && image->GetSprite() && image->GetColor().a > 0.01f)
+            else if (image != nullptr && image->IsEnabled() && image->GetSprite() &&
+                     image->GetColor().a > 0.01f)
                 drawn = DrawnBox(m_root, *rect);
             if (drawn && drawn->width >= 2.0f && drawn->height >= 2.0f && !Inside(m_inner, *drawn))
-                m_faults.push_back(p_path + " " + Describe(*drawn) + " crosses the inner border of " + m_path + " " +
-                                   Describe(m_inner));
+                m_faults.push_back(p_path + " " + Describe(*drawn) + " crosses the inner border of " +
+                                   m_path + " " + Describe(m_inner));
             if (clipped)
                 return;
         }
@@ -241,8 +244,8 @@ private:
 
 // In a clipped view, what a player must read whole when it shows at all: a level's selection
 // arrow and an island's name. Cut by the view's edge is a fault; wholly out of view is not.
-void CheckClipped(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path, Rect p_view,
-                  const std::string& p_viewPath, std::vector<std::string>& p_faults)
+void CheckClipped(GameObject& p_object, const engine::ui::Canvas& p_root, const std::string& p_path,
+                  Rect p_view, const std::string& p_viewPath, std::vector<std::string>& p_faults)
 {
     if (!p_object.ActiveInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(p_object) <= 0.01f)
         return;
@@ -275,11 +278,12 @@ void CheckBorders(GameObject& p_object, const engine::ui::Canvas& p_root, const 
     {
         Rect view = ScreenBox(p_root, *rect, rect->GetRect());
         for (engine::Transform* child : p_object.GetTransform().Children())
-            CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), view, p_path,
-                         p_faults);
+            CheckClipped(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(),
+                         view, p_path, p_faults);
     }
     for (engine::Transform* child : p_object.GetTransform().Children())
-        CheckBorders(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(), p_faults);
+        CheckBorders(child->GetGameObject(), p_root, p_path + "/" + child->GetGameObject().GetName(),
+                     p_faults);
 }
 
 // The drawing order of every active object, so that a raycast hit can be placed above or below.
@@ -323,19 +327,22 @@ std::string CoveredBy(engine::ui::UiSystem& p_ui, const LayoutItem& p_item,
     const Vec2 screen = p_ui.ScreenSize();
     const Rect whole{0.0f, 0.0f, screen.x, screen.y};
     std::string coveredBy;
-    const float fractions[5][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+    const float fractions[5][2] = {
+        {0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
     for (const auto& f : fractions)
     {
         Vec2 point{p_item.rect.x + p_item.rect.width * f[0], p_item.rect.y + p_item.rect.height * f[1]};
         if (!whole.Contains(point))
             continue;
         GameObject* hit = p_ui.Raycast(point);
-        if (hit == nullptr || hit == p_item.object || IsAncestor(*hit, *p_item.object) || IsAncestor(*p_item.object, *hit))
+        if (hit == nullptr || hit == p_item.object || IsAncestor(*hit, *p_item.object) ||
+            IsAncestor(*p_item.object, *hit))
             continue;
         auto order = p_orders.find(hit);
         if (order == p_orders.end() || order->second < p_item.order)
             continue; // drawn below: the control is on top of it
-        if (std::any_of(p_dimmers.begin(), p_dimmers.end(), [&](const auto& p_dimmer) { return p_dimmer.second == hit; }))
+        if (std::any_of(p_dimmers.begin(), p_dimmers.end(),
+                        [&](const auto& p_dimmer) { return p_dimmer.second == hit; }))
             continue;
         coveredBy = hit->GetName();
     }
@@ -343,15 +350,17 @@ std::string CoveredBy(engine::ui::UiSystem& p_ui, const LayoutItem& p_item,
 }
 
 // Items reaching past the screen's edges.
-void CheckWhole(const std::vector<const LayoutItem*>& p_live, const Vec2& p_screen, std::vector<std::string>& p_faults)
+void CheckWhole(const std::vector<const LayoutItem*>& p_live, const Vec2& p_screen,
+                std::vector<std::string>& p_faults)
 {
     for (const LayoutItem* item : p_live)
     {
         const Rect& r = item->rect;
-        if (r.x < -TOLERANCE || r.y < -TOLERANCE || r.XMax() > p_screen.x + TOLERANCE || r.YMax() > p_screen.y + TOLERANCE)
+        if (r.x < -TOLERANCE || r.y < -TOLERANCE || r.XMax() > p_screen.x + TOLERANCE ||
+            r.YMax() > p_screen.y + TOLERANCE)
             p_faults.push_back(item->path + " " + Describe(r) + " is not whole on the " +
-                               std::to_string(std::lround(p_screen.x)) + " x " + std::to_string(std::lround(p_screen.y)) +
-                               " screen");
+                               std::to_string(std::lround(p_screen.x)) + " x " +
+                               std::to_string(std::lround(p_screen.y)) + " screen");
     }
 }
 
@@ -372,7 +381,8 @@ void CheckOverlaps(const std::vector<const LayoutItem*>& p_live, std::vector<std
                 continue;
             Rect shared = Intersection(a.rect, b.rect);
             if (shared.width > TOLERANCE && shared.height > TOLERANCE)
-                p_faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " + Describe(b.rect));
+                p_faults.push_back(a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " +
+                                   Describe(b.rect));
         }
 }
 } // namespace
@@ -399,9 +409,11 @@ std::vector<std::string> FindLayoutFaults(engine::Engine& p_engine)
     std::vector<const LayoutItem*> live;
     for (const LayoutItem& item : items)
     {
-        bool dimmed = std::any_of(dimmers.begin(), dimmers.end(), [&](const auto& p_dimmer) {
-            return p_dimmer.first > item.order && !IsAncestor(*p_dimmer.second, *item.object);
-        });
+        bool dimmed =
+            std::any_of(dimmers.begin(), dimmers.end(),
+                        [&](const auto& p_dimmer) {
+                            return p_dimmer.first > item.order && !IsAncestor(*p_dimmer.second, *item.object);
+                        });
         if (dimmed)
             continue;
         live.push_back(&item);

@@ -23,11 +23,11 @@ namespace content
 struct LayoutItem
 {
     engine::GameObject* object = nullptr;
-    std::string path;   ///< names from the canvas down: "Canvas/Buttons/Play"
-    engine::Rect rect;  ///< on screen, in pixels, origin bottom-left
-    int order = 0;      ///< drawing order over all canvases (later is on top)
-    int canvas = 0;     ///< index of the root canvas in drawing order
-    bool area = false;  ///< a clipped view, not a control
+    std::string path;  ///< names from the canvas down: "Canvas/Buttons/Play"
+    engine::Rect rect; ///< on screen, in pixels, origin bottom-left
+    int order = 0;     ///< drawing order over all canvases (later is on top)
+    int canvas = 0;    ///< index of the root canvas in drawing order
+    bool area = false; ///< a clipped view, not a control
 };
 
 /// The controls and clipped views on screen now, in drawing order.

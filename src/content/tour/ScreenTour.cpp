@@ -10,25 +10,25 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/GameTypes.h"
-#include "game/screens/Results.h"
+#include "game/context/LevelInfoObject.h"
+#include "game/level/IdolBomb.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/level/IdolBomb.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/Collection.h"
-#include "game/context/LevelInfoObject.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/PopupMultiMessage.h"
+#include "game/screens/Results.h"
+#include "game/screens/RewardPopup.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
-#include "game/screens/RewardPopup.h"
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace content
 {
@@ -163,7 +163,8 @@ void BombGoesOff(engine::Engine& p_engine)
     StartRun(p_engine, "Dalwen:2");
     RunFor(p_engine, 1.5);
     game::Stickman* lead = game::GameManager::Instance(p_engine)->Stickmen()->Lead();
-    auto* body = lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
+    auto* body =
+        lead != nullptr ? lead->GetGameObject().GetComponentInChildren<engine::Collider2D>() : nullptr;
     if (body == nullptr)
         throw std::logic_error("the run has no lead runner to set the bomb off");
     // The lead touching the bomb, as its trigger reports it.
@@ -185,7 +186,8 @@ void RewardResults(engine::Engine& p_engine)
 game::PopupMultiMessage& ShareMessage(engine::Engine& p_engine)
 {
     RewardResults(p_engine);
-    auto* message = The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
+    auto* message =
+        The<game::Results>(p_engine).GetGameObject().GetComponentInChildren<game::PopupMultiMessage>(true);
     if (message == nullptr)
         throw std::logic_error("the results window has no share-result message");
     return *message;
@@ -194,7 +196,8 @@ game::PopupMultiMessage& ShareMessage(engine::Engine& p_engine)
 // A screen loaded on its own and left to play for p_seconds.
 View Opened(ScreenId p_screen, double p_seconds)
 {
-    return [p_screen, p_seconds](engine::Engine& p_engine) {
+    return [p_screen, p_seconds](engine::Engine& p_engine)
+    {
         Load(p_engine, p_screen);
         RunFor(p_engine, p_seconds);
     };
@@ -239,7 +242,8 @@ void LevelSelected(engine::Engine& p_engine)
 // The level card opened from the map, on the left or the right of the screen.
 View CardOpened(bool p_cardLeft)
 {
-    return [p_cardLeft](engine::Engine& p_engine) {
+    return [p_cardLeft](engine::Engine& p_engine)
+    {
         MapOpened(p_engine, 1.0);
         OpenCard(p_engine, p_cardLeft);
     };
@@ -289,7 +293,8 @@ void BombPause(engine::Engine& p_engine)
 // The results of a Tovia run whose second level is already open, so nothing new is announced.
 View ResultsAfterUnlock(int p_count, int p_stars)
 {
-    return [p_count, p_stars](engine::Engine& p_engine) {
+    return [p_count, p_stars](engine::Engine& p_engine)
+    {
         Save(p_engine).UnlockStage(CharacterId::Tovia, 1);
         ResultsOf(p_engine, p_count, p_stars, 4.0);
     };
@@ -312,9 +317,10 @@ void ResultsShare(engine::Engine& p_engine)
 // A desktop where no browser opens: the picture is saved, and the message says where.
 void ResultsShareSaved(engine::Engine& p_engine)
 {
-    ShareMessage(p_engine).Show(game::RewardPopup::MESSAGE_SAVED_ONLY,
-                                game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" /
-                                                                    "Chalkdash" / "img638396640000000000.png"));
+    ShareMessage(p_engine).Show(
+        game::RewardPopup::MESSAGE_SAVED_ONLY,
+        game::RewardPopup::SavedImageDetail(engine::AppDirs::Home() / "Pictures" / "Chalkdash" /
+                                            "img638396640000000000.png"));
     RunFor(p_engine, 1.0);
 }
 
@@ -380,14 +386,18 @@ const std::vector<std::pair<std::string, View>>& Views()
 
 const std::vector<TourShape>& TourShapes()
 {
-    static const std::vector<TourShape> s_shapes = {
-        {"4x3", 960, 720}, {"16x10", 1152, 720}, {"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"21x9", 1680, 720}};
+    static const std::vector<TourShape> s_shapes = {{"4x3", 960, 720},
+                                                    {"16x10", 1152, 720},
+                                                    {"16x9", 1280, 720},
+                                                    {"19.5x9", 1560, 720},
+                                                    {"21x9", 1680, 720}};
     return s_shapes;
 }
 
 const std::vector<std::string>& TourViews()
 {
-    static const std::vector<std::string> s_order = [] {
+    static const std::vector<std::string> s_order = []
+    {
         std::vector<std::string> names;
         for (const auto& [name, view] : Views())
             names.push_back(name);
@@ -398,7 +408,8 @@ const std::vector<std::string>& TourViews()
 
 void PlayTourView(engine::Engine& p_engine, const std::string& p_view)
 {
-    auto view = std::find_if(Views().begin(), Views().end(), [&](const auto& p_entry) { return p_entry.first == p_view; });
+    auto view = std::find_if(Views().begin(), Views().end(),
+                             [&](const auto& p_entry) { return p_entry.first == p_view; });
     if (view == Views().end())
         throw std::invalid_argument("no view \"" + p_view + "\" in the screen tour");
     game::SaveData::Instance(p_engine).ResetData();

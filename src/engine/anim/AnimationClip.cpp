@@ -3,10 +3,9 @@
 #include "engine/core/Resources.h"
 #include "engine/serial/JsonNumber.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace engine
 {
@@ -123,7 +122,8 @@ void AnimationClip::AddCurve(std::string p_path, AnimatedProperty p_property, An
 
 void AnimationClip::AddSpriteKeys(std::string p_path, std::vector<SpriteKey> p_keys)
 {
-    std::stable_sort(p_keys.begin(), p_keys.end(), [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
+    std::stable_sort(p_keys.begin(), p_keys.end(),
+                     [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
     if (!p_keys.empty())
         Grow(p_keys.back().time);
     CurveBinding binding;
@@ -188,9 +188,10 @@ void ReadCurve(const Json& p_entry, const std::string& p_name, AnimationClip& p_
         {
             std::vector<Keyframe> frames;
             for (const Json& key : keys)
-                frames.push_back({KeyTime(p_name, key), NumberOf(p_name, key[1][c], "a value of \"" + property + "\"")});
+                frames.push_back(
+                    {KeyTime(p_name, key), NumberOf(p_name, key[1][c], "a value of \"" + property + "\"")});
             p_clip.AddCurve(path, PropertyNames().at(vector->second[c]),
-                          AnimationCurve(std::move(frames), interpolation));
+                            AnimationCurve(std::move(frames), interpolation));
         }
         return;
     }

@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 
 #include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +51,7 @@ struct CurveBinding
 {
     std::string path; // child path below the animated object; empty for the object itself
     AnimatedProperty property = AnimatedProperty::LocalPositionX;
-    AnimationCurve curve;          // every property but Sprite
+    AnimationCurve curve;           // every property but Sprite
     std::vector<SpriteKey> sprites; // Sprite only, sorted by time
 };
 
@@ -65,7 +64,7 @@ struct AnimationEvent
 
 class AnimationClip
 {
-public:
+  public:
     /// Reads one clip object (see AnimatorController.h for the format). Throws ResourceError.
     static AnimationClip FromJson(const nlohmann::json& p_json, const std::string& p_name);
 
@@ -83,7 +82,7 @@ public:
     void AddSpriteKeys(std::string p_path, std::vector<SpriteKey> p_keys);
     void AddEvent(AnimationEvent p_event);
 
-private:
+  private:
     void Grow(float p_time) { m_length = m_length < p_time ? p_time : m_length; }
 
     std::string m_name;

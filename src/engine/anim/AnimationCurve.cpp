@@ -8,7 +8,8 @@ namespace engine
 AnimationCurve::AnimationCurve(std::vector<Keyframe> p_keys, CurveInterpolation p_interpolation)
     : m_keys(std::move(p_keys)), m_interpolation(p_interpolation)
 {
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 float AnimationCurve::Evaluate(float p_time) const

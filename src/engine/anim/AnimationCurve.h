@@ -22,7 +22,7 @@ struct Keyframe
 
 class AnimationCurve
 {
-public:
+  public:
     AnimationCurve() = default;
     /// Keys are sorted by time here; equal times keep their order (a jump at that time).
     AnimationCurve(std::vector<Keyframe> p_keys, CurveInterpolation p_interpolation);
@@ -34,7 +34,7 @@ public:
     /// Time of the last key (0 without keys).
     float EndTime() const { return m_keys.empty() ? 0.0f : m_keys.back().time; }
 
-private:
+  private:
     std::vector<Keyframe> m_keys;
     CurveInterpolation m_interpolation = CurveInterpolation::Linear;
 };

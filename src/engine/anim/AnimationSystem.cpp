@@ -36,7 +36,8 @@ void AnimationSystem::Animate(float p_deltaTime)
     for (const Ref<Animator>& ref : animators)
     {
         Animator* animator = ref.Get();
-        if (animator == nullptr || !animator->IsActiveAndEnabled() || animator->GetGameObject().IsDestroyPending())
+        if (animator == nullptr || !animator->IsActiveAndEnabled() ||
+            animator->GetGameObject().IsDestroyPending())
             continue;
         float dt = animator->GetUpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : p_deltaTime;
         m_engine.Guard("Animator", [&] { animator->Advance(dt); });

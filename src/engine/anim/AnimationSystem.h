@@ -17,7 +17,7 @@ class Animator;
 
 class AnimationSystem final : public Subsystem
 {
-public:
+  public:
     explicit AnimationSystem(Engine& p_engine) : Subsystem(p_engine) {}
 
     /// The controller at resource path p_path, loaded on first use. Throws ResourceError.
@@ -29,7 +29,7 @@ public:
 
     void Animate(float p_deltaTime) override;
 
-private:
+  private:
     std::vector<Ref<Animator>> m_animators; // in enable order
     std::map<std::string, std::shared_ptr<const AnimatorController>> m_controllers;
 };

@@ -22,10 +22,14 @@ const char* TypeName(AnimatorParameterType p_type)
 {
     switch (p_type)
     {
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -96,16 +100,16 @@ int Animator::Parameter(const std::string& p_name, AnimatorParameterType p_type,
     if (index < 0)
     {
         Log::WarningOnce("animator-parameter:" + controller + ":" + p_name, "animator on \"",
-                         GetGameObject().GetName(), "\": controller ", controller, " has no parameter \"", p_name,
-                         "\"");
+                         GetGameObject().GetName(), "\": controller ", controller, " has no parameter \"",
+                         p_name, "\"");
         return -1;
     }
     AnimatorParameterType actual = m_controller->Parameters()[index].type;
     if (actual != p_type)
     {
         Log::WarningOnce("animator-parameter-type:" + controller + ":" + p_name, "animator on \"",
-                         GetGameObject().GetName(), "\": parameter \"", p_name, "\" is a ", TypeName(actual), ", not a ",
-                         TypeName(p_type), p_forWrite ? " (ignored)" : "");
+                         GetGameObject().GetName(), "\": parameter \"", p_name, "\" is a ", TypeName(actual),
+                         ", not a ", TypeName(p_type), p_forWrite ? " (ignored)" : "");
         return -1;
     }
     return index;
@@ -179,7 +183,8 @@ float Animator::CurrentStateLength() const
 {
     if (!m_controller)
         return 0.0f;
-    const AnimatorState& state = m_controller->States()[m_state >= 0 ? m_state : m_controller->DefaultState()];
+    const AnimatorState& state =
+        m_controller->States()[m_state >= 0 ? m_state : m_controller->DefaultState()];
     float length = state.clip ? state.clip->Length() : 0.0f;
     return state.speed > 0.0f ? length / state.speed : length;
 }
@@ -198,7 +203,8 @@ void Animator::Play(const std::string& p_state, float p_normalizedTime)
     int index = m_controller ? m_controller->FindState(p_state) : -1;
     if (index < 0)
     {
-        Log::WarningOnce("animator-state:" + (m_controller ? m_controller->Name() : std::string()) + ":" + p_state,
+        Log::WarningOnce("animator-state:" + (m_controller ? m_controller->Name() : std::string()) + ":" +
+                             p_state,
                          "animator on \"", GetGameObject().GetName(), "\": no state \"", p_state, "\"");
         return;
     }
@@ -286,12 +292,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& p_transition) const
         bool holds = false;
         switch (condition.mode)
         {
-        case ConditionMode::If: holds = value.b; break;
-        case ConditionMode::IfNot: holds = !value.b; break;
-        case ConditionMode::Greater: holds = number > condition.threshold; break;
-        case ConditionMode::Less: holds = number < condition.threshold; break;
-        case ConditionMode::Equals: holds = value.i == static_cast<int>(std::lround(condition.threshold)); break;
-        case ConditionMode::NotEqual: holds = value.i != static_cast<int>(std::lround(condition.threshold)); break;
+        case ConditionMode::If:
+            holds = value.b;
+            break;
+        case ConditionMode::IfNot:
+            holds = !value.b;
+            break;
+        case ConditionMode::Greater:
+            holds = number > condition.threshold;
+            break;
+        case ConditionMode::Less:
+            holds = number < condition.threshold;
+            break;
+        case ConditionMode::Equals:
+            holds = value.i == static_cast<int>(std::lround(condition.threshold));
+            break;
+        case ConditionMode::NotEqual:
+            holds = value.i != static_cast<int>(std::lround(condition.threshold));
+            break;
         }
         if (!holds)
             return false;
@@ -345,7 +363,8 @@ bool Animator::FireEvents(const AnimatorState& p_state, double p_from, double p_
     double length = clip.Length();
     unsigned long generation = m_generation;
 
-    auto fire = [&](const AnimationEvent& p_event) {
+    auto fire = [&](const AnimationEvent& p_event)
+    {
         m_inEvent = true;
         bool handled = false;
         try
@@ -360,13 +379,12 @@ bool Animator::FireEvents(const AnimatorState& p_state, double p_from, double p_
         m_inEvent = false;
         if (!handled)
             Log::WarningOnce("animation-event:" + GetGameObject().GetName() + ":" + p_event.function,
-                             "animation event \"", p_event.function, "\" of clip ", clip.Name(), ": no component of \"",
-                             GetGameObject().GetName(), "\" has that operation");
+                             "animation event \"", p_event.function, "\" of clip ", clip.Name(),
+                             ": no component of \"", GetGameObject().GetName(), "\" has that operation");
         return StillRunning(generation);
     };
-    auto inWindow = [&](double p_at, double p_lo, double p_hi) {
-        return (p_inclusive ? p_at >= p_lo : p_at > p_lo) && p_at <= p_hi;
-    };
+    auto inWindow = [&](double p_at, double p_lo, double p_hi)
+    { return (p_inclusive ? p_at >= p_lo : p_at > p_lo) && p_at <= p_hi; };
 
     if (!p_state.loop || length <= 0.0)
     {

@@ -24,7 +24,7 @@ enum class AnimatorUpdateMode
 
 class Animator : public Component
 {
-public:
+  public:
     /// The controller is shared; the animator keeps its own parameters and playhead.
     /// Setting one resets parameters to their defaults and starts the default state.
     void SetController(std::shared_ptr<const AnimatorController> p_controller);
@@ -75,7 +75,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct ParameterValue
     {
         float f = 0.0f;
@@ -118,7 +118,7 @@ private:
     std::vector<BoundClip> m_bound;
     int m_state = -1;
     double m_time = 0.0;
-    bool m_entered = false;     // the current state's first pose and time-0 events are done
+    bool m_entered = false;         // the current state's first pose and time-0 events are done
     unsigned long m_generation = 0; // bumped by every state change, controller change, enable
     bool m_inEvent = false;
     float m_speed = 1.0f;

@@ -3,9 +3,8 @@
 #include "engine/core/Resources.h"
 #include "engine/serial/JsonNumber.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine
 {
@@ -35,8 +34,9 @@ AnimatorParameterType ParseType(const std::string& p_name, const std::string& p_
 ConditionMode ParseMode(const std::string& p_name, const std::string& p_mode)
 {
     static const std::map<std::string, ConditionMode> s_modes = {
-        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
-        {"less", ConditionMode::Less},       {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual},
+        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
+        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
+        {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual},
     };
     auto it = s_modes.find(p_mode);
     if (it == s_modes.end())
@@ -68,7 +68,8 @@ float FloatOf(const std::string& p_name, const Json& p_value, const std::string&
 
 float FloatField(const std::string& p_name, const Json& p_entry, const char* p_key, float p_default)
 {
-    return p_entry.contains(p_key) ? FloatOf(p_name, p_entry.at(p_key), std::string("\"") + p_key + "\"") : p_default;
+    return p_entry.contains(p_key) ? FloatOf(p_name, p_entry.at(p_key), std::string("\"") + p_key + "\"")
+                                   : p_default;
 }
 } // namespace
 
@@ -95,14 +96,16 @@ int AnimatorController::AddState(AnimatorState p_state)
 void AnimatorController::AddTransition(AnimatorTransition p_transition)
 {
     int states = static_cast<int>(m_states.size());
-    if (p_transition.to < 0 || p_transition.to >= states || p_transition.from < -1 || p_transition.from >= states)
+    if (p_transition.to < 0 || p_transition.to >= states || p_transition.from < -1 ||
+        p_transition.from >= states)
         Fail(m_name, "a transition names a state that does not exist");
     for (const AnimatorCondition& condition : p_transition.conditions)
     {
         if (condition.parameter < 0 || condition.parameter >= static_cast<int>(m_parameters.size()))
             Fail(m_name, "a condition names a parameter that does not exist");
         if (!ModeFits(condition.mode, m_parameters[condition.parameter].type))
-            Fail(m_name, "condition mode does not fit parameter \"" + m_parameters[condition.parameter].name + "\"");
+            Fail(m_name,
+                 "condition mode does not fit parameter \"" + m_parameters[condition.parameter].name + "\"");
     }
     if (p_transition.from == -1)
     {
@@ -153,8 +156,12 @@ void ReadParameters(const Json& p_root, const std::string& p_name, AnimatorContr
             switch (parameter.type)
             {
             case AnimatorParameterType::Bool:
-            case AnimatorParameterType::Trigger: parameter.defaultBool = value.get<bool>(); break;
-            case AnimatorParameterType::Int: parameter.defaultInt = IntOf(p_name, value, "the default of " + parameter.name); break;
+            case AnimatorParameterType::Trigger:
+                parameter.defaultBool = value.get<bool>();
+                break;
+            case AnimatorParameterType::Int:
+                parameter.defaultInt = IntOf(p_name, value, "the default of " + parameter.name);
+                break;
             case AnimatorParameterType::Float:
                 parameter.defaultFloat = FloatOf(p_name, value, "the default of " + parameter.name);
                 break;
@@ -171,7 +178,8 @@ void ReadStates(const Json& p_root, const std::string& p_name, AnimatorControlle
 {
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
     const Json inlineClips = p_root.value("clips", Json::object());
-    auto clipNamed = [&](const std::string& p_clip) -> std::shared_ptr<const AnimationClip> {
+    auto clipNamed = [&](const std::string& p_clip) -> std::shared_ptr<const AnimationClip>
+    {
         if (auto it = clips.find(p_clip); it != clips.end())
             return it->second;
         std::shared_ptr<const AnimationClip> clip;
@@ -180,7 +188,8 @@ void ReadStates(const Json& p_root, const std::string& p_name, AnimatorControlle
         try
         {
             if (inlineClips.contains(p_clip))
-                clip = std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
+                clip =
+                    std::make_shared<AnimationClip>(AnimationClip::FromJson(inlineClips.at(p_clip), p_clip));
             else
                 clip = std::make_shared<AnimationClip>(
                     AnimationClip::FromJson(Json::parse(p_resources->LoadText(p_clip)), p_clip));
@@ -193,7 +202,8 @@ void ReadStates(const Json& p_root, const std::string& p_name, AnimatorControlle
         return clip;
     };
 
-    auto parameterNamed = [&](const Json& p_entry, const char* p_key) {
+    auto parameterNamed = [&](const Json& p_entry, const char* p_key)
+    {
         if (!p_entry.contains(p_key))
             return -1;
         std::string name = p_entry.at(p_key).get<std::string>();
@@ -261,8 +271,8 @@ void ReadTransitions(const Json& p_root, const std::string& p_name, AnimatorCont
 }
 } // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& p_json, const std::string& p_name,
-                                                                    const Resources* p_resources)
+std::shared_ptr<const AnimatorController>
+AnimatorController::Parse(const std::string& p_json, const std::string& p_name, const Resources* p_resources)
 {
     Json root;
     try

@@ -119,13 +119,14 @@ struct AnimatorTransition
 
 class AnimatorController
 {
-public:
+  public:
     /// Parses the format above; clips not defined inline are loaded through p_resources (may
     /// be null, then they must be inline). Throws ResourceError naming p_name on any fault.
-    static std::shared_ptr<const AnimatorController> Parse(const std::string& p_json, const std::string& p_name,
-                                                           const Resources* p_resources = nullptr);
+    static std::shared_ptr<const AnimatorController>
+    Parse(const std::string& p_json, const std::string& p_name, const Resources* p_resources = nullptr);
     /// Loads the controller file at resource path p_path.
-    static std::shared_ptr<const AnimatorController> Load(const Resources& p_resources, const std::string& p_path);
+    static std::shared_ptr<const AnimatorController> Load(const Resources& p_resources,
+                                                          const std::string& p_path);
 
     // Building in code: add parameters and states first, then transitions.
     explicit AnimatorController(std::string p_name = "controller") : m_name(std::move(p_name)) {}
@@ -143,7 +144,7 @@ public:
     int FindParameter(const std::string& p_name) const;
     int FindState(const std::string& p_name) const;
 
-private:
+  private:
     std::string m_name;
     std::vector<AnimatorParameter> m_parameters;
     std::map<std::string, int> m_parameterIndex;

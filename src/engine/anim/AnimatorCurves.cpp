@@ -1,5 +1,4 @@
 #include "engine/anim/Animator.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -24,8 +23,11 @@ void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_valu
 {
     float v = p_value;
     Transform& transform = p_target.GetTransform();
-    auto setColor = [&](int p_channel) {
-        auto channel = [&](Color& c) -> float& { return p_channel == 0 ? c.r : p_channel == 1 ? c.g : p_channel == 2 ? c.b : c.a; };
+    auto setColor = [&](int p_channel)
+    {
+        auto channel = [&](Color& c) -> float& {
+            return p_channel == 0 ? c.r : p_channel == 1 ? c.g : p_channel == 2 ? c.b : c.a;
+        };
         for (ui::Graphic* graphic : p_target.GetComponents<ui::Graphic>())
         {
             Color c = graphic->GetColor();
@@ -41,21 +43,67 @@ void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_valu
     };
     switch (p_property)
     {
-    case AnimatedProperty::LocalPositionX: { Vec3 p = transform.LocalPosition(); p.x = v; transform.SetLocalPosition(p); break; }
-    case AnimatedProperty::LocalPositionY: { Vec3 p = transform.LocalPosition(); p.y = v; transform.SetLocalPosition(p); break; }
-    case AnimatedProperty::LocalPositionZ: { Vec3 p = transform.LocalPosition(); p.z = v; transform.SetLocalPosition(p); break; }
-    case AnimatedProperty::LocalRotation: transform.SetLocalRotation(v); break;
-    case AnimatedProperty::LocalScaleX: { Vec3 s = transform.LocalScale(); s.x = v; transform.SetLocalScale(s); break; }
-    case AnimatedProperty::LocalScaleY: { Vec3 s = transform.LocalScale(); s.y = v; transform.SetLocalScale(s); break; }
-    case AnimatedProperty::LocalScaleZ: { Vec3 s = transform.LocalScale(); s.z = v; transform.SetLocalScale(s); break; }
+    case AnimatedProperty::LocalPositionX:
+    {
+        Vec3 p = transform.LocalPosition();
+        p.x = v;
+        transform.SetLocalPosition(p);
+        break;
+    }
+    case AnimatedProperty::LocalPositionY:
+    {
+        Vec3 p = transform.LocalPosition();
+        p.y = v;
+        transform.SetLocalPosition(p);
+        break;
+    }
+    case AnimatedProperty::LocalPositionZ:
+    {
+        Vec3 p = transform.LocalPosition();
+        p.z = v;
+        transform.SetLocalPosition(p);
+        break;
+    }
+    case AnimatedProperty::LocalRotation:
+        transform.SetLocalRotation(v);
+        break;
+    case AnimatedProperty::LocalScaleX:
+    {
+        Vec3 s = transform.LocalScale();
+        s.x = v;
+        transform.SetLocalScale(s);
+        break;
+    }
+    case AnimatedProperty::LocalScaleY:
+    {
+        Vec3 s = transform.LocalScale();
+        s.y = v;
+        transform.SetLocalScale(s);
+        break;
+    }
+    case AnimatedProperty::LocalScaleZ:
+    {
+        Vec3 s = transform.LocalScale();
+        s.z = v;
+        transform.SetLocalScale(s);
+        break;
+    }
     case AnimatedProperty::Active:
         if (p_target.ActiveSelf() != (v >= 0.5f))
             p_target.SetActive(v >= 0.5f);
         break;
-    case AnimatedProperty::ColorR: setColor(0); break;
-    case AnimatedProperty::ColorG: setColor(1); break;
-    case AnimatedProperty::ColorB: setColor(2); break;
-    case AnimatedProperty::ColorA: setColor(3); break;
+    case AnimatedProperty::ColorR:
+        setColor(0);
+        break;
+    case AnimatedProperty::ColorG:
+        setColor(1);
+        break;
+    case AnimatedProperty::ColorB:
+        setColor(2);
+        break;
+    case AnimatedProperty::ColorA:
+        setColor(3);
+        break;
     case AnimatedProperty::FillAmount:
         if (auto* image = p_target.GetComponent<ui::Image>())
             image->SetFillAmount(v);
@@ -82,7 +130,8 @@ void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_valu
         if (auto* group = p_target.GetComponent<ui::CanvasGroup>())
             group->SetAlpha(v);
         break;
-    case AnimatedProperty::Sprite: break;
+    case AnimatedProperty::Sprite:
+        break;
     }
 }
 } // namespace
@@ -132,8 +181,9 @@ GameObject* Animator::CurveTarget(BoundCurve& p_curve)
     if (found == nullptr)
     {
         if (!p_curve.missingLogged)
-            Log::WarningOnce("animation-path:" + GetGameObject().GetName() + ":" + binding.path, "animator on \"",
-                             GetGameObject().GetName(), "\": no child \"", binding.path, "\" to animate");
+            Log::WarningOnce("animation-path:" + GetGameObject().GetName() + ":" + binding.path,
+                             "animator on \"", GetGameObject().GetName(), "\": no child \"", binding.path,
+                             "\" to animate");
         p_curve.missingLogged = true;
         return nullptr;
     }
@@ -168,7 +218,8 @@ void Animator::ApplySprite(BoundCurve& p_curve, GameObject& p_target, const std:
     }
     catch (const ResourceError& error)
     {
-        Log::WarningOnce("animation-sprite:" + p_path, "animator on \"", GetGameObject().GetName(), "\": ", error.what());
+        Log::WarningOnce("animation-sprite:" + p_path, "animator on \"", GetGameObject().GetName(),
+                         "\": ", error.what());
         return;
     }
     for (SpriteRenderer* renderer : p_target.GetComponents<SpriteRenderer>())
@@ -176,6 +227,5 @@ void Animator::ApplySprite(BoundCurve& p_curve, GameObject& p_target, const std:
     for (ui::Image* image : p_target.GetComponents<ui::Image>())
         image->SetSprite(sprite);
 }
-
 
 } // namespace engine

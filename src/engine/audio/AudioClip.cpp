@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <array>
 #include <cstring>
 
@@ -65,7 +64,8 @@ Mix_Chunk* AudioClip::Chunk() const
     m_chunk = Mix_LoadWAV(m_file.string().c_str());
     if (m_chunk == nullptr)
     {
-        Log::WarningOnce("audio:decode:" + m_file.string(), "cannot decode sound ", m_file.string(), ": ", Mix_GetError());
+        Log::WarningOnce("audio:decode:" + m_file.string(), "cannot decode sound ", m_file.string(), ": ",
+                         Mix_GetError());
         return nullptr;
     }
     int frequency = 0, channels = 0;
@@ -86,7 +86,8 @@ Mix_Music* AudioClip::Music() const
     m_music = Mix_LoadMUS(m_file.string().c_str());
     if (m_music == nullptr)
     {
-        Log::WarningOnce("audio:decode:" + m_file.string(), "cannot open music ", m_file.string(), ": ", Mix_GetError());
+        Log::WarningOnce("audio:decode:" + m_file.string(), "cannot open music ", m_file.string(), ": ",
+                         Mix_GetError());
         return nullptr;
     }
     double seconds = Mix_MusicDuration(m_music);

@@ -15,7 +15,7 @@ namespace engine
 
 class AudioClip
 {
-public:
+  public:
     /// Files larger than this are streamed rather than decoded into memory.
     static constexpr std::uintmax_t STREAM_BYTES = 256 * 1024;
 
@@ -38,7 +38,7 @@ public:
     /// The opened stream of a streamed clip, opened on first call; nullptr otherwise.
     Mix_Music* Music() const;
 
-private:
+  private:
     AudioClip() = default;
 
     std::string m_name;

@@ -12,7 +12,7 @@ namespace engine
 
 class AudioSource final : public Component
 {
-public:
+  public:
     const AudioClipPtr& Clip() const { return m_clip; }
     /// Takes effect at the next Play.
     void SetClip(AudioClipPtr p_clip) { m_clip = std::move(p_clip); }
@@ -38,7 +38,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     AudioSystem& System() const;
 
     AudioClipPtr m_clip;

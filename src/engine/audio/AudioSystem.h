@@ -1,7 +1,8 @@
 #pragma once
 // Sound output on SDL2_mixer: opens the device on first use, loads clips by resource path
 // ("audio/pop" -> assets/audio/pop.ogg or .wav) and plays them on mixer channels for audio
-// sources; long clips (music) play as the mixer's one music stream. Without a device everything still works and stays silent.
+// sources; long clips (music) play as the mixer's one music stream. Without a device everything still works
+// and stays silent.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Subsystem.h"
 
@@ -26,7 +27,7 @@ struct PlayingSound
 
 class AudioSystem final : public Subsystem
 {
-public:
+  public:
     static inline const std::vector<std::string> SOUND_EXTENSIONS{".ogg", ".wav"};
 
     explicit AudioSystem(Engine& p_engine);
@@ -57,7 +58,7 @@ public:
     /// waits two of its buffers (about 50 ms) for them to drain, after the last frame is gone.
     void LeaveDeviceAtExit() { m_leaveDevice = true; }
 
-private:
+  private:
     PlayingSound PlayMusic(const AudioClip& p_clip, bool p_loop, float p_volume);
     bool Owns(const PlayingSound& p_sound) const;
     int Mixed(float p_volume) const;

@@ -90,7 +90,9 @@ std::filesystem::path AppDirs::Ensure(const std::filesystem::path& p_dir)
     std::vector<std::filesystem::path> missing;
     for (std::filesystem::path dir = p_dir; !dir.empty(); dir = dir.parent_path())
     {
-        struct stat existing{};
+        struct stat existing
+        {
+        };
         if (::lstat(dir.c_str(), &existing) == 0 || errno != ENOENT || dir == dir.parent_path())
             break;
         missing.push_back(dir);
@@ -102,7 +104,9 @@ std::filesystem::path AppDirs::Ensure(const std::filesystem::path& p_dir)
         else if (errno != EEXIST)
             throw std::runtime_error("cannot create directory " + it->string() + ": " + std::strerror(errno));
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(p_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw std::runtime_error(p_dir.string() + " is not a directory");
     if (info.st_uid != ::geteuid())

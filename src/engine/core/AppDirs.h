@@ -37,7 +37,7 @@ struct AppFolders
 
 class AppDirs
 {
-public:
+  public:
     /// Data directory: --data-dir if given, else $CHALKDASH_DATA_DIR, else
     /// $XDG_DATA_HOME/chalkdash, else <home>/.local/share/chalkdash. Cache directory: <data>/cache
     /// when the data directory was asked for, else $XDG_CACHE_HOME/chalkdash, else

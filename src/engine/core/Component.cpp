@@ -20,11 +20,20 @@ Component::~Component()
         m_gameObject->GetEngine().UnregisterComponent(*this);
 }
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const
+{
+    return m_gameObject->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return m_gameObject->GetEngine(); }
+Engine& Component::GetEngine() const
+{
+    return m_gameObject->GetEngine();
+}
 
-const Time& Component::GetTime() const { return m_gameObject->GetEngine().GetTime(); }
+const Time& Component::GetTime() const
+{
+    return m_gameObject->GetEngine().GetTime();
+}
 
 bool Component::IsActiveAndEnabled() const
 {

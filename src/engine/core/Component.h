@@ -33,7 +33,7 @@ using CoroutineId = std::uint64_t;
 
 class Component : public Object
 {
-public:
+  public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *m_gameObject; }
@@ -83,7 +83,7 @@ public:
     /// Calls the operation if this component registered it; returns whether it did.
     bool InvokeOperation(const std::string& p_name, const OperationArgs& p_args);
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
 

@@ -29,7 +29,7 @@ namespace engine
 
 class Coroutine
 {
-public:
+  public:
     struct promise_type
     {
         enum class Wait
@@ -88,7 +88,7 @@ public:
     bool await_suspend(Handle p_parent);
     void await_resume() const {}
 
-private:
+  private:
     void Destroy()
     {
         if (m_handle)

@@ -38,7 +38,8 @@ Engine::~Engine()
 void Engine::Tick(double p_frameSeconds, bool p_draw)
 {
     using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point p_from, Clock::time_point p_to) { return std::chrono::duration<double>(p_to - p_from).count(); };
+    auto seconds = [](Clock::time_point p_from, Clock::time_point p_to)
+    { return std::chrono::duration<double>(p_to - p_from).count(); };
     const Clock::time_point start = Clock::now();
     ++m_time.m_frameCount;
     double frame = std::clamp(p_frameSeconds, 0.0, Time::MAXIMUM_DELTA);
@@ -101,8 +102,10 @@ void Engine::RunFixedSteps()
         m_time.m_inFixedStep = true;
         ForEachSubsystem("physics step", [&](Subsystem& p_subsystem) { p_subsystem.BeginFixedStep(); });
         ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-        ForEachSubsystem("physics step", [&](Subsystem& p_subsystem) { p_subsystem.FixedStep(Time::FIXED_STEP); });
-        ForEachSubsystem("physics events", [&](Subsystem& p_subsystem) { p_subsystem.DeliverFixedStepEvents(); });
+        ForEachSubsystem("physics step",
+                         [&](Subsystem& p_subsystem) { p_subsystem.FixedStep(Time::FIXED_STEP); });
+        ForEachSubsystem("physics events",
+                         [&](Subsystem& p_subsystem) { p_subsystem.DeliverFixedStepEvents(); });
         m_time.m_inFixedStep = false;
         FlushDestroys();
         RunPendingStarts();
@@ -130,7 +133,8 @@ template <typename F> void Engine::ForEachLive(const char* p_what, F&& p_call)
     for (size_t i = 0; i < count; ++i)
     {
         Component* component = m_components[i];
-        if (component == nullptr || !component->m_started || !component->m_enabled || component->m_destroyPending)
+        if (component == nullptr || !component->m_started || !component->m_enabled ||
+            component->m_destroyPending)
             continue;
         GameObject& object = component->GetGameObject();
         if (object.m_destroyPending || !object.ActiveInHierarchy())
@@ -154,7 +158,8 @@ void Engine::RunPendingStarts()
         Component* component = ref.Get();
         if (component == nullptr || component->m_started || component->m_destroyPending)
             continue;
-        if (!component->m_awoken || !component->IsActiveAndEnabled() || component->GetGameObject().m_destroyPending)
+        if (!component->m_awoken || !component->IsActiveAndEnabled() ||
+            component->GetGameObject().m_destroyPending)
         {
             m_pendingStart.push_back(ref);
             continue;

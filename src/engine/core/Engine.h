@@ -4,9 +4,9 @@
 //
 // Frame order (Tick): input poll; fixed steps (FixedUpdate of every component, the physics
 // step, its buffered trigger/contact events, deferred destroys); interpolating bodies drawn
-// between their last two steps; Start of components created since; Update; coroutines; animators; LateUpdate; render; deferred destroys; pending scene
-// loads and unloads. Start also runs before the fixed steps, so a component always gets Start
-// before its first FixedUpdate or Update.
+// between their last two steps; Start of components created since; Update; coroutines; animators; LateUpdate;
+// render; deferred destroys; pending scene loads and unloads. Start also runs before the fixed steps, so a
+// component always gets Start before its first FixedUpdate or Update.
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
@@ -48,7 +48,7 @@ struct FrameCosts
 
 class Engine
 {
-public:
+  public:
     /// p_resources: where resources are looked up (the asset folder and the content registries).
     explicit Engine(std::unique_ptr<Resources> p_resources = std::make_unique<Resources>());
     /// Destroys every scene (OnDisable/OnDestroy run) and then the subsystems.
@@ -82,7 +82,8 @@ public:
     GameObject& Instantiate(const std::string& p_template, Vec3 p_position, float p_rotation,
                             Transform* p_parent = nullptr);
     /// Builds an object tree with p_builder in construction mode (Awake after it returns).
-    GameObject& Build(const std::string& p_name, const TemplateBuilder& p_builder, Transform* p_parent = nullptr);
+    GameObject& Build(const std::string& p_name, const TemplateBuilder& p_builder,
+                      Transform* p_parent = nullptr);
     /// Marks the object (with its children) or the component; removal happens after the step.
     void Destroy(GameObject& p_object);
     void Destroy(Component& p_component);
@@ -98,10 +99,12 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         const std::vector<Component*>& candidates =
-            ComponentsOfType(typeid(T), [](const Component* p_component) { return dynamic_cast<const T*>(p_component) != nullptr; });
+            ComponentsOfType(typeid(T), [](const Component* p_component)
+                             { return dynamic_cast<const T*>(p_component) != nullptr; });
         std::vector<T*> result;
         for (Component* component : candidates)
-            if (component != nullptr && !component->m_destroyPending && component->GetGameObject().ActiveInHierarchy())
+            if (component != nullptr && !component->m_destroyPending &&
+                component->GetGameObject().ActiveInHierarchy())
                 result.push_back(static_cast<T*>(component));
         return result;
     }
@@ -174,7 +177,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -236,7 +239,8 @@ private:
     void CompactRegistry();
     /// The live components that p_matches accepts (with nulls where some were destroyed since),
     /// in creation order; the list is built on the first request and kept up to date after.
-    const std::vector<Component*>& ComponentsOfType(std::type_index p_type, bool (*p_matches)(const Component*)) const;
+    const std::vector<Component*>& ComponentsOfType(std::type_index p_type,
+                                                    bool (*p_matches)(const Component*)) const;
 
     std::unique_ptr<Resources> m_resources;
     Layers m_layers;

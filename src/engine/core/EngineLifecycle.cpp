@@ -1,5 +1,4 @@
 #include "engine/core/Engine.h"
-
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -47,7 +46,8 @@ void Engine::UnregisterComponent(Component& p_component)
     m_registryDirty = true;
 }
 
-const std::vector<Component*>& Engine::ComponentsOfType(std::type_index p_type, bool (*p_matches)(const Component*)) const
+const std::vector<Component*>& Engine::ComponentsOfType(std::type_index p_type,
+                                                        bool (*p_matches)(const Component*)) const
 {
     auto it = m_typeListIndex.find(p_type);
     if (it != m_typeListIndex.end())

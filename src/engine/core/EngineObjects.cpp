@@ -1,5 +1,4 @@
 #include "engine/core/Engine.h"
-
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -54,20 +53,25 @@ GameObject& Engine::Build(const std::string& p_name, const TemplateBuilder& p_bu
 
 GameObject& Engine::Instantiate(const std::string& p_template, Transform* p_parent, bool p_worldPositionStays)
 {
-    return InstantiateWith(p_template, p_parent, [&](GameObject& p_root) {
-        if (p_parent != nullptr)
-            p_root.GetTransform().SetParent(p_parent, p_worldPositionStays);
-    });
+    return InstantiateWith(p_template, p_parent,
+                           [&](GameObject& p_root)
+                           {
+                               if (p_parent != nullptr)
+                                   p_root.GetTransform().SetParent(p_parent, p_worldPositionStays);
+                           });
 }
 
-GameObject& Engine::Instantiate(const std::string& p_template, Vec3 p_position, float p_rotation, Transform* p_parent)
+GameObject& Engine::Instantiate(const std::string& p_template, Vec3 p_position, float p_rotation,
+                                Transform* p_parent)
 {
-    return InstantiateWith(p_template, p_parent, [&](GameObject& p_root) {
-        if (p_parent != nullptr)
-            p_root.GetTransform().SetParent(p_parent, true);
-        p_root.GetTransform().SetPosition(p_position);
-        p_root.GetTransform().SetRotation(p_rotation);
-    });
+    return InstantiateWith(p_template, p_parent,
+                           [&](GameObject& p_root)
+                           {
+                               if (p_parent != nullptr)
+                                   p_root.GetTransform().SetParent(p_parent, true);
+                               p_root.GetTransform().SetPosition(p_position);
+                               p_root.GetTransform().SetRotation(p_rotation);
+                           });
 }
 
 GameObject& Engine::InstantiateWith(const std::string& p_template, Transform* p_parent,
@@ -79,7 +83,8 @@ GameObject& Engine::InstantiateWith(const std::string& p_template, Transform* p_
     BeginConstruction();
     try
     {
-        GameObject& root = NewObject(p_parent != nullptr ? p_parent->GetGameObject().GetScene() : *m_activeScene, name);
+        GameObject& root =
+            NewObject(p_parent != nullptr ? p_parent->GetGameObject().GetScene() : *m_activeScene, name);
         builder(root);
         p_place(root);
         EndConstruction();
@@ -111,7 +116,8 @@ void Engine::Destroy(Component& p_component)
 {
     if (dynamic_cast<Transform*>(&p_component) != nullptr)
     {
-        Log::Warning("a Transform cannot be destroyed on its own (\"", p_component.GetGameObject().GetName(), "\")");
+        Log::Warning("a Transform cannot be destroyed on its own (\"", p_component.GetGameObject().GetName(),
+                     "\")");
         return;
     }
     if (p_component.m_destroyPending)
@@ -163,7 +169,8 @@ void Engine::FlushDestroys()
             if (component->m_awoken)
                 Guard("OnDestroy", [&] { component->OnDestroy(); });
             auto& list = object.m_components;
-            auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
             if (it != list.end())
                 list.erase(it);
         }
@@ -219,7 +226,8 @@ void Engine::DestroyNow(GameObject& p_object)
         GameObject* object = *it;
         object->GetTransform().m_children.clear();
         auto& owned = object->m_scene->m_objects;
-        auto found = std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == object; });
+        auto found =
+            std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == object; });
         if (found != owned.end())
         {
             std::unique_ptr<GameObject> doomed = std::move(*found);
@@ -269,7 +277,8 @@ void Engine::DontDestroyOnLoad(GameObject& p_object)
 {
     GameObject& root = p_object.GetTransform().Root().GetGameObject();
     if (&root != &p_object)
-        Log::Warning("DontDestroyOnLoad on \"", p_object.GetName(), "\" keeps its root \"", root.GetName(), "\"");
+        Log::Warning("DontDestroyOnLoad on \"", p_object.GetName(), "\" keeps its root \"", root.GetName(),
+                     "\"");
     MoveToScene(root, *m_scenes.front());
 }
 

@@ -1,5 +1,4 @@
 #include "engine/core/Engine.h"
-
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -15,7 +14,10 @@ void Engine::RegisterScene(int p_index, const std::string& p_name, SceneBuilder 
     m_sceneRegistry[p_index] = SceneEntry{p_name, std::move(p_builder)};
 }
 
-void Engine::LoadScene(int p_index, LoadSceneMode p_mode) { LoadSceneAsync(p_index, p_mode); }
+void Engine::LoadScene(int p_index, LoadSceneMode p_mode)
+{
+    LoadSceneAsync(p_index, p_mode);
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int p_index, LoadSceneMode p_mode)
 {
@@ -51,7 +53,8 @@ Scene* Engine::GetSceneByIndex(int p_index) const
 
 void Engine::ProcessSceneChanges()
 {
-    auto removeScene = [this](Scene* p_scene) {
+    auto removeScene = [this](Scene* p_scene)
+    {
         DestroyScene(*p_scene);
         bool wasActive = m_activeScene == p_scene;
         std::erase_if(m_scenes, [&](const auto& s) { return s.get() == p_scene; });
@@ -67,7 +70,8 @@ void Engine::ProcessSceneChanges()
     unloads.swap(m_pendingUnloads);
     for (auto& unload : unloads)
     {
-        if (Scene* scene = GetSceneByIndex(unload.index); scene != nullptr && scene->Index() != Scene::PERSISTENT_INDEX)
+        if (Scene* scene = GetSceneByIndex(unload.index);
+            scene != nullptr && scene->Index() != Scene::PERSISTENT_INDEX)
             removeScene(scene);
         unload.operation->isDone = true;
     }

@@ -84,8 +84,7 @@ std::to_chars_result Put(char* p_first, char* p_last, const std::string& p_text)
     return {p_first + p_text.size(), std::errc{}};
 }
 
-template <typename T>
-std::to_chars_result Shortest(char* p_first, char* p_last, T p_value)
+template <typename T> std::to_chars_result Shortest(char* p_first, char* p_last, T p_value)
 {
     std::string sign = std::signbit(p_value) ? "-" : "";
     if (std::isnan(p_value))
@@ -145,13 +144,13 @@ std::to_chars_result FloatChars::PortableToChars(char* p_first, char* p_last, fl
 }
 
 std::from_chars_result FloatChars::PortableFromChars(const char* p_first, const char* p_last, double& p_value,
-    std::chars_format p_format)
+                                                     std::chars_format p_format)
 {
     return Parse(p_first, p_last, p_value, p_format);
 }
 
 std::from_chars_result FloatChars::PortableFromChars(const char* p_first, const char* p_last, float& p_value,
-    std::chars_format p_format)
+                                                     std::chars_format p_format)
 {
     return Parse(p_first, p_last, p_value, p_format);
 }
@@ -169,13 +168,13 @@ std::to_chars_result FloatChars::ToChars(char* p_first, char* p_last, float p_va
 }
 
 std::from_chars_result FloatChars::FromChars(const char* p_first, const char* p_last, double& p_value,
-    std::chars_format p_format)
+                                             std::chars_format p_format)
 {
     return std::from_chars(p_first, p_last, p_value, p_format);
 }
 
 std::from_chars_result FloatChars::FromChars(const char* p_first, const char* p_last, float& p_value,
-    std::chars_format p_format)
+                                             std::chars_format p_format)
 {
     return std::from_chars(p_first, p_last, p_value, p_format);
 }
@@ -193,13 +192,13 @@ std::to_chars_result FloatChars::ToChars(char* p_first, char* p_last, float p_va
 }
 
 std::from_chars_result FloatChars::FromChars(const char* p_first, const char* p_last, double& p_value,
-    std::chars_format p_format)
+                                             std::chars_format p_format)
 {
     return PortableFromChars(p_first, p_last, p_value, p_format);
 }
 
 std::from_chars_result FloatChars::FromChars(const char* p_first, const char* p_last, float& p_value,
-    std::chars_format p_format)
+                                             std::chars_format p_format)
 {
     return PortableFromChars(p_first, p_last, p_value, p_format);
 }

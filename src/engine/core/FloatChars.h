@@ -10,7 +10,7 @@ namespace engine
 
 class FloatChars
 {
-public:
+  public:
     /// Like std::to_chars(first, last, value): the shortest text that reads back as the same
     /// value, fixed or scientific whichever is shorter (fixed on a tie).
     static std::to_chars_result ToChars(char* p_first, char* p_last, double p_value);
@@ -19,18 +19,18 @@ public:
     /// Like std::from_chars(first, last, value, format): no leading '+' or space; a value too
     /// large or too small for the type is result_out_of_range and leaves p_value alone.
     static std::from_chars_result FromChars(const char* p_first, const char* p_last, double& p_value,
-        std::chars_format p_format = std::chars_format::general);
+                                            std::chars_format p_format = std::chars_format::general);
     static std::from_chars_result FromChars(const char* p_first, const char* p_last, float& p_value,
-        std::chars_format p_format = std::chars_format::general);
+                                            std::chars_format p_format = std::chars_format::general);
 
     /// The forms built from fmt and fast_float, whichever library is in use: the browser build
     /// calls only these, and the desktop tests hold them to the library's own.
     static std::to_chars_result PortableToChars(char* p_first, char* p_last, double p_value);
     static std::to_chars_result PortableToChars(char* p_first, char* p_last, float p_value);
     static std::from_chars_result PortableFromChars(const char* p_first, const char* p_last, double& p_value,
-        std::chars_format p_format = std::chars_format::general);
+                                                    std::chars_format p_format = std::chars_format::general);
     static std::from_chars_result PortableFromChars(const char* p_first, const char* p_last, float& p_value,
-        std::chars_format p_format = std::chars_format::general);
+                                                    std::chars_format p_format = std::chars_format::general);
 };
 
 } // namespace engine

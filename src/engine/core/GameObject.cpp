@@ -51,7 +51,8 @@ bool GameObject::ActiveInHierarchy() const
     if (m_activeVersion != version)
     {
         const Transform* parent = m_transform != nullptr ? m_transform->Parent() : nullptr;
-        m_activeInHierarchy = m_activeSelf && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+        m_activeInHierarchy =
+            m_activeSelf && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
         m_activeVersion = version;
     }
     return m_activeInHierarchy;

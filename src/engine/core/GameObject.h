@@ -19,7 +19,7 @@ class Scene;
 
 class GameObject final : public Object
 {
-public:
+  public:
     GameObject(Engine& p_engine, Scene& p_scene, std::string p_name);
     ~GameObject() override;
 
@@ -114,7 +114,7 @@ public:
     /// Returns false when none did.
     bool InvokeOperation(const std::string& p_name, const OperationArgs& p_args = {});
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
 
@@ -142,11 +142,17 @@ private:
     std::vector<std::unique_ptr<Component>> m_components; // [0] is the Transform
 };
 
-template <typename T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const
+{
+    return m_gameObject->GetComponent<T>();
+}
 template <typename T> T* Component::GetComponentInChildren(bool p_includeInactive) const
 {
     return m_gameObject->GetComponentInChildren<T>(p_includeInactive);
 }
-template <typename T> T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+template <typename T> T* Component::GetComponentInParent() const
+{
+    return m_gameObject->GetComponentInParent<T>();
+}
 
 } // namespace engine

@@ -64,7 +64,8 @@ KeyValueStore KeyValueStore::FromText(const std::string& p_text, std::filesystem
 
 void KeyValueStore::ReportTooLarge() const
 {
-    Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES, " bytes, so it is not a settings file; ignoring it");
+    Log::Warning(m_file.string(), " is larger than ", MAX_FILE_BYTES,
+                 " bytes, so it is not a settings file; ignoring it");
 }
 
 void KeyValueStore::Parse(const std::string& p_text)
@@ -87,7 +88,8 @@ void KeyValueStore::Parse(const std::string& p_text)
         if (eq == std::string::npos)
         {
             if (++badLines <= MAX_REPORTED_LINES)
-                Log::Warning(m_file.string(), ":", lineNumber, ": ignoring line without '=': ", Brief(trimmed));
+                Log::Warning(m_file.string(), ":", lineNumber,
+                             ": ignoring line without '=': ", Brief(trimmed));
             continue;
         }
         m_values[Trim(trimmed.substr(0, eq))] = Trim(trimmed.substr(eq + 1));
@@ -96,13 +98,16 @@ void KeyValueStore::Parse(const std::string& p_text)
         Log::Warning(m_file.string(), ": ignored ", badLines - MAX_REPORTED_LINES, " more lines without '='");
 }
 
-
-bool KeyValueStore::HasKey(const std::string& p_key) const { return m_values.count(p_key) != 0; }
-
-void KeyValueStore::ReportMalformed(const std::string& p_key, const std::string& p_value, const char* p_type) const
+bool KeyValueStore::HasKey(const std::string& p_key) const
 {
-    Log::WarningOnce(m_file.string() + "#" + p_key, m_file.string(), ": value of ", p_key, " is not ", p_type, " (\"", Brief(p_value),
-                 "\"); using the default");
+    return m_values.count(p_key) != 0;
+}
+
+void KeyValueStore::ReportMalformed(const std::string& p_key, const std::string& p_value,
+                                    const char* p_type) const
+{
+    Log::WarningOnce(m_file.string() + "#" + p_key, m_file.string(), ": value of ", p_key, " is not ", p_type,
+                     " (\"", Brief(p_value), "\"); using the default");
 }
 
 float KeyValueStore::GetFloat(const std::string& p_key, float p_default) const
@@ -151,7 +156,10 @@ void KeyValueStore::SetFloat(const std::string& p_key, float p_value)
     m_values[p_key] = out.str();
 }
 
-void KeyValueStore::SetInt(const std::string& p_key, int p_value) { m_values[p_key] = std::to_string(p_value); }
+void KeyValueStore::SetInt(const std::string& p_key, int p_value)
+{
+    m_values[p_key] = std::to_string(p_value);
+}
 
 void KeyValueStore::SetString(const std::string& p_key, const std::string& p_value)
 {
@@ -160,14 +168,18 @@ void KeyValueStore::SetString(const std::string& p_key, const std::string& p_val
     m_values[p_key] = Trim(p_value);
 }
 
-void KeyValueStore::DeleteKey(const std::string& p_key) { m_values.erase(p_key); }
+void KeyValueStore::DeleteKey(const std::string& p_key)
+{
+    m_values.erase(p_key);
+}
 
 void KeyValueStore::Save() const
 {
     std::string text = "# Chalkdash settings: one \"Key = value\" per line.\n";
     for (const auto& [key, value] : m_values)
         text += key + " = " + value + '\n';
-    AtomicFileWriter::Write(m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    AtomicFileWriter::Write(m_file,
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace engine
 
 class KeyValueStore
 {
-public:
+  public:
     static constexpr const char* FILENAME = "settings.cfg";
     /// A larger file is not a settings file: it is ignored, with one log line.
     static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
@@ -40,7 +40,7 @@ public:
 
     const std::filesystem::path& File() const { return m_file; }
 
-private:
+  private:
     KeyValueStore() = default;
     void Parse(const std::string& p_text);
     void ReportTooLarge() const;

@@ -10,7 +10,7 @@ namespace engine
 
 class Layers
 {
-public:
+  public:
     static constexpr int COUNT = 32;
     static constexpr int DEFAULT = 0;
     static constexpr int IGNORE_RAYCAST = 2;
@@ -25,7 +25,7 @@ public:
     /// Bit mask of the named layers; unknown names are ignored with a log line.
     std::uint32_t GetMask(std::initializer_list<std::string> p_names) const;
 
-private:
+  private:
     std::array<std::string, COUNT> m_names;
 };
 

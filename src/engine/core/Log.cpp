@@ -13,9 +13,15 @@ LogLevel s_minimum = LogLevel::Info;
 std::set<std::string, std::less<>> s_onceKeys;
 } // namespace
 
-void Log::SetSink(Sink p_sink) { s_sink = std::move(p_sink); }
+void Log::SetSink(Sink p_sink)
+{
+    s_sink = std::move(p_sink);
+}
 
-void Log::SetMinimumLevel(LogLevel p_level) { s_minimum = p_level; }
+void Log::SetMinimumLevel(LogLevel p_level)
+{
+    s_minimum = p_level;
+}
 
 void Log::Write(LogLevel p_level, const std::string& p_message)
 {
@@ -26,7 +32,8 @@ void Log::Write(LogLevel p_level, const std::string& p_message)
         s_sink(p_level, p_message);
         return;
     }
-    const char* prefix = p_level == LogLevel::Error ? "error: " : (p_level == LogLevel::Warning ? "warning: " : "");
+    const char* prefix =
+        p_level == LogLevel::Error ? "error: " : (p_level == LogLevel::Warning ? "warning: " : "");
     std::cerr << prefix << p_message << '\n';
 }
 

@@ -17,7 +17,7 @@ enum class LogLevel
 
 class Log
 {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     /// Replaces where lines go (tests capture them); an empty sink restores standard error.
@@ -26,12 +26,18 @@ public:
     static void SetMinimumLevel(LogLevel p_level);
     static void Write(LogLevel p_level, const std::string& p_message);
 
-    template <typename... Args> static void Info(const Args&... p_args) { Write(LogLevel::Info, Join(p_args...)); }
+    template <typename... Args> static void Info(const Args&... p_args)
+    {
+        Write(LogLevel::Info, Join(p_args...));
+    }
     template <typename... Args> static void Warning(const Args&... p_args)
     {
         Write(LogLevel::Warning, Join(p_args...));
     }
-    template <typename... Args> static void Error(const Args&... p_args) { Write(LogLevel::Error, Join(p_args...)); }
+    template <typename... Args> static void Error(const Args&... p_args)
+    {
+        Write(LogLevel::Error, Join(p_args...));
+    }
 
     /// Writes the line only the first time p_key is seen in this process.
     template <typename... Args> static void WarningOnce(std::string_view p_key, const Args&... p_args)
@@ -47,7 +53,7 @@ public:
         return out.str();
     }
 
-private:
+  private:
     static bool FirstTime(std::string_view p_key);
 };
 

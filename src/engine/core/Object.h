@@ -10,7 +10,7 @@ namespace engine
 
 class Object
 {
-public:
+  public:
     Object() : m_lifeToken(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -19,21 +19,21 @@ public:
     /// Shared with every Ref to this object; expires when the object is deleted.
     const std::shared_ptr<char>& LifeToken() const { return m_lifeToken; }
 
-private:
+  private:
     std::shared_ptr<char> m_lifeToken;
 };
 
 /// Raised when code dereferences a Ref whose target is gone.
 class MissingReferenceError : public std::logic_error
 {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 /// Non-owning handle to an engine object. Cheap to copy; Get() is null once the target is deleted.
 template <typename T> class Ref
 {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p_target) : m_target(p_target)
@@ -61,12 +61,13 @@ public:
         m_token.reset();
     }
 
-private:
+  private:
     T& Deref() const
     {
         T* target = Get();
         if (target == nullptr)
-            throw MissingReferenceError("the object behind this reference has been destroyed or was never set");
+            throw MissingReferenceError(
+                "the object behind this reference has been destroyed or was never set");
         return *target;
     }
 

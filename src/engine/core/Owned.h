@@ -18,11 +18,11 @@ namespace engine
 /// other subsystems, after every scene: components may still reach it from OnDestroy.
 template <typename T> class Owned : public Subsystem
 {
-public:
+  public:
     explicit Owned(Engine& p_engine) : Subsystem(p_engine), m_value(p_engine) {}
     T& Get() { return m_value; }
 
-private:
+  private:
     T m_value;
 };
 
@@ -37,7 +37,7 @@ template <typename T> T& GetOwned(Engine& p_engine)
 /// ownership; the component belongs to its scene as every other.
 template <typename T> class SoleInstance : public Subsystem
 {
-public:
+  public:
     explicit SoleInstance(Engine& p_engine) : Subsystem(p_engine) {}
     /// True when p_candidate is (now) the instance; false when another one holds the place.
     bool Claim(T& p_candidate)
@@ -63,7 +63,7 @@ public:
         return place != nullptr ? place->m_instance : nullptr;
     }
 
-private:
+  private:
     T* m_instance = nullptr;
 };
 

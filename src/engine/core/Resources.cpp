@@ -112,7 +112,7 @@ std::string Resources::LoadText(const std::string& p_path) const
 }
 
 std::vector<std::string> Resources::ListFolder(const std::string& p_folder,
-                                              const std::vector<std::string>& p_extensions) const
+                                               const std::vector<std::string>& p_extensions) const
 {
     std::vector<std::string> result;
     if (!SafeRelative(p_folder))
@@ -122,8 +122,8 @@ std::vector<std::string> Resources::ListFolder(const std::string& p_folder,
     {
         if (!entry.is_regular_file())
             continue;
-        if (!p_extensions.empty() &&
-            std::find(p_extensions.begin(), p_extensions.end(), entry.path().extension().string()) == p_extensions.end())
+        if (!p_extensions.empty() && std::find(p_extensions.begin(), p_extensions.end(),
+                                               entry.path().extension().string()) == p_extensions.end())
             continue;
         std::string name = entry.path().stem().string();
         result.push_back(p_folder.empty() ? name : p_folder + "/" + name);
@@ -138,7 +138,10 @@ void Resources::RegisterTemplate(const std::string& p_path, TemplateBuilder p_bu
     m_templates[p_path] = std::move(p_builder);
 }
 
-bool Resources::HasTemplate(const std::string& p_path) const { return m_templates.count(p_path) != 0; }
+bool Resources::HasTemplate(const std::string& p_path) const
+{
+    return m_templates.count(p_path) != 0;
+}
 
 const TemplateBuilder& Resources::GetTemplate(const std::string& p_path) const
 {

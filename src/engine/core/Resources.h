@@ -20,7 +20,7 @@ class GameObject;
 /// Raised when a resource is missing or cannot be read.
 class ResourceError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -29,7 +29,7 @@ using TemplateBuilder = std::function<void(GameObject& p_root)>;
 
 class Resources
 {
-public:
+  public:
     /// p_root is the asset folder; see DefaultRoot().
     explicit Resources(std::filesystem::path p_root = DefaultRoot());
 
@@ -87,7 +87,7 @@ public:
         return result;
     }
 
-private:
+  private:
     struct Asset
     {
         std::type_index type = std::type_index(typeid(void));

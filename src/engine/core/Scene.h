@@ -17,7 +17,7 @@ enum class LoadSceneMode
 
 class Scene
 {
-public:
+  public:
     /// Index of the persistent scene that holds objects kept across loads.
     static constexpr int PERSISTENT_INDEX = -2;
 
@@ -30,7 +30,7 @@ public:
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return m_objects.size(); }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
 

@@ -13,7 +13,7 @@ namespace engine
 
 class Storage : public Subsystem
 {
-public:
+  public:
     /// Folders by the rules of AppDirs over this process's environment, as read now.
     explicit Storage(Engine& p_engine);
 
@@ -21,7 +21,10 @@ public:
     void SetDirSettings(DirSettings p_settings) { m_settings = std::move(p_settings); }
     const DirSettings& GetDirSettings() const { return m_settings; }
     /// Sets (or with nullopt clears) the command line's --data-dir only.
-    void SetDataDirOverride(std::optional<std::filesystem::path> p_dir) { m_settings.dataDir = std::move(p_dir); }
+    void SetDataDirOverride(std::optional<std::filesystem::path> p_dir)
+    {
+        m_settings.dataDir = std::move(p_dir);
+    }
 
     /// The data directory, created when missing (see AppDirs::Ensure for what is refused).
     std::filesystem::path DataDir() const;
@@ -32,7 +35,7 @@ public:
     /// The key-value store (tuning settings, the analytics switch) in the data directory.
     KeyValueStore OpenKeyValueStore() const;
 
-private:
+  private:
     DirSettings m_settings;
 };
 

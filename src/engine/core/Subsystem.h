@@ -9,7 +9,7 @@ class Engine;
 
 class Subsystem
 {
-public:
+  public:
     explicit Subsystem(Engine& p_engine) : m_engine(p_engine) {}
     virtual ~Subsystem() = default;
     Subsystem(const Subsystem&) = delete;
@@ -33,7 +33,7 @@ public:
     /// After deferred destroys and scene loads: the frame is over.
     virtual void EndFrame() {}
 
-protected:
+  protected:
     Engine& m_engine;
 };
 

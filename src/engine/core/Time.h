@@ -6,7 +6,7 @@ namespace engine
 
 class Time
 {
-public:
+  public:
     static constexpr double FIXED_STEP = 0.02;
     /// Slack for comparing engine times that were summed from steps (a delay due "now" fires now).
     static constexpr double STEP_EPSILON = 1e-9;
@@ -31,7 +31,10 @@ public:
     /// window runs for each frame it shows, 1 to MAXIMUM_SPEED. No step gets longer, so a run
     /// goes the same way at every speed. Loading a scene sets it back to 1.
     int Speed() const { return m_speed; }
-    void SetSpeed(int p_speed) { m_speed = p_speed < 1 ? 1 : (p_speed > MAXIMUM_SPEED ? MAXIMUM_SPEED : p_speed); }
+    void SetSpeed(int p_speed)
+    {
+        m_speed = p_speed < 1 ? 1 : (p_speed > MAXIMUM_SPEED ? MAXIMUM_SPEED : p_speed);
+    }
     /// Number of the frame in progress (1 in the first frame); between frames, the last one.
     long FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
@@ -65,7 +68,7 @@ public:
         m_frameCount = p_clock.frameCount;
     }
 
-private:
+  private:
     friend class Engine;
 
     float m_deltaTime = 0.0f;

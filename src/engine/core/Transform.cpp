@@ -74,7 +74,10 @@ Transform::Affine Transform::WorldMatrix() const
     return m;
 }
 
-void Transform::Touch() { m_version = ++s_versionCounter; }
+void Transform::Touch()
+{
+    m_version = ++s_versionCounter;
+}
 
 unsigned long Transform::Version() const
 {
@@ -135,9 +138,15 @@ Vec3 Transform::LossyScale() const
     return scale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 p_local) const { return WorldMatrix().Apply(p_local); }
+Vec3 Transform::TransformPoint(Vec3 p_local) const
+{
+    return WorldMatrix().Apply(p_local);
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 p_world) const { return WorldMatrix().Inverse().Apply(p_world); }
+Vec3 Transform::InverseTransformPoint(Vec3 p_world) const
+{
+    return WorldMatrix().Inverse().Apply(p_world);
+}
 
 Vec3 Transform::TransformVector(Vec3 p_local) const
 {
@@ -145,16 +154,23 @@ Vec3 Transform::TransformVector(Vec3 p_local) const
     return {m.a * p_local.x + m.c * p_local.y, m.b * p_local.x + m.d * p_local.y, p_local.z};
 }
 
-Vec2 Transform::Right() const { return Vec2(1.0f, 0.0f).Rotated(Rotation()); }
+Vec2 Transform::Right() const
+{
+    return Vec2(1.0f, 0.0f).Rotated(Rotation());
+}
 
-Vec2 Transform::Up() const { return Vec2(0.0f, 1.0f).Rotated(Rotation()); }
+Vec2 Transform::Up() const
+{
+    return Vec2(0.0f, 1.0f).Rotated(Rotation());
+}
 
 void Transform::SetParent(Transform* p_parent, bool p_worldPositionStays)
 {
     if (p_parent == m_parent)
         return;
     if (p_parent != nullptr && (p_parent == this || p_parent->IsChildOf(*this)))
-        throw std::invalid_argument("cannot parent \"" + GetGameObject().GetName() + "\" under its own descendant");
+        throw std::invalid_argument("cannot parent \"" + GetGameObject().GetName() +
+                                    "\" under its own descendant");
 
     GameObject& self = GetGameObject();
     bool wasActive = self.ActiveInHierarchy();
@@ -244,7 +260,10 @@ void Transform::SetSiblingIndex(size_t p_index)
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(SIZE_MAX);
+}
 
 bool Transform::IsChildOf(const Transform& p_ancestor) const
 {

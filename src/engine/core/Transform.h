@@ -11,7 +11,7 @@ namespace engine
 
 class Transform final : public Component
 {
-public:
+  public:
     Vec3 LocalPosition() const { return m_localPosition; }
     void SetLocalPosition(Vec3 p_position);
     /// Degrees, counter-clockwise.
@@ -54,7 +54,7 @@ public:
     /// Incremented by every change of this transform or an ancestor's; lets systems skip work.
     unsigned long Version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -105,8 +105,8 @@ void Input::PollInput()
     for (const InputEvent& event : queue)
     {
         using Type = InputEvent::Type;
-        bool isFinger = event.type == Type::FingerDown || event.type == Type::FingerMove || event.type == Type::FingerUp ||
-                        event.type == Type::FingerCancel;
+        bool isFinger = event.type == Type::FingerDown || event.type == Type::FingerMove ||
+                        event.type == Type::FingerUp || event.type == Type::FingerCancel;
         bool isKey = event.type == Type::KeyDown || event.type == Type::KeyUp;
         bool blocked = blockedAll || (isFinger && blockedFingers.count(event.finger) > 0) ||
                        (isKey && blockedKeys.count(event.key) > 0) || (!isFinger && !isKey && blockedMouse);
@@ -177,7 +177,8 @@ bool Input::ApplyMouseButtonDown(const InputEvent& p_event)
         return false; // released this frame already: the new press shows next frame
     // While a finger holds the screen the press waits, and becomes touch 0 once it lifts:
     // a click is never lost to it (the automatic player's finger in the window).
-    if (p_event.button == 0 && m_mouseAsTouch && (RealTouchActive() || !FingerDown(MOUSE_FINGER, p_event.position)))
+    if (p_event.button == 0 && m_mouseAsTouch &&
+        (RealTouchActive() || !FingerDown(MOUSE_FINGER, p_event.position)))
         return false;
     m_mouseDown[b] = m_mouseHeld[b] = true;
     m_mousePosition = p_event.position;
@@ -228,7 +229,8 @@ bool Input::ApplyKeyUp(const InputEvent& p_event)
 bool Input::ApplyCancelAll()
 {
     // Anything that started this frame must be seen starting before it is taken away.
-    bool fresh = std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }) ||
+    bool fresh = std::any_of(m_touches.begin(), m_touches.end(),
+                             [](const Touch& t) { return t.phase == TouchPhase::Began; }) ||
                  std::any_of(m_mouseDown.begin(), m_mouseDown.end(), [](bool d) { return d; }) ||
                  std::any_of(m_keyDown.begin(), m_keyDown.end(), [](bool d) { return d; });
     if (fresh)
@@ -256,9 +258,9 @@ Touch* Input::FindTouch(std::int64_t p_finger)
 
 bool Input::MousePressWaiting() const
 {
-    return std::any_of(m_queue.begin(), m_queue.end(), [](const InputEvent& p_event) {
-        return p_event.type == InputEvent::Type::MouseButtonDown && p_event.button == 0;
-    });
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [](const InputEvent& p_event)
+                       { return p_event.type == InputEvent::Type::MouseButtonDown && p_event.button == 0; });
 }
 
 bool Input::RealTouchActive() const
@@ -280,7 +282,8 @@ bool Input::FingerDown(std::int64_t p_finger, Vec2 p_position)
             return false; // this finger ended this frame; it begins again next frame
     if (!m_multiTouch && !m_touches.empty())
     {
-        bool anyDown = std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return IsDown(t.phase); });
+        bool anyDown =
+            std::any_of(m_touches.begin(), m_touches.end(), [](const Touch& t) { return IsDown(t.phase); });
         if (anyDown)
         {
             m_ignoredFingers.insert(p_finger);

@@ -19,7 +19,7 @@ namespace engine
 
 class Input final : public Subsystem
 {
-public:
+  public:
     static constexpr int MOUSE_BUTTONS = 3;
 
     explicit Input(Engine& p_engine) : Subsystem(p_engine) {}
@@ -37,9 +37,18 @@ public:
     void SetMouseStandsInForTouch(bool p_enabled) { m_mouseAsTouch = p_enabled; }
 
     // --- Mouse (this frame); buttons 0 left, 1 right, 2 middle
-    bool GetMouseButtonDown(int p_button) const { return Valid(p_button) && m_mouseDown[static_cast<size_t>(p_button)]; }
-    bool GetMouseButton(int p_button) const { return Valid(p_button) && m_mouseHeld[static_cast<size_t>(p_button)]; }
-    bool GetMouseButtonUp(int p_button) const { return Valid(p_button) && m_mouseUp[static_cast<size_t>(p_button)]; }
+    bool GetMouseButtonDown(int p_button) const
+    {
+        return Valid(p_button) && m_mouseDown[static_cast<size_t>(p_button)];
+    }
+    bool GetMouseButton(int p_button) const
+    {
+        return Valid(p_button) && m_mouseHeld[static_cast<size_t>(p_button)];
+    }
+    bool GetMouseButtonUp(int p_button) const
+    {
+        return Valid(p_button) && m_mouseUp[static_cast<size_t>(p_button)];
+    }
     /// Screen pixels, origin bottom-left.
     Vec2 MousePosition() const { return m_mousePosition; }
     Vec2 MouseScrollDelta() const { return m_wheel; }
@@ -66,7 +75,10 @@ public:
     void InjectCancelAll();
     /// Called for every event as it is applied, in order, inside the input step (a replay
     /// recorder keeps them with the frame number). Must not inject events itself.
-    void SetEventObserver(std::function<void(const InputEvent&)> p_observer) { m_observer = std::move(p_observer); }
+    void SetEventObserver(std::function<void(const InputEvent&)> p_observer)
+    {
+        m_observer = std::move(p_observer);
+    }
     size_t PendingEventCount() const { return m_queue.size(); }
     /// A left-button press is held back for a later input step: a finger holds the screen, and
     /// the press becomes touch 0 once it lifts.
@@ -74,7 +86,7 @@ public:
 
     void PollInput() override;
 
-private:
+  private:
     static constexpr std::int64_t MOUSE_FINGER = INT64_MIN; // the mouse standing in for a finger
 
     static bool Valid(int p_button) { return p_button >= 0 && p_button < MOUSE_BUTTONS; }

@@ -21,7 +21,8 @@ Sizes Measure(SDL_Window* p_window)
         return sizes;
     SDL_GetWindowSize(p_window, &sizes.windowWidth, &sizes.windowHeight);
     SDL_Renderer* renderer = SDL_GetRenderer(p_window);
-    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &sizes.pixelWidth, &sizes.pixelHeight) != 0)
+    if (renderer == nullptr ||
+        SDL_GetRendererOutputSize(renderer, &sizes.pixelWidth, &sizes.pixelHeight) != 0)
         SDL_GetWindowSizeInPixels(p_window, &sizes.pixelWidth, &sizes.pixelHeight);
     sizes.windowWidth = std::max(sizes.windowWidth, 1);
     sizes.windowHeight = std::max(sizes.windowHeight, 1);
@@ -54,30 +55,34 @@ bool SdlInputSource::Handle(const SDL_Event& p_event)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-        event.type = p_event.type == SDL_FINGERDOWN   ? InputEvent::Type::FingerDown
-                     : p_event.type == SDL_FINGERUP   ? InputEvent::Type::FingerUp
-                                                      : InputEvent::Type::FingerMove;
+        event.type = p_event.type == SDL_FINGERDOWN ? InputEvent::Type::FingerDown
+                     : p_event.type == SDL_FINGERUP ? InputEvent::Type::FingerUp
+                                                    : InputEvent::Type::FingerMove;
         event.finger = static_cast<std::int64_t>(p_event.tfinger.fingerId);
         event.position = NormalizedToScreen(p_event.tfinger.x, p_event.tfinger.y);
         event.synthesized = p_event.tfinger.touchId == SDL_MOUSE_TOUCHID;
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int button = p_event.button.button == SDL_BUTTON_LEFT    ? 0
-                     : p_event.button.button == SDL_BUTTON_RIGHT ? 1
+    case SDL_MOUSEBUTTONUP:
+    {
+        int button = p_event.button.button == SDL_BUTTON_LEFT     ? 0
+                     : p_event.button.button == SDL_BUTTON_RIGHT  ? 1
                      : p_event.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                 : -1;
+                                                                  : -1;
         if (button < 0)
             return true;
-        event.type = p_event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp;
+        event.type = p_event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseButtonDown
+                                                         : InputEvent::Type::MouseButtonUp;
         event.button = button;
-        event.position = WindowToScreen(static_cast<float>(p_event.button.x), static_cast<float>(p_event.button.y));
+        event.position =
+            WindowToScreen(static_cast<float>(p_event.button.x), static_cast<float>(p_event.button.y));
         event.synthesized = p_event.button.which == SDL_TOUCH_MOUSEID;
         break;
     }
     case SDL_MOUSEMOTION:
         event.type = InputEvent::Type::MouseMove;
-        event.position = WindowToScreen(static_cast<float>(p_event.motion.x), static_cast<float>(p_event.motion.y));
+        event.position =
+            WindowToScreen(static_cast<float>(p_event.motion.x), static_cast<float>(p_event.motion.y));
         event.synthesized = p_event.motion.which == SDL_TOUCH_MOUSEID;
         break;
     case SDL_MOUSEWHEEL:
@@ -119,25 +124,44 @@ KeyCode SdlInputSource::TranslateKey(int p_sdlKey)
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return KeyCode::None;
     }
 }
 

@@ -16,7 +16,7 @@ enum class KeyCode;
 
 class SdlInputSource
 {
-public:
+  public:
     /// p_window (not owned, may be null) gives the sizes for coordinate conversion.
     SdlInputSource(Input& p_input, SDL_Window* p_window) : m_input(p_input), m_window(p_window) {}
 
@@ -26,7 +26,7 @@ public:
     /// The KeyCode for an SDL key code (SDL_Keycode), KeyCode::None when the game has no use for it.
     static KeyCode TranslateKey(int p_sdlKey);
 
-private:
+  private:
     Vec2 WindowToScreen(float p_x, float p_y) const;
     Vec2 NormalizedToScreen(float p_x, float p_y) const;
 

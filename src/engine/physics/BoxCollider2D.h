@@ -7,15 +7,15 @@ namespace engine
 
 class BoxCollider2D final : public Collider2D
 {
-public:
+  public:
     Vec2 Size() const { return m_size; }
     /// A size with a zero or invalid side leaves the collider without a shape.
     void SetSize(Vec2 p_size);
 
-protected:
+  protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
 
-private:
+  private:
     Vec2 m_size{1.0f, 1.0f};
 };
 

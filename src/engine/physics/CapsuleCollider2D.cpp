@@ -1,7 +1,6 @@
 #include "engine/physics/CapsuleCollider2D.h"
 
 #include <box2d/b2_common.h>
-
 #include <cmath>
 
 namespace engine

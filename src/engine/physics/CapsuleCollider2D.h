@@ -14,16 +14,16 @@ enum class CapsuleDirection2D
 
 class CapsuleCollider2D final : public Collider2D
 {
-public:
+  public:
     Vec2 Size() const { return m_size; }
     void SetSize(Vec2 p_size);
     CapsuleDirection2D Direction() const { return m_direction; }
     void SetDirection(CapsuleDirection2D p_direction);
 
-protected:
+  protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
 
-private:
+  private:
     Vec2 m_size{0.5f, 1.0f};
     CapsuleDirection2D m_direction = CapsuleDirection2D::Vertical;
 };

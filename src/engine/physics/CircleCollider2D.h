@@ -7,14 +7,14 @@ namespace engine
 
 class CircleCollider2D final : public Collider2D
 {
-public:
+  public:
     float Radius() const { return m_radius; }
     void SetRadius(float p_radius);
 
-protected:
+  protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
 
-private:
+  private:
     float m_radius = 0.5f;
 };
 

@@ -64,7 +64,10 @@ void Collider2D::SetSharedMaterial(const PhysicsMaterial2D& p_material)
         m_physics->UpdateMaterial(*this);
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return m_state->registered ? m_state->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::AttachedRigidbody() const
+{
+    return m_state->registered ? m_state->rigidbody : nullptr;
+}
 
 void Collider2D::GeometryChanged()
 {
@@ -72,7 +75,10 @@ void Collider2D::GeometryChanged()
         m_physics->RebuildCollider(*this);
 }
 
-bool Collider2D::InWorld() const { return m_state->registered; }
+bool Collider2D::InWorld() const
+{
+    return m_state->registered;
+}
 
 void Collider2D::RemoveShapes(size_t p_front, size_t p_back)
 {
@@ -110,7 +116,8 @@ engine::Bounds Collider2D::GetBounds() const
     float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
     bool any = false;
     engine::Bounds bounds{origin, {}};
-    auto add = [&](Vec2 p_world) {
+    auto add = [&](Vec2 p_world)
+    {
         Vec3 point(p_world.x, p_world.y, origin.z);
         if (!any)
             bounds = {point, {}};

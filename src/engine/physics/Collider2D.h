@@ -20,7 +20,7 @@ struct ColliderState;
 
 class Collider2D : public Component
 {
-public:
+  public:
     Collider2D();
     ~Collider2D() override;
 
@@ -49,7 +49,7 @@ public:
     void OnEnable() final;
     void OnDisable() final;
 
-protected:
+  protected:
     /// Appends the primitives of the shape, in local space without the offset.
     virtual void BuildShapes(std::vector<ColliderShape>& p_out) const = 0;
     /// Subclasses call this after a change of their geometry: the fixtures are rebuilt.
@@ -65,7 +65,7 @@ protected:
     /// Number of primitives that exist in the world (skipped degenerate ones are not counted).
     size_t ShapeCount() const;
 
-private:
+  private:
     friend class Physics2D;
 
     std::unique_ptr<ColliderState> m_state;

@@ -22,7 +22,8 @@ Collider2D* Physics2D::ColliderRegistry::Registered(std::uint32_t p_id) const
     return it != known.end() && StateOf(*it->second).registered ? it->second : nullptr;
 }
 
-Rigidbody2D* Physics2D::ColliderRegistry::FindAttachTarget(const Collider2D& p_collider, const Rigidbody2D* p_excluded) const
+Rigidbody2D* Physics2D::ColliderRegistry::FindAttachTarget(const Collider2D& p_collider,
+                                                           const Rigidbody2D* p_excluded) const
 {
     for (const Transform* t = &p_collider.GetTransform(); t != nullptr; t = t->Parent())
         for (const auto& component : t->GetGameObject().Components())
@@ -33,7 +34,8 @@ Rigidbody2D* Physics2D::ColliderRegistry::FindAttachTarget(const Collider2D& p_c
     return nullptr;
 }
 
-bool Physics2D::ColliderRegistry::PassesQuery(const b2Fixture* p_fixture, std::uint32_t p_mask, bool p_hitTriggers) const
+bool Physics2D::ColliderRegistry::PassesQuery(const b2Fixture* p_fixture, std::uint32_t p_mask,
+                                              bool p_hitTriggers) const
 {
     const Collider2D* collider = ColliderOf(p_fixture);
     if (collider == nullptr || (!p_hitTriggers && p_fixture->IsSensor()))

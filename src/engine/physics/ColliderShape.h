@@ -11,9 +11,9 @@ struct ColliderShape
 {
     enum class Kind
     {
-        None,   // an empty slot (a skipped degenerate segment keeps its place)
-        Circle, // centre a, radius
-        Box,    // centre a, half extents b, rotation angle (degrees)
+        None,    // an empty slot (a skipped degenerate segment keeps its place)
+        Circle,  // centre a, radius
+        Box,     // centre a, half extents b, rotation angle (degrees)
         Segment, // two-sided segment from a to b
         // One-sided segment from a to b, solid on its right-hand side (seen going from a to b).
         // before/after are the neighbouring points of the polyline it belongs to, so bodies slide

@@ -5,10 +5,19 @@
 namespace engine
 {
 
-Rigidbody2D* Collision2D::GetRigidbody() const { return m_collider->AttachedRigidbody(); }
+Rigidbody2D* Collision2D::GetRigidbody() const
+{
+    return m_collider->AttachedRigidbody();
+}
 
-Rigidbody2D* Collision2D::GetOtherRigidbody() const { return m_other->AttachedRigidbody(); }
+Rigidbody2D* Collision2D::GetOtherRigidbody() const
+{
+    return m_other->AttachedRigidbody();
+}
 
-GameObject& Collision2D::GetGameObject() const { return m_collider->GetGameObject(); }
+GameObject& Collision2D::GetGameObject() const
+{
+    return m_collider->GetGameObject();
+}
 
 } // namespace engine

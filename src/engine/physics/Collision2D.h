@@ -16,8 +16,11 @@ class Rigidbody2D;
 /// Lives only for the duration of the callback; keep values, never the object or its pointers.
 class Collision2D
 {
-public:
-    Collision2D(Collider2D& p_collider, Collider2D& p_otherCollider) : m_collider(&p_collider), m_other(&p_otherCollider) {}
+  public:
+    Collision2D(Collider2D& p_collider, Collider2D& p_otherCollider)
+        : m_collider(&p_collider), m_other(&p_otherCollider)
+    {
+    }
 
     /// The collider that was hit (not the receiver's own).
     Collider2D& GetCollider() const { return *m_collider; }
@@ -33,7 +36,7 @@ public:
     /// Velocity of the other body minus the receiver's, when the contact began.
     Vec2 RelativeVelocity() const { return m_relativeVelocity; }
 
-private:
+  private:
     friend class Physics2D;
 
     Collider2D* m_collider;

@@ -122,7 +122,8 @@ void Physics2D::ContactManager::ResolveEndedPairs()
     endedInStep.clear();
 }
 
-void Physics2D::ContactManager::QueueEnter(b2Contact* p_contact, Collider2D& p_a, Collider2D& p_b, bool p_trigger)
+void Physics2D::ContactManager::QueueEnter(b2Contact* p_contact, Collider2D& p_a, Collider2D& p_b,
+                                           bool p_trigger)
 {
     ColliderState& stateA = StateOf(p_a);
     ColliderState& stateB = StateOf(p_b);
@@ -177,13 +178,16 @@ bool Physics2D::ContactManager::CouldNotBeTested(const Collider2D& p_a, const Co
     const ColliderState& b = StateOf(p_b);
     if (a.body == nullptr || b.body == nullptr)
         return false;
-    auto hasFixture = [](const ColliderState& p_state) {
-        return std::any_of(p_state.fixtures.begin(), p_state.fixtures.end(), [](b2Fixture* f) { return f != nullptr; });
+    auto hasFixture = [](const ColliderState& p_state)
+    {
+        return std::any_of(p_state.fixtures.begin(), p_state.fixtures.end(),
+                           [](b2Fixture* f) { return f != nullptr; });
     };
     if (!hasFixture(a) || !hasFixture(b))
         return false;
     bool anyDynamic = a.body->GetType() == b2_dynamicBody || b.body->GetType() == b2_dynamicBody;
-    auto active = [](const b2Body* p_body) { return p_body->IsAwake() && p_body->GetType() != b2_staticBody; };
+    auto active = [](const b2Body* p_body)
+    { return p_body->IsAwake() && p_body->GetType() != b2_staticBody; };
     return !anyDynamic || (!active(a.body) && !active(b.body));
 }
 

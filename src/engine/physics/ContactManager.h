@@ -41,7 +41,6 @@ struct PhysicsEvent
     Vec2 velocityB;
 };
 
-
 struct Physics2D::ContactManager final : public b2ContactListener, public b2ContactFilter
 {
     ContactManager(const ColliderRegistry& p_registry, Engine& p_engine);

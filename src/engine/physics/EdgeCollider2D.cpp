@@ -1,8 +1,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 
-#include <box2d/b2_common.h>
-
 #include <algorithm>
+#include <box2d/b2_common.h>
 #include <cmath>
 
 namespace engine
@@ -22,7 +21,10 @@ constexpr float MIN_LENGTH = b2_linearSlop;
 constexpr size_t SLOTS_PER_SEGMENT = 2;
 constexpr size_t NONE = SIZE_MAX;
 
-bool Finite(Vec2 p_v) { return std::isfinite(p_v.x) && std::isfinite(p_v.y); }
+bool Finite(Vec2 p_v)
+{
+    return std::isfinite(p_v.x) && std::isfinite(p_v.y);
+}
 } // namespace
 
 EdgeCollider2D::SegmentState EdgeCollider2D::StateOf(size_t p_segment) const
@@ -124,7 +126,10 @@ void EdgeCollider2D::BuildShapes(std::vector<ColliderShape>& p_out) const
         AppendSegmentShapes(i, p_out);
 }
 
-size_t EdgeCollider2D::SegmentCount() const { return ShapeCount() / SLOTS_PER_SEGMENT; }
+size_t EdgeCollider2D::SegmentCount() const
+{
+    return ShapeCount() / SLOTS_PER_SEGMENT;
+}
 
 void EdgeCollider2D::SetPoints(const std::vector<Vec2>& p_points)
 {
@@ -147,7 +152,8 @@ void EdgeCollider2D::SetPoints(const std::vector<Vec2>& p_points)
                 continue;
             ++tries;
             size_t length = 0;
-            while (start + length < oldCount && length < p_points.size() && m_points[start + length] == p_points[length])
+            while (start + length < oldCount && length < p_points.size() &&
+                   m_points[start + length] == p_points[length])
                 ++length;
             if (length > bestLength)
             {
@@ -179,7 +185,8 @@ void EdgeCollider2D::ReplaceRange(size_t p_keepFrom, size_t p_keepCount, const s
     size_t keptSegments = PointSegments();
     if (p_newFrom < p_points.size())
     {
-        m_points.insert(m_points.end(), p_points.begin() + static_cast<std::ptrdiff_t>(p_newFrom), p_points.end());
+        m_points.insert(m_points.end(), p_points.begin() + static_cast<std::ptrdiff_t>(p_newFrom),
+                        p_points.end());
         std::vector<ColliderShape> added;
         for (size_t i = keptSegments; i < PointSegments(); ++i)
             AppendSegmentShapes(i, added);

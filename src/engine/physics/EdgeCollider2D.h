@@ -15,7 +15,7 @@ namespace engine
 
 class EdgeCollider2D final : public Collider2D
 {
-public:
+  public:
     const std::vector<Vec2>& Points() const { return m_points; }
     /// Replaces the points; the part that overlaps the current points is kept as it is.
     void SetPoints(const std::vector<Vec2>& p_points);
@@ -32,10 +32,10 @@ public:
     void SetOneSided(bool p_oneSided);
     bool OneSided() const { return m_oneSided; }
 
-protected:
+  protected:
     void BuildShapes(std::vector<ColliderShape>& p_out) const override;
 
-private:
+  private:
     enum class SegmentState
     {
         Kept,
@@ -49,7 +49,8 @@ private:
     size_t NearestKept(size_t p_segment, int p_step) const;
     /// Hands the world the current neighbours of the kept segment nearest to p_segment.
     void RefreshNear(size_t p_segment, int p_step);
-    void ReplaceRange(size_t p_keepFrom, size_t p_keepCount, const std::vector<Vec2>& p_points, size_t p_newFrom);
+    void ReplaceRange(size_t p_keepFrom, size_t p_keepCount, const std::vector<Vec2>& p_points,
+                      size_t p_newFrom);
     size_t PointSegments() const { return m_points.size() > 1 ? m_points.size() - 1 : 0; }
 
     std::vector<Vec2> m_points;

@@ -12,7 +12,10 @@ namespace engine
 
 namespace
 {
-float Cross(Vec2 p_a, Vec2 p_b) { return p_a.x * p_b.y - p_a.y * p_b.x; }
+float Cross(Vec2 p_a, Vec2 p_b)
+{
+    return p_a.x * p_b.y - p_a.y * p_b.x;
+}
 
 // Wakes every body touching p_fixture: whatever rested on it must notice it is gone or moved.
 void WakeTouching(b2Fixture* p_fixture)
@@ -20,15 +23,16 @@ void WakeTouching(b2Fixture* p_fixture)
     for (b2ContactEdge* edge = p_fixture->GetBody()->GetContactList(); edge != nullptr; edge = edge->next)
     {
         b2Contact* contact = edge->contact;
-        if ((contact->GetFixtureA() == p_fixture || contact->GetFixtureB() == p_fixture) && contact->IsTouching())
+        if ((contact->GetFixtureA() == p_fixture || contact->GetFixtureB() == p_fixture) &&
+            contact->IsTouching())
             edge->other->SetAwake(true);
     }
 }
 } // namespace
 
 // The one-sided Box2D edge of a smooth segment, in body space; false when it is degenerate.
-bool Physics2D::FixtureBuilder::SmoothEdge(const Collider2D& p_collider, const Affine2& p_frame, const ColliderShape& p_shape,
-                       b2EdgeShape& p_out)
+bool Physics2D::FixtureBuilder::SmoothEdge(const Collider2D& p_collider, const Affine2& p_frame,
+                                           const ColliderShape& p_shape, b2EdgeShape& p_out)
 {
     Vec2 offset = p_collider.Offset();
     Vec2 from = p_frame.Apply(p_shape.a + offset);
@@ -40,7 +44,8 @@ bool Physics2D::FixtureBuilder::SmoothEdge(const Collider2D& p_collider, const A
     // bends back behind the solid side: that corner counts as convex, so the end keeps a round
     // cap (a ghost straight ahead would let bodies slip past the end of the line).
     Vec2 back = Vec2((to - from).y, -(to - from).x) * -1.0f;
-    auto ghost = [&](bool p_has, Vec2 p_point, Vec2 p_end) {
+    auto ghost = [&](bool p_has, Vec2 p_point, Vec2 p_end)
+    {
         Vec2 point = p_frame.Apply(p_point + offset);
         if (p_has && Finite(point) && (point - p_end).Length() > MIN_LENGTH)
             return point;
@@ -51,7 +56,8 @@ bool Physics2D::FixtureBuilder::SmoothEdge(const Collider2D& p_collider, const A
     return true;
 }
 
-b2Fixture* Physics2D::FixtureBuilder::CreateFixture(Collider2D& p_collider, ColliderState& p_state, const ColliderShape& p_shape) const
+b2Fixture* Physics2D::FixtureBuilder::CreateFixture(Collider2D& p_collider, ColliderState& p_state,
+                                                    const ColliderShape& p_shape) const
 {
     const Affine2& frame = p_state.toBody;
     Vec2 offset = p_collider.Offset();
@@ -87,10 +93,11 @@ b2Fixture* Physics2D::FixtureBuilder::CreateFixture(Collider2D& p_collider, Coll
         Vec2 axisX = frame.ApplyVector(Vec2(p_shape.b.x, 0.0f).Rotated(p_shape.angle));
         Vec2 axisY = frame.ApplyVector(Vec2(0.0f, p_shape.b.y).Rotated(p_shape.angle));
         if (!Finite(centre) || !Finite(axisX) || !Finite(axisY) || axisX.Length() * 2.0f < MIN_LENGTH ||
-            axisY.Length() * 2.0f < MIN_LENGTH || std::fabs(Cross(axisX, axisY)) * 4.0f < MIN_LENGTH * MIN_LENGTH)
+            axisY.Length() * 2.0f < MIN_LENGTH ||
+            std::fabs(Cross(axisX, axisY)) * 4.0f < MIN_LENGTH * MIN_LENGTH)
             return nullptr;
-        b2Vec2 corners[4] = {ToB2(centre - axisX - axisY), ToB2(centre + axisX - axisY), ToB2(centre + axisX + axisY),
-                             ToB2(centre - axisX + axisY)};
+        b2Vec2 corners[4] = {ToB2(centre - axisX - axisY), ToB2(centre + axisX - axisY),
+                             ToB2(centre + axisX + axisY), ToB2(centre - axisX + axisY)};
         polygon.Set(corners, 4);
         def.shape = &polygon;
         break;
@@ -140,7 +147,8 @@ void Physics2D::FixtureBuilder::ComputeFrame(Collider2D& p_collider) const
 {
     ColliderState& state = StateOf(p_collider);
     const Transform& transform = p_collider.GetTransform();
-    const Transform* bodyTransform = state.rigidbody != nullptr ? &state.rigidbody->GetTransform() : &transform;
+    const Transform* bodyTransform =
+        state.rigidbody != nullptr ? &state.rigidbody->GetTransform() : &transform;
     Affine2 frame;
     for (const Transform* t = &transform; t != nullptr && t != bodyTransform; t = t->Parent())
     {
@@ -150,7 +158,8 @@ void Physics2D::FixtureBuilder::ComputeFrame(Collider2D& p_collider) const
         float cs = t->LocalRotation() == 0.0f ? 1.0f : std::cos(radians);
         float sn = t->LocalRotation() == 0.0f ? 0.0f : std::sin(radians);
         auto linear = [&](Vec2 p_v) {
-            return Vec2(cs * scale.x * p_v.x - sn * scale.y * p_v.y, sn * scale.x * p_v.x + cs * scale.y * p_v.y);
+            return Vec2(cs * scale.x * p_v.x - sn * scale.y * p_v.y,
+                        sn * scale.x * p_v.x + cs * scale.y * p_v.y);
         };
         frame.origin = linear(frame.origin) + position.XY();
         frame.ex = linear(frame.ex);

@@ -14,7 +14,8 @@ struct Physics2D::FixtureBuilder
     static bool SmoothEdge(const Collider2D& p_collider, const Affine2& p_frame, const ColliderShape& p_shape,
                            b2EdgeShape& p_out);
     /// The fixture for one shape on p_state's body; null for a shape Box2D cannot take.
-    b2Fixture* CreateFixture(Collider2D& p_collider, ColliderState& p_state, const ColliderShape& p_shape) const;
+    b2Fixture* CreateFixture(Collider2D& p_collider, ColliderState& p_state,
+                             const ColliderShape& p_shape) const;
     /// Removes a fixture (null is skipped), waking what touched it.
     void DestroyFixture(b2Fixture* p_fixture) const;
     /// One fixture slot per shape the collider builds.

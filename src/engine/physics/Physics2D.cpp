@@ -12,7 +12,9 @@
 namespace engine
 {
 
-Physics2D::Physics2D(Engine& p_engine) : Subsystem(p_engine), m_impl(std::make_unique<Impl>(*this, p_engine)) {}
+Physics2D::Physics2D(Engine& p_engine) : Subsystem(p_engine), m_impl(std::make_unique<Impl>(*this, p_engine))
+{
+}
 
 Physics2D::~Physics2D()
 {
@@ -36,15 +38,27 @@ Physics2D::~Physics2D()
     m_impl->world->SetContactListener(nullptr);
 }
 
-ColliderState& Physics2D::StateOf(const Collider2D& p_collider) { return *p_collider.m_state; }
-RigidbodyState& Physics2D::StateOf(const Rigidbody2D& p_body) { return *p_body.m_state; }
+ColliderState& Physics2D::StateOf(const Collider2D& p_collider)
+{
+    return *p_collider.m_state;
+}
+RigidbodyState& Physics2D::StateOf(const Rigidbody2D& p_body)
+{
+    return *p_body.m_state;
+}
 void Physics2D::BuildShapesOf(const Collider2D& p_collider, std::vector<ColliderShape>& p_out)
 {
     p_collider.BuildShapes(p_out);
 }
 
-Vec2 Physics2D::Gravity() const { return FromB2(m_impl->world->GetGravity()); }
-void Physics2D::SetGravity(Vec2 p_gravity) { m_impl->world->SetGravity(ToB2(p_gravity)); }
+Vec2 Physics2D::Gravity() const
+{
+    return FromB2(m_impl->world->GetGravity());
+}
+void Physics2D::SetGravity(Vec2 p_gravity)
+{
+    m_impl->world->SetGravity(ToB2(p_gravity));
+}
 
 void Physics2D::SetLayerCollision(int p_layerA, int p_layerB, bool p_collide)
 {
@@ -124,9 +138,15 @@ void Physics2D::SyncTransforms()
     m_impl->poses.SyncColliders();
 }
 
-void Physics2D::BeginFixedStep() { m_impl->poses.RestoreSimulatedPoses(); }
+void Physics2D::BeginFixedStep()
+{
+    m_impl->poses.RestoreSimulatedPoses();
+}
 
-void Physics2D::EndFixedSteps(double p_alpha) { m_impl->poses.WriteDrawnPoses(static_cast<float>(p_alpha)); }
+void Physics2D::EndFixedSteps(double p_alpha)
+{
+    m_impl->poses.WriteDrawnPoses(static_cast<float>(p_alpha));
+}
 
 void Physics2D::FixedStep(double p_step)
 {
@@ -140,12 +160,24 @@ void Physics2D::FixedStep(double p_step)
     m_impl->poses.WriteBack();
 }
 
-void Physics2D::DeliverFixedStepEvents() { m_impl->contacts.Deliver(); }
+void Physics2D::DeliverFixedStepEvents()
+{
+    m_impl->contacts.Deliver();
+}
 
-size_t Physics2D::ColliderCount() const { return m_impl->registry.colliders.size(); }
+size_t Physics2D::ColliderCount() const
+{
+    return m_impl->registry.colliders.size();
+}
 
-void* Physics2D::NativeWorld() const { return m_impl->world.get(); }
-size_t Physics2D::BodyCount() const { return m_impl->registry.bodies.size(); }
+void* Physics2D::NativeWorld() const
+{
+    return m_impl->world.get();
+}
+size_t Physics2D::BodyCount() const
+{
+    return m_impl->registry.bodies.size();
+}
 
 // ---------------------------------------------------------------- component plumbing
 
@@ -186,9 +218,9 @@ void Physics2D::RemoveCollider(Collider2D& p_collider, bool p_sendExits)
         else
             ++it;
     }
-    std::sort(ended.begin(), ended.end(), [](const Ended& p_x, const Ended& p_y) {
-        return std::pair(p_x.pair.a, p_x.pair.b) < std::pair(p_y.pair.a, p_y.pair.b);
-    });
+    std::sort(ended.begin(), ended.end(),
+              [](const Ended& p_x, const Ended& p_y)
+              { return std::pair(p_x.pair.a, p_x.pair.b) < std::pair(p_y.pair.a, p_y.pair.b); });
 
     Rigidbody2D* body = state.rigidbody;
     impl.Detach(p_collider);

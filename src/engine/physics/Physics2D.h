@@ -28,7 +28,7 @@ struct RigidbodyState;
 
 class Physics2D final : public Subsystem
 {
-public:
+  public:
     static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
     /// Every layer but "Ignore Raycast".
     static constexpr std::uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << Layers::IGNORE_RAYCAST);
@@ -60,7 +60,8 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vec2 p_point, float p_radius,
                                               std::uint32_t p_layerMask = DEFAULT_RAYCAST_LAYERS) const;
     /// First collider along the ray; a ray that starts inside a collider hits it at distance 0.
-    RaycastHit2D Raycast(Vec2 p_origin, Vec2 p_direction, float p_distance = std::numeric_limits<float>::infinity(),
+    RaycastHit2D Raycast(Vec2 p_origin, Vec2 p_direction,
+                         float p_distance = std::numeric_limits<float>::infinity(),
                          std::uint32_t p_layerMask = DEFAULT_RAYCAST_LAYERS) const;
     bool QueriesHitTriggers() const { return m_queriesHitTriggers; }
     void SetQueriesHitTriggers(bool p_hit) { m_queriesHitTriggers = p_hit; }
@@ -79,7 +80,7 @@ public:
     size_t ColliderCount() const;
     size_t BodyCount() const;
 
-private:
+  private:
     friend class Collider2D;
     friend class Rigidbody2D;
     // The parts of the world, each in files of its own (private headers beside this one).

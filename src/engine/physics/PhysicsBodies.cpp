@@ -1,7 +1,6 @@
-#include "engine/physics/Physics2D.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -63,7 +62,8 @@ void Physics2D::AddBody(Rigidbody2D& p_body)
     for (Collider2D* collider : p_body.GetGameObject().GetComponentsInChildren<Collider2D>(true))
     {
         ColliderState& state = StateOf(*collider);
-        if (state.registered && state.rigidbody != &p_body && m_impl->registry.FindAttachTarget(*collider, nullptr) == &p_body)
+        if (state.registered && state.rigidbody != &p_body &&
+            m_impl->registry.FindAttachTarget(*collider, nullptr) == &p_body)
             m_impl->Reattach(*collider, nullptr);
     }
 }
@@ -77,7 +77,8 @@ void Physics2D::RemoveBody(Rigidbody2D& p_body, bool p_sendExits)
     std::vector<Collider2D*> moving;
     for (Collider2D* collider : attached)
     {
-        bool stays = p_sendExits && collider->IsActiveAndEnabled() && !collider->GetGameObject().IsDestroyPending();
+        bool stays =
+            p_sendExits && collider->IsActiveAndEnabled() && !collider->GetGameObject().IsDestroyPending();
         if (stays)
         {
             m_impl->Detach(*collider);
@@ -118,7 +119,8 @@ void Physics2D::ApplyMass(Rigidbody2D& p_body)
     state.body->GetMassData(&data);
     // Box2D leaves a dynamic body without dense colliders massless, and then gravity and
     // forces do nothing to it; such a body weighs 1 instead.
-    float target = p_body.m_massOverride > 0.0f ? p_body.m_massOverride : (data.mass > 0.0f ? data.mass : 1.0f);
+    float target =
+        p_body.m_massOverride > 0.0f ? p_body.m_massOverride : (data.mass > 0.0f ? data.mass : 1.0f);
     if (data.mass == target)
         return;
     if (data.mass > 0.0f)

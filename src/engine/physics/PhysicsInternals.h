@@ -5,7 +5,6 @@
 #include "engine/physics/Physics2D.h"
 
 #include <box2d/box2d.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,19 +33,19 @@ struct Affine2
 
 struct ColliderState
 {
-    std::uint32_t id = 0;       // stable for the collider's lifetime; 0 until first needed
-    std::uint32_t epoch = 0;    // counts registrations, so stale events are recognised
-    bool registered = false;    // enabled and in the world
-    size_t index = SIZE_MAX;    // in the world's collider list
-    b2Body* body = nullptr;     // where the fixtures live
-    bool ownsBody = false;      // a static body of its own
+    std::uint32_t id = 0;    // stable for the collider's lifetime; 0 until first needed
+    std::uint32_t epoch = 0; // counts registrations, so stale events are recognised
+    bool registered = false; // enabled and in the world
+    size_t index = SIZE_MAX; // in the world's collider list
+    b2Body* body = nullptr;  // where the fixtures live
+    bool ownsBody = false;   // a static body of its own
     Rigidbody2D* rigidbody = nullptr;
     std::deque<b2Fixture*> fixtures; // one slot per primitive; null where a piece was skipped
     Affine2 toBody;
     unsigned long syncedVersion = 0;
-    std::vector<float> frameKey;           // what toBody was computed from
-    std::vector<const Transform*> chain;   // transforms from the collider up to the root
-    Vec2 posePosition;                     // owned static body: last synced pose
+    std::vector<float> frameKey;         // what toBody was computed from
+    std::vector<const Transform*> chain; // transforms from the collider up to the root
+    Vec2 posePosition;                   // owned static body: last synced pose
     float poseRotation = 0.0f;
     int layer = 0;
     std::vector<std::uint32_t> ignoredWith; // ids of colliders it must not touch
@@ -58,7 +57,7 @@ struct RigidbodyState
     size_t index = SIZE_MAX;
     std::vector<Collider2D*> attached;
     unsigned long syncedVersion = 0;
-    Vec3 writtenPosition;      // transform pose as last written or synced
+    Vec3 writtenPosition; // transform pose as last written or synced
     float writtenRotation = 0.0f;
     b2Vec2 bodyPositionAtWrite{0.0f, 0.0f};
     float bodyAngleAtWrite = 0.0f;
@@ -73,9 +72,18 @@ struct RigidbodyState
 // Box2D aborts on segments and polygon sides shorter than this.
 constexpr float MIN_LENGTH = b2_linearSlop;
 
-inline b2Vec2 ToB2(Vec2 p_v) { return {p_v.x, p_v.y}; }
-inline Vec2 FromB2(const b2Vec2& p_v) { return {p_v.x, p_v.y}; }
-inline bool Finite(Vec2 p_v) { return std::isfinite(p_v.x) && std::isfinite(p_v.y); }
+inline b2Vec2 ToB2(Vec2 p_v)
+{
+    return {p_v.x, p_v.y};
+}
+inline Vec2 FromB2(const b2Vec2& p_v)
+{
+    return {p_v.x, p_v.y};
+}
+inline bool Finite(Vec2 p_v)
+{
+    return std::isfinite(p_v.x) && std::isfinite(p_v.y);
+}
 
 /// One key for a pair of collider ids, whichever order they come in.
 inline std::uint64_t PairKey(std::uint32_t p_a, std::uint32_t p_b)
@@ -98,6 +106,9 @@ void CollectChain(const Transform& p_transform, std::vector<const Transform*>& p
 bool FinitePose(Vec2 p_position, float p_rotation, const Component& p_owner);
 
 /// The Box2D world of p_physics.
-inline b2World& WorldOf(const Physics2D& p_physics) { return *static_cast<b2World*>(p_physics.NativeWorld()); }
+inline b2World& WorldOf(const Physics2D& p_physics)
+{
+    return *static_cast<b2World*>(p_physics.NativeWorld());
+}
 
 } // namespace engine

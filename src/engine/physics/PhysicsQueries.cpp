@@ -1,7 +1,6 @@
-#include "engine/physics/Physics2D.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -16,7 +15,8 @@ namespace
 constexpr float MAX_RAY_LENGTH = 1.0e6f;
 } // namespace
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 p_point, float p_radius, std::uint32_t p_layerMask) const
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 p_point, float p_radius,
+                                                     std::uint32_t p_layerMask) const
 {
     std::vector<Collider2D*> found;
     if (!Finite(p_point) || !std::isfinite(p_radius) || p_radius < 0.0f)
@@ -33,7 +33,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 p_point, float p_radiu
         bool ReportFixture(b2Fixture* p_fixture) override
         {
             if (registry->PassesQuery(p_fixture, mask, triggers) &&
-                b2TestOverlap(&circle, 0, p_fixture->GetShape(), 0, identity, p_fixture->GetBody()->GetTransform()))
+                b2TestOverlap(&circle, 0, p_fixture->GetShape(), 0, identity,
+                              p_fixture->GetBody()->GetTransform()))
                 out->push_back(ColliderOf(p_fixture));
             return true;
         }
@@ -52,7 +53,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 p_point, float p_radiu
 
     // One entry per collider, in id order so results do not depend on the broad phase's tree.
     std::sort(found.begin(), found.end(),
-              [](const Collider2D* p_a, const Collider2D* p_b) { return StateOf(*p_a).id < StateOf(*p_b).id; });
+              [](const Collider2D* p_a, const Collider2D* p_b)
+              { return StateOf(*p_a).id < StateOf(*p_b).id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
@@ -91,7 +93,8 @@ Collider2D* Physics2D::ColliderRegistry::Containing(b2World& p_world, Vec2 p_poi
 }
 
 RaycastHit2D Physics2D::ColliderRegistry::FirstAlong(b2World& p_world, Vec2 p_origin, Vec2 p_direction,
-                                                     float p_distance, std::uint32_t p_mask, bool p_triggers) const
+                                                     float p_distance, std::uint32_t p_mask,
+                                                     bool p_triggers) const
 {
     struct Ray final : public b2RayCastCallback
     {
@@ -102,12 +105,14 @@ RaycastHit2D Physics2D::ColliderRegistry::FirstAlong(b2World& p_world, Vec2 p_or
         float fraction = 2.0f;
         b2Vec2 point{0.0f, 0.0f};
         b2Vec2 normal{0.0f, 0.0f};
-        float ReportFixture(b2Fixture* p_fixture, const b2Vec2& p_point, const b2Vec2& p_normal, float p_fraction) override
+        float ReportFixture(b2Fixture* p_fixture, const b2Vec2& p_point, const b2Vec2& p_normal,
+                            float p_fraction) override
         {
             if (!registry->PassesQuery(p_fixture, mask, triggers))
                 return -1.0f;
             Collider2D* collider = ColliderOf(p_fixture);
-            if (p_fraction < fraction || (p_fraction == fraction && StateOf(*collider).id < StateOf(*best).id))
+            if (p_fraction < fraction ||
+                (p_fraction == fraction && StateOf(*collider).id < StateOf(*best).id))
             {
                 best = collider;
                 fraction = p_fraction;
@@ -133,15 +138,18 @@ RaycastHit2D Physics2D::ColliderRegistry::FirstAlong(b2World& p_world, Vec2 p_or
     return hit;
 }
 
-RaycastHit2D Physics2D::Raycast(Vec2 p_origin, Vec2 p_direction, float p_distance, std::uint32_t p_layerMask) const
+RaycastHit2D Physics2D::Raycast(Vec2 p_origin, Vec2 p_direction, float p_distance,
+                                std::uint32_t p_layerMask) const
 {
     RaycastHit2D hit;
     float length = p_direction.Length();
-    if (!Finite(p_origin) || !Finite(p_direction) || length < 1e-12f || std::isnan(p_distance) || p_distance < 0.0f)
+    if (!Finite(p_origin) || !Finite(p_direction) || length < 1e-12f || std::isnan(p_distance) ||
+        p_distance < 0.0f)
         return hit;
     Vec2 direction = p_direction / length;
     float distance = std::min(p_distance, MAX_RAY_LENGTH);
-    if (Collider2D* inside = m_impl->registry.Containing(*m_impl->world, p_origin, p_layerMask, m_queriesHitTriggers))
+    if (Collider2D* inside =
+            m_impl->registry.Containing(*m_impl->world, p_origin, p_layerMask, m_queriesHitTriggers))
     {
         hit.collider = inside;
         hit.point = p_origin;

@@ -1,7 +1,6 @@
-#include "engine/physics/Physics2D.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -58,7 +57,8 @@ void Physics2D::AppendShapes(Collider2D& p_collider, const std::vector<ColliderS
         ApplyMass(*state.rigidbody);
 }
 
-void Physics2D::ReplaceShapes(Collider2D& p_collider, size_t p_first, const std::vector<ColliderShape>& p_shapes)
+void Physics2D::ReplaceShapes(Collider2D& p_collider, size_t p_first,
+                              const std::vector<ColliderShape>& p_shapes)
 {
     ColliderState& state = StateOf(p_collider);
     if (!state.registered)

@@ -24,7 +24,8 @@ Physics2D::Impl::Impl(Physics2D& p_owner, Engine& p_engine)
 
 b2World& Physics2D::Impl::WorldForNewBody()
 {
-    if (world->GetBodyCount() == 0 && !contacts.inStep && !world->IsLocked() && registry.known.empty() && worldUsed)
+    if (world->GetBodyCount() == 0 && !contacts.inStep && !world->IsLocked() && registry.known.empty() &&
+        worldUsed)
     {
         b2Vec2 gravity = world->GetGravity();
         world = std::make_unique<b2World>(gravity);

@@ -1,7 +1,7 @@
 #include "engine/physics/PoseSync.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ColliderRegistry.h"
 #include "engine/physics/PhysicsWorld.h"

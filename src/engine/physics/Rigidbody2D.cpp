@@ -149,7 +149,10 @@ void Rigidbody2D::WakeUp()
         body->SetAwake(true);
 }
 
-bool Rigidbody2D::IsAwake() const { return m_state->body != nullptr && m_state->body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const
+{
+    return m_state->body != nullptr && m_state->body->IsAwake();
+}
 
 Vec2 Rigidbody2D::Position() const
 {

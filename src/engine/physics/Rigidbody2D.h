@@ -36,7 +36,7 @@ enum class ForceMode2D
 
 class Rigidbody2D final : public Component
 {
-public:
+  public:
     Rigidbody2D();
     ~Rigidbody2D() override;
 
@@ -44,7 +44,10 @@ public:
     /// Switches type keeping the body, its colliders and their ongoing contacts.
     void SetBodyType(RigidbodyType2D p_type);
     bool IsKinematic() const { return m_bodyType == RigidbodyType2D::Kinematic; }
-    void SetIsKinematic(bool p_kinematic) { SetBodyType(p_kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+    void SetIsKinematic(bool p_kinematic)
+    {
+        SetBodyType(p_kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
 
     /// Linear velocity, world units per second.
     Vec2 Velocity() const;
@@ -86,7 +89,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics2D;
 
     std::unique_ptr<RigidbodyState> m_state;

@@ -30,7 +30,7 @@ struct AnalyticsParameter
 
 class AnalyticsClient
 {
-public:
+  public:
     /// The service's predefined event for the application being opened.
     static constexpr const char* EVENT_APP_OPEN = "app_open";
 

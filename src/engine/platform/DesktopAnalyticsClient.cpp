@@ -26,7 +26,8 @@ std::string UtcTimestamp()
     char text[32];
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
     char result[48];
-    std::snprintf(result, sizeof result, "%.*s.%03dZ", static_cast<int>(length), text, static_cast<int>(millis));
+    std::snprintf(result, sizeof result, "%.*s.%03dZ", static_cast<int>(length), text,
+                  static_cast<int>(millis));
     return result;
 }
 } // namespace
@@ -63,27 +64,26 @@ void DesktopAnalyticsClient::CheckAndFixDependenciesAsync(CheckCallback p_done)
         throw std::logic_error("the analytics check was already started");
     if (m_fromSettings)
         ResolveFromSettings(); // here, on the caller's thread, before the worker reads them
-    auto check =
-        [this, done = std::move(p_done)]
+    auto check = [this, done = std::move(p_done)]
+    {
+        AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
+        if (m_enabled)
         {
-            AnalyticsStatus status = AnalyticsStatus::UnavailableDisabled;
-            if (m_enabled)
+            std::lock_guard lock(m_mutex);
+            try
             {
-                std::lock_guard lock(m_mutex);
-                try
-                {
-                    m_out = RegularFile::OpenForAppend(m_logFile);
-                    status = AnalyticsStatus::Available;
-                }
-                catch (const std::exception& error)
-                {
-                    Log::Warning("no event log: ", error.what());
-                    status = AnalyticsStatus::UnavailableNotWritable;
-                }
+                m_out = RegularFile::OpenForAppend(m_logFile);
+                status = AnalyticsStatus::Available;
             }
-            if (done)
-                done(status);
-        };
+            catch (const std::exception& error)
+            {
+                Log::Warning("no event log: ", error.what());
+                status = AnalyticsStatus::UnavailableNotWritable;
+            }
+        }
+        if (done)
+            done(status);
+    };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     check(); // a page without shared memory has no worker threads; the check is one open
 #else
@@ -97,7 +97,8 @@ void DesktopAnalyticsClient::WaitForCheck()
         m_worker.join();
 }
 
-void DesktopAnalyticsClient::LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters)
+void DesktopAnalyticsClient::LogEvent(const std::string& p_name,
+                                      const std::vector<AnalyticsParameter>& p_parameters)
 {
     nlohmann::ordered_json line;
     line["time"] = UtcTimestamp();

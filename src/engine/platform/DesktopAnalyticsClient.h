@@ -14,7 +14,7 @@ namespace engine
 
 class DesktopAnalyticsClient : public AnalyticsClient
 {
-public:
+  public:
     static constexpr const char* LOG_FILENAME = "analytics.log";
     /// Key-value setting: 0 turns analytics off, 1 (the default) leaves it on.
     static constexpr const char* SETTING_KEY = "Analytics";
@@ -37,7 +37,7 @@ public:
     /// The event log written to; for a client made by FromSettings, known once the check starts.
     const std::filesystem::path& LogFile() const { return m_logFile; }
 
-private:
+  private:
     DesktopAnalyticsClient() = default;
     /// FromSettings' client: the log and the switch from its data directory.
     void ResolveFromSettings();

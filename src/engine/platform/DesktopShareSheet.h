@@ -8,7 +8,7 @@ namespace engine
 
 class DesktopShareSheet : public ShareSheet
 {
-public:
+  public:
     bool HasTarget(const std::string& p_applicationId) const override;
     /// Logs that nothing can be shared here and reports NotShared before returning.
     void Start(ShareRequest p_request) override;

@@ -20,7 +20,10 @@ std::filesystem::path EnvPath(const char* p_name)
 }
 } // namespace
 
-DesktopSocialClientKit::DesktopSocialClientKit(std::shared_ptr<UrlOpener> p_opener) : m_opener(std::move(p_opener)) {}
+DesktopSocialClientKit::DesktopSocialClientKit(std::shared_ptr<UrlOpener> p_opener)
+    : m_opener(std::move(p_opener))
+{
+}
 
 void DesktopSocialClientKit::Initialize()
 {
@@ -52,7 +55,8 @@ void DesktopSocialClientKit::LogIn(LoginSuccess p_onSuccess, LoginFailure)
         p_onSuccess(*CurrentSession());
 }
 
-std::string DesktopSocialClientKit::ComposeUrl(const std::string& p_text, const std::vector<std::string>& p_hashtags)
+std::string DesktopSocialClientKit::ComposeUrl(const std::string& p_text,
+                                               const std::vector<std::string>& p_hashtags)
 {
     std::string url = COMPOSE_URL;
     url += "?text=";
@@ -75,7 +79,8 @@ std::string DesktopSocialClientKit::ComposeUrl(const std::string& p_text, const 
 }
 
 void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::string& p_imageUri,
-                                          const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                                          const std::string& p_text,
+                                          const std::vector<std::string>& p_hashtags,
                                           ComposeCallbacks p_callbacks)
 {
     auto fail = [&](std::string p_message)
@@ -112,7 +117,8 @@ void DesktopSocialClientKit::ComposeTweet(const SocialSession&, const std::strin
                        if (!p_opened)
                        {
                            // The copy is there all the same: the player can post it another way.
-                           Log::Warning("the compose page could not be opened; the picture is saved as ", saved);
+                           Log::Warning("the compose page could not be opened; the picture is saved as ",
+                                        saved);
                            if (callbacks.onSavedOnly)
                                callbacks.onSavedOnly(saved);
                            else if (callbacks.onFailure)

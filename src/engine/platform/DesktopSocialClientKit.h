@@ -15,7 +15,7 @@ namespace engine
 
 class DesktopSocialClientKit : public SocialClientKit
 {
-public:
+  public:
     static constexpr const char* COMPOSE_URL = "https://twitter.com/intent/tweet";
 
     /// Opens pages through p_opener (shared: the opener outlives any compose in progress).
@@ -30,8 +30,9 @@ public:
     /// (with the copy's path) once the opener has taken the page, onFailure when the image
     /// cannot be copied (at once) or the page cannot be opened (later, on the main thread).
     /// Never reports success or cancel: neither is seen from here.
-    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri, const std::string& p_text,
-                      const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks) override;
+    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri,
+                      const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                      ComposeCallbacks p_callbacks) override;
 
     /// The compose page for p_text and p_hashtags (leading '#' dropped, comma separated),
     /// every value percent-encoded.
@@ -39,7 +40,7 @@ public:
     /// Where composed images are copied; empty before Initialize.
     const std::filesystem::path& PicturesDir() const { return m_picturesDir; }
 
-private:
+  private:
     std::shared_ptr<UrlOpener> m_opener;
     std::filesystem::path m_picturesDir;
 };

@@ -11,7 +11,7 @@ namespace engine
 
 class DesktopUrlOpener : public UrlOpener
 {
-public:
+  public:
     static constexpr const char* DEFAULT_PROGRAM = "xdg-open";
 
     /// p_program is looked up in PATH unless it contains a '/'. It receives the URL as its
@@ -30,7 +30,7 @@ public:
     void DeliverResults() override;
     int PendingCount() const override { return static_cast<int>(m_pending.size()); }
 
-private:
+  private:
     struct Pending
     {
         std::string url;

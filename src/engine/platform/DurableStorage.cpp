@@ -9,7 +9,8 @@
 // The page's storage script (web/storage.js) copies the data folder to IndexedDB; a page
 // without it has no storage at all.
 EM_JS(void, chalkdash_storage_persist, (int p_id), {
-    if (!Module.chalkdashStorage) {
+    if (!Module.chalkdashStorage)
+    {
         _chalkdash_web_result(p_id, 1);
         return;
     }
@@ -23,13 +24,15 @@ namespace engine
 void DurableStorage::Persist(std::function<void()> p_onFailure)
 {
 #if defined(__EMSCRIPTEN__)
-    int id = WebResults::Expect([onFailure = std::move(p_onFailure)](int p_code) {
-        if (p_code == 0)
-            return;
-        Log::Error("the browser did not keep the data folder (private browsing or no space left)");
-        if (onFailure)
-            onFailure();
-    });
+    int id = WebResults::Expect(
+        [onFailure = std::move(p_onFailure)](int p_code)
+        {
+            if (p_code == 0)
+                return;
+            Log::Error("the browser did not keep the data folder (private browsing or no space left)");
+            if (onFailure)
+                onFailure();
+        });
     chalkdash_storage_persist(id);
 #else
     (void)p_onFailure;

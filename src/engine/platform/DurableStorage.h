@@ -10,7 +10,7 @@ namespace engine
 
 class DurableStorage
 {
-public:
+  public:
     /// Call after a file in the data folder was written. p_onFailure runs once, later, on the
     /// main thread, if the browser cannot keep it; on the desktop it never runs.
     static void Persist(std::function<void()> p_onFailure);

@@ -21,7 +21,8 @@ namespace
 {
 PlatformServices s_services;
 
-template <typename T> const std::shared_ptr<T>& Require(const std::shared_ptr<T>& p_service, const char* p_what)
+template <typename T>
+const std::shared_ptr<T>& Require(const std::shared_ptr<T>& p_service, const char* p_what)
 {
     if (!p_service)
         throw std::logic_error(std::string("no ") + p_what + " is installed (Platform::Install)");

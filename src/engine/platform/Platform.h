@@ -15,7 +15,8 @@ namespace engine
 
 /// Makes the analytics client of one engine, whose event log belongs in that engine's data
 /// directory p_dataDir (not made yet: the client makes it when its check starts).
-using AnalyticsMaker = std::function<std::shared_ptr<AnalyticsClient>(const std::filesystem::path& p_dataDir)>;
+using AnalyticsMaker =
+    std::function<std::shared_ptr<AnalyticsClient>(const std::filesystem::path& p_dataDir)>;
 
 struct PlatformServices
 {
@@ -27,7 +28,7 @@ struct PlatformServices
 
 class Platform
 {
-public:
+  public:
     /// Replaces the current services. Holders of the old ones keep them alive (shared
     /// ownership), so swapping while an analytics check runs is safe. Main thread only.
     static void Install(PlatformServices p_services);

@@ -8,7 +8,7 @@ namespace engine
 
 class PlatformResults final : public Subsystem
 {
-public:
+  public:
     using Subsystem::Subsystem;
     /// Platform::DeliverResults, guarded like every engine callback.
     void PollInput() override;

@@ -46,7 +46,8 @@ void ScriptedAnalyticsClient::WaitForCheck()
         m_completion.join();
 }
 
-void ScriptedAnalyticsClient::LogEvent(const std::string& p_name, const std::vector<AnalyticsParameter>& p_parameters)
+void ScriptedAnalyticsClient::LogEvent(const std::string& p_name,
+                                       const std::vector<AnalyticsParameter>& p_parameters)
 {
     std::lock_guard lock(m_mutex);
     m_events.push_back({p_name, p_parameters});

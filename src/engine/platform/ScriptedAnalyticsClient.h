@@ -17,7 +17,7 @@ struct RecordedAnalyticsEvent
 
 class ScriptedAnalyticsClient : public AnalyticsClient
 {
-public:
+  public:
     /// Joins the completion thread.
     ~ScriptedAnalyticsClient() override;
 
@@ -35,7 +35,7 @@ public:
     /// A copy of the events recorded so far, in the order they were sent.
     std::vector<RecordedAnalyticsEvent> Events() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     CheckCallback m_pending;
     bool m_started = false;

@@ -11,7 +11,7 @@ namespace engine
 
 class ScriptedShareSheet : public ShareSheet
 {
-public:
+  public:
     void AddInstalledTarget(std::string p_applicationId);
 
     bool HasTarget(const std::string& p_applicationId) const override;
@@ -24,7 +24,7 @@ public:
     /// Reports p_result for the waiting request (on the calling thread) and forgets it.
     void Respond(ShareResult p_result, const std::string& p_target);
 
-private:
+  private:
     std::set<std::string> m_targets;
     std::optional<ShareRequest> m_pending;
     int m_startCount = 0;

@@ -14,7 +14,8 @@ void ScriptedSocialClientKit::LogIn(LoginSuccess p_onSuccess, LoginFailure p_onF
 }
 
 void ScriptedSocialClientKit::ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri,
-                                           const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                                           const std::string& p_text,
+                                           const std::vector<std::string>& p_hashtags,
                                            ComposeCallbacks p_callbacks)
 {
     m_compose = RecordedCompose{p_session, p_imageUri, p_text, p_hashtags};

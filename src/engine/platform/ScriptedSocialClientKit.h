@@ -18,14 +18,15 @@ struct RecordedCompose
 
 class ScriptedSocialClientKit : public SocialClientKit
 {
-public:
+  public:
     void Initialize() override { ++m_initializeCount; }
     std::optional<SocialSession> CurrentSession() const override { return m_session; }
     /// Keeps the callbacks until SucceedLogin or FailLogin.
     void LogIn(LoginSuccess p_onSuccess, LoginFailure p_onFailure) override;
     /// Records the request and keeps the callbacks until SucceedCompose, FailCompose or CancelCompose.
-    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri, const std::string& p_text,
-                      const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks) override;
+    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri,
+                      const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                      ComposeCallbacks p_callbacks) override;
 
     void SetSession(std::optional<SocialSession> p_session) { m_session = std::move(p_session); }
     int InitializeCount() const { return m_initializeCount; }
@@ -41,7 +42,7 @@ public:
     void FailCompose(const std::string& p_message);
     void CancelCompose();
 
-private:
+  private:
     ComposeCallbacks TakeCompose();
 
     std::optional<SocialSession> m_session;

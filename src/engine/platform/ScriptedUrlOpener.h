@@ -12,7 +12,7 @@ namespace engine
 
 class ScriptedUrlOpener : public UrlOpener
 {
-public:
+  public:
     void Open(const std::string& p_url, Result p_onResult) override;
     using UrlOpener::Open;
     void DeliverResults() override;
@@ -23,7 +23,7 @@ public:
     /// Every URL asked for, in order.
     const std::vector<std::string>& Opened() const { return m_opened; }
 
-private:
+  private:
     struct Pending
     {
         Result onResult;

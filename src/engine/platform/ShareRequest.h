@@ -20,7 +20,7 @@ std::string_view ShareResultName(ShareResult p_result);
 
 class ShareRequest
 {
-public:
+  public:
     /// Receives the result and the application that was chosen (empty when none was).
     using ResultCallback = std::function<void(ShareResult, const std::string& p_target)>;
 
@@ -35,7 +35,7 @@ public:
     /// Runs the callback once; later calls do nothing, so a platform reporting twice is harmless.
     void Report(ShareResult p_result, const std::string& p_target);
 
-private:
+  private:
     std::vector<std::filesystem::path> m_files;
     std::string m_text;
     std::vector<std::string> m_targets;

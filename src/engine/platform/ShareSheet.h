@@ -9,7 +9,7 @@ namespace engine
 
 class ShareSheet
 {
-public:
+  public:
     virtual ~ShareSheet() = default;
     /// Whether an application with that id can receive shares on this device.
     virtual bool HasTarget(const std::string& p_applicationId) const = 0;

@@ -38,7 +38,7 @@ struct ComposeCallbacks
 
 class SocialClientKit
 {
-public:
+  public:
     using LoginSuccess = std::function<void(const SocialSession&)>;
     using LoginFailure = std::function<void(const SocialError&)>;
 
@@ -52,8 +52,9 @@ public:
     virtual void LogIn(LoginSuccess p_onSuccess, LoginFailure p_onFailure) = 0;
     /// Opens the composer with an image ("file://" URI), a text and hashtags ("#tag"). The
     /// callbacks run on the main thread, maybe before ComposeTweet returns.
-    virtual void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri, const std::string& p_text,
-                              const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks) = 0;
+    virtual void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri,
+                              const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                              ComposeCallbacks p_callbacks) = 0;
 };
 
 } // namespace engine

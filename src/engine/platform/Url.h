@@ -8,7 +8,7 @@ namespace engine
 
 class Url
 {
-public:
+  public:
     /// Percent-encodes every byte outside the unreserved set (A-Z a-z 0-9 - . _ ~), so the
     /// result is safe in a query value; UTF-8 text is encoded byte by byte.
     static std::string PercentEncode(std::string_view p_text);

@@ -8,7 +8,7 @@ namespace engine
 
 class UrlOpener
 {
-public:
+  public:
     /// True when the page was handed to the system; false when the URL was refused or the
     /// system's opener failed. (The page itself may still fail to load either way.)
     using Result = std::function<void(bool p_handedOff)>;

@@ -9,7 +9,7 @@ namespace engine
 
 class WebResults
 {
-public:
+  public:
     /// An outcome code the page reports; what each means belongs to the caller.
     using Callback = std::function<void(int p_code)>;
 

@@ -10,21 +10,22 @@ namespace engine
 
 class WebSocialClientKit : public SocialClientKit
 {
-public:
+  public:
     /// What the page reports for a share (WebResults codes).
     enum Outcome
     {
-        SHARED_TO_APP = 0,   ///< the share sheet passed picture and text to an application
-        CANCELLED = 1,       ///< the player closed the share sheet
-        FAILED = 2,          ///< no share sheet could take it and no tab opened
-        DOWNLOADED = 3       ///< the picture was downloaded and the compose page opened
+        SHARED_TO_APP = 0, ///< the share sheet passed picture and text to an application
+        CANCELLED = 1,     ///< the player closed the share sheet
+        FAILED = 2,        ///< no share sheet could take it and no tab opened
+        DOWNLOADED = 3     ///< the picture was downloaded and the compose page opened
     };
 
     void Initialize() override {}
     std::optional<SocialSession> CurrentSession() const override;
     void LogIn(LoginSuccess p_onSuccess, LoginFailure p_onFailure) override;
-    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri, const std::string& p_text,
-                      const std::vector<std::string>& p_hashtags, ComposeCallbacks p_callbacks) override;
+    void ComposeTweet(const SocialSession& p_session, const std::string& p_imageUri,
+                      const std::string& p_text, const std::vector<std::string>& p_hashtags,
+                      ComposeCallbacks p_callbacks) override;
 
     /// Runs the callback that p_outcome means (split out so the mapping is tested on any build).
     static void Finish(int p_outcome, const std::string& p_picture, const ComposeCallbacks& p_callbacks);

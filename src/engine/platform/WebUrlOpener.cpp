@@ -12,16 +12,22 @@
 // A null window is a tab the browser refused (a pop-up blocker). The new tab gets no handle on
 // the game's page.
 EM_JS(int, chalkdash_open_tab, (const char* p_url), {
-    try {
+    try
+    {
         var opened = window.open(UTF8ToString(p_url), "_blank");
         if (!opened)
             return 0;
-        try {
+        try
+        {
             opened.opener = null;
-        } catch (e) {
+        }
+        catch (e)
+        {
         }
         return 1;
-    } catch (e) {
+    }
+    catch (e)
+    {
         return 0;
     }
 });
@@ -48,11 +54,13 @@ void WebUrlOpener::Open(const std::string& p_url, Result p_onResult)
     else
         handedOff = true;
     ++m_pending;
-    int id = WebResults::Expect([this, onResult = std::move(p_onResult)](int p_code) {
-        --m_pending;
-        if (onResult)
-            onResult(p_code != 0);
-    });
+    int id = WebResults::Expect(
+        [this, onResult = std::move(p_onResult)](int p_code)
+        {
+            --m_pending;
+            if (onResult)
+                onResult(p_code != 0);
+        });
     WebResults::Report(id, handedOff ? 1 : 0);
 }
 

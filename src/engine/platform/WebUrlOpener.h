@@ -7,7 +7,7 @@ namespace engine
 
 class WebUrlOpener : public UrlOpener
 {
-public:
+  public:
     /// A tab the browser refuses to open (a pop-up blocker) is a failed hand-off.
     void Open(const std::string& p_url, Result p_onResult) override;
     using UrlOpener::Open;
@@ -15,7 +15,7 @@ public:
     void DeliverResults() override;
     int PendingCount() const override;
 
-private:
+  private:
     int m_pending = 0;
 };
 

@@ -35,7 +35,8 @@ void Camera::OnDisable()
 Rect Camera::PixelRect() const
 {
     Vec2 screen = System().ScreenSize();
-    return {m_viewport.x * screen.x, m_viewport.y * screen.y, m_viewport.width * screen.x, m_viewport.height * screen.y};
+    return {m_viewport.x * screen.x, m_viewport.y * screen.y, m_viewport.width * screen.x,
+            m_viewport.height * screen.y};
 }
 
 float Camera::Aspect() const

@@ -23,7 +23,7 @@ enum class CameraClearFlags
 
 class Camera final : public Component
 {
-public:
+  public:
     ~Camera() override;
 
     /// Half the visible height in world units.
@@ -31,7 +31,10 @@ public:
     void SetOrthographicSize(float p_size) { m_orthographicSize = p_size > 1e-4f ? p_size : 1e-4f; }
     /// Width over height of the camera's pixel rect, unless set explicitly.
     float Aspect() const;
-    void SetAspect(float p_aspect) { m_aspect = p_aspect > 0.0f ? std::optional<float>(p_aspect) : std::nullopt; }
+    void SetAspect(float p_aspect)
+    {
+        m_aspect = p_aspect > 0.0f ? std::optional<float>(p_aspect) : std::nullopt;
+    }
     void ResetAspect() { m_aspect.reset(); }
 
     Color BackgroundColor() const { return m_background; }
@@ -71,7 +74,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderSystem;
     RenderSystem& System() const;
 

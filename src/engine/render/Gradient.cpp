@@ -47,8 +47,10 @@ void Gradient::SetKeys(std::vector<GradientColorKey> p_colorKeys, std::vector<Gr
         key.time = math::Clamp01(key.time);
     for (auto& key : p_alphaKeys)
         key.time = math::Clamp01(key.time);
-    std::stable_sort(p_colorKeys.begin(), p_colorKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    std::stable_sort(p_alphaKeys.begin(), p_alphaKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(p_colorKeys.begin(), p_colorKeys.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(p_alphaKeys.begin(), p_alphaKeys.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     m_colorKeys = std::move(p_colorKeys);
     m_alphaKeys = std::move(p_alphaKeys);
 }
@@ -66,9 +68,12 @@ bool Gradient::operator==(const Gradient& p_other) const
     auto sameColor = [](const GradientColorKey& a, const GradientColorKey& b) {
         return a.time == b.time && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b;
     };
-    auto sameAlpha = [](const GradientAlphaKey& a, const GradientAlphaKey& b) { return a.time == b.time && a.alpha == b.alpha; };
-    return std::equal(m_colorKeys.begin(), m_colorKeys.end(), p_other.m_colorKeys.begin(), p_other.m_colorKeys.end(), sameColor) &&
-           std::equal(m_alphaKeys.begin(), m_alphaKeys.end(), p_other.m_alphaKeys.begin(), p_other.m_alphaKeys.end(), sameAlpha);
+    auto sameAlpha = [](const GradientAlphaKey& a, const GradientAlphaKey& b)
+    { return a.time == b.time && a.alpha == b.alpha; };
+    return std::equal(m_colorKeys.begin(), m_colorKeys.end(), p_other.m_colorKeys.begin(),
+                      p_other.m_colorKeys.end(), sameColor) &&
+           std::equal(m_alphaKeys.begin(), m_alphaKeys.end(), p_other.m_alphaKeys.begin(),
+                      p_other.m_alphaKeys.end(), sameAlpha);
 }
 
 } // namespace engine

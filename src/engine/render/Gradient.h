@@ -21,7 +21,7 @@ struct GradientAlphaKey
 
 class Gradient
 {
-public:
+  public:
     /// White and opaque over the whole range.
     Gradient() = default;
     /// Keys need not be sorted; times are clamped to 0..1.
@@ -38,7 +38,7 @@ public:
 
     bool operator==(const Gradient&) const;
 
-private:
+  private:
     std::vector<GradientColorKey> m_colorKeys{{Color::White(), 0.0f}, {Color::White(), 1.0f}};
     std::vector<GradientAlphaKey> m_alphaKeys{{1.0f, 0.0f}, {1.0f, 1.0f}};
 };

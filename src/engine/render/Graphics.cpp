@@ -3,14 +3,13 @@
 #include "engine/render/GraphicsInternals.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <limits>
 
 namespace engine
 {
@@ -40,8 +39,8 @@ Graphics::Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat, SDL_S
         // SDL blends a translucent triangle through a layer of the target's format when that has
         // alpha, else of ARGB8888.
         m_layerFormat = SDL_PIXELFORMAT_ARGB8888;
-        if (p_targetFormat != 0 && p_targetFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_ALPHA(p_targetFormat) &&
-            SDL_BYTESPERPIXEL(p_targetFormat) == 4)
+        if (p_targetFormat != 0 && p_targetFormat != SDL_PIXELFORMAT_UNKNOWN &&
+            SDL_ISPIXELFORMAT_ALPHA(p_targetFormat) && SDL_BYTESPERPIXEL(p_targetFormat) == 4)
             m_layerFormat = p_targetFormat;
     }
     BeginFrame();
@@ -85,7 +84,8 @@ bool Graphics::ReserveLayer(int p_width, int p_height)
     if (m_layerSurface != nullptr)
         m_layerRenderer = SDL_CreateSoftwareRenderer(m_layerSurface);
     if (m_layerRenderer != nullptr)
-        m_layerTexture = SDL_CreateTexture(m_renderer, m_layerFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_layerTexture =
+            SDL_CreateTexture(m_renderer, m_layerFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (m_layerTexture == nullptr)
     {
         Log::WarningOnce("stroke-layer", "cannot make the layer of a stroke: ", SDL_GetError());
@@ -145,7 +145,8 @@ SDL_Surface* Graphics::TargetSurface() const
     return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a)
+bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g,
+                                 std::uint8_t p_b, std::uint8_t p_a)
 {
     // What came before is drawn first; the window's surface is current once the renderer has run.
     if (SDL_RenderFlush(m_renderer) != 0)
@@ -159,8 +160,8 @@ bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std:
         return false;
     // The pixels SDL's software renderer would fill: the rect truncated to whole pixels (at least
     // one each way), within the clip rect and the surface.
-    SDL_Rect rect{static_cast<int>(p_rect.x), static_cast<int>(p_rect.y), std::max(static_cast<int>(p_rect.w), 1),
-                  std::max(static_cast<int>(p_rect.h), 1)};
+    SDL_Rect rect{static_cast<int>(p_rect.x), static_cast<int>(p_rect.y),
+                  std::max(static_cast<int>(p_rect.w), 1), std::max(static_cast<int>(p_rect.h), 1)};
     SDL_Rect bounds{0, 0, surface->w, surface->h};
     if (SDL_RenderIsClipEnabled(m_renderer))
     {
@@ -178,7 +179,8 @@ bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std:
     // vector code; the four bytes of a pixel differ only in what is added and kept.
     const std::uint16_t inverse = static_cast<std::uint16_t>(255u - p_a);
     std::uint8_t add[4] = {}, keep[4] = {};
-    auto channel = [&](std::uint32_t p_mask, unsigned p_shift, unsigned p_value) {
+    auto channel = [&](std::uint32_t p_mask, unsigned p_shift, unsigned p_value)
+    {
         if (p_mask == 0)
             return;
         // The byte of the pixel word at p_shift, wherever it lies in memory.
@@ -199,14 +201,16 @@ bool Graphics::BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std:
     const int width = area.w;
     for (int y = area.y; y < area.y + area.h; ++y)
     {
-        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
         for (int x = 0; x < width; ++x)
         {
             std::uint8_t* pixel = row + static_cast<size_t>(x) * 4;
             for (int i = 0; i < 4; ++i)
             {
                 std::uint16_t product = static_cast<std::uint16_t>(pixel[i] * inverse);
-                pixel[i] = static_cast<std::uint8_t>((((product + 1u + (product >> 8)) >> 8) + add[i]) & keep[i]);
+                pixel[i] =
+                    static_cast<std::uint8_t>((((product + 1u + (product >> 8)) >> 8) + add[i]) & keep[i]);
             }
         }
     }
@@ -234,7 +238,8 @@ Image Graphics::ReadPixels() const
     Image image(m_width, m_height);
     if (image.Empty())
         throw std::runtime_error("the render target has no pixels");
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), m_width * 4) != 0)
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), m_width * 4) !=
+        0)
         throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
     return image;
 }

@@ -50,7 +50,7 @@ struct Vertex
 
 class Graphics
 {
-public:
+  public:
     /// Vector art is never rasterised larger than this on either side.
     static constexpr int MAX_RASTER_SIZE = 4096;
     /// Textured quads turned in software are sampled by the engine from this many pixels up.
@@ -63,7 +63,8 @@ public:
     /// p_renderer is not owned; it must outlive this object.
     /// p_targetFormat: the SDL pixel format of a software renderer's target surface (0: the
     /// window's). p_targetSurface: that surface, when it is not a window's (not owned).
-    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0, SDL_Surface* p_targetSurface = nullptr);
+    explicit Graphics(SDL_Renderer* p_renderer, std::uint32_t p_targetFormat = 0,
+                      SDL_Surface* p_targetSurface = nullptr);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -84,7 +85,8 @@ public:
     void DrawSprite(const Sprite& p_sprite, Rect p_dest, const DrawOptions& p_options = {});
     /// Part of a sprite: p_region is in the sprite's pixels from the lower-left of its rect
     /// (a horizontally filled bar draws the left part of its sprite this way).
-    void DrawSpriteRegion(const Sprite& p_sprite, Rect p_region, Rect p_dest, const DrawOptions& p_options = {});
+    void DrawSpriteRegion(const Sprite& p_sprite, Rect p_region, Rect p_dest,
+                          const DrawOptions& p_options = {});
     /// Triangles (three indices each). With a texture, p_pixelsPerTexel is how many target pixels
     /// one nominal texel covers, which picks the raster size of vector art.
     void DrawGeometry(const std::vector<Vertex>& p_vertices, const std::vector<int>& p_indices,
@@ -121,7 +123,7 @@ public:
     /// The renderer's largest texture side in pixels (0: no limit).
     int MaxTextureSize() const { return m_maxTextureSize; }
 
-private:
+  private:
     struct CachedTexture
     {
         SDL_Texture* handle = nullptr;
@@ -129,13 +131,14 @@ private:
         float scaleX = 1.0f; // uploaded pixels per nominal pixel
         float scaleY = 1.0f;
         long lastUsed = 0;
-        bool opaque = false; // every pixel fully opaque: drawn untinted, it needs no blending
+        bool opaque = false;                 // every pixel fully opaque: drawn untinted, it needs no blending
         std::shared_ptr<const Image> pixels; // kept only once DrawTurnedQuad samples it
     };
     /// Software renderer: a translucent fill blended here, row by row, with the arithmetic of
     /// SDL's own blended fill, which goes through its general per-pixel path (a full-screen
     /// dimmer costs milliseconds that way). False when the target's pixels are not at hand.
-    bool BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b, std::uint8_t p_a);
+    bool BlendFillSoftware(const SDL_FRect& p_rect, std::uint8_t p_r, std::uint8_t p_g, std::uint8_t p_b,
+                           std::uint8_t p_a);
     /// The surface a software renderer draws into, or nullptr.
     SDL_Surface* TargetSurface() const;
 
@@ -146,7 +149,8 @@ private:
     /// Uploads p_pixels as the copy of p_texture under p_key; nullptr (logged) on failure.
     CachedTexture* StoreUpload(const Texture& p_texture, std::uint64_t p_key, Image p_pixels);
     /// Uploads p_pixels into the entry p_slot gives (made only once the upload worked).
-    CachedTexture* StoreUpload(const Texture& p_texture, Image p_pixels, const std::function<CachedTexture&()>& p_slot);
+    CachedTexture* StoreUpload(const Texture& p_texture, Image p_pixels,
+                               const std::function<CachedTexture&()>& p_slot);
     /// Makes a GPU copy from pixels; nullptr (logged) when the renderer refuses.
     SDL_Texture* CreateHandle(const Texture& p_texture, const Image& p_pixels, bool& p_opaque);
     /// Puts a fresh GPU copy into p_entry (dropping a stale one of a texture id that died) and marks
@@ -171,7 +175,8 @@ private:
     /// a logo across a 1080p screen). False when the quad goes the general way.
     bool DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, const SDL_Vertex* p_vertices);
     /// Appends p_a, p_b, p_c to the scratch buffers, split into 4^p_depth smaller triangles.
-    void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c, int p_depth);
+    void AppendSplitTriangle(const SDL_Vertex& p_a, const SDL_Vertex& p_b, const SDL_Vertex& p_c,
+                             int p_depth);
 
     /// Makes the layer of DrawFlatGeometry at least p_width x p_height; false when SDL cannot.
     bool ReserveLayer(int p_width, int p_height);
@@ -221,10 +226,10 @@ private:
     std::unordered_map<std::uint64_t, SizeHistory> m_sizeHistory; // by texture id
     struct TurnedKey
     {
-        ExactKey raster;              // the upright raster the quad is cut from
-        int left = 0, top = 0;        // the quad's part of it, in its pixels
+        ExactKey raster;       // the upright raster the quad is cut from
+        int left = 0, top = 0; // the quad's part of it, in its pixels
         int width = 0, height = 0;
-        int step = 0;                 // of TURN_STEPS, clockwise on screen
+        int step = 0; // of TURN_STEPS, clockwise on screen
         bool flipX = false, flipY = false;
         bool operator==(const TurnedKey&) const = default;
     };

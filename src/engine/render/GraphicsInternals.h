@@ -7,7 +7,6 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -43,7 +42,6 @@ constexpr long CHANGING_FORGOTTEN_FRAMES = 600;
 // Exact rasters stay below this many pixels; bigger quads are scaled as before.
 constexpr long MAX_EXACT_PIXELS = 4L * 1024 * 1024;
 
-
 // SDL's software renderer maps texels onto a triangle with 32-bit products of a texel
 // coordinate and eight times the triangle's area in pixels; past 2^31 they wrap, and a big
 // panel comes out as two mismatched, garbled triangles or reads outside its texture. Textured
@@ -65,8 +63,7 @@ std::uint32_t PackedTint(Color p_color);
 
 // Makes pixels for p_texture; a failure (broken art, a raster past what memory allows) is
 // warned once per texture and gives nothing, so that art is left out rather than the frame.
-template <class Make>
-std::optional<Image> TryRaster(const Texture& p_texture, Make&& p_make)
+template <class Make> std::optional<Image> TryRaster(const Texture& p_texture, Make&& p_make)
 {
     try
     {
@@ -74,7 +71,8 @@ std::optional<Image> TryRaster(const Texture& p_texture, Make&& p_make)
     }
     catch (const std::exception& error)
     {
-        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ", error.what());
+        Log::WarningOnce("raster:" + p_texture.Name(), "cannot draw texture ", p_texture.Name(), ": ",
+                         error.what());
         return std::nullopt;
     }
 }
@@ -88,7 +86,7 @@ Image Downscale(const Image& p_image, int p_maxSide);
 // p_source's p_width x p_height block at (p_left, p_top), mirrored as asked, turned clockwise on
 // screen by p_degrees about its centre into the smallest image that holds it; bilinear, on
 // premultiplied colour so that the transparent surround does not darken the edges.
-Image TurnImage(const Image& p_source, int p_left, int p_top, int p_width, int p_height, double p_degrees, bool p_flipX,
-                bool p_flipY);
+Image TurnImage(const Image& p_source, int p_left, int p_top, int p_width, int p_height, double p_degrees,
+                bool p_flipX, bool p_flipY);
 
 } // namespace engine::graphics

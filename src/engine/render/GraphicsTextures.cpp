@@ -1,19 +1,17 @@
 #include "engine/render/Graphics.h"
-
 #include "engine/render/GraphicsInternals.h"
 
 #include <SDL.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <atomic>
-#include <functional>
-#include <limits>
 
 // The texture cache: uploads of rasterised art at quarter-octave scales, exact rasters for
 // software drawing, and their eviction.
@@ -38,9 +36,12 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     float scale = 1.0f;
     if (p_texture.IsVector())
     {
-        int rasterLimit = m_maxTextureSize > 0 ? std::min(MAX_RASTER_SIZE, m_maxTextureSize) : MAX_RASTER_SIZE;
-        float limit = static_cast<float>(rasterLimit) / static_cast<float>(std::max(p_texture.Width(), p_texture.Height()));
-        float wanted = std::clamp(std::isfinite(p_scale) && p_scale > 0.0f ? p_scale : 1.0f, 1.0f / 64.0f, limit);
+        int rasterLimit =
+            m_maxTextureSize > 0 ? std::min(MAX_RASTER_SIZE, m_maxTextureSize) : MAX_RASTER_SIZE;
+        float limit = static_cast<float>(rasterLimit) /
+                      static_cast<float>(std::max(p_texture.Width(), p_texture.Height()));
+        float wanted =
+            std::clamp(std::isfinite(p_scale) && p_scale > 0.0f ? p_scale : 1.0f, 1.0f / 64.0f, limit);
         step = static_cast<int>(std::ceil(std::log2(wanted) * STEPS_PER_OCTAVE - 1e-4f));
         scale = std::min(std::exp2(static_cast<float>(step) / STEPS_PER_OCTAVE), limit);
     }
@@ -54,14 +55,16 @@ Graphics::CachedTexture* Graphics::UploadEntry(const Texture& p_texture, float p
     {
         if (p_texture.IsVector())
         {
-            if (std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) {
-                    return p_request.key == key;
-                }) == m_requests.end())
-                m_requests.push_back({key, std::static_pointer_cast<const Texture>(p_texture.shared_from_this()), scale, {}});
+            if (std::find_if(m_requests.begin(), m_requests.end(),
+                             [&](const RasterRequest& p_request)
+                             { return p_request.key == key; }) == m_requests.end())
+                m_requests.push_back(
+                    {key, std::static_pointer_cast<const Texture>(p_texture.shared_from_this()), scale, {}});
             return nullptr;
         }
     }
-    if (auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const RasterRequest& p_request) { return p_request.key == key; });
+    if (auto it = std::find_if(m_requests.begin(), m_requests.end(),
+                               [&](const RasterRequest& p_request) { return p_request.key == key; });
         it != m_requests.end() && !it->pixels.Empty())
         return StoreUpload(p_texture, key, std::move(it->pixels));
     std::optional<Image> pixels = TryRaster(p_texture, [&] { return p_texture.Rasterise(scale); });
@@ -82,7 +85,8 @@ Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, Image p
     // rounded up past it) is uploaded shrunk, and drawn at its full size all the same.
     if (m_maxTextureSize > 0 && (p_pixels.width > m_maxTextureSize || p_pixels.height > m_maxTextureSize))
     {
-        std::optional<Image> smaller = TryRaster(p_texture, [&] { return Downscale(p_pixels, m_maxTextureSize); });
+        std::optional<Image> smaller =
+            TryRaster(p_texture, [&] { return Downscale(p_pixels, m_maxTextureSize); });
         if (!smaller)
             return nullptr;
         p_pixels = std::move(*smaller);
@@ -92,7 +96,8 @@ Graphics::CachedTexture* Graphics::StoreUpload(const Texture& p_texture, Image p
     if (handle == nullptr)
         return nullptr;
     CachedTexture& entry = p_slot();
-    StoreEntry(entry, p_texture, handle, opaque, static_cast<float>(p_pixels.width) / static_cast<float>(p_texture.Width()),
+    StoreEntry(entry, p_texture, handle, opaque,
+               static_cast<float>(p_pixels.width) / static_cast<float>(p_texture.Width()),
                static_cast<float>(p_pixels.height) / static_cast<float>(p_texture.Height()));
     return &entry;
 }
@@ -112,12 +117,14 @@ void Graphics::RasteriseCollected()
     for (RasterRequest& request : m_requests)
         if (request.pixels.Empty())
             pending.push_back(&request);
-    size_t workers = std::min<size_t>(pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    size_t workers =
+        std::min<size_t>(pending.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     workers = 1; // a page without shared memory has no threads: all on this one
 #endif
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    auto work = [&]
+    {
         for (size_t i = next++; i < pending.size(); i = next++)
         {
             try
@@ -143,8 +150,8 @@ void Graphics::DropCollected()
     m_requests.clear();
 }
 
-void Graphics::StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle, bool p_opaque,
-                          float p_scaleX, float p_scaleY)
+void Graphics::StoreEntry(CachedTexture& p_entry, const Texture& p_texture, SDL_Texture* p_handle,
+                          bool p_opaque, float p_scaleX, float p_scaleY)
 {
     if (p_entry.handle != nullptr)
         SDL_DestroyTexture(p_entry.handle); // a stale entry of a texture id that died
@@ -161,11 +168,12 @@ SDL_Texture* Graphics::CreateHandle(const Texture& p_texture, const Image& p_pix
     p_opaque = true;
     for (size_t i = 3; i < p_pixels.rgba.size() && p_opaque; i += 4)
         p_opaque = p_pixels.rgba[i] == 255;
-    SDL_Texture* handle =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p_pixels.width, p_pixels.height);
+    SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            p_pixels.width, p_pixels.height);
     if (handle == nullptr)
     {
-        Log::WarningOnce("upload:" + p_texture.Name(), "cannot upload texture ", p_texture.Name(), ": ", SDL_GetError());
+        Log::WarningOnce("upload:" + p_texture.Name(), "cannot upload texture ", p_texture.Name(), ": ",
+                         SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(handle, nullptr, p_pixels.rgba.data(), p_pixels.width * 4);
@@ -177,13 +185,15 @@ SDL_Texture* Graphics::CreateHandle(const Texture& p_texture, const Image& p_pix
 size_t Graphics::ExactKeyHash::operator()(const ExactKey& p_key) const
 {
     std::uint64_t h = p_key.id * 0x9E3779B97F4A7C15ull;
-    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p_key.width)) << 32 | static_cast<std::uint32_t>(p_key.height)) +
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p_key.width)) << 32 |
+          static_cast<std::uint32_t>(p_key.height)) +
          0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
     h ^= p_key.tint + 0x9E3779B9ull + (h << 6) + (h >> 2);
     return static_cast<size_t>(h);
 }
 
-Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_width, int p_height, std::uint32_t p_tint)
+Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_width, int p_height,
+                                              std::uint32_t p_tint)
 {
     ExactKey key{p_texture.Id(), p_width, p_height, p_tint};
     if (auto it = m_exactTextures.find(key); it != m_exactTextures.end() && !it->second.owner.expired())
@@ -207,7 +217,8 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
         return nullptr;
     auto last = history.hasLast ? m_exactTextures.find(history.lastKey) : m_exactTextures.end();
     bool replaces = history.hasLast && (last == m_exactTextures.end() || m_frame - last->second.lastUsed > 1);
-    std::optional<Image> pixels = TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
+    std::optional<Image> pixels =
+        TryRaster(p_texture, [&] { return ExactRaster(p_texture, p_width, p_height, p_tint); });
     if (!pixels)
         return nullptr;
     CachedTexture* entry =
@@ -225,8 +236,10 @@ Graphics::CachedTexture* Graphics::ExactEntry(const Texture& p_texture, int p_wi
 size_t Graphics::TurnedKeyHash::operator()(const TurnedKey& p_key) const
 {
     size_t h = ExactKeyHash{}(p_key.raster);
-    for (int part : {p_key.left, p_key.top, p_key.width, p_key.height, p_key.step * 4 + (p_key.flipX ? 2 : 0) + (p_key.flipY ? 1 : 0)})
-        h ^= static_cast<size_t>(static_cast<std::uint32_t>(part)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    for (int part : {p_key.left, p_key.top, p_key.width, p_key.height,
+                     p_key.step * 4 + (p_key.flipX ? 2 : 0) + (p_key.flipY ? 1 : 0)})
+        h ^= static_cast<size_t>(static_cast<std::uint32_t>(part)) + 0x9E3779B97F4A7C15ull + (h << 6) +
+             (h >> 2);
     return h;
 }
 
@@ -242,8 +255,10 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
         else
             ++it;
     }
-    std::erase_if(m_exactSightings, [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
-    std::erase_if(m_sizeHistory, [&](const auto& p_entry) { return m_frame - p_entry.second.lastAsked > CHANGING_FORGOTTEN_FRAMES; });
+    std::erase_if(m_exactSightings,
+                  [&](const auto& p_entry) { return m_frame - p_entry.second.lastFrame > 1; });
+    std::erase_if(m_sizeHistory, [&](const auto& p_entry)
+                  { return m_frame - p_entry.second.lastAsked > CHANGING_FORGOTTEN_FRAMES; });
     for (auto it = m_turnedTextures.begin(); it != m_turnedTextures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)
@@ -254,9 +269,9 @@ void Graphics::EvictTextures(long p_maxIdleFrames)
         else
             ++it;
     }
-    std::erase_if(m_turnBases, [&](const auto& p_entry) {
-        return p_entry.second.owner.expired() || m_frame - p_entry.second.lastUsed > p_maxIdleFrames;
-    });
+    std::erase_if(
+        m_turnBases, [&](const auto& p_entry)
+        { return p_entry.second.owner.expired() || m_frame - p_entry.second.lastUsed > p_maxIdleFrames; });
     for (auto it = m_textures.begin(); it != m_textures.end();)
     {
         if (it->second.owner.expired() || m_frame - it->second.lastUsed > p_maxIdleFrames)

@@ -1,9 +1,7 @@
 #include "engine/render/Graphics.h"
-
 #include "engine/render/GraphicsInternals.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,9 +28,8 @@ struct QuadBounds
 std::optional<QuadBounds> SampledQuadBounds(const SDL_Vertex* p_vertices, long p_minPixels)
 {
     const SDL_Vertex &v0 = p_vertices[0], &v1 = p_vertices[1], &v2 = p_vertices[2], &v3 = p_vertices[3];
-    auto sameColor = [](const SDL_Color& p_a, const SDL_Color& p_b) {
-        return p_a.r == p_b.r && p_a.g == p_b.g && p_a.b == p_b.b && p_a.a == p_b.a;
-    };
+    auto sameColor = [](const SDL_Color& p_a, const SDL_Color& p_b)
+    { return p_a.r == p_b.r && p_a.g == p_b.g && p_a.b == p_b.b && p_a.a == p_b.a; };
     if (!sameColor(v0.color, v1.color) || !sameColor(v0.color, v2.color) || !sameColor(v0.color, v3.color))
         return std::nullopt;
     constexpr float EPSILON = 1e-2f, UV_EPSILON = 1e-5f;
@@ -51,14 +48,15 @@ std::optional<QuadBounds> SampledQuadBounds(const SDL_Vertex* p_vertices, long p
             static_cast<double>(p_minPixels))
         return std::nullopt;
     for (const SDL_Vertex* v : {&v0, &v1, &v2, &v3})
-        if (v->tex_coord.x < -UV_EPSILON || v->tex_coord.x > 1.0f + UV_EPSILON || v->tex_coord.y < -UV_EPSILON ||
-            v->tex_coord.y > 1.0f + UV_EPSILON)
+        if (v->tex_coord.x < -UV_EPSILON || v->tex_coord.x > 1.0f + UV_EPSILON ||
+            v->tex_coord.y < -UV_EPSILON || v->tex_coord.y > 1.0f + UV_EPSILON)
             return std::nullopt;
     return bounds;
 }
 
 // The pixels the quad covers inside the target and its clip; false when there are none.
-bool CoveredArea(SDL_Renderer* p_renderer, int p_width, int p_height, const QuadBounds& p_bounds, SDL_Rect& p_area)
+bool CoveredArea(SDL_Renderer* p_renderer, int p_width, int p_height, const QuadBounds& p_bounds,
+                 SDL_Rect& p_area)
 {
     SDL_Rect bounds{0, 0, p_width, p_height};
     if (SDL_RenderIsClipEnabled(p_renderer))
@@ -68,7 +66,8 @@ bool CoveredArea(SDL_Renderer* p_renderer, int p_width, int p_height, const Quad
         if (!SDL_IntersectRect(&bounds, &clip, &bounds))
             return false;
     }
-    SDL_Rect reach{static_cast<int>(std::floor(p_bounds.minX)), static_cast<int>(std::floor(p_bounds.minY)), 0, 0};
+    SDL_Rect reach{static_cast<int>(std::floor(p_bounds.minX)), static_cast<int>(std::floor(p_bounds.minY)),
+                   0, 0};
     reach.w = static_cast<int>(std::ceil(p_bounds.maxX)) - reach.x;
     reach.h = static_cast<int>(std::ceil(p_bounds.maxY)) - reach.y;
     return SDL_IntersectRect(&reach, &bounds, &p_area) == SDL_TRUE;
@@ -78,9 +77,9 @@ bool CoveredArea(SDL_Renderer* p_renderer, int p_width, int p_height, const Quad
 bool WritesDirectly(SDL_Surface* p_target, SDL_Renderer* p_renderer)
 {
     return p_target != nullptr && p_target->pixels != nullptr && !SDL_MUSTLOCK(p_target) &&
-           p_target->format->BytesPerPixel == 4 && p_target->format->Rloss == 0 && p_target->format->Gloss == 0 &&
-           p_target->format->Bloss == 0 && (p_target->format->Amask == 0 || p_target->format->Aloss == 0) &&
-           SDL_RenderFlush(p_renderer) == 0;
+           p_target->format->BytesPerPixel == 4 && p_target->format->Rloss == 0 &&
+           p_target->format->Gloss == 0 && p_target->format->Bloss == 0 &&
+           (p_target->format->Amask == 0 || p_target->format->Aloss == 0) && SDL_RenderFlush(p_renderer) == 0;
 }
 
 // Each pixel centre back onto the texture: p - v0 = a * (v3 - v0) + b * (v1 - v0), and the
@@ -96,8 +95,10 @@ struct QuadSampler
         e2x = v3.position.x - v0.position.x, e2y = v3.position.y - v0.position.y;
         e1x = v1.position.x - v0.position.x, e1y = v1.position.y - v0.position.y;
         det = e2x * e1y - e2y * e1x;
-        du2 = (v3.tex_coord.x - v0.tex_coord.x) * textureWidth, dv2 = (v3.tex_coord.y - v0.tex_coord.y) * textureHeight;
-        du1 = (v1.tex_coord.x - v0.tex_coord.x) * textureWidth, dv1 = (v1.tex_coord.y - v0.tex_coord.y) * textureHeight;
+        du2 = (v3.tex_coord.x - v0.tex_coord.x) * textureWidth,
+        dv2 = (v3.tex_coord.y - v0.tex_coord.y) * textureHeight;
+        du1 = (v1.tex_coord.x - v0.tex_coord.x) * textureWidth,
+        dv1 = (v1.tex_coord.y - v0.tex_coord.y) * textureHeight;
         u0 = v0.tex_coord.x * textureWidth, w0 = v0.tex_coord.y * textureHeight;
         // a and b grow by these for a step of one pixel to the right.
         daX = e1y / det, dbX = -e2y / det;
@@ -131,13 +132,15 @@ struct QuadSampler
             {
                 int tx = std::clamp(static_cast<int>(u), 0, textureWidth - 1);
                 int ty = std::clamp(static_cast<int>(v), 0, textureHeight - 1);
-                const std::uint8_t* texel = texels + static_cast<size_t>(ty) * sourcePitch + static_cast<size_t>(tx) * 4;
+                const std::uint8_t* texel =
+                    texels + static_cast<size_t>(ty) * sourcePitch + static_cast<size_t>(tx) * 4;
                 unsigned al = texel[3];
                 if (al != 0)
                 {
                     unsigned r = texel[0], g = texel[1], bl = texel[2];
                     if (tinted)
-                        r = r * tint[0] / 255u, g = g * tint[1] / 255u, bl = bl * tint[2] / 255u, al = al * tint[3] / 255u;
+                        r = r * tint[0] / 255u, g = g * tint[1] / 255u, bl = bl * tint[2] / 255u,
+                        al = al * tint[3] / 255u;
                     if (direct && al != 255)
                     {
                         std::uint32_t under = p_out[column];
@@ -185,7 +188,8 @@ bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, 
     if (p_entry.pixels == nullptr)
     {
         // The raster again, kept from now on beside its upload (art drawn turned this big is rare).
-        std::optional<Image> pixels = TryRaster(p_texture, [&] { return p_texture.Rasterise(p_entry.scaleX); });
+        std::optional<Image> pixels =
+            TryRaster(p_texture, [&] { return p_texture.Rasterise(p_entry.scaleX); });
         if (!pixels || pixels->width != textureWidth || pixels->height != textureHeight)
             return false;
         p_entry.pixels = std::make_shared<const Image>(std::move(*pixels));
@@ -202,10 +206,12 @@ bool Graphics::DrawTurnedQuad(CachedTexture& p_entry, const Texture& p_texture, 
         return true;
     for (int row = 0; row < area.h; ++row)
     {
-        auto* out = direct ? reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                              static_cast<size_t>(area.y + row) * target->pitch) + area.x
-                           : reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
-                                                              static_cast<size_t>(row) * m_layerSurface->pitch);
+        auto* out =
+            direct ? reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                      static_cast<size_t>(area.y + row) * target->pitch) +
+                         area.x
+                   : reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_layerSurface->pixels) +
+                                                      static_cast<size_t>(row) * m_layerSurface->pitch);
         sampler.Row(out, area.x, area.y + row, area.w);
     }
     if (direct)

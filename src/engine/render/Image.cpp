@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <cassert>
 #include <cstring>
 #include <fstream>
@@ -46,7 +45,7 @@ size_t BufferWrite(SDL_RWops* p_context, const void* p_data, size_t p_size, size
 Sint64 BufferSeek(SDL_RWops* p_context, Sint64 p_offset, int p_whence)
 {
     auto* buffer = static_cast<GrowingBuffer*>(p_context->hidden.unknown.data1);
-    Sint64 base = p_whence == RW_SEEK_SET ? 0
+    Sint64 base = p_whence == RW_SEEK_SET   ? 0
                   : p_whence == RW_SEEK_CUR ? static_cast<Sint64>(buffer->position)
                                             : static_cast<Sint64>(buffer->bytes.size());
     Sint64 target = base + p_offset;
@@ -69,7 +68,8 @@ int BufferClose(SDL_RWops* p_context)
 } // namespace
 
 Image::Image(int p_width, int p_height)
-    : width(std::max(p_width, 0)), height(std::max(p_height, 0)), rgba(static_cast<size_t>(width) * height * 4, 0)
+    : width(std::max(p_width, 0)), height(std::max(p_height, 0)),
+      rgba(static_cast<size_t>(width) * height * 4, 0)
 {
 }
 
@@ -104,8 +104,9 @@ std::vector<std::uint8_t> EncodeToPNG(const Image& p_image, PngFormat p_format)
     if (p_image.Empty())
         throw std::runtime_error("cannot encode an empty image as PNG");
     bool alpha = p_format == PngFormat::Rgba32;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, p_image.width, p_image.height, alpha ? 32 : 24,
-                                                      alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, p_image.width, p_image.height, alpha ? 32 : 24,
+                                       alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
     if (!surface)
         throw std::runtime_error(std::string("cannot make a surface for PNG encoding: ") + SDL_GetError());
     for (int row = 0; row < p_image.height; ++row)
@@ -149,7 +150,9 @@ Image DecodeImage(const std::vector<std::uint8_t>& p_bytes)
         throw std::runtime_error(std::string("cannot convert image: ") + SDL_GetError());
     Image image(converted->w, converted->h);
     for (int row = 0; row < image.height; ++row)
-        std::memcpy(image.At(0, row), static_cast<std::uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
+        std::memcpy(image.At(0, row),
+                    static_cast<std::uint8_t*>(converted->pixels) +
+                        static_cast<size_t>(row) * converted->pitch,
                     static_cast<size_t>(image.width) * 4);
     return image;
 }

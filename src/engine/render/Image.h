@@ -40,6 +40,7 @@ std::vector<std::uint8_t> EncodeToPNG(const Image& p_image, PngFormat p_format =
 /// Decodes PNG (or any format SDL2_image reads) into RGBA. Throws std::runtime_error.
 Image DecodeImage(const std::vector<std::uint8_t>& p_bytes);
 /// Writes the image as a PNG file, replacing it. Throws std::runtime_error.
-void WritePNG(const std::filesystem::path& p_path, const Image& p_image, PngFormat p_format = PngFormat::Rgb24);
+void WritePNG(const std::filesystem::path& p_path, const Image& p_image,
+              PngFormat p_format = PngFormat::Rgb24);
 
 } // namespace engine

@@ -69,7 +69,8 @@ void LineRenderer::BuildGeometry(const RenderContext& p_context, std::vector<Ver
     float widthScale = p_context.pixelsPerUnit;
     if (!m_useWorldSpace)
         widthScale *= std::fabs(GetTransform().LossyScale().y);
-    auto normalOf = [&](size_t a, size_t b) {
+    auto normalOf = [&](size_t a, size_t b)
+    {
         Vec2 d = (points[b] - points[a]).Normalized();
         return Vec2{-d.y, d.x};
     };

@@ -12,12 +12,15 @@ namespace engine
 
 class LineRenderer final : public Renderer
 {
-public:
+  public:
     int PositionCount() const { return static_cast<int>(m_positions.size()); }
     /// Grows with points at the origin or drops points from the end.
     void SetPositionCount(int p_count);
     Vec3 GetPosition(int p_index) const { return m_positions.at(static_cast<size_t>(p_index)); }
-    void SetPosition(int p_index, Vec3 p_position) { m_positions.at(static_cast<size_t>(p_index)) = p_position; }
+    void SetPosition(int p_index, Vec3 p_position)
+    {
+        m_positions.at(static_cast<size_t>(p_index)) = p_position;
+    }
     const std::vector<Vec3>& Positions() const { return m_positions; }
     void SetPositions(std::vector<Vec3> p_positions) { m_positions = std::move(p_positions); }
 
@@ -40,9 +43,10 @@ public:
     void Draw(const RenderContext& p_context) override;
 
     /// The strip's vertices and triangles in target pixels (what Draw hands to Graphics).
-    void BuildGeometry(const RenderContext& p_context, std::vector<Vertex>& p_vertices, std::vector<int>& p_indices) const;
+    void BuildGeometry(const RenderContext& p_context, std::vector<Vertex>& p_vertices,
+                       std::vector<int>& p_indices) const;
 
-private:
+  private:
     Vec3 WorldPoint(size_t p_index) const;
 
     std::vector<Vec3> m_positions;

@@ -153,7 +153,8 @@ void ParticleSystem::Advance(float p_deltaTime)
 
 Vec2 ParticleSystem::WorldPosition(const Particle& p_particle) const
 {
-    return p_particle.world ? p_particle.position : GetTransform().TransformPoint(Vec3(p_particle.position)).XY();
+    return p_particle.world ? p_particle.position
+                            : GetTransform().TransformPoint(Vec3(p_particle.position)).XY();
 }
 
 Bounds ParticleSystem::GetBounds() const

@@ -71,7 +71,7 @@ struct ParticleSettings
 
 class ParticleSystem final : public Renderer
 {
-public:
+  public:
     static constexpr float GRAVITY = 9.81f;
 
     ParticleSystem() = default;
@@ -123,7 +123,7 @@ public:
     };
     const std::vector<Particle>& Particles() const { return m_particles; }
 
-private:
+  private:
     float Random01();
     float Pick(FloatRange p_range);
     void EmitOne();

@@ -5,7 +5,6 @@
 #include "engine/serial/RegularFile.h"
 
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -53,7 +52,8 @@ bool s_trimmedOnce = false;
 std::uint32_t RasteriserVersion()
 {
     const SDL_version* version = IMG_Linked_Version();
-    return static_cast<std::uint32_t>(version->major) << 16 | static_cast<std::uint32_t>(version->minor) << 8 | version->patch;
+    return static_cast<std::uint32_t>(version->major) << 16 |
+           static_cast<std::uint32_t>(version->minor) << 8 | version->patch;
 }
 
 std::uint64_t Fnv(std::string_view p_text, std::uint64_t p_seed)
@@ -67,7 +67,8 @@ std::uint64_t Fnv(std::string_view p_text, std::uint64_t p_seed)
 // Four independent lanes over 64-bit words: fast enough to check every read.
 std::uint64_t PixelCheck(const std::vector<std::uint8_t>& p_bytes)
 {
-    std::array<std::uint64_t, 4> lane = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    std::array<std::uint64_t, 4> lane = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                         0x27D4EB2F165667C5ull};
     size_t words = p_bytes.size() / 8;
     for (size_t i = 0; i < words; ++i)
     {
@@ -82,11 +83,12 @@ std::uint64_t PixelCheck(const std::vector<std::uint8_t>& p_bytes)
     return lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7) ^ tail ^ p_bytes.size();
 }
 
-std::filesystem::path FileFor(const std::filesystem::path& p_dir, std::string_view p_svg, int p_width, int p_height)
+std::filesystem::path FileFor(const std::filesystem::path& p_dir, std::string_view p_svg, int p_width,
+                              int p_height)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx_%dx%d", static_cast<unsigned long long>(Fnv(p_svg, 0xCBF29CE484222325ull)),
-                  p_width, p_height);
+    std::snprintf(name, sizeof name, "%016llx_%dx%d",
+                  static_cast<unsigned long long>(Fnv(p_svg, 0xCBF29CE484222325ull)), p_width, p_height);
     return p_dir / (std::string(name) + EXTENSION);
 }
 
@@ -183,7 +185,8 @@ void Trim(const std::filesystem::path& p_dir, std::uintmax_t p_maxBytes)
     }
     if (total <= p_maxBytes)
         return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& p_a, const Entry& p_b) { return p_a.used < p_b.used; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& p_a, const Entry& p_b) { return p_a.used < p_b.used; });
     for (const Entry& entry : entries)
     {
         if (total <= p_maxBytes / 4 * 3)
@@ -227,14 +230,18 @@ std::optional<Image> RasterCache::Load(std::string_view p_svg, int p_width, int 
         return std::nullopt;
     }
     const int fd = file.Get();
-    struct stat info{};
+    struct stat info
+    {
+    };
     Header header{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
         static_cast<std::uint64_t>(info.st_size) < sizeof(Header) || !ReadAll(fd, &header, sizeof header) ||
-        std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0 || header.width != static_cast<std::uint32_t>(p_width) ||
-        header.height != static_cast<std::uint32_t>(p_height) || header.imageWidth == 0 || header.imageHeight == 0 ||
-        header.imageWidth > MAX_SIDE || header.imageHeight > MAX_SIDE || header.svgSize != p_svg.size() ||
-        header.svgCheck != Fnv(p_svg, 0x84222325CBF29CE4ull) || header.rasteriser != RasteriserVersion() ||
+        std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0 ||
+        header.width != static_cast<std::uint32_t>(p_width) ||
+        header.height != static_cast<std::uint32_t>(p_height) || header.imageWidth == 0 ||
+        header.imageHeight == 0 || header.imageWidth > MAX_SIDE || header.imageHeight > MAX_SIDE ||
+        header.svgSize != p_svg.size() || header.svgCheck != Fnv(p_svg, 0x84222325CBF29CE4ull) ||
+        header.rasteriser != RasteriserVersion() ||
         header.payloadSize != static_cast<std::uint64_t>(info.st_size) - sizeof(Header))
         return std::nullopt;
     std::uint64_t pixels = static_cast<std::uint64_t>(header.imageWidth) * header.imageHeight;
@@ -299,7 +306,8 @@ void RasterCache::Store(std::string_view p_svg, int p_width, int p_height, const
     if (fd < 0)
         return;
     bool written = WriteAll(fd, &header, sizeof header) &&
-                   (asRuns ? WriteAll(fd, runs.data(), runs.size() * 4) : WriteAll(fd, p_image.rgba.data(), p_image.rgba.size()));
+                   (asRuns ? WriteAll(fd, runs.data(), runs.size() * 4)
+                           : WriteAll(fd, p_image.rgba.data(), p_image.rgba.size()));
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
     {

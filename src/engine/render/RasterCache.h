@@ -15,12 +15,13 @@ namespace engine
 
 class RasterCache
 {
-public:
+  public:
     static constexpr std::uintmax_t MAX_BYTES = 96ull * 1024 * 1024;
 
     /// The folder to keep rasters in (made when the first raster is stored), or nullopt to stop
     /// using the disk; it is trimmed to p_maxBytes, the least recently used rasters going first.
-    static void SetDirectory(std::optional<std::filesystem::path> p_dir, std::uintmax_t p_maxBytes = MAX_BYTES);
+    static void SetDirectory(std::optional<std::filesystem::path> p_dir,
+                             std::uintmax_t p_maxBytes = MAX_BYTES);
     static std::optional<std::filesystem::path> Directory();
 
     /// The raster stored for p_svg asked for at p_width x p_height, or nullopt.
@@ -28,7 +29,6 @@ public:
     /// Keeps p_image as the raster of p_svg asked for at p_width x p_height. Failures (a full
     /// disk, a folder that is not ours) only mean the next launch rasterises again.
     static void Store(std::string_view p_svg, int p_width, int p_height, const Image& p_image);
-
 };
 
 } // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/render/ScreenOverlay.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -72,7 +71,8 @@ void RenderSystem::CreateOffscreenTarget(int p_width, int p_height)
         m_offscreenSurface = nullptr;
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    m_graphics = std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format, m_offscreenSurface);
+    m_graphics =
+        std::make_unique<Graphics>(m_ownedRenderer, m_offscreenSurface->format->format, m_offscreenSurface);
 }
 
 void RenderSystem::DetachTarget()
@@ -152,14 +152,16 @@ void RenderSystem::DrawFrame()
     m_graphics->Clear(m_emptyColor);
 
     std::vector<Camera*> cameras = m_cameras;
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     for (Camera* camera : cameras)
         DrawCamera(*camera);
     m_graphics->SetClipRect(std::nullopt);
 
     std::vector<ScreenOverlay*> overlays = m_overlays;
     std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->OverlaySortOrder() < b->OverlaySortOrder(); });
+                     [](const ScreenOverlay* a, const ScreenOverlay* b)
+                     { return a->OverlaySortOrder() < b->OverlaySortOrder(); });
     for (ScreenOverlay* overlay : overlays)
     {
         m_engine.Guard("overlay", [&] { overlay->DrawOverlay(*m_graphics); });
@@ -200,15 +202,17 @@ void RenderSystem::DrawCamera(Camera& p_camera)
         entries.push_back({SortingLayerValue(renderer->SortingLayerName()), renderer->SortingOrder(),
                            renderer->GetTransform().Position().z, i, renderer});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.layer != b.layer)
-            return a.layer < b.layer;
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.z != b.z)
-            return a.z > b.z; // farther from the camera first
-        return a.index < b.index;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b)
+              {
+                  if (a.layer != b.layer)
+                      return a.layer < b.layer;
+                  if (a.order != b.order)
+                      return a.order < b.order;
+                  if (a.z != b.z)
+                      return a.z > b.z; // farther from the camera first
+                  return a.index < b.index;
+              });
     RenderContext context{*m_graphics, p_camera, view, pixels, pixels.height / view.height};
     for (const Entry& entry : entries)
         m_engine.Guard("render", [&] { entry.renderer->Draw(context); });
@@ -261,7 +265,8 @@ void RenderSystem::WritePendingScreenshots()
 
 std::shared_ptr<Texture> RenderSystem::LoadTexture(const std::string& p_path, bool p_readable)
 {
-    if (auto it = m_textures.find(p_path); it != m_textures.end() && (!p_readable || it->second->IsReadable()))
+    if (auto it = m_textures.find(p_path);
+        it != m_textures.end() && (!p_readable || it->second->IsReadable()))
         return it->second;
     auto file = m_engine.GetResources().Find(p_path, IMAGE_EXTENSIONS);
     if (!file)
@@ -274,8 +279,8 @@ std::shared_ptr<Texture> RenderSystem::LoadTexture(const std::string& p_path, bo
 
 SpritePtr RenderSystem::LoadSprite(const std::string& p_path, const SpriteImport& p_import)
 {
-    std::string key = Log::Join(p_path, '|', p_import.pivot.x, ',', p_import.pivot.y, '|', p_import.pixelsPerUnit, '|',
-                                p_import.readable ? 'r' : '-');
+    std::string key = Log::Join(p_path, '|', p_import.pivot.x, ',', p_import.pivot.y, '|',
+                                p_import.pixelsPerUnit, '|', p_import.readable ? 'r' : '-');
     if (auto it = m_sprites.find(key); it != m_sprites.end())
         return it->second;
     auto texture = LoadTexture(p_path, p_import.readable);
@@ -324,7 +329,8 @@ int RenderSystem::SortingLayerValue(const std::string& p_name) const
     for (size_t i = 0; i < m_sortingLayers.size(); ++i)
         if (m_sortingLayers[i] == p_name)
             return static_cast<int>(i);
-    Log::WarningOnce("sorting layer:" + p_name, "unknown sorting layer \"", p_name, "\"; drawing it as \"Default\"");
+    Log::WarningOnce("sorting layer:" + p_name, "unknown sorting layer \"", p_name,
+                     "\"; drawing it as \"Default\"");
     return SortingLayerValue("Default");
 }
 

@@ -41,7 +41,7 @@ struct SpriteImport
 
 class RenderSystem final : public Subsystem
 {
-public:
+  public:
     /// Resource paths of sprites are tried with these extensions, in order.
     static inline const std::vector<std::string> IMAGE_EXTENSIONS{".svg", ".png"};
     /// Without a target, screen conversions use this size.
@@ -120,7 +120,7 @@ public:
     void Render() override;
     void EndFrame() override;
 
-private:
+  private:
     /// Everything a frame draws: the empty colour, the cameras by depth, the overlays.
     void DrawFrame();
     void DrawCamera(Camera& p_camera);

@@ -34,7 +34,7 @@ struct RenderContext
 
 class Renderer : public Component
 {
-public:
+  public:
     ~Renderer() override;
 
     /// Name of the sorting layer (the RenderSystem's list orders the layers; unknown names sort
@@ -56,10 +56,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     RenderSystem& System() const;
 
-private:
+  private:
     friend class RenderSystem;
     RenderSystem* m_registeredWith = nullptr;
     std::string m_sortingLayer = "Default";

@@ -7,7 +7,7 @@ class Graphics;
 
 class ScreenOverlay
 {
-public:
+  public:
     virtual ~ScreenOverlay() = default;
     /// Overlays draw after all cameras, lowest sort order first (equal orders: registration order).
     virtual int OverlaySortOrder() const = 0;

@@ -25,8 +25,8 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Texture> p_texture,
     return sprite;
 }
 
-std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Texture> p_texture, Vec2 p_pivot, float p_pixelsPerUnit,
-                                             std::string p_name)
+std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Texture> p_texture, Vec2 p_pivot,
+                                             float p_pixelsPerUnit, std::string p_name)
 {
     if (!p_texture)
         throw std::invalid_argument("a sprite needs a texture");
@@ -36,8 +36,8 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Texture> p_texture,
 
 Image Sprite::ReadPixels() const
 {
-    return m_texture->ReadPixels(static_cast<int>(m_rect.x), static_cast<int>(m_rect.y), static_cast<int>(m_rect.width),
-                                 static_cast<int>(m_rect.height));
+    return m_texture->ReadPixels(static_cast<int>(m_rect.x), static_cast<int>(m_rect.y),
+                                 static_cast<int>(m_rect.width), static_cast<int>(m_rect.height));
 }
 
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine
 
 class Sprite
 {
-public:
+  public:
     static constexpr float DEFAULT_PIXELS_PER_UNIT = 100.0f;
 
     /// p_rect is in the texture's nominal pixels from its lower-left corner; p_pivot is a
@@ -24,7 +24,8 @@ public:
                                                 float p_pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT,
                                                 std::string p_name = {});
     /// The whole texture as one sprite.
-    static std::shared_ptr<const Sprite> Create(std::shared_ptr<Texture> p_texture, Vec2 p_pivot = {0.5f, 0.5f},
+    static std::shared_ptr<const Sprite> Create(std::shared_ptr<Texture> p_texture,
+                                                Vec2 p_pivot = {0.5f, 0.5f},
                                                 float p_pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT,
                                                 std::string p_name = {});
 
@@ -40,7 +41,7 @@ public:
     /// Pixels of the sprite's rect (truncated to whole pixels). Needs a readable texture.
     Image ReadPixels() const;
 
-private:
+  private:
     Sprite() = default;
 
     std::shared_ptr<Texture> m_texture;

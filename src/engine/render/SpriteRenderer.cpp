@@ -23,7 +23,7 @@ struct SpriteRenderer::Placement
 {
     Vec3 scale;
     float rotation;
-    Vec2 pivotPoint; // the transform's position on the target
+    Vec2 pivotPoint;    // the transform's position on the target
     float unitX, unitY; // target pixels per local unit
     bool flipX, flipY;
     Vec2 size;
@@ -38,11 +38,14 @@ constexpr long MAX_TILES_PER_DRAW = 20000;
 // Narrows the local range [p_x0, p_x1] x [p_y0, p_y1] to what p_view shows: the view's corners
 // in the renderer's unrotated, unscaled frame give the range worth walking. False when none of
 // it is in view.
-bool ClipToView(Rect p_view, Vec2 p_origin, float p_rotation, Vec3 p_scale, bool p_flipX, bool p_flipY, float& p_x0,
-                float& p_x1, float& p_y0, float& p_y1)
+bool ClipToView(Rect p_view, Vec2 p_origin, float p_rotation, Vec3 p_scale, bool p_flipX, bool p_flipY,
+                float& p_x0, float& p_x1, float& p_y0, float& p_y1)
 {
     float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-    Vec2 corners[4] = {{p_view.x, p_view.y}, {p_view.XMax(), p_view.y}, {p_view.x, p_view.YMax()}, {p_view.XMax(), p_view.YMax()}};
+    Vec2 corners[4] = {{p_view.x, p_view.y},
+                       {p_view.XMax(), p_view.y},
+                       {p_view.x, p_view.YMax()},
+                       {p_view.XMax(), p_view.YMax()}};
     for (Vec2 corner : corners)
     {
         Vec2 local = (corner - p_origin).Rotated(-p_rotation);
@@ -101,14 +104,17 @@ Rect SpriteRenderer::LocalRect() const
 Bounds SpriteRenderer::BoundsIn(const Transform* p_space) const
 {
     const Transform& transform = GetTransform();
-    auto place = [&](Vec3 p_local) {
+    auto place = [&](Vec3 p_local)
+    {
         Vec3 world = transform.TransformPoint(p_local);
         return p_space != nullptr ? p_space->InverseTransformPoint(world) : world;
     };
     if (!m_sprite)
         return {place({}), {}};
     Rect local = LocalRect();
-    Vec3 corners[4] = {{local.x, local.y, 0.0f}, {local.XMax(), local.y, 0.0f}, {local.x, local.YMax(), 0.0f},
+    Vec3 corners[4] = {{local.x, local.y, 0.0f},
+                       {local.XMax(), local.y, 0.0f},
+                       {local.x, local.YMax(), 0.0f},
                        {local.XMax(), local.YMax(), 0.0f}};
     Bounds bounds{place(corners[0]), {0.0f, 0.0f, 0.0f}};
     for (int i = 1; i < 4; ++i)
@@ -146,7 +152,8 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
     Graphics& graphics = p_context.graphics;
 
     // Draws the unmirrored local rectangle [lx, lx + lw] x [ly, ly + lh] with a part of the sprite.
-    auto drawPiece = [&](float p_lx, float p_ly, float p_lw, float p_lh, Rect p_region) {
+    auto drawPiece = [&](float p_lx, float p_ly, float p_lw, float p_lh, Rect p_region)
+    {
         float lx = flipX ? -(p_lx + p_lw) : p_lx;
         float ly = flipY ? -(p_ly + p_lh) : p_ly;
         Rect dest{pivotPoint.x + lx * unitX, pivotPoint.y + ly * unitY, p_lw * unitX, p_lh * unitY};
@@ -163,9 +170,9 @@ void SpriteRenderer::Draw(const RenderContext& p_context)
     DrawTiled(p_context, {scale, rotation, pivotPoint, unitX, unitY, flipX, flipY, size, x0, y0}, options);
 }
 
-
 // Tiled: the tiles in the camera's view, each cut where the area ends.
-void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options)
+void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& p_place,
+                               DrawOptions& p_options)
 {
     const Transform& transform = GetTransform();
     const Vec3 scale = p_place.scale;
@@ -184,7 +191,8 @@ void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& 
 
     // Only the tiles inside the camera's view.
     float visX0 = x0, visX1 = x0 + size.x, visY0 = y0, visY1 = y0 + size.y;
-    if (!ClipToView(p_context.view, transform.Position().XY(), rotation, scale, flipX, flipY, visX0, visX1, visY0, visY1))
+    if (!ClipToView(p_context.view, transform.Position().XY(), rotation, scale, flipX, flipY, visX0, visX1,
+                    visY0, visY1))
         return;
     long firstColumn = static_cast<long>(std::floor((visX0 - startX) / tile.x));
     long lastColumn = static_cast<long>(std::floor((visX1 - startX) / tile.x));
@@ -196,14 +204,16 @@ void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& 
         Log::WarningOnce("tiles:" + m_sprite->Name(), "sprite ", m_sprite->Name(), " tiled ", count,
                          " times in view; drawing the first ", MAX_TILES_PER_DRAW);
     }
-    DrawTileRange(p_context, p_place, p_options, {startX, startY, tile, firstColumn, lastColumn, firstRow, lastRow});
+    DrawTileRange(p_context, p_place, p_options,
+                  {startX, startY, tile, firstColumn, lastColumn, firstRow, lastRow});
 }
 
 // The tiles of p_range, cut where the area ends.
-void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options,
-                                   const TileRange& p_range)
+void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placement& p_place,
+                                   DrawOptions& p_options, const TileRange& p_range)
 {
-    const float rotation = p_place.rotation, unitX = p_place.unitX, unitY = p_place.unitY, x0 = p_place.x0, y0 = p_place.y0;
+    const float rotation = p_place.rotation, unitX = p_place.unitX, unitY = p_place.unitY, x0 = p_place.x0,
+                y0 = p_place.y0;
     const Vec2 pivotPoint = p_place.pivotPoint, size = p_place.size;
     const bool flipX = p_place.flipX, flipY = p_place.flipY;
     DrawOptions& options = p_options;
@@ -211,7 +221,8 @@ void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placeme
     Rect spriteRect = m_sprite->GetRect();
     const float startX = p_range.startX, startY = p_range.startY;
     const Vec2 tile = p_range.tile;
-    const long firstColumn = p_range.firstColumn, lastColumn = p_range.lastColumn, firstRow = p_range.firstRow, lastRow = p_range.lastRow;
+    const long firstColumn = p_range.firstColumn, lastColumn = p_range.lastColumn,
+               firstRow = p_range.firstRow, lastRow = p_range.lastRow;
     long drawn = 0;
     float pixelsX = spriteRect.width / tile.x, pixelsY = spriteRect.height / tile.y;
     // Each tile drawn on its own would be rounded to pixels on its own, leaving 1-pixel seams at
@@ -223,7 +234,8 @@ void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placeme
     // draws each of them as a rectangle of its own: their corners are snapped to pixels too.
     bool quarterTurns = std::fmod(rotation, 90.0f) == 0.0f;
     const Texture& texture = *m_sprite->GetTexture();
-    float textureWidth = static_cast<float>(texture.Width()), textureHeight = static_cast<float>(texture.Height());
+    float textureWidth = static_cast<float>(texture.Width()),
+          textureHeight = static_cast<float>(texture.Height());
     Vec2 axisX = Vec2{unitX, 0.0f}.Rotated(rotation), axisY = Vec2{0.0f, unitY}.Rotated(rotation);
     m_tileVertices.clear();
     m_tileIndices.clear();
@@ -248,17 +260,20 @@ void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placeme
             float ey0 = flipY ? -ty1 : ty0, ey1 = flipY ? -ty0 : ty1;
             if (!rotated)
             {
-                float left = std::round(pivotPoint.x + ex0 * unitX), right = std::round(pivotPoint.x + ex1 * unitX);
-                float bottom = std::round(pivotPoint.y + ey0 * unitY), top = std::round(pivotPoint.y + ey1 * unitY);
+                float left = std::round(pivotPoint.x + ex0 * unitX),
+                      right = std::round(pivotPoint.x + ex1 * unitX);
+                float bottom = std::round(pivotPoint.y + ey0 * unitY),
+                      top = std::round(pivotPoint.y + ey1 * unitY);
                 if (right <= left || top <= bottom)
                     continue; // thinner than half a pixel: its neighbours cover it
                 options.pivot = {0.5f, 0.5f};
-                graphics.DrawSpriteRegion(*m_sprite, {rx0, ry0, rx1 - rx0, ry1 - ry0}, {left, bottom, right - left, top - bottom},
-                                          options);
+                graphics.DrawSpriteRegion(*m_sprite, {rx0, ry0, rx1 - rx0, ry1 - ry0},
+                                          {left, bottom, right - left, top - bottom}, options);
                 continue;
             }
             int first = static_cast<int>(m_tileVertices.size());
-            auto corner = [&](float p_ex, float p_ey, float p_rx, float p_ry) {
+            auto corner = [&](float p_ex, float p_ey, float p_rx, float p_ry)
+            {
                 Vec2 position = pivotPoint + axisX * p_ex + axisY * p_ey;
                 if (quarterTurns)
                     position = {std::round(position.x), std::round(position.y)};
@@ -277,7 +292,8 @@ void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placeme
         }
     }
     if (!m_tileIndices.empty())
-        graphics.DrawGeometry(m_tileVertices, m_tileIndices, &texture, std::max(unitX / pixelsX, unitY / pixelsY));
+        graphics.DrawGeometry(m_tileVertices, m_tileIndices, &texture,
+                              std::max(unitX / pixelsX, unitY / pixelsY));
 }
 
 } // namespace engine

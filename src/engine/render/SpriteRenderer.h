@@ -19,7 +19,7 @@ enum class SpriteDrawMode
 
 class SpriteRenderer final : public Renderer
 {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpritePtr p_sprite) : m_sprite(std::move(p_sprite)) {}
 
@@ -50,7 +50,7 @@ public:
     Bounds BoundsIn(const Transform* p_space) const;
     void Draw(const RenderContext& p_context) override;
 
-private:
+  private:
     struct Placement;
     struct TileRange;
     /// The drawn rectangle in local units, relative to the pivot (flips applied).

@@ -7,9 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <pugixml.hpp>
-
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -17,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -44,7 +42,9 @@ Image SurfaceToImage(SDL_Surface* p_surface)
         throw std::runtime_error(std::string("cannot convert pixels: ") + SDL_GetError());
     Image image(converted->w, converted->h);
     for (int row = 0; row < image.height; ++row)
-        std::memcpy(image.At(0, row), static_cast<std::uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
+        std::memcpy(image.At(0, row),
+                    static_cast<std::uint8_t*>(converted->pixels) +
+                        static_cast<size_t>(row) * converted->pitch,
                     static_cast<size_t>(image.width) * 4);
     SDL_FreeSurface(converted);
     return image;
@@ -67,13 +67,15 @@ bool OneShapeOnly(const pugi::xml_node& p_root)
 {
     int shapes = 0;
     bool plain = true;
-    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& p_node) {
+    std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& p_node)
+    {
         for (pugi::xml_node child : p_node.children())
         {
             if (child.type() != pugi::node_element)
                 continue;
             std::string_view name = child.name();
-            if (name == "rect" || name == "circle" || name == "ellipse" || name == "path" || name == "polygon")
+            if (name == "rect" || name == "circle" || name == "ellipse" || name == "path" ||
+                name == "polygon")
                 ++shapes;
             else if (name != "g" && name != "title" && name != "desc")
                 plain = false; // gradients, patterns, images, text, lines, references
@@ -126,10 +128,12 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string p_svg, std::string p_name,
     if (!root || std::strcmp(root.name(), "svg") != 0)
         throw std::runtime_error("not an SVG document: its root element is not <svg> (" + p_name + ")");
     if (!root.attribute("width") && !root.attribute("height") && !root.attribute("viewBox"))
-        throw std::runtime_error("SVG without a root <svg> element that has a width or a viewBox (" + p_name + ")");
+        throw std::runtime_error("SVG without a root <svg> element that has a width or a viewBox (" + p_name +
+                                 ")");
     // Rasterising only to learn the size is what made loading slow: a plain width and height
     // give it directly. Anything else (percentages, a viewBox alone) asks NanoSVG, once.
-    std::optional<Vec2> size = NominalSvgSize(root.attribute("width").value(), root.attribute("height").value());
+    std::optional<Vec2> size =
+        NominalSvgSize(root.attribute("width").value(), root.attribute("height").value());
     if (!size)
     {
         SDL_RWops* rw = SDL_RWFromConstMem(p_svg.data(), static_cast<int>(p_svg.size()));
@@ -161,17 +165,21 @@ std::optional<Vec2> Texture::NominalSvgSize(std::string_view p_width, std::strin
 {
     // NanoSVG at 96 dots per inch, as SDL2_image calls it; the raster is the size rounded up.
     // Spaces, percentages and font-relative units are left to NanoSVG itself.
-    auto pixels = [](std::string_view p_text) -> std::optional<float> {
-        if (p_text.empty() || !(std::isdigit(static_cast<unsigned char>(p_text.front())) || p_text.front() == '.'))
+    auto pixels = [](std::string_view p_text) -> std::optional<float>
+    {
+        if (p_text.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(p_text.front())) || p_text.front() == '.'))
             return std::nullopt;
         float value = 0.0f;
-        auto [end, error] = engine::FloatChars::FromChars(p_text.data(), p_text.data() + p_text.size(), value);
+        auto [end, error] =
+            engine::FloatChars::FromChars(p_text.data(), p_text.data() + p_text.size(), value);
         if (error != std::errc{} || !(value > 0.0f) || !std::isfinite(value))
             return std::nullopt;
         std::string_view unit(end, static_cast<size_t>(p_text.data() + p_text.size() - end));
         static constexpr std::pair<std::string_view, float> UNITS[] = {
-            {"", 1.0f}, {"px", 1.0f}, {"pt", 96.0f / 72.0f}, {"pc", 96.0f / 6.0f},
-            {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f}, {"in", 96.0f}};
+            {"", 1.0f},           {"px", 1.0f},          {"pt", 96.0f / 72.0f},
+            {"pc", 96.0f / 6.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f},
+            {"in", 96.0f}};
         for (const auto& [name, factor] : UNITS)
             if (unit == name)
                 return std::ceil(value * factor);
@@ -210,17 +218,20 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* p_surface, std::strin
 Image Texture::ReadPixels(int p_x, int p_y, int p_width, int p_height) const
 {
     if (!m_readable)
-        throw std::logic_error("texture " + m_name + " is not readable: load it as readable to read its pixels");
-    if (p_x < 0 || p_y < 0 || p_width <= 0 || p_height <= 0 || p_x + p_width > m_width || p_y + p_height > m_height)
+        throw std::logic_error("texture " + m_name +
+                               " is not readable: load it as readable to read its pixels");
+    if (p_x < 0 || p_y < 0 || p_width <= 0 || p_height <= 0 || p_x + p_width > m_width ||
+        p_y + p_height > m_height)
         throw std::out_of_range("pixel block (" + std::to_string(p_x) + ", " + std::to_string(p_y) + ", " +
-                                std::to_string(p_width) + ", " + std::to_string(p_height) + ") lies outside texture " +
-                                m_name + " (" + std::to_string(m_width) + "x" + std::to_string(m_height) + ")");
+                                std::to_string(p_width) + ", " + std::to_string(p_height) +
+                                ") lies outside texture " + m_name + " (" + std::to_string(m_width) + "x" +
+                                std::to_string(m_height) + ")");
     // Vector art keeps no pixels: reading is rare (sharing), so it rasterises for each read.
     Image raster = IsVector() ? RasteriseSvg(m_svg, m_width, m_height) : Image{};
     const Image& pixels = IsVector() ? raster : m_pixels;
     if (pixels.width != m_width || pixels.height != m_height)
-        throw std::runtime_error("texture " + m_name + " rasterised at " + std::to_string(pixels.width) + "x" +
-                                 std::to_string(pixels.height) + ", not at its nominal size");
+        throw std::runtime_error("texture " + m_name + " rasterised at " + std::to_string(pixels.width) +
+                                 "x" + std::to_string(pixels.height) + ", not at its nominal size");
     Image block(p_width, p_height);
     int topRow = m_height - (p_y + p_height);
     for (int row = 0; row < p_height; ++row)
@@ -235,23 +246,26 @@ std::uint64_t Texture::RasterCount()
 
 std::optional<Color> Texture::SolidColor() const
 {
-    std::call_once(m_solidChecked, [this] {
-        constexpr long MAX_SOLID_PIXELS = 256L * 256L;
-        if (m_width <= 0 || m_height <= 0 || static_cast<long>(m_width) * m_height > MAX_SOLID_PIXELS)
-            return;
-        // Antialiasing leaves any edge or shape inside the art in some pixel's value.
-        if (IsVector() && !m_mayBeSolid)
-            return;
-        Image raster = IsVector() ? Rasterise(1.0f) : Image{};
-        const Image& pixels = IsVector() ? raster : m_pixels;
-        if (pixels.Empty())
-            return;
-        const std::uint8_t* first = pixels.rgba.data();
-        for (size_t i = 4; i < pixels.rgba.size(); i += 4)
-            if (std::memcmp(first, pixels.rgba.data() + i, 4) != 0)
+    std::call_once(
+        m_solidChecked,
+        [this]
+        {
+            constexpr long MAX_SOLID_PIXELS = 256L * 256L;
+            if (m_width <= 0 || m_height <= 0 || static_cast<long>(m_width) * m_height > MAX_SOLID_PIXELS)
                 return;
-        m_solid = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
-    });
+            // Antialiasing leaves any edge or shape inside the art in some pixel's value.
+            if (IsVector() && !m_mayBeSolid)
+                return;
+            Image raster = IsVector() ? Rasterise(1.0f) : Image{};
+            const Image& pixels = IsVector() ? raster : m_pixels;
+            if (pixels.Empty())
+                return;
+            const std::uint8_t* first = pixels.rgba.data();
+            for (size_t i = 4; i < pixels.rgba.size(); i += 4)
+                if (std::memcmp(first, pixels.rgba.data() + i, 4) != 0)
+                    return;
+            m_solid = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+        });
     return m_solid;
 }
 

@@ -20,7 +20,7 @@ namespace engine
 
 class Texture : public std::enable_shared_from_this<Texture>
 {
-public:
+  public:
     /// Loads a .png (or other bitmap SDL2_image reads) or an .svg file. Vector art is only sized
     /// here; it is rasterised when first drawn or read. Readable textures allow ReadPixels.
     /// Throws ResourceError when the file is missing or unreadable.
@@ -46,9 +46,9 @@ public:
     /// Unique for the process; GPU caches key on it.
     std::uint64_t Id() const { return m_id; }
 
-    /// A block of pixels at nominal size (vector art is rasterised for the read); (p_x, p_y) is the block's lower-left corner counted
-    /// from the texture's lower-left. Throws std::logic_error when the texture is not readable
-    /// and std::out_of_range when the block leaves the texture.
+    /// A block of pixels at nominal size (vector art is rasterised for the read); (p_x, p_y) is the block's
+    /// lower-left corner counted from the texture's lower-left. Throws std::logic_error when the texture is
+    /// not readable and std::out_of_range when the block leaves the texture.
     Image ReadPixels(int p_x, int p_y, int p_width, int p_height) const;
 
     /// How many rasters of vector art the process has made (to check what a run draws).
@@ -67,15 +67,15 @@ public:
     /// size, bitmaps ignore the scale). Used by Graphics; throws std::runtime_error.
     Image Rasterise(float p_scale) const;
 
-private:
+  private:
     Texture() = default;
 
     std::string m_name;
     int m_width = 0;
     int m_height = 0;
     bool m_readable = false;
-    std::string m_svg;    // vector art: the SVG text
-    Image m_pixels;       // bitmaps only
+    std::string m_svg; // vector art: the SVG text
+    Image m_pixels;    // bitmaps only
     std::uint64_t m_id = 0;
     bool m_mayBeSolid = false; // vector art of one plain shape (bitmaps are looked at whole)
     mutable std::once_flag m_solidChecked;

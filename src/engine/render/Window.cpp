@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <string>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -32,7 +32,8 @@ std::string SoftwareOnlyDisplay(SDL_Window* p_window)
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(p_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+    if (SDL_GetWindowWMInfo(p_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        info.info.x11.display == nullptr)
         return {};
     // SDL has libX11 loaded already; only its extension query is borrowed.
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -43,14 +44,17 @@ std::string SoftwareOnlyDisplay(SDL_Window* p_window)
     std::string why;
     if (query != nullptr)
     {
-        auto offers = [&](const char* p_extension) {
+        auto offers = [&](const char* p_extension)
+        {
             int opcode = 0, event = 0, error = 0;
             return query(info.info.x11.display, p_extension, &opcode, &event, &error) != 0;
         };
         if (!offers("DRI3") && !offers("DRI2") && !offers("NV-GLX"))
-            why = offers("GLX") ? "the X server has no direct rendering (DRI3, DRI2) or vendor GL, so OpenGL would be a "
-                                  "software rasteriser (--renderer accelerated uses it)"
-                                : "the X server has no OpenGL";
+            why =
+                offers("GLX")
+                    ? "the X server has no direct rendering (DRI3, DRI2) or vendor GL, so OpenGL would be a "
+                      "software rasteriser (--renderer accelerated uses it)"
+                    : "the X server has no OpenGL";
     }
     dlclose(x11);
     return why;
@@ -65,13 +69,15 @@ std::string SoftwareOnlyDisplay(SDL_Window* p_window)
 std::string OpenGlRenderer(SDL_Renderer* p_renderer)
 {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(p_renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+    if (SDL_GetRendererInfo(p_renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0)
         return {};
     // The renderer made its context current on this thread.
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int GL_RENDERER_NAME = 0x1F01; // GL_RENDERER
-    const unsigned char* name = getString != nullptr && SDL_GL_GetCurrentContext() != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
+    const unsigned char* name =
+        getString != nullptr && SDL_GL_GetCurrentContext() != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
     return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
@@ -110,7 +116,8 @@ Window::Window(const WindowSettings& p_settings)
     if (p_settings.fullscreen && SDL_GetDisplayBounds(0, &display) == 0)
     {
         // Opened over the whole display (see SetFullscreen); F11 brings the asked-for size back.
-        m_windowed = {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width, height};
+        m_windowed = {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width,
+                      height};
         x = display.x;
         y = display.y;
         width = display.w;
@@ -128,7 +135,8 @@ Window::Window(const WindowSettings& p_settings)
     SDL_SetWindowMinimumSize(m_window, 320, 180);
     if (!p_settings.icon.empty())
         SetIcon(m_window, p_settings.icon);
-    RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software : p_settings.renderer;
+    RendererChoice choice = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? RendererChoice::Software
+                                                                                  : p_settings.renderer;
     std::string why = OpenRenderer(choice);
     if (m_renderer == nullptr)
     {
@@ -142,8 +150,9 @@ Window::Window(const WindowSettings& p_settings)
     m_accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     std::string kind = m_accelerated ? "accelerated" : "software";
-    m_rendererReport = Log::Join(kind, kind == info.name ? std::string() : std::string(" (") + info.name + ")", m_vsync ? ", vsync" : "",
-                                 why.empty() ? "" : ": ", why);
+    m_rendererReport =
+        Log::Join(kind, kind == info.name ? std::string() : std::string(" (") + info.name + ")",
+                  m_vsync ? ", vsync" : "", why.empty() ? "" : ": ", why);
     if (choice == RendererChoice::Accelerated && !m_accelerated)
         Log::Warning("renderer: ", m_rendererReport);
     else
@@ -162,7 +171,8 @@ std::string Window::OpenRenderer(RendererChoice p_choice)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (m_renderer == nullptr)
             why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
-        else if (std::string gl = OpenGlRenderer(m_renderer); p_choice == RendererChoice::Fastest && IsSoftwareRasteriser(gl))
+        else if (std::string gl = OpenGlRenderer(m_renderer);
+                 p_choice == RendererChoice::Fastest && IsSoftwareRasteriser(gl))
         {
             // Drawing through OpenGL on the CPU costs several times SDL's own software renderer.
             SDL_RendererInfo info{};
@@ -176,7 +186,8 @@ std::string Window::OpenRenderer(RendererChoice p_choice)
             why = "OpenGL on " + gl;
     }
     else if (p_choice == RendererChoice::Software)
-        why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set" : "as asked";
+        why = std::getenv("CHALKDASH_SOFTWARE_RENDERER") != nullptr ? "CHALKDASH_SOFTWARE_RENDERER is set"
+                                                                    : "as asked";
     if (m_renderer == nullptr)
     {
         // The window's own pixels, not a texture of another renderer presented for them.
@@ -287,7 +298,9 @@ void Window::QueueTouchEvent(TouchEventKind p_kind, std::int64_t p_finger, Vec2 
     int height = 1;
     GetPixelSize(width, height);
     SDL_Event event{};
-    event.type = p_kind == TouchEventKind::Down ? SDL_FINGERDOWN : p_kind == TouchEventKind::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.type = p_kind == TouchEventKind::Down ? SDL_FINGERDOWN
+                 : p_kind == TouchEventKind::Up ? SDL_FINGERUP
+                                                : SDL_FINGERMOTION;
     event.tfinger.timestamp = SDL_GetTicks();
     event.tfinger.touchId = QUEUED_DEVICE;
     event.tfinger.fingerId = static_cast<SDL_FingerID>(p_finger);

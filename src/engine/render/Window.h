@@ -50,7 +50,7 @@ struct WindowSettings
 
 class Window
 {
-public:
+  public:
     /// Opens the window. Throws std::runtime_error when SDL cannot open a window or renderer.
     explicit Window(const WindowSettings& p_settings);
     ~Window();
@@ -101,7 +101,7 @@ public:
     SDL_Window* Handle() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
 
-private:
+  private:
     std::string OpenRenderer(RendererChoice p_choice);
 
     SDL_Window* m_window = nullptr;

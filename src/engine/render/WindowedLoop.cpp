@@ -19,20 +19,23 @@ WindowedLoop::WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoo
 {
     m_engine.GetSubsystem<RenderSystem>().AttachRenderer(m_window.Renderer());
     auto takeInput = [this] { return !m_settings.takePlatformInput || m_settings.takePlatformInput(); };
-    m_callbacks.onPause = [this, takeInput](bool p_paused) {
+    m_callbacks.onPause = [this, takeInput](bool p_paused)
+    {
         if (AudioSystem* sound = m_engine.FindSubsystem<AudioSystem>())
             sound->SetPaused(p_paused);
         if (takeInput())
             m_engine.SendApplicationPause(p_paused);
     };
-    m_callbacks.onFocus = [this, takeInput](bool p_focused) {
+    m_callbacks.onFocus = [this, takeInput](bool p_focused)
+    {
         if (!takeInput())
             return;
         if (!p_focused)
             m_engine.GetSubsystem<Input>().InjectCancelAll(); // no release will arrive for what is held now
         m_engine.SendApplicationFocus(p_focused);
     };
-    m_callbacks.onEvent = [this, takeInput](const SDL_Event& p_event) {
+    m_callbacks.onEvent = [this, takeInput](const SDL_Event& p_event)
+    {
         if (takeInput())
             m_source.Handle(p_event);
     };
@@ -112,8 +115,8 @@ bool WindowedLoop::RunFrame()
 #else
     constexpr bool SPACED_BY_BROWSER = false;
 #endif
-    if (!SPACED_BY_BROWSER && !(m_window.HasVsync() && m_window.IsAccelerated()) && m_settings.frameRateLimit > 0 &&
-        !m_settings.fixedFrameSeconds)
+    if (!SPACED_BY_BROWSER && !(m_window.HasVsync() && m_window.IsAccelerated()) &&
+        m_settings.frameRateLimit > 0 && !m_settings.fixedFrameSeconds)
     {
         double budget = 1.0 / m_settings.frameRateLimit;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_last) / frequency;
@@ -159,8 +162,9 @@ void RunWindowedFor(Engine& p_engine, Window& p_window, const WindowedLoopSettin
 {
 #if defined(__EMSCRIPTEN__)
     // Never freed: the page's frames run until the page closes.
-    auto* page = new PageLoop{std::move(p_owner), std::make_unique<WindowedLoop>(p_engine, p_window, p_settings),
-                              p_settings.maxFrames};
+    auto* page =
+        new PageLoop{std::move(p_owner), std::make_unique<WindowedLoop>(p_engine, p_window, p_settings),
+                     p_settings.maxFrames};
     emscripten_set_main_loop_arg(RunPageFrame, page, 0, 0);
 #else
     RunWindowed(p_engine, p_window, p_settings);

@@ -67,7 +67,7 @@ struct WindowedLoopSettings
 /// first frame shows that scene.
 class WindowedLoop
 {
-public:
+  public:
     WindowedLoop(Engine& p_engine, Window& p_window, const WindowedLoopSettings& p_settings = {});
     ~WindowedLoop();
     WindowedLoop(const WindowedLoop&) = delete;
@@ -79,7 +79,7 @@ public:
     /// Frames shown so far.
     long Frames() const { return m_frames; }
 
-private:
+  private:
     Engine& m_engine;
     Window& m_window;
     WindowedLoopSettings m_settings;

@@ -86,14 +86,19 @@ namespace
 void CheckLinkTarget(const std::filesystem::path& p_link, const std::filesystem::path& p_target,
                      const std::filesystem::path& p_directory)
 {
-    auto refuse = [&](const std::string& p_why)
-    { Fail("write through the link " + p_link.string() + " to", p_target, EPERM, false, " (" + p_why + ")"); };
-    struct stat folder{};
+    auto refuse = [&](const std::string& p_why) {
+        Fail("write through the link " + p_link.string() + " to", p_target, EPERM, false, " (" + p_why + ")");
+    };
+    struct stat folder
+    {
+    };
     if (::stat(p_directory.c_str(), &folder) != 0)
         Fail("look at the folder", p_directory, errno);
     if (folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         refuse("its folder is not a private folder of this user");
-    struct stat file{};
+    struct stat file
+    {
+    };
     if (::lstat(p_target.c_str(), &file) == 0 && (!S_ISREG(file.st_mode) || file.st_uid != ::geteuid()))
         refuse("it is not a regular file of this user");
 }
@@ -126,7 +131,9 @@ void AtomicFileWriter::Write(const std::filesystem::path& p_path, std::span<cons
     try
     {
         // The new file keeps the permissions of the one it replaces; a new one is private.
-        struct stat old{};
+        struct stat old
+        {
+        };
         if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
             ::fchmod(file.Get(), old.st_mode & 07777);
         else

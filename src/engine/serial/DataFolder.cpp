@@ -28,7 +28,9 @@ FileDescriptor OpenLockFile(const std::filesystem::path& p_dir, bool p_create)
             return fd;
         throw std::system_error(errno, std::generic_category(), "cannot open the lock file " + path.string());
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw std::system_error(EINVAL, std::generic_category(), path.string() + " is not a lock file");
     return fd;
@@ -42,7 +44,8 @@ bool IsTemporaryName(const std::string& p_name)
     for (const char* file : DataFolder::WRITTEN_FILES)
     {
         const std::string prefix = file + mark;
-        if (p_name.size() == prefix.size() + AtomicFileWriter::TEMP_SUFFIX_LENGTH && p_name.starts_with(prefix))
+        if (p_name.size() == prefix.size() + AtomicFileWriter::TEMP_SUFFIX_LENGTH &&
+            p_name.starts_with(prefix))
             return true;
     }
     return false;
@@ -63,7 +66,8 @@ DataFolder DataFolder::Claim(const std::filesystem::path& p_dir)
             continue;
         if (errno == EWOULDBLOCK)
             throw FolderBusyError(BusyMessage(p_dir));
-        throw std::system_error(errno, std::generic_category(), "cannot lock " + (p_dir / LOCK_FILENAME).string());
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot lock " + (p_dir / LOCK_FILENAME).string());
     }
     if (int removed = RemoveStaleTemporaries(p_dir); removed > 0)
         Log::Info("removed ", removed, " temporary files left in ", p_dir.string(), " by an earlier run");
@@ -97,7 +101,9 @@ int DataFolder::RemoveStaleTemporaries(const std::filesystem::path& p_dir)
         std::string name = entry->d_name;
         if (!IsTemporaryName(name))
             continue;
-        struct stat info{};
+        struct stat info
+        {
+        };
         // Only plain files of ours: a link or another user's file is left alone.
         if (::fstatat(dir.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
             info.st_uid != ::geteuid())

@@ -44,7 +44,10 @@ class DataFolder
     const std::filesystem::path& Path() const { return m_dir; }
 
   private:
-    DataFolder(std::filesystem::path p_dir, FileDescriptor p_lock) : m_dir(std::move(p_dir)), m_lock(std::move(p_lock)) {}
+    DataFolder(std::filesystem::path p_dir, FileDescriptor p_lock)
+        : m_dir(std::move(p_dir)), m_lock(std::move(p_lock))
+    {
+    }
     std::filesystem::path m_dir;
     FileDescriptor m_lock;
 };

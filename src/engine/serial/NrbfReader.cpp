@@ -296,29 +296,29 @@ class StreamReader
     // The values of a class record's members, in the order its member information gives.
     void ReadMemberValues(ParsedClass& p_parsed)
     {
-    for (const MemberInfo& member : p_parsed.metadata->members)
-    {
-        std::size_t at = m_in.Offset();
-        switch (member.kind)
+        for (const MemberInfo& member : p_parsed.metadata->members)
         {
-        case MemberKind::Boolean:
-        {
-            std::uint8_t flag = m_in.U8();
-            if (flag > 1)
-                m_in.Fail("Boolean member \"" + member.name + "\" holds " + std::to_string(flag), at);
-            p_parsed.values.emplace_back(flag == 1);
-            break;
+            std::size_t at = m_in.Offset();
+            switch (member.kind)
+            {
+            case MemberKind::Boolean:
+            {
+                std::uint8_t flag = m_in.U8();
+                if (flag > 1)
+                    m_in.Fail("Boolean member \"" + member.name + "\" holds " + std::to_string(flag), at);
+                p_parsed.values.emplace_back(flag == 1);
+                break;
+            }
+            case MemberKind::Int32:
+                p_parsed.values.emplace_back(m_in.I32());
+                break;
+            case MemberKind::Reference:
+                if (static_cast<RecordType>(m_in.U8()) != RecordType::MemberReference)
+                    m_in.Fail("member \"" + member.name + "\" is not a reference", at);
+                p_parsed.values.emplace_back(Reference{m_in.I32(), at});
+                break;
+            }
         }
-        case MemberKind::Int32:
-            p_parsed.values.emplace_back(m_in.I32());
-            break;
-        case MemberKind::Reference:
-            if (static_cast<RecordType>(m_in.U8()) != RecordType::MemberReference)
-                m_in.Fail("member \"" + member.name + "\" is not a reference", at);
-            p_parsed.values.emplace_back(Reference{m_in.I32(), at});
-            break;
-        }
-    }
     }
 
     ParsedArray ReadArray(std::int32_t& p_id)

@@ -66,7 +66,9 @@ FileDescriptor CheckedOpen(int p_dirFd, const char* p_name, int p_flags, mode_t 
             throw FileReadError(EINVAL, p_shownAs, "not a regular file");
         throw FileReadError(error, p_shownAs, Fault("opened", error));
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd.Get(), &info) != 0)
     {
         int error = errno;
@@ -85,8 +87,7 @@ FileDescriptor CheckedOpen(int p_dirFd, const char* p_name, int p_flags, mode_t 
     return fd;
 }
 
-template <typename Buffer>
-Buffer ReadWhole(const std::filesystem::path& p_path, std::size_t p_maxBytes)
+template <typename Buffer> Buffer ReadWhole(const std::filesystem::path& p_path, std::size_t p_maxBytes)
 {
     FileDescriptor fd = RegularFile::OpenForReading(p_path);
     Buffer buffer;
@@ -110,13 +111,15 @@ Buffer ReadWhole(const std::filesystem::path& p_path, std::size_t p_maxBytes)
 
 FileDescriptor RegularFile::OpenForReading(const std::filesystem::path& p_path, Links p_links)
 {
-    return CheckedOpen(AT_FDCWD, p_path.c_str(), O_RDONLY | (p_links == Links::Refuse ? O_NOFOLLOW : 0), 0, p_path);
+    return CheckedOpen(AT_FDCWD, p_path.c_str(), O_RDONLY | (p_links == Links::Refuse ? O_NOFOLLOW : 0), 0,
+                       p_path);
 }
 
 FileDescriptor RegularFile::OpenForReadingAt(int p_dirFd, const std::string& p_name,
                                              const std::filesystem::path& p_shownAs, Links p_links)
 {
-    return CheckedOpen(p_dirFd, p_name.c_str(), O_RDONLY | (p_links == Links::Refuse ? O_NOFOLLOW : 0), 0, p_shownAs);
+    return CheckedOpen(p_dirFd, p_name.c_str(), O_RDONLY | (p_links == Links::Refuse ? O_NOFOLLOW : 0), 0,
+                       p_shownAs);
 }
 
 std::string RegularFile::Read(const std::filesystem::path& p_path, std::size_t p_maxBytes)
@@ -129,7 +132,8 @@ std::vector<std::uint8_t> RegularFile::ReadBytes(const std::filesystem::path& p_
     return ReadWhole<std::vector<std::uint8_t>>(p_path, p_maxBytes);
 }
 
-std::size_t RegularFile::ReadSome(int p_fd, void* p_data, std::size_t p_size, const std::filesystem::path& p_shownAs)
+std::size_t RegularFile::ReadSome(int p_fd, void* p_data, std::size_t p_size,
+                                  const std::filesystem::path& p_shownAs)
 {
     auto* out = static_cast<char*>(p_data);
     std::size_t done = 0;
@@ -181,7 +185,8 @@ int RegularFile::MayWrite(const std::filesystem::path& p_path)
     return ::access(p_path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
-void RegularFile::WriteAll(int p_fd, const void* p_bytes, std::size_t p_size, const std::filesystem::path& p_shownAs)
+void RegularFile::WriteAll(int p_fd, const void* p_bytes, std::size_t p_size,
+                           const std::filesystem::path& p_shownAs)
 {
     const auto* in = static_cast<const char*>(p_bytes);
     std::size_t done = 0;

@@ -65,14 +65,15 @@ class RegularFile
     /// a regular file.
     static FileDescriptor OpenForReading(const std::filesystem::path& p_path, Links p_links = Links::Follow);
     /// The same relative to an open folder.
-    static FileDescriptor OpenForReadingAt(int p_dirFd, const std::string& p_name, const std::filesystem::path& p_shownAs,
-                                           Links p_links);
+    static FileDescriptor OpenForReadingAt(int p_dirFd, const std::string& p_name,
+                                           const std::filesystem::path& p_shownAs, Links p_links);
     /// The whole file, at most p_maxBytes (FileReadError "larger than N bytes" past it).
     static std::string Read(const std::filesystem::path& p_path, std::size_t p_maxBytes);
     static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p_path, std::size_t p_maxBytes);
     /// Reads from an open descriptor until p_size bytes or the end; the bytes read. Throws
     /// FileReadError naming p_shownAs on a read fault.
-    static std::size_t ReadSome(int p_fd, void* p_data, std::size_t p_size, const std::filesystem::path& p_shownAs);
+    static std::size_t ReadSome(int p_fd, void* p_data, std::size_t p_size,
+                                const std::filesystem::path& p_shownAs);
 
     /// Opens p_path for appending, creating it private (0600) when missing; only a regular file,
     /// and never through a symbolic link at the name.
@@ -87,7 +88,8 @@ class RegularFile
     /// 0 when p_path, which exists, may be written by this user, else the errno.
     static int MayWrite(const std::filesystem::path& p_path);
     /// Writes all of p_bytes; throws std::system_error naming p_shownAs.
-    static void WriteAll(int p_fd, const void* p_bytes, std::size_t p_size, const std::filesystem::path& p_shownAs);
+    static void WriteAll(int p_fd, const void* p_bytes, std::size_t p_size,
+                         const std::filesystem::path& p_shownAs);
 };
 
 } // namespace engine

@@ -45,7 +45,8 @@ void XmlDocumentReader::CheckWellFormed() const
         pugi::xml_node element = pending.back();
         pending.pop_back();
         seen.clear();
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
             if (!seen.insert(attribute.name()).second)
                 throw XmlMappingError(m_source + ": not well-formed XML: the attribute \"" +
                                       std::string(attribute.name()) + "\" appears twice on <" +

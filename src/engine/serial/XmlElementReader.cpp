@@ -76,7 +76,8 @@ std::optional<std::vector<XmlElementReader>> XmlElementReader::ListItems(const c
     std::vector<XmlElementReader> items;
     int itemIndex = 0;
     for (pugi::xml_node item = last.child(p_item); item; item = item.next_sibling(p_item))
-        items.emplace_back(item, *m_source, wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
+        items.emplace_back(item, *m_source,
+                           wrapperPath + "/" + p_item + "[" + std::to_string(++itemIndex) + "]");
     return items;
 }
 

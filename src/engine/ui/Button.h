@@ -10,14 +10,14 @@ namespace engine::ui
 
 class Button : public Selectable, public IPointerClickHandler
 {
-public:
+  public:
     /// Listeners belong to whoever added them; remove them before their owner goes away.
     UiEvent<>& OnClick() { return m_onClick; }
 
     /// Runs the click listeners when active and interactable.
     void OnPointerClick(PointerEventData& p_data) override;
 
-private:
+  private:
     UiEvent<> m_onClick;
 };
 

@@ -39,7 +39,7 @@ enum class CanvasRenderMode
 
 class Canvas final : public Component, public ScreenOverlay
 {
-public:
+  public:
     static constexpr Vec2 DEFAULT_REFERENCE_RESOLUTION{1920.0f, 1080.0f};
 
     CanvasRenderMode GetRenderMode() const { return m_renderMode; }
@@ -92,7 +92,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     CanvasRenderMode m_renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     Ref<Camera> m_camera;
     int m_sortingOrder = 0;

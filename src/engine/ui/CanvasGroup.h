@@ -8,7 +8,7 @@ namespace engine::ui
 
 class CanvasGroup final : public Component
 {
-public:
+  public:
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float p_alpha);
     bool IsInteractable() const { return m_interactable; }
@@ -26,7 +26,7 @@ public:
     /// False when an enabled group on or above p_object lets the pointer through.
     static bool AllowsRaycasts(const GameObject& p_object);
 
-private:
+  private:
     float m_alpha = 1.0f;
     bool m_interactable = true;
     bool m_blocksRaycasts = true;

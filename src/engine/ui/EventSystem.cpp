@@ -26,7 +26,8 @@ template <typename T> std::vector<Ref<Component>> HandlersOn(GameObject& p_objec
 /// The nearest object from p_start upwards with a handler of type T, or nullptr.
 template <typename T> GameObject* FindHandler(GameObject* p_start)
 {
-    for (Transform* t = p_start != nullptr ? &p_start->GetTransform() : nullptr; t != nullptr; t = t->Parent())
+    for (Transform* t = p_start != nullptr ? &p_start->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent())
         if (!HandlersOn<T>(t->GetGameObject()).empty())
             return &t->GetGameObject();
     return nullptr;
@@ -116,7 +117,8 @@ void EventSystem::UpdateHover(GameObject* p_target)
         return;
     // Objects that stay hovered (the common ancestors) get neither exit nor enter.
     std::vector<GameObject*> chain;
-    for (Transform* t = p_target != nullptr ? &p_target->GetTransform() : nullptr; t != nullptr; t = t->Parent())
+    for (Transform* t = p_target != nullptr ? &p_target->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent())
         chain.push_back(&t->GetGameObject());
     std::vector<Ref<GameObject>> old = m_hovered;
     m_hovered.clear();
@@ -132,7 +134,8 @@ void EventSystem::UpdateHover(GameObject* p_target)
     m_data.pointerEnter = p_target;
     for (GameObject* object : chain)
     {
-        bool wasHovered = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+        bool wasHovered =
+            std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
         if (!wasHovered)
             Execute<IPointerEnterHandler>(object, [&](IPointerEnterHandler& h) { h.OnPointerEnter(m_data); });
         m_hovered.emplace_back(object);
@@ -184,15 +187,16 @@ void EventSystem::Press(const PointerInput& p_input, GameObject* p_hit)
     m_data.eligibleForClick = true;
     m_data.dragging = false;
     UpdateHover(p_hit);
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(p_hit, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(p_hit, [&](IPointerDownHandler& h)
+                                                              { h.OnPointerDown(m_data); });
     if (press == nullptr)
         press = FindHandler<IPointerClickHandler>(p_hit);
     m_data.pointerPress = press;
     m_data.rawPointerPress = p_hit;
     GameObject* drag = FindHandler<IDragHandler>(p_hit);
     m_data.pointerDrag = drag;
-    Execute<IInitializePotentialDragHandler>(
-        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_data); });
+    Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h)
+                                             { h.OnInitializePotentialDrag(m_data); });
 }
 
 // The pointer stays down: hover, a drag that begins past the threshold, and the drag's moves.

@@ -17,7 +17,7 @@ namespace engine::ui
 
 class EventSystem : public Component
 {
-public:
+  public:
     /// The current dispatcher of p_engine (it may be disabled now), or nullptr when none lives.
     static EventSystem* Current(Engine& p_engine);
 
@@ -49,7 +49,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     // Process's steps for a pointer that went down, stays down, or came up this frame.
     void Press(const PointerInput& p_input, GameObject* p_hit);
     void Hold(const PointerInput& p_input, GameObject* p_hit);

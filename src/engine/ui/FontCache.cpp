@@ -3,7 +3,6 @@
 #include "engine/core/Resources.h"
 
 #include <SDL_ttf.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -34,7 +33,8 @@ TTF_Font* FontCache::Get(const std::filesystem::path& p_path, int p_pixelSize)
     if (file == m_files.end())
     {
         std::ifstream in(p_path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
             throw ResourceError("cannot read font " + key.first);
         if (bytes.empty())

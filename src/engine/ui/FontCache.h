@@ -16,7 +16,7 @@ namespace engine::ui
 
 class FontCache
 {
-public:
+  public:
     FontCache();
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -26,7 +26,7 @@ public:
     /// file cannot be opened.
     TTF_Font* Get(const std::filesystem::path& p_path, int p_pixelSize);
 
-private:
+  private:
     std::map<std::string, std::vector<unsigned char>> m_files; // outlive the fonts made on them
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     bool m_initialised = false;

@@ -8,7 +8,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +15,8 @@
 namespace engine::ui
 {
 
-FrameRateReadout::FrameRateReadout(Engine& p_engine, std::filesystem::path p_font) : m_engine(p_engine), m_font(std::move(p_font))
+FrameRateReadout::FrameRateReadout(Engine& p_engine, std::filesystem::path p_font)
+    : m_engine(p_engine), m_font(std::move(p_font))
 {
     m_engine.GetSubsystem<RenderSystem>().AddOverlay(*this);
 }
@@ -83,8 +83,10 @@ void FrameRateReadout::DrawOverlay(Graphics& p_graphics)
     float margin = static_cast<float>(pixels) * 0.4f;
     float width = static_cast<float>(m_texture->Width()), height = static_cast<float>(m_texture->Height());
     float top = static_cast<float>(p_graphics.Height());
-    p_graphics.FillRect({0.0f, top - height - 2.0f * margin, width + 2.0f * margin, height + 2.0f * margin}, Color{0.0f, 0.0f, 0.0f, 0.6f});
-    p_graphics.DrawTexture(*m_texture, {0.0f, 0.0f, width, height}, {margin, top - height - margin, width, height});
+    p_graphics.FillRect({0.0f, top - height - 2.0f * margin, width + 2.0f * margin, height + 2.0f * margin},
+                        Color{0.0f, 0.0f, 0.0f, 0.6f});
+    p_graphics.DrawTexture(*m_texture, {0.0f, 0.0f, width, height},
+                           {margin, top - height - margin, width, height});
 }
 
 } // namespace engine::ui

@@ -21,7 +21,7 @@ namespace engine::ui
 
 class FrameRateReadout final : public ScreenOverlay
 {
-public:
+  public:
     /// How long the figures shown are gathered over.
     static constexpr double PERIOD_SECONDS = 0.5;
 
@@ -45,7 +45,7 @@ public:
     int OverlaySortOrder() const override { return std::numeric_limits<int>::max(); }
     void DrawOverlay(Graphics& p_graphics) override;
 
-private:
+  private:
     Engine& m_engine;
     std::filesystem::path m_font;
     int m_frames = 0;

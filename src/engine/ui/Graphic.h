@@ -13,7 +13,7 @@ class UiRenderer;
 
 class Graphic : public Component
 {
-public:
+  public:
     Color GetColor() const { return m_color; }
     void SetColor(Color p_color) { m_color = p_color; }
     /// Whether the pointer can hit this graphic (and so reach the handlers above it).
@@ -34,7 +34,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     Color m_color = Color::White();
     Color m_tint = Color::White();
     bool m_raycastTarget = true;

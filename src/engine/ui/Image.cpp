@@ -20,8 +20,8 @@ void Image::SetNativeSize()
 Rect Image::AspectRect() const
 {
     Rect rect = GetRectTransform().GetRect();
-    if (!m_preserveAspect || !m_sprite || m_sprite->GetRect().width <= 0.0f || m_sprite->GetRect().height <= 0.0f ||
-        rect.width <= 0.0f || rect.height <= 0.0f)
+    if (!m_preserveAspect || !m_sprite || m_sprite->GetRect().width <= 0.0f ||
+        m_sprite->GetRect().height <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f)
         return rect;
     float spriteRatio = m_sprite->GetRect().width / m_sprite->GetRect().height;
     float rectRatio = rect.width / rect.height;
@@ -62,7 +62,8 @@ void Image::Draw(UiRenderer& p_renderer)
     Rect source = m_sprite->GetRect();
     float textureWidth = static_cast<float>(std::max(1, texture.Width()));
     float textureHeight = static_cast<float>(std::max(1, texture.Height()));
-    Rect uv{source.x / textureWidth, source.y / textureHeight, source.width / textureWidth, source.height / textureHeight};
+    Rect uv{source.x / textureWidth, source.y / textureHeight, source.width / textureWidth,
+            source.height / textureHeight};
     if (m_type == ImageType::Filled)
     {
         float cut = uv.width * m_fillAmount;

@@ -22,7 +22,7 @@ enum class FillOrigin
 
 class Image : public Graphic
 {
-public:
+  public:
     Image() = default;
     explicit Image(SpritePtr p_sprite) : m_sprite(std::move(p_sprite)) {}
 
@@ -46,7 +46,7 @@ public:
     Rect DrawnRect() const;
     void Draw(UiRenderer& p_renderer) override;
 
-private:
+  private:
     Rect AspectRect() const;
 
     SpritePtr m_sprite;

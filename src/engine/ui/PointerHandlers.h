@@ -10,70 +10,70 @@ namespace engine::ui
 
 class IPointerEnterHandler
 {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& p_data) = 0;
 };
 
 class IPointerExitHandler
 {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& p_data) = 0;
 };
 
 class IPointerDownHandler
 {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& p_data) = 0;
 };
 
 class IPointerUpHandler
 {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& p_data) = 0;
 };
 
 class IPointerClickHandler
 {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& p_data) = 0;
 };
 
 class IInitializePotentialDragHandler
 {
-public:
+  public:
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& p_data) = 0;
 };
 
 class IBeginDragHandler
 {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& p_data) = 0;
 };
 
 class IDragHandler
 {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& p_data) = 0;
 };
 
 class IEndDragHandler
 {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& p_data) = 0;
 };
 
 class IScrollHandler
 {
-public:
+  public:
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& p_data) = 0;
 };

@@ -93,7 +93,8 @@ Rect RectTransform::PlacedIn(Rect p_parent) const
                  (m_anchorMax.y - m_anchorMin.y) * p_parent.height + m_sizeDelta.y};
     Vec2 minPoint{p_parent.x + m_anchorMin.x * p_parent.width, p_parent.y + m_anchorMin.y * p_parent.height};
     Vec2 maxPoint{p_parent.x + m_anchorMax.x * p_parent.width, p_parent.y + m_anchorMax.y * p_parent.height};
-    Vec2 reference{minPoint.x + (maxPoint.x - minPoint.x) * m_pivot.x, minPoint.y + (maxPoint.y - minPoint.y) * m_pivot.y};
+    Vec2 reference{minPoint.x + (maxPoint.x - minPoint.x) * m_pivot.x,
+                   minPoint.y + (maxPoint.y - minPoint.y) * m_pivot.y};
     Vec2 origin = reference + m_anchoredPosition;
     return {origin.x - m_pivot.x * size.x, origin.y - m_pivot.y * size.y, size.x, size.y};
 }

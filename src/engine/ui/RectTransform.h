@@ -17,7 +17,7 @@ enum class RectAxis
 
 class RectTransform final : public Component
 {
-public:
+  public:
     Vec2 AnchorMin() const { return m_anchorMin; }
     Vec2 AnchorMax() const { return m_anchorMax; }
     Vec2 Pivot() const { return m_pivot; }
@@ -50,7 +50,7 @@ public:
 
     void Awake() override { ApplyLayout(); }
 
-private:
+  private:
     /// The rect in its own space, in a parent's rect of p_parent.
     Rect RectWithin(Rect p_parent) const;
     /// The rect placed in a parent's rect of p_parent.

@@ -53,20 +53,24 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* p_scrollbar)
 {
     m_horizontalScrollbar = p_scrollbar;
     if (p_scrollbar != nullptr)
-        p_scrollbar->OnValueChanged().AddListener([self = Ref<ScrollRect>(this)](float p_value) {
-            if (ScrollRect* scroll = self.Get(); scroll != nullptr && !scroll->m_updatingScrollbars)
-                scroll->SetHorizontalNormalizedPosition(p_value);
-        });
+        p_scrollbar->OnValueChanged().AddListener(
+            [self = Ref<ScrollRect>(this)](float p_value)
+            {
+                if (ScrollRect* scroll = self.Get(); scroll != nullptr && !scroll->m_updatingScrollbars)
+                    scroll->SetHorizontalNormalizedPosition(p_value);
+            });
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* p_scrollbar)
 {
     m_verticalScrollbar = p_scrollbar;
     if (p_scrollbar != nullptr)
-        p_scrollbar->OnValueChanged().AddListener([self = Ref<ScrollRect>(this)](float p_value) {
-            if (ScrollRect* scroll = self.Get(); scroll != nullptr && !scroll->m_updatingScrollbars)
-                scroll->SetVerticalNormalizedPosition(p_value);
-        });
+        p_scrollbar->OnValueChanged().AddListener(
+            [self = Ref<ScrollRect>(this)](float p_value)
+            {
+                if (ScrollRect* scroll = self.Get(); scroll != nullptr && !scroll->m_updatingScrollbars)
+                    scroll->SetVerticalNormalizedPosition(p_value);
+            });
 }
 
 void ScrollRect::UpdateBounds()
@@ -242,8 +246,8 @@ void ScrollRect::LateUpdate()
             {
                 float speed = Axis(m_velocity, axis);
                 float smoothTime = m_scrolling ? m_elasticity * 3.0f : m_elasticity;
-                Axis(position, axis) = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis),
-                                                  speed, smoothTime, dt);
+                Axis(position, axis) = SmoothDamp(
+                    Axis(position, axis), Axis(position, axis) + Axis(offset, axis), speed, smoothTime, dt);
                 if (std::fabs(speed) < 1.0f)
                     speed = 0.0f;
                 Axis(m_velocity, axis) = speed;
@@ -348,12 +352,16 @@ void ScrollRect::UpdateScrollbars(Vec2 p_offset)
     Vec2 contentSize = m_contentBounds.Size(), viewSize = m_viewBounds.Size();
     if (Scrollbar* bar = m_horizontalScrollbar.Get())
     {
-        bar->SetSize(contentSize.x > 0.0f ? math::Clamp01((viewSize.x - std::fabs(p_offset.x)) / contentSize.x) : 1.0f);
+        bar->SetSize(contentSize.x > 0.0f
+                         ? math::Clamp01((viewSize.x - std::fabs(p_offset.x)) / contentSize.x)
+                         : 1.0f);
         bar->SetValue(normalized.x, false);
     }
     if (Scrollbar* bar = m_verticalScrollbar.Get())
     {
-        bar->SetSize(contentSize.y > 0.0f ? math::Clamp01((viewSize.y - std::fabs(p_offset.y)) / contentSize.y) : 1.0f);
+        bar->SetSize(contentSize.y > 0.0f
+                         ? math::Clamp01((viewSize.y - std::fabs(p_offset.y)) / contentSize.y)
+                         : 1.0f);
         bar->SetValue(normalized.y, false);
     }
     m_updatingScrollbars = false;

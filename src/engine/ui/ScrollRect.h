@@ -27,7 +27,7 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler
 {
-public:
+  public:
     /// Not owned. The viewport defaults to this object's rect; the content is its child.
     void SetContent(RectTransform* p_content) { m_content = p_content; }
     RectTransform* GetContent() const { return m_content.Get(); }
@@ -70,7 +70,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Box
     {
         Vec2 min;

@@ -12,9 +12,12 @@ namespace engine::ui
 
 class RectTransform;
 
-class Scrollbar : public Selectable, public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler
+class Scrollbar : public Selectable,
+                  public IInitializePotentialDragHandler,
+                  public IBeginDragHandler,
+                  public IDragHandler
 {
-public:
+  public:
     float GetValue() const { return m_value; }
     /// Clamped to 0..1; listeners run on a change when p_notify is set.
     void SetValue(float p_value, bool p_notify = true);
@@ -32,7 +35,7 @@ public:
     void OnDrag(PointerEventData& p_data) override;
     void Start() override { UpdateVisuals(); }
 
-private:
+  private:
     RectTransform* Track() const;
     /// The pointer's position along the track, 0..1 of its length.
     float AlongTrack(Vec2 p_screen) const;

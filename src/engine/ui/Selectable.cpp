@@ -21,7 +21,8 @@ void Selectable::SetInteractable(bool p_interactable)
 void Selectable::SetTransition(SelectableTransition p_transition)
 {
     m_transition = p_transition;
-    if (Graphic* graphic = GetTargetGraphic(); graphic != nullptr && p_transition == SelectableTransition::None)
+    if (Graphic* graphic = GetTargetGraphic();
+        graphic != nullptr && p_transition == SelectableTransition::None)
         graphic->SetTint(Color::White());
     UpdateVisual();
 }
@@ -68,7 +69,8 @@ void Selectable::OnDisable()
 {
     m_pointerDown = false;
     m_pointerInside = false;
-    if (Graphic* graphic = GetTargetGraphic(); graphic != nullptr && m_transition == SelectableTransition::ColorTint)
+    if (Graphic* graphic = GetTargetGraphic();
+        graphic != nullptr && m_transition == SelectableTransition::ColorTint)
         graphic->SetTint(m_colors.normal);
 }
 

@@ -31,7 +31,7 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler
 {
-public:
+  public:
     /// Own flag and every canvas group above; a non-interactable control ignores the pointer.
     bool IsInteractable() const;
     void SetInteractable(bool p_interactable);
@@ -57,10 +57,10 @@ public:
     void OnEnable() override { UpdateVisual(); }
     void OnDisable() override;
 
-protected:
+  protected:
     void UpdateVisual();
 
-private:
+  private:
     bool m_interactable = true;
     bool m_pointerInside = false;
     bool m_pointerDown = false;

@@ -14,7 +14,7 @@ class RectTransform;
 
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler
 {
-public:
+  public:
     float GetMinValue() const { return m_min; }
     float GetMaxValue() const { return m_max; }
     void SetRange(float p_min, float p_max);
@@ -39,7 +39,7 @@ public:
     void OnDrag(PointerEventData& p_data) override;
     void Start() override { UpdateVisuals(); }
 
-private:
+  private:
     void UpdateDrag(const PointerEventData& p_data);
     void UpdateVisuals();
     float Clamp(float p_value) const;

@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -23,9 +22,12 @@ int WrapAlign(HorizontalAlignment p_alignment)
 {
     switch (p_alignment)
     {
-    case HorizontalAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case HorizontalAlignment::Center: return TTF_WRAPPED_ALIGN_CENTER;
-    case HorizontalAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case HorizontalAlignment::Left:
+        return TTF_WRAPPED_ALIGN_LEFT;
+    case HorizontalAlignment::Center:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case HorizontalAlignment::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -70,7 +72,8 @@ bool Text::Prepare(float p_scale)
         return false;
     }
     int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize * p_scale)));
-    int wrapPixels = m_wrap ? std::max(1, static_cast<int>(std::floor(GetRectTransform().GetRect().width * p_scale))) : 0;
+    int wrapPixels =
+        m_wrap ? std::max(1, static_cast<int>(std::floor(GetRectTransform().GetRect().width * p_scale))) : 0;
     std::string font = m_font.string();
     if (m_cache.valid && m_cache.text == m_text && m_cache.font == font && m_cache.pixelSize == pixelSize &&
         m_cache.wrapPixels == wrapPixels && m_cache.alignment == m_horizontal)
@@ -79,8 +82,8 @@ bool Text::Prepare(float p_scale)
     m_cache = Cache{m_text, font, pixelSize, wrapPixels, m_horizontal, nullptr, {}, true};
     TTF_Font* handle = GetEngine().GetSubsystem<UiSystem>().Fonts().Get(m_font, pixelSize);
     TTF_SetFontWrappedAlign(handle, WrapAlign(m_horizontal));
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(handle, m_text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPixels));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        handle, m_text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPixels));
     if (surface == nullptr)
     {
         Log::WarningOnce("text-render:" + GetGameObject().GetName(), "text on \"", GetGameObject().GetName(),
@@ -126,8 +129,8 @@ void Text::Draw(UiRenderer& p_renderer)
         y = rect.y + (rect.height - size.y) * 0.5f;
     else if (m_vertical == VerticalAlignment::Bottom)
         y = rect.y;
-    p_renderer.DrawRect(GetRectTransform(), {x, y, size.x, size.y}, m_cache.texture.get(), {0.0f, 0.0f, 1.0f, 1.0f},
-                        GetColor() * GetTint());
+    p_renderer.DrawRect(GetRectTransform(), {x, y, size.x, size.y}, m_cache.texture.get(),
+                        {0.0f, 0.0f, 1.0f, 1.0f}, GetColor() * GetTint());
 }
 
 } // namespace engine::ui

@@ -33,7 +33,7 @@ enum class VerticalAlignment
 
 class Text : public Graphic
 {
-public:
+  public:
     const std::string& GetText() const { return m_text; }
     void SetText(std::string p_utf8) { m_text = std::move(p_utf8); }
     const std::filesystem::path& GetFont() const { return m_font; }
@@ -53,7 +53,7 @@ public:
     Vec2 PreferredSize();
     void Draw(UiRenderer& p_renderer) override;
 
-private:
+  private:
     struct Cache
     {
         std::string text;

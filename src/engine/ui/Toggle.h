@@ -9,7 +9,7 @@ namespace engine::ui
 
 class Toggle : public Selectable, public IPointerClickHandler
 {
-public:
+  public:
     bool IsOn() const { return m_isOn; }
     /// Listeners run only when the value changes and p_notify is set.
     void SetIsOn(bool p_on, bool p_notify = true);
@@ -20,7 +20,7 @@ public:
     void OnPointerClick(PointerEventData& p_data) override;
     void Start() override { ShowGraphic(); }
 
-private:
+  private:
     void ShowGraphic();
 
     bool m_isOn = false;

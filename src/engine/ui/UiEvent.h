@@ -10,7 +10,7 @@ namespace engine::ui
 
 template <typename... Args> class UiEvent
 {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     /// Returns an id for RemoveListener.
@@ -34,7 +34,7 @@ public:
             entry.call(p_args...);
     }
 
-private:
+  private:
     struct Entry
     {
         int id;

@@ -15,7 +15,8 @@ float UiRenderer::Scale() const
     return m_canvas.ScaleFactor();
 }
 
-void UiRenderer::DrawRect(const RectTransform& p_rect, Rect p_local, const Texture* p_texture, Rect p_uv, Color p_color)
+void UiRenderer::DrawRect(const RectTransform& p_rect, Rect p_local, const Texture* p_texture, Rect p_uv,
+                          Color p_color)
 {
     if (p_local.width <= 0.0f || p_local.height <= 0.0f)
         return;
@@ -28,7 +29,8 @@ void UiRenderer::DrawRect(const RectTransform& p_rect, Rect p_local, const Textu
                            {p_local.x, p_local.YMax()},
                            {p_local.XMax(), p_local.YMax()},
                            {p_local.XMax(), p_local.y}};
-    const Vec2 uv[4] = {{p_uv.x, p_uv.y}, {p_uv.x, p_uv.YMax()}, {p_uv.XMax(), p_uv.YMax()}, {p_uv.XMax(), p_uv.y}};
+    const Vec2 uv[4] = {
+        {p_uv.x, p_uv.y}, {p_uv.x, p_uv.YMax()}, {p_uv.XMax(), p_uv.YMax()}, {p_uv.XMax(), p_uv.y}};
     std::vector<Vertex> vertices(4);
     for (int i = 0; i < 4; ++i)
     {
@@ -38,23 +40,26 @@ void UiRenderer::DrawRect(const RectTransform& p_rect, Rect p_local, const Textu
     }
     // Upright and unmirrored (nearly every panel, button and text), it is one rectangle: drawn as
     // such, it is a plain copy rather than two textured triangles, far cheaper in software.
-    const Vec2 lowerLeft = vertices[0].position, upperLeft = vertices[1].position, upperRight = vertices[2].position,
-               lowerRight = vertices[3].position;
+    const Vec2 lowerLeft = vertices[0].position, upperLeft = vertices[1].position,
+               upperRight = vertices[2].position, lowerRight = vertices[3].position;
     constexpr float EPSILON = 1e-3f;
     if (std::fabs(lowerLeft.x - upperLeft.x) < EPSILON && std::fabs(lowerRight.x - upperRight.x) < EPSILON &&
         std::fabs(lowerLeft.y - lowerRight.y) < EPSILON && std::fabs(upperLeft.y - upperRight.y) < EPSILON &&
-        lowerRight.x > lowerLeft.x && upperLeft.y > lowerLeft.y && (p_texture == nullptr || (p_uv.width > 0.0f && p_uv.height > 0.0f)))
+        lowerRight.x > lowerLeft.x && upperLeft.y > lowerLeft.y &&
+        (p_texture == nullptr || (p_uv.width > 0.0f && p_uv.height > 0.0f)))
     {
         Rect dest{lowerLeft.x, lowerLeft.y, lowerRight.x - lowerLeft.x, upperLeft.y - lowerLeft.y};
         if (p_texture == nullptr)
             m_graphics.FillRect(dest, color);
         else
         {
-            float width = static_cast<float>(p_texture->Width()), height = static_cast<float>(p_texture->Height());
+            float width = static_cast<float>(p_texture->Width()),
+                  height = static_cast<float>(p_texture->Height());
             DrawOptions options;
             options.color = color;
-            m_graphics.DrawTexture(*p_texture, {p_uv.x * width, p_uv.y * height, p_uv.width * width, p_uv.height * height}, dest,
-                                   options);
+            m_graphics.DrawTexture(
+                *p_texture, {p_uv.x * width, p_uv.y * height, p_uv.width * width, p_uv.height * height}, dest,
+                options);
         }
         return;
     }

@@ -21,7 +21,7 @@ class RectTransform;
 
 class UiRenderer
 {
-public:
+  public:
     UiRenderer(Graphics& p_graphics, const Canvas& p_canvas) : m_graphics(p_graphics), m_canvas(p_canvas) {}
 
     const Canvas& GetCanvas() const { return m_canvas; }
@@ -35,12 +35,13 @@ public:
     /// A rectangle in p_rect's local space drawn with the part p_uv of p_texture (fractions,
     /// origin at the texture's lower-left), or in plain colour without a texture. The
     /// object's rotation and scale apply. p_color is multiplied by Alpha().
-    void DrawRect(const RectTransform& p_rect, Rect p_local, const Texture* p_texture, Rect p_uv, Color p_color);
+    void DrawRect(const RectTransform& p_rect, Rect p_local, const Texture* p_texture, Rect p_uv,
+                  Color p_color);
 
     /// Restricts drawing to a box in target pixels (nullopt: none).
     void SetClip(std::optional<Rect> p_clip);
 
-private:
+  private:
     Graphics& m_graphics;
     const Canvas& m_canvas;
     float m_alpha = 1.0f;

@@ -73,10 +73,12 @@ std::vector<Canvas*> UiSystem::RootCanvases() const
 {
     std::vector<Canvas*> roots;
     for (const auto& ref : m_canvases)
-        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+        if (Canvas* canvas = ref.Get();
+            canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             roots.push_back(canvas);
     std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+                     [](const Canvas* a, const Canvas* b)
+                     { return a->GetSortingOrder() < b->GetSortingOrder(); });
     return roots;
 }
 
@@ -98,7 +100,8 @@ Rect UiSystem::PixelRectFor(const Canvas& p_canvas) const
                 // The camera measures the render target; follow an explicit screen size instead.
                 Vec2 target = m_engine.GetSubsystem<RenderSystem>().ScreenSize();
                 pixels = {pixels.x / target.x * m_screenSize->x, pixels.y / target.y * m_screenSize->y,
-                          pixels.width / target.x * m_screenSize->x, pixels.height / target.y * m_screenSize->y};
+                          pixels.width / target.x * m_screenSize->x,
+                          pixels.height / target.y * m_screenSize->y};
             }
             return pixels;
         }
@@ -125,13 +128,15 @@ void UiSystem::AddEventSystem(EventSystem& p_system)
 
 void UiSystem::PromoteEventSystem(EventSystem& p_system)
 {
-    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
+    std::erase_if(m_eventSystems,
+                  [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
     m_eventSystems.emplace_back(&p_system);
 }
 
 void UiSystem::RemoveEventSystem(EventSystem& p_system)
 {
-    std::erase_if(m_eventSystems, [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
+    std::erase_if(m_eventSystems,
+                  [&](const Ref<EventSystem>& ref) { return ref.Get() == &p_system || !ref; });
 }
 
 bool UiSystem::IsPointerOverUi() const
@@ -146,8 +151,8 @@ void UiSystem::UpdateLayout()
         canvas->UpdateLayout(PixelRectFor(*canvas));
 }
 
-void UiSystem::Collect(GameObject& p_object, const Canvas& p_canvas, std::vector<Item>& p_items, bool p_clipped,
-                       Rect p_clip) const
+void UiSystem::Collect(GameObject& p_object, const Canvas& p_canvas, std::vector<Item>& p_items,
+                       bool p_clipped, Rect p_clip) const
 {
     if (!p_object.ActiveInHierarchy())
         return;

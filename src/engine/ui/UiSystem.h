@@ -26,7 +26,7 @@ class Graphic;
 
 class UiSystem final : public Subsystem
 {
-public:
+  public:
     explicit UiSystem(Engine& p_engine);
     ~UiSystem() override;
 
@@ -68,17 +68,18 @@ public:
 
     void PollInput() override;
 
-private:
+  private:
     struct Item
     {
         Graphic* graphic;
         bool clipped;
         Rect clip; // screen pixels
     };
-    void Collect(GameObject& p_object, const Canvas& p_canvas, std::vector<Item>& p_items, bool p_clipped, Rect p_clip) const;
+    void Collect(GameObject& p_object, const Canvas& p_canvas, std::vector<Item>& p_items, bool p_clipped,
+                 Rect p_clip) const;
     Rect PixelRectFor(const Canvas& p_canvas) const;
 
-    std::vector<Ref<Canvas>> m_canvases; // enable order
+    std::vector<Ref<Canvas>> m_canvases;          // enable order
     std::vector<Ref<EventSystem>> m_eventSystems; // least recently enabled first
     Ref<EventSystem> m_lastProcessed;
     bool m_hasProcessed = false;

@@ -1,20 +1,19 @@
 #include "game/autoplay/AutoPlayer.h"
 
-#include "game/autoplay/AutoPlayerTuning.h"
-
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "game/autoplay/AutoPlayerTuning.h"
+#include "game/context/Run.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/WorldCanvas.h"
-#include "game/level/Level.h"
-#include "game/level/Pod.h"
-#include "game/context/Run.h"
 #include "game/level/Distraction.h"
 #include "game/level/Floor.h"
 #include "game/level/IdolBomb.h"
+#include "game/level/Level.h"
 #include "game/level/PlatformRow.h"
+#include "game/level/Pod.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 
@@ -31,8 +30,7 @@ namespace
 {
 // Calls p_visit(point, life) for every drawn point in the band a path at p_height can stand on,
 // newest first. A point goes when any newer one expires: its life is the least of those after it.
-template <typename Visit>
-void ForEachPathPoint(engine::Engine& p_engine, float p_height, Visit&& p_visit)
+template <typename Visit> void ForEachPathPoint(engine::Engine& p_engine, float p_height, Visit&& p_visit)
 {
     for (WorldCanvas* canvas : p_engine.FindObjectsOfType<WorldCanvas>())
         for (Line* line : canvas->Lines())
@@ -55,8 +53,8 @@ std::vector<TouchAction> AutoPlayer::Release(const engine::Camera* p_camera)
     return m_down ? Lift(p_camera) : std::vector<TouchAction>{};
 }
 
-std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
-                                          double p_frame)
+std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine::Camera& p_camera,
+                                          double p_now, double p_frame)
 {
     if (!m_runStart)
         m_runStart = p_now;
@@ -70,7 +68,8 @@ std::vector<TouchAction> AutoPlayer::Play(engine::Engine& p_engine, const engine
 }
 
 // The finger down: it moves on along the path, and lifts at the stroke's end or the screen's.
-std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_camera, double p_frame, float p_reach)
+std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_camera, double p_frame,
+                                                    float p_reach)
 {
     float screenWidth = p_camera.PixelRect().width;
     float end = std::min(std::max(p_reach, m_reach), m_strokeStart + LONGEST_STROKE);
@@ -79,7 +78,8 @@ std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_came
     // A finger moves on between frames: a long frame carries several of its moves, each no
     // longer than a steady frame's, as the platform sends them.
     int moves = MovesInFrame(p_frame);
-    float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth / REFERENCE_WIDTH;
+    float pixels = m_settings.fingerPixelsPerSecond * static_cast<float>(p_frame / moves) * screenWidth /
+                   REFERENCE_WIDTH;
     float step = pixels / std::max(p_camera.PixelsPerUnit(), 1e-3f);
     std::vector<TouchAction> actions;
     for (int move = 0; move < moves && m_finger.x < end; ++move)
@@ -89,7 +89,8 @@ std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_came
         engine::Vec2 next{x, StrokeHeight(x)};
         // The stroke climbs and falls from where the finger is: a place that comes on screen
         // mid-stroke bends it, never into a wall.
-        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x), m_finger.y + SLOPE_LATE * (x - m_finger.x));
+        next.y = std::clamp(next.y, m_finger.y - SLOPE_DOWN * (x - m_finger.x),
+                            m_finger.y + SLOPE_LATE * (x - m_finger.x));
         engine::Vec2 screen = p_camera.WorldToScreenPoint({next.x, next.y, 0.0f}).XY();
         if (!p_camera.PixelRect().Contains(screen))
         {
@@ -107,8 +108,8 @@ std::vector<TouchAction> AutoPlayer::ContinueStroke(const engine::Camera& p_came
 }
 
 // The finger up: where the crowd next needs a line, and the touch that starts it there.
-std::vector<TouchAction> AutoPlayer::StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
-                                                 float p_reach, float p_seenRight)
+std::vector<TouchAction> AutoPlayer::StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera,
+                                                 double p_now, float p_reach, float p_seenRight)
 {
     float reach = p_reach;
     if (m_liftedAt >= 0.0 && p_now - m_liftedAt < m_settings.liftSeconds)
@@ -159,7 +160,8 @@ std::vector<TouchAction> AutoPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
+void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera,
+                      double p_now)
 {
     m_view = p_camera.WorldViewRect();
     if (Level* level = p_run.GetLevel())
@@ -172,7 +174,8 @@ void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::
 
     for (auto& [key, seen] : m_seen)
         seen.present = false;
-    auto note = [&](Kind p_kind, engine::Vec2 p_position, bool p_active) -> Seen* {
+    auto note = [&](Kind p_kind, engine::Vec2 p_position, bool p_active) -> Seen*
+    {
         auto key = std::make_tuple(static_cast<int>(p_kind), Key(p_position.x), Key(p_position.y));
         auto it = m_seen.find(key);
         if (it == m_seen.end())
@@ -213,7 +216,8 @@ void AutoPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::
 
     m_runners.clear();
     float front = -std::numeric_limits<float>::infinity();
-    auto add = [&](Stickman* p_runner, bool p_lead) {
+    auto add = [&](Stickman* p_runner, bool p_lead)
+    {
         if (p_runner == nullptr || p_runner->GetState() == Stickman::State::Stopped)
             return;
         Runner runner{p_runner->GetTransform().Position().XY(), {}, p_lead};
@@ -253,7 +257,8 @@ float AutoPlayer::KnownRight(double p_now) const
             {
                 const Sample& before = m_samples[i - 1];
                 double along = (seen - before.time) / (sample.time - before.time);
-                right = std::max(right, before.viewRight + static_cast<float>(along) * (sample.viewRight - before.viewRight));
+                right = std::max(right, before.viewRight + static_cast<float>(along) *
+                                                               (sample.viewRight - before.viewRight));
             }
             break;
         }
@@ -264,10 +269,12 @@ float AutoPlayer::KnownRight(double p_now) const
 
 bool AutoPlayer::OnSolid(float p_x, float p_height) const
 {
-    return std::any_of(m_features.begin(), m_features.end(), [&](const Feature& p_feature) {
-        return p_feature.solid && p_x >= p_feature.left + 0.2f && p_x <= p_feature.right - 0.2f &&
-               std::abs(p_height - p_feature.top) < 0.05f;
-    });
+    return std::any_of(m_features.begin(), m_features.end(),
+                       [&](const Feature& p_feature)
+                       {
+                           return p_feature.solid && p_x >= p_feature.left + 0.2f &&
+                                  p_x <= p_feature.right - 0.2f && std::abs(p_height - p_feature.top) < 0.05f;
+                       });
 }
 
 std::vector<AutoPlayer::LinePoint> AutoPlayer::DrawnPoints(engine::Engine& p_engine)
@@ -285,7 +292,8 @@ std::vector<AutoPlayer::LinePoint> AutoPlayer::DrawnPoints(engine::Engine& p_eng
                 points.push_back({positions[i].x, positions[i].y, life});
             }
         }
-    std::sort(points.begin(), points.end(), [](const LinePoint& p_a, const LinePoint& p_b) { return p_a.x < p_b.x; });
+    std::sort(points.begin(), points.end(),
+              [](const LinePoint& p_a, const LinePoint& p_b) { return p_a.x < p_b.x; });
     return points;
 }
 
@@ -309,13 +317,15 @@ std::optional<engine::Vec2> AutoPlayer::LineEnd(engine::Engine& p_engine, float 
 {
     std::optional<engine::Vec2> best;
     float bestX = p_x - 1.5f;
-    ForEachPathPoint(p_engine, PathHeight(p_x), [&](const auto& p_point, float p_life) {
-        if (p_life > 0.1f && p_point.x >= bestX && p_point.x <= p_x + 0.3f)
-        {
-            bestX = p_point.x;
-            best = engine::Vec2{p_point.x, p_point.y};
-        }
-    });
+    ForEachPathPoint(p_engine, PathHeight(p_x),
+                     [&](const auto& p_point, float p_life)
+                     {
+                         if (p_life > 0.1f && p_point.x >= bestX && p_point.x <= p_x + 0.3f)
+                         {
+                             bestX = p_point.x;
+                             best = engine::Vec2{p_point.x, p_point.y};
+                         }
+                     });
     return best;
 }
 
@@ -333,7 +343,8 @@ std::optional<AutoPlayer::Need> AutoPlayer::FindNeed(engine::Engine& p_engine) c
         if (runner.position.y - FEET_BELOW < PathHeight(runner.position.x) - LOST_BELOW)
             continue;
         // The floor carries the lead: it needs a line only on its way up or near a place.
-        if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f && !PlaceAhead(runner.position.x))
+        if (runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f &&
+            !PlaceAhead(runner.position.x))
             continue;
         float speed = std::max(runner.velocity.x, SLOWEST);
         float calm = runner.lead && runner.position.y - FEET_BELOW < m_floorTop + 0.04f ? LEAD_CALM : 0.0f;
@@ -388,9 +399,11 @@ AutoPlayer::Stats AutoPlayer::GetStats() const
         // A block is a place only when runners must climb it: it lies low on their way.
         if (seen.kind == Kind::Block && seen.position.y - HALF_CELL >= m_floorTop + HEADROOM)
             continue;
-        auto reached = std::find_if(m_samples.begin(), m_samples.end(), [&](const Sample& p_sample) {
-            return p_sample.time >= *m_runStart && p_sample.frontX >= seen.position.x - HALF_CELL;
-        });
+        auto reached = std::find_if(m_samples.begin(), m_samples.end(),
+                                    [&](const Sample& p_sample) {
+                                        return p_sample.time >= *m_runStart &&
+                                               p_sample.frontX >= seen.position.x - HALF_CELL;
+                                    });
         if (reached == m_samples.end())
             continue;
         if (reached->time - seen.firstSeen < stats.shortestWarningSeconds)

@@ -20,7 +20,7 @@ class Run;
 
 class AutoPlayer : public TouchPlayer
 {
-public:
+  public:
     struct Settings
     {
         /// Seconds between a place appearing on screen and the first stroke that uses it.
@@ -56,7 +56,7 @@ public:
     /// Finishes the figures of the run (places are judged by when the runners reached them).
     Stats GetStats() const;
 
-private:
+  private:
     enum class Kind
     {
         Pod,
@@ -73,7 +73,7 @@ private:
         bool active = true; // a pod that has not released its runner, a bomb not set off
         bool present = true;
         bool poppedFromAfar = false; // a pod a bomb set off
-        engine::Vec2 size; // of a post
+        engine::Vec2 size;           // of a post
     };
     /// A stretch of the path that must be at a height: a row of blocks to run on, or a pod.
     struct Feature
@@ -118,7 +118,8 @@ private:
         float frontX = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) override;
+    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera,
+              double p_now) override;
     std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;
@@ -160,8 +161,8 @@ private:
     std::vector<TouchAction> Lift(const engine::Camera* p_camera);
     // Play's two halves: the finger moving on along a stroke, and a stroke begun where it is needed.
     std::vector<TouchAction> ContinueStroke(const engine::Camera& p_camera, double p_frame, float p_reach);
-    std::vector<TouchAction> StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
-                                         float p_reach, float p_seenRight);
+    std::vector<TouchAction> StartStroke(engine::Engine& p_engine, const engine::Camera& p_camera,
+                                         double p_now, float p_reach, float p_seenRight);
 
     Settings m_settings;
     std::map<std::tuple<int, int, int>, Seen> m_seen;
@@ -177,7 +178,7 @@ private:
 
     // The finger.
     bool m_down = false;
-    engine::Vec2 m_finger;     // world point under the finger
+    engine::Vec2 m_finger; // world point under the finger
     engine::Vec2 m_fingerScreen;
     float m_strokeStart = 0.0f;
     float m_capX = 0.0f;

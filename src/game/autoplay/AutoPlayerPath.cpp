@@ -1,5 +1,4 @@
 #include "game/autoplay/AutoPlayer.h"
-
 #include "game/autoplay/AutoPlayerTuning.h"
 
 #include <algorithm>
@@ -14,11 +13,11 @@ namespace game
 using namespace auto_player;
 
 // The known blocks and active pods, and the posts, as the player has had time to see them.
-void AutoPlayer::GatherKnown(double p_now, std::vector<engine::Vec2>& p_blocks, std::vector<engine::Vec2>& p_pods)
+void AutoPlayer::GatherKnown(double p_now, std::vector<engine::Vec2>& p_blocks,
+                             std::vector<engine::Vec2>& p_pods)
 {
-    auto known = [&](const Seen& p_seen) {
-        return p_seen.present && p_seen.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9;
-    };
+    auto known = [&](const Seen& p_seen)
+    { return p_seen.present && p_seen.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9; };
     m_posts.clear();
     for (const auto& [key, seen] : m_seen)
     {
@@ -37,9 +36,9 @@ void AutoPlayer::GatherKnown(double p_now, std::vector<engine::Vec2>& p_blocks, 
 // Rows of touching blocks, each with its top and underside.
 std::vector<AutoPlayer::Row> AutoPlayer::RowsOf(std::vector<engine::Vec2> p_blocks)
 {
-    std::sort(p_blocks.begin(), p_blocks.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
-        return Key(p_a.y) != Key(p_b.y) ? p_a.y < p_b.y : p_a.x < p_b.x;
-    });
+    std::sort(p_blocks.begin(), p_blocks.end(),
+              [](engine::Vec2 p_a, engine::Vec2 p_b)
+              { return Key(p_a.y) != Key(p_b.y) ? p_a.y < p_b.y : p_a.x < p_b.x; });
     std::vector<Row> rows;
     for (engine::Vec2 block : p_blocks)
     {
@@ -62,10 +61,12 @@ void AutoPlayer::PlaceFeatures(std::vector<Row>& p_rows, const std::vector<engin
     for (Row& row : p_rows)
     {
         bool low = row.bottom < m_floorTop + HEADROOM;
-        bool podOnTop = std::any_of(p_pods.begin(), p_pods.end(), [&](engine::Vec2 p_pod) {
-            return p_pod.x >= row.left - 0.3f && p_pod.x <= row.right + 0.3f && p_pod.y >= row.top &&
-                   p_pod.y <= row.top + POD_REACH;
-        });
+        bool podOnTop = std::any_of(p_pods.begin(), p_pods.end(),
+                                    [&](engine::Vec2 p_pod)
+                                    {
+                                        return p_pod.x >= row.left - 0.3f && p_pod.x <= row.right + 0.3f &&
+                                               p_pod.y >= row.top && p_pod.y <= row.top + POD_REACH;
+                                    });
         if (low || podOnTop)
         {
             row.used = true;
@@ -83,7 +84,8 @@ void AutoPlayer::PlaceFeatures(std::vector<Row>& p_rows, const std::vector<engin
         {
             if (row.used)
                 continue;
-            float highest = std::max({PathHeight(row.left), PathHeight(row.right), PathHeight((row.left + row.right) * 0.5f)});
+            float highest = std::max(
+                {PathHeight(row.left), PathHeight(row.right), PathHeight((row.left + row.right) * 0.5f)});
             if (highest > row.bottom - 1.0f && highest < row.top + 0.5f)
             {
                 row.used = true;
@@ -100,7 +102,8 @@ void AutoPlayer::BridgeGaps()
     {
         const Feature* next = nullptr;
         for (const Feature& to : m_features)
-            if (to.left > from.right && to.left - from.right <= BRIDGE_GAP && (next == nullptr || to.left < next->left))
+            if (to.left > from.right && to.left - from.right <= BRIDGE_GAP &&
+                (next == nullptr || to.left < next->left))
                 next = &to;
         if (next != nullptr)
             m_bridges.push_back({from.right, next->left, from.top, next->top});
@@ -127,12 +130,16 @@ float AutoPlayer::PathHeight(float p_x) const
     float height = m_floorTop + LINE_LIFT;
     for (const Feature& feature : m_features)
     {
-        float rise = p_x < feature.left ? SLOPE * (feature.left - p_x) : p_x > feature.right ? SLOPE_DOWN * (p_x - feature.right) : 0.0f;
+        float rise = p_x < feature.left    ? SLOPE * (feature.left - p_x)
+                     : p_x > feature.right ? SLOPE_DOWN * (p_x - feature.right)
+                                           : 0.0f;
         height = std::max(height, feature.top - rise);
     }
     for (const Bridge& bridge : m_bridges)
         if (p_x >= bridge.left && p_x <= bridge.right)
-            height = std::max(height, bridge.leftTop + (bridge.rightTop - bridge.leftTop) * (p_x - bridge.left) / (bridge.right - bridge.left));
+            height =
+                std::max(height, bridge.leftTop + (bridge.rightTop - bridge.leftTop) * (p_x - bridge.left) /
+                                                      (bridge.right - bridge.left));
     // A path that would run into a post dips under it, falling to it and climbing away as
     // steeply as runners follow. The dip is wider than the post by more than a finger's move
     // in a frame, so that the line drawn between two of its points keeps under it too.

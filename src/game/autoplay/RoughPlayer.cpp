@@ -1,17 +1,16 @@
 #include "game/autoplay/RoughPlayer.h"
 
-#include "game/autoplay/RoughPlayerTuning.h"
-
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "game/autoplay/RoughPlayerTuning.h"
+#include "game/context/Run.h"
 #include "game/drawing/Line.h"
 #include "game/drawing/WorldCanvas.h"
-#include "game/level/Level.h"
-#include "game/level/Pod.h"
-#include "game/context/Run.h"
 #include "game/level/Floor.h"
+#include "game/level/Level.h"
 #include "game/level/PlatformRow.h"
+#include "game/level/Pod.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +21,8 @@ namespace game
 
 using namespace rough_player;
 
-RoughPlayer::RoughPlayer(std::uint32_t p_seed, const Settings& p_settings) : m_settings(p_settings), m_random(p_seed)
+RoughPlayer::RoughPlayer(std::uint32_t p_seed, const Settings& p_settings)
+    : m_settings(p_settings), m_random(p_seed)
 {
     DrawPieceSizes();
 }
@@ -47,7 +47,8 @@ std::vector<TouchAction> RoughPlayer::Release(const engine::Camera* p_camera)
     return m_down ? Lift(p_camera) : std::vector<TouchAction>{};
 }
 
-std::vector<TouchAction> RoughPlayer::Play(engine::Engine&, const engine::Camera& p_camera, double p_now, double p_frame)
+std::vector<TouchAction> RoughPlayer::Play(engine::Engine&, const engine::Camera& p_camera, double p_now,
+                                           double p_frame)
 {
     if (m_down)
         return Draw(p_camera, p_frame);
@@ -62,7 +63,8 @@ std::vector<TouchAction> RoughPlayer::Play(engine::Engine&, const engine::Camera
     if (points.front().x < left)
     {
         // The start has gone off screen: the line begins at the left edge instead.
-        auto after = std::find_if(points.begin(), points.end(), [&](engine::Vec2 p_point) { return p_point.x >= left; });
+        auto after = std::find_if(points.begin(), points.end(),
+                                  [&](engine::Vec2 p_point) { return p_point.x >= left; });
         if (after == points.end() || after == points.begin())
         {
             m_stroke.reset();
@@ -114,7 +116,8 @@ std::vector<TouchAction> RoughPlayer::Draw(const engine::Camera& p_camera, doubl
     std::vector<TouchAction> actions;
     for (int move = 0; move < moves && stroke.travelled < total; ++move)
     {
-        stroke.travelled = std::min(total, stroke.travelled + stroke.unitsPerSecond * static_cast<float>(p_frame / moves));
+        stroke.travelled =
+            std::min(total, stroke.travelled + stroke.unitsPerSecond * static_cast<float>(p_frame / moves));
         // The point that far along the line, shaken a little across it.
         float along = stroke.travelled;
         engine::Vec2 point = stroke.points.back();
@@ -167,7 +170,8 @@ std::vector<TouchAction> RoughPlayer::Lift(const engine::Camera* p_camera)
     return {{TouchAction::Phase::Up, screen, m_finger}};
 }
 
-void RoughPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now)
+void RoughPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera,
+                       double p_now)
 {
     m_view = p_camera.WorldViewRect();
     if (Level* level = p_run.GetLevel())
@@ -177,7 +181,8 @@ void RoughPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine:
             if (engine::Transform* solid = floor->m_SolidFloor.Get())
                 m_floorTop = solid->Position().y + Floor::HEIGHT * 0.5f;
     }
-    auto note = [&](std::map<std::pair<int, int>, Seen>& p_places, engine::Vec2 p_position) {
+    auto note = [&](std::map<std::pair<int, int>, Seen>& p_places, engine::Vec2 p_position)
+    {
         auto it = p_places.find(Key(p_position));
         if (it == p_places.end())
         {
@@ -207,7 +212,8 @@ void RoughPlayer::Look(engine::Engine& p_engine, const Run& p_run, const engine:
             continue;
         engine::Vec2 centre = bounds.center.XY();
         note(m_hazards, centre);
-        m_hazardBoxes[Key(centre)] = {bounds.Min().x, bounds.Min().y, bounds.extents.x * 2.0f, bounds.extents.y * 2.0f};
+        m_hazardBoxes[Key(centre)] = {bounds.Min().x, bounds.Min().y, bounds.extents.x * 2.0f,
+                                      bounds.extents.y * 2.0f};
     }
     m_viewRights.emplace_back(p_now, m_view.XMax());
     m_linePoints.clear();
@@ -252,20 +258,25 @@ std::vector<RoughPlayer::Row> RoughPlayer::KnownRows(double p_now) const
 {
     // A cell with spikes on it carries no one: the row is two rows with a gap between.
     std::vector<engine::Rect> hazards = KnownHazards(p_now);
-    auto spiked = [&](engine::Vec2 p_cell) {
-        return std::any_of(hazards.begin(), hazards.end(), [&](const engine::Rect& p_box) {
-            float top = p_cell.y + HALF_CELL;
-            return p_box.Center().x > p_cell.x - HALF_CELL && p_box.Center().x < p_cell.x + HALF_CELL &&
-                   p_box.y > top - 0.5f && p_box.y < top + 1.0f;
-        });
+    auto spiked = [&](engine::Vec2 p_cell)
+    {
+        return std::any_of(hazards.begin(), hazards.end(),
+                           [&](const engine::Rect& p_box)
+                           {
+                               float top = p_cell.y + HALF_CELL;
+                               return p_box.Center().x > p_cell.x - HALF_CELL &&
+                                      p_box.Center().x < p_cell.x + HALF_CELL && p_box.y > top - 0.5f &&
+                                      p_box.y < top + 1.0f;
+                           });
     };
     std::vector<engine::Vec2> cells;
     for (const auto& [key, cell] : m_cells)
-        if (cell.present && cell.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9 && !spiked(cell.position))
+        if (cell.present && cell.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9 &&
+            !spiked(cell.position))
             cells.push_back(cell.position);
-    std::sort(cells.begin(), cells.end(), [](engine::Vec2 p_a, engine::Vec2 p_b) {
-        return Key(p_a).second != Key(p_b).second ? p_a.y < p_b.y : p_a.x < p_b.x;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](engine::Vec2 p_a, engine::Vec2 p_b)
+              { return Key(p_a).second != Key(p_b).second ? p_a.y < p_b.y : p_a.x < p_b.x; });
     std::vector<Row> rows;
     for (engine::Vec2 cell : cells)
     {

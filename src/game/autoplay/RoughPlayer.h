@@ -16,13 +16,12 @@
 #include <utility>
 #include <vector>
 
-
 namespace game
 {
 
 class RoughPlayer : public TouchPlayer
 {
-public:
+  public:
     struct Settings
     {
         /// Seconds between a place appearing on screen and any stroke that aims at it.
@@ -42,7 +41,7 @@ public:
 
     int Strokes() const override { return m_strokes; }
 
-private:
+  private:
     /// Blocks side by side at one height: a stretch of the course that carries the runners.
     struct Row
     {
@@ -81,7 +80,8 @@ private:
         float travelled = 0.0f;
     };
 
-    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) override;
+    void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera,
+              double p_now) override;
     std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
                                   double p_frame) override;
     std::vector<TouchAction> Release(const engine::Camera* p_camera) override;

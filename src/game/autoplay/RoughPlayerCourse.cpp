@@ -1,5 +1,4 @@
 #include "game/autoplay/RoughPlayer.h"
-
 #include "game/autoplay/RoughPlayerTuning.h"
 
 #include <algorithm>
@@ -31,9 +30,10 @@ bool RoughPlayer::PlanAgain(double p_now)
         float x = std::max(drawn.from.x, m_view.x + LEFT_ROOM) + 0.5f;
         float t = (x - drawn.from.x) / std::max(drawn.to.x - drawn.from.x, 1e-3f);
         float y = drawn.from.y + (drawn.to.y - drawn.from.y) * std::clamp(t, 0.0f, 1.0f);
-        bool there = std::any_of(m_linePoints.begin(), m_linePoints.end(), [&](engine::Vec2 p_point) {
-            return std::abs(p_point.x - x) < 1.0f && std::abs(p_point.y - y) < 1.0f;
-        });
+        bool there = std::any_of(m_linePoints.begin(), m_linePoints.end(),
+                                 [&](engine::Vec2 p_point) {
+                                     return std::abs(p_point.x - x) < 1.0f && std::abs(p_point.y - y) < 1.0f;
+                                 });
         if (there)
         {
             drawn.goneSince = -1.0;
@@ -47,7 +47,8 @@ bool RoughPlayer::PlanAgain(double p_now)
         engine::Vec2 to = drawn.to; // Plan adds to m_drawn
         size_t count = m_drawn.size();
         PlanOver({x - 0.5f, std::max(y + Uniform(-0.15f, 0.15f), m_floorTop + FLOOR_ROOM)},
-                 {std::min(to.x + Uniform(-0.3f, 0.3f), m_view.XMax() - 1.0f), to.y + Uniform(-0.1f, 0.1f)}, p_now, false);
+                 {std::min(to.x + Uniform(-0.3f, 0.3f), m_view.XMax() - 1.0f), to.y + Uniform(-0.1f, 0.1f)},
+                 p_now, false);
         if (m_drawn.size() > count)
             m_drawn.back().again = true;
         return m_stroke.has_value();
@@ -61,7 +62,8 @@ bool RoughPlayer::StartCourse(double p_now, const std::vector<Row>& p_rows)
 {
     std::optional<engine::Vec2> first;
     for (const auto& [key, pod] : m_pods)
-        if (pod.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9 && (!first || pod.position.x < first->x))
+        if (pod.firstSeen <= p_now - m_settings.reactionSeconds + 1e-9 &&
+            (!first || pod.position.x < first->x))
             first = pod.position;
     if (!first)
         return false;
@@ -89,10 +91,13 @@ engine::Vec2 RoughPlayer::StrokeStart(float p_x)
     switch (m_ground)
     {
     // Touched down on the floor: low enough that the lead runs onto the line.
-    case Ground::Floor: return {p_x, m_floorTop + Uniform(FLOOR_ROOM, 0.25f)};
+    case Ground::Floor:
+        return {p_x, m_floorTop + Uniform(FLOOR_ROOM, 0.25f)};
     // Low enough over the row that the runners step onto it rather than under it.
-    case Ground::Row: return {p_x - Uniform(0.4f, 2.0f), m_courseY + Uniform(-0.15f, 0.25f)};
-    case Ground::Line: break;
+    case Ground::Row:
+        return {p_x - Uniform(0.4f, 2.0f), m_courseY + Uniform(-0.15f, 0.25f)};
+    case Ground::Line:
+        break;
     }
     return {p_x - Uniform(0.3f, 1.0f), std::max(m_courseY + Uniform(-0.3f, 0.0f), m_floorTop + FLOOR_ROOM)};
 }
@@ -126,7 +131,8 @@ void RoughPlayer::DrawFloorPiece(float p_x, float p_right, double p_now)
     engine::Vec2 start = StrokeStart(p_x);
     // Along the floor the line rises a little off it: a line drawn along the floor lies
     // over it, where the pods that hover above the floor meet the runners it lifts.
-    float height = m_ground == Ground::Floor ? m_floorTop + Uniform(0.15f, 0.45f) : m_courseY + Uniform(-0.4f, 0.2f);
+    float height =
+        m_ground == Ground::Floor ? m_floorTop + Uniform(0.15f, 0.45f) : m_courseY + Uniform(-0.4f, 0.2f);
     Plan(start, {end, height}, p_now);
     m_courseX = end;
     m_courseY = height;
@@ -228,7 +234,8 @@ void RoughPlayer::Plan(const std::vector<engine::Vec2>& p_through, double p_now,
         {
             float t = static_cast<float>(i) / static_cast<float>(pieces);
             float sag = bow * 4.0f * t * (1.0f - t);
-            stroke.points.push_back({from.x + along.x * t + across.x * sag, from.y + along.y * t + across.y * sag});
+            stroke.points.push_back(
+                {from.x + along.x * t + across.x * sag, from.y + along.y * t + across.y * sag});
         }
     }
     if (stroke.points.size() < 2 || StrokeLength(stroke) < SHORTEST_STROKE)

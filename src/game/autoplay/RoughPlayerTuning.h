@@ -34,7 +34,8 @@ inline constexpr float REFERENCE_WIDTH = 1280.0f;
 
 inline std::pair<int, int> Key(engine::Vec2 p_position)
 {
-    return {static_cast<int>(std::lround(p_position.x * 4.0f)), static_cast<int>(std::lround(p_position.y * 4.0f))};
+    return {static_cast<int>(std::lround(p_position.x * 4.0f)),
+            static_cast<int>(std::lround(p_position.y * 4.0f))};
 }
 
 inline float Length(engine::Vec2 p_vector)

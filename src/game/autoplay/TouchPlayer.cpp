@@ -18,8 +18,8 @@ std::vector<TouchAction> TouchPlayer::Update(engine::Engine& p_engine, const Run
         return Release(nullptr);
     Look(p_engine, *manager, *camera, p_now);
 
-    bool playing = manager->State() == Run::GameState::GAME_RUNNING ||
-                   manager->State() == Run::GameState::GAME_END;
+    bool playing =
+        manager->State() == Run::GameState::GAME_RUNNING || manager->State() == Run::GameState::GAME_END;
     if (!playing || manager->IsLost() || manager->IsPaused() || manager->IsOverlayEnabled())
         return Release(camera);
     return Play(p_engine, *camera, p_now, frame);

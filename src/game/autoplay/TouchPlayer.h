@@ -20,7 +20,7 @@ class Run;
 
 class TouchPlayer
 {
-public:
+  public:
     virtual ~TouchPlayer() = default;
 
     /// Called once between two frames: looks at the screen and returns the finger's moves for
@@ -36,12 +36,13 @@ public:
     /// Strokes begun so far.
     virtual int Strokes() const = 0;
 
-protected:
+  protected:
     /// Looks at what the camera shows; every frame, also while no run is on.
-    virtual void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera, double p_now) = 0;
+    virtual void Look(engine::Engine& p_engine, const Run& p_run, const engine::Camera& p_camera,
+                      double p_now) = 0;
     /// The finger's moves while the run is on; p_frame is the time since the last call.
-    virtual std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera, double p_now,
-                                          double p_frame) = 0;
+    virtual std::vector<TouchAction> Play(engine::Engine& p_engine, const engine::Camera& p_camera,
+                                          double p_now, double p_frame) = 0;
     /// Lifts the finger when it is down (p_camera is null when there is none).
     virtual std::vector<TouchAction> Release(const engine::Camera* p_camera) = 0;
     /// The time of the last call of Update.
@@ -55,7 +56,7 @@ protected:
     }
     static constexpr double MOVES_PER_SECOND = 60.0;
 
-private:
+  private:
     double m_lastFrame = -1.0;
 };
 

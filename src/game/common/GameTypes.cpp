@@ -8,7 +8,8 @@ namespace game
 namespace
 {
 constexpr std::array<std::string_view, CHARACTER_COUNT> CHARACTER_NAMES = {
-    "Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu", "Pelwin", "Quesse"};
+    "Tovia", "Bellun", "Corvi", "Dalwen", "Fio",    "Gilla",
+    "Hanvi", "Iolet",  "Nivri", "Orlu",   "Pelwin", "Quesse"};
 constexpr std::array<std::string_view, 4> BACKGROUND_NAMES = {"School", "Park", "Seaside", "Residential"};
 } // namespace
 

@@ -8,10 +8,11 @@ namespace game
 namespace
 {
 constexpr std::array<std::string_view, LANDMARK_COUNT> LANDMARK_NAMES = {
-    "School",        "FerrisWheel",    "Station",   "TFT",          "HotelTrusty",     "RainbowBridge",
-    "Peninsula",     "Liberty",        "Boat",      "DiverCity",    "Unused1",         "FujiTV",
-    "GrandNikko",    "TelecomCenter",  "RoundStructure", "HotelTrustyPark", "Aeon",     "CanalCourt",
-    "CityTowers",    "Brillia",        "BusStation", "Gardens"};
+    "School",          "FerrisWheel", "Station",    "TFT",           "HotelTrusty",
+    "RainbowBridge",   "Peninsula",   "Liberty",    "Boat",          "DiverCity",
+    "Unused1",         "FujiTV",      "GrandNikko", "TelecomCenter", "RoundStructure",
+    "HotelTrustyPark", "Aeon",        "CanalCourt", "CityTowers",    "Brillia",
+    "BusStation",      "Gardens"};
 } // namespace
 
 std::string_view LandmarkName(LandmarkId p_id)

@@ -18,7 +18,7 @@ using nlohmann::json;
 // Reads fields of one JSON object and reports faults as "<file>: <path>: <what>".
 class Fields
 {
-public:
+  public:
     Fields(const std::string& p_file, std::string p_path, const json& p_node)
         : m_file(p_file), m_path(std::move(p_path)), m_node(p_node)
     {
@@ -40,7 +40,10 @@ public:
             Fail(p_field, "is missing");
         return *it;
     }
-    bool Has(const std::string& p_field) const { return m_node.contains(p_field) && !m_node[p_field].is_null(); }
+    bool Has(const std::string& p_field) const
+    {
+        return m_node.contains(p_field) && !m_node[p_field].is_null();
+    }
     std::string String(const std::string& p_field) const
     {
         const json& value = Required(p_field);
@@ -77,7 +80,7 @@ public:
     }
     const std::string& File() const { return m_file; }
 
-private:
+  private:
     const std::string& m_file;
     std::string m_path;
     const json& m_node;
@@ -152,8 +155,8 @@ std::vector<LandmarkInfo> ReadLandmarks(const Fields& p_entry)
 }
 
 // One entry of the level list, its unlocks left for later; p_byName holds the entries read so far.
-std::shared_ptr<LevelInfoObject> ReadLevelEntry(const Fields& p_entry,
-                                                const std::map<std::string, std::shared_ptr<LevelInfoObject>>& p_byName)
+std::shared_ptr<LevelInfoObject>
+ReadLevelEntry(const Fields& p_entry, const std::map<std::string, std::shared_ptr<LevelInfoObject>>& p_byName)
 {
     auto info = std::make_shared<LevelInfoObject>();
     info->Name = p_entry.String("name");
@@ -203,8 +206,9 @@ LevelList DataAssets::LoadLevelList(engine::Engine& p_engine, const std::string&
         {
             auto it = byName.find(unlockNames[i][u]);
             if (it == byName.end())
-                throw DataAssetError(fileName + ": " + top.Path("levels", i) + ".unlocks[" + std::to_string(u) +
-                                     "]: no level entry is named \"" + unlockNames[i][u] + "\"");
+                throw DataAssetError(fileName + ": " + top.Path("levels", i) + ".unlocks[" +
+                                     std::to_string(u) + "]: no level entry is named \"" + unlockNames[i][u] +
+                                     "\"");
             ordered[i]->Unlocks.push_back(it->second.get());
         }
     }
@@ -252,13 +256,15 @@ void DataAssets::LoadCharacterInfos(engine::Engine& p_engine, const std::string&
             Fields reward(fileName, fields.Path("resultRewards", r), rewards[r]);
             info->ResultRewards.push_back(
                 // Thumbnails keep their pixels: sharing cuts the picture out of them.
-                {LoadSprite(p_engine, reward, "textSprite"), LoadSprite(p_engine, reward, "thumbnailSprite", true)});
+                {LoadSprite(p_engine, reward, "textSprite"),
+                 LoadSprite(p_engine, reward, "thumbnailSprite", true)});
         }
         p_engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/" + name, info);
     }
 }
 
-const LevelInfoObject* DataAssets::FindLevel(const engine::Engine& p_engine, CharacterId p_character, int p_levelId)
+const LevelInfoObject* DataAssets::FindLevel(const engine::Engine& p_engine, CharacterId p_character,
+                                             int p_levelId)
 {
     for (const LevelInfoObject* info : p_engine.GetResources().LoadAllAssets<LevelInfoObject>("LevelInfo"))
         if (info->Character == p_character && info->LevelId == p_levelId)

@@ -20,7 +20,7 @@ namespace game
 
 class DataAssetError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -34,7 +34,7 @@ struct LevelList
 
 class DataAssets
 {
-public:
+  public:
     static constexpr const char* LEVEL_LIST = "Data/levels";
     static constexpr const char* GAME_INFO_FOLDER = "Data/GameInfo";
 
@@ -44,7 +44,8 @@ public:
     /// Sprites are loaded through the render system.
     static void LoadCharacterInfos(engine::Engine& p_engine, const std::string& p_folder = GAME_INFO_FOLDER);
     /// The registered entry, or nullptr.
-    static const LevelInfoObject* FindLevel(const engine::Engine& p_engine, CharacterId p_character, int p_levelId);
+    static const LevelInfoObject* FindLevel(const engine::Engine& p_engine, CharacterId p_character,
+                                            int p_levelId);
 };
 
 } // namespace game

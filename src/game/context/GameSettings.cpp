@@ -17,7 +17,8 @@ namespace
 template <typename T>
 T Tuned(const engine::KeyValueStore& p_store, const char* p_key, T p_default, T p_min, T p_max)
 {
-    T value = [&] {
+    T value = [&]
+    {
         if constexpr (std::is_same_v<T, int>)
             return p_store.GetInt(p_key, p_default);
         else
@@ -25,8 +26,8 @@ T Tuned(const engine::KeyValueStore& p_store, const char* p_key, T p_default, T 
     }();
     if (value >= p_min && value <= p_max)
         return value;
-    engine::Log::Warning(p_store.File().string(), ": ", p_key, " = ", value, " is outside ", p_min, " to ", p_max,
-                         "; using the default ", p_default);
+    engine::Log::Warning(p_store.File().string(), ": ", p_key, " = ", value, " is outside ", p_min, " to ",
+                         p_max, "; using the default ", p_default);
     return p_default;
 }
 } // namespace

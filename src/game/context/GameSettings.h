@@ -13,7 +13,7 @@ namespace game
 
 class GameSettings
 {
-public:
+  public:
     static constexpr float default_Acceleration = 2.25f;
     static constexpr float default_MaxVelociy = 16.0f;
     static constexpr float default_MaxVelocityOnFloor = 6.0f;
@@ -55,7 +55,7 @@ public:
     /// The same from a given store (tests, tools).
     void Load(const engine::KeyValueStore& p_store);
 
-private:
+  private:
     engine::Engine* m_engine = nullptr;
 };
 

@@ -4,9 +4,9 @@
 #include "engine/core/Owned.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/progress/SaveData.h"
 #include "game/context/DataAssets.h"
 #include "game/context/GameSettings.h"
+#include "game/progress/SaveData.h"
 #include "game/social/AnalyticsWrapper.h"
 
 namespace game
@@ -68,7 +68,8 @@ std::vector<SaveData::UnlockRule> Global::UnlockRules() const
     std::vector<SaveData::UnlockRule> rules;
     for (int c = 0; c < CHARACTER_COUNT; ++c)
         for (int level = 0; level < STAGES_PER_CHARACTER; ++level)
-            if (const LevelInfoObject* entry = DataAssets::FindLevel(GetEngine(), static_cast<CharacterId>(c), level))
+            if (const LevelInfoObject* entry =
+                    DataAssets::FindLevel(GetEngine(), static_cast<CharacterId>(c), level))
             {
                 SaveData::UnlockRule rule{entry->Character, entry->LevelId, {}};
                 for (const LevelInfoObject* unlock : entry->Unlocks)

@@ -3,9 +3,9 @@
 // select into the action screen, and runs the application's start-up sequence.
 #include "engine/core/Component.h"
 #include "game/common/GameTypes.h"
-#include "game/progress/SaveData.h"
 #include "game/context/CharacterGameInfo.h"
 #include "game/context/LevelInfoObject.h"
+#include "game/progress/SaveData.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace game
 
 class Global : public engine::Component
 {
-public:
+  public:
     /// p_engine's surviving instance, or nullptr before its object exists. Callers name the
     /// engine (a component passes GetEngine()) rather than the process holding one: two engines
     /// in one process (tests, levels proved side by side on threads) each find their own, and
@@ -63,8 +63,7 @@ public:
     /// Every registered level entry with the entries its results unlock.
     std::vector<SaveData::UnlockRule> UnlockRules() const;
 
-private:
-
+  private:
     const LevelInfoObject* m_startingLevel = nullptr;
     bool m_isFirstLoad = true;
     const LevelInfoObject* m_currentLevelInfo = nullptr;

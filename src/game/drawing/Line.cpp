@@ -36,8 +36,9 @@ void Line::AddPoint(engine::Vec3 p_point)
         for (int k = 0; k < POINTS_PER_STEP; ++k)
         {
             // The last of the four is p_point itself, exactly.
-            m_points.push_back(k + 1 == POINTS_PER_STEP ? p_point
-                                                        : from + direction * (length * 0.25f * static_cast<float>(k + 1)));
+            m_points.push_back(k + 1 == POINTS_PER_STEP
+                                   ? p_point
+                                   : from + direction * (length * 0.25f * static_cast<float>(k + 1)));
             m_lifeTimes.push_back(lifetime + m_timeSinceLastPoint * 0.25f * static_cast<float>(k));
         }
     }
@@ -79,7 +80,10 @@ void Line::End()
     m_hasHook = true;
 }
 
-engine::Vec3 Line::GetLastPoint() const { return m_points.empty() ? engine::Vec3{} : m_points.back(); }
+engine::Vec3 Line::GetLastPoint() const
+{
+    return m_points.empty() ? engine::Vec3{} : m_points.back();
+}
 
 void Line::SetColor(const engine::Gradient& p_gradient)
 {

@@ -25,7 +25,7 @@ namespace game
 
 class Line : public engine::Component
 {
-public:
+  public:
     /// Points added per accepted finger position.
     static constexpr int POINTS_PER_STEP = 4;
     /// Distance of the collider's hook vertex from the end of a finished stroke.
@@ -58,7 +58,7 @@ public:
     /// Ageing: expired points leave from the oldest end.
     void Update() override;
 
-private:
+  private:
     void Expire(size_t p_newestExpired);
     /// Whether the point at p_index is an accepted finger position (or the line's first point).
     bool IsCorner(size_t p_index) const { return (p_index + m_expiredCount) % POINTS_PER_STEP == 0; }

@@ -9,8 +9,10 @@ void ParticlePlayer::Awake()
 {
     RegisterOperation("Play", [this](const engine::OperationArgs&) { Play(); });
     RegisterOperation("Stop", [this](const engine::OperationArgs&) { Stop(); });
-    RegisterOperation("PlayByIndex", [this](const engine::OperationArgs& p_args) { PlayByIndex(p_args.intValue); });
-    RegisterOperation("StopByIndex", [this](const engine::OperationArgs& p_args) { StopByIndex(p_args.intValue); });
+    RegisterOperation("PlayByIndex",
+                      [this](const engine::OperationArgs& p_args) { PlayByIndex(p_args.intValue); });
+    RegisterOperation("StopByIndex",
+                      [this](const engine::OperationArgs& p_args) { StopByIndex(p_args.intValue); });
 }
 
 engine::ParticleSystem* ParticlePlayer::At(int p_index) const

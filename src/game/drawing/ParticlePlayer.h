@@ -15,7 +15,7 @@ namespace game
 
 class ParticlePlayer : public engine::Component
 {
-public:
+  public:
     std::vector<engine::Ref<engine::ParticleSystem>> m_particles;
 
     void Play();
@@ -27,7 +27,7 @@ public:
     /// Registers the four operations for animation events ("int" carries the index).
     void Awake() override;
 
-private:
+  private:
     engine::ParticleSystem* At(int p_index) const;
 };
 

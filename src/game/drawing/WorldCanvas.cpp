@@ -6,9 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/context/GameSettings.h"
 #include "game/drawing/Line.h"
 #include "game/level/Level.h"
-#include "game/context/GameSettings.h"
 
 #include <stdexcept>
 
@@ -86,7 +86,8 @@ void WorldCanvas::ReadMouse()
     const engine::Input& input = GetEngine().GetSubsystem<engine::Input>();
     if (m_State == CanvasState::IDLE)
     {
-        if (input.GetMouseButtonDown(0) && !GetEngine().GetSubsystem<engine::ui::UiSystem>().IsPointerOverUi())
+        if (input.GetMouseButtonDown(0) &&
+            !GetEngine().GetSubsystem<engine::ui::UiSystem>().IsPointerOverUi())
             OnBeginDrawing(input.MousePosition());
     }
     else if (input.GetMouseButton(0))

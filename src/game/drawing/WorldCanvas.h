@@ -27,7 +27,7 @@ class Line;
 
 class WorldCanvas : public engine::Component
 {
-public:
+  public:
     enum class CanvasState : std::int32_t
     {
         IDLE = 0,
@@ -84,7 +84,7 @@ public:
     /// The input step, then the clean-up of empty lines.
     void Update() override;
 
-private:
+  private:
     engine::Vec2 ScreenToWorld(engine::Vec2 p_screen) const;
     void ReadTouch();
     void ReadMouse();

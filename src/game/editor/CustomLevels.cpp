@@ -2,8 +2,8 @@
 
 #include "engine/core/AppDirs.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/serial/AtomicFileWriter.h"
 #include "engine/serial/RegularFile.h"
@@ -23,19 +23,20 @@ namespace
 void WriteText(const fs::path& p_file, const std::string& p_text)
 {
     engine::AtomicFileWriter::Write(
-        p_file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(p_text.data()), p_text.size()));
+        p_file,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(p_text.data()), p_text.size()));
     // In the browser the folder is a copy kept in its storage: bring that up to date too.
-    engine::DurableStorage::Persist([shown = p_file.filename().string()] {
-        engine::Log::Write(engine::LogLevel::Error, "the browser did not keep " + shown);
-    });
+    engine::DurableStorage::Persist(
+        [shown = p_file.filename().string()]
+        { engine::Log::Write(engine::LogLevel::Error, "the browser did not keep " + shown); });
 }
 
 nlohmann::json ReadBest(const fs::path& p_folder)
 {
     try
     {
-        nlohmann::json best =
-            nlohmann::json::parse(engine::RegularFile::Read(p_folder / CustomLevels::BEST_FILE, 1024 * 1024), nullptr, false);
+        nlohmann::json best = nlohmann::json::parse(
+            engine::RegularFile::Read(p_folder / CustomLevels::BEST_FILE, 1024 * 1024), nullptr, false);
         return best.is_object() ? best : nlohmann::json::object();
     }
     catch (const std::exception&)
@@ -104,9 +105,12 @@ bool CustomLevels::IsValidName(const std::string& p_name)
 {
     if (p_name.empty() || p_name.size() > 40)
         return false;
-    return std::all_of(p_name.begin(), p_name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
+    return std::all_of(p_name.begin(), p_name.end(),
+                       [](char c)
+                       {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
+                       });
 }
 
 std::string CustomLevels::FreeName(const fs::path& p_folder)
@@ -123,7 +127,8 @@ std::string CustomLevels::FreeName(const fs::path& p_folder)
 fs::path CustomLevels::Save(const fs::path& p_folder, const std::string& p_name, const std::string& p_text)
 {
     if (!IsValidName(p_name))
-        throw std::invalid_argument("a level's name is 1 to 40 letters, digits, '-' or '_', not \"" + p_name + "\"");
+        throw std::invalid_argument("a level's name is 1 to 40 letters, digits, '-' or '_', not \"" + p_name +
+                                    "\"");
     fs::path file = p_folder / (p_name + ".xml");
     WriteText(file, p_text);
     return file;

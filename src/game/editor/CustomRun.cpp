@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/editor/CustomLevels.h"
 #include "game/context/DataAssets.h"
+#include "game/editor/CustomLevels.h"
 
 namespace game
 {
@@ -39,7 +39,8 @@ void CustomRun::KeepResult(int p_stars)
     }
     catch (const std::exception& error)
     {
-        engine::Log::Write(engine::LogLevel::Error, "the best of " + m_name + " was not kept: " + error.what());
+        engine::Log::Write(engine::LogLevel::Error,
+                           "the best of " + m_name + " was not kept: " + error.what());
     }
 }
 

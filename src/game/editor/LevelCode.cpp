@@ -14,7 +14,8 @@ constexpr std::size_t MAX_LITERALS = 0x80;
 constexpr std::size_t WINDOW = 65535;
 constexpr const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-void FlushLiterals(std::vector<std::uint8_t>& p_out, std::string_view p_bytes, std::size_t p_from, std::size_t p_to)
+void FlushLiterals(std::vector<std::uint8_t>& p_out, std::string_view p_bytes, std::size_t p_from,
+                   std::size_t p_to)
 {
     while (p_from < p_to)
     {
@@ -32,8 +33,10 @@ std::vector<std::uint8_t> LevelCode::Compress(std::string_view p_bytes)
     // Greedy: the latest earlier place with the same three bytes, as far as it matches.
     constexpr std::size_t HASH_SIZE = 1u << 13;
     std::vector<std::int64_t> last(HASH_SIZE, -1);
-    auto hash = [&](std::size_t p_at) {
-        auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p_bytes[p_at + i])); };
+    auto hash = [&](std::size_t p_at)
+    {
+        auto byte = [&](std::size_t i)
+        { return static_cast<std::uint32_t>(static_cast<unsigned char>(p_bytes[p_at + i])); };
         return ((byte(0) << 16 | byte(1) << 8 | byte(2)) * 2654435761u) >> (32 - 13);
     };
     std::vector<std::uint8_t> out;
@@ -48,7 +51,8 @@ std::vector<std::uint8_t> LevelCode::Compress(std::string_view p_bytes)
         if (candidate >= 0 && at - static_cast<std::size_t>(candidate) <= WINDOW)
         {
             auto from = static_cast<std::size_t>(candidate);
-            while (length < MAX_MATCH && at + length < p_bytes.size() && p_bytes[from + length] == p_bytes[at + length])
+            while (length < MAX_MATCH && at + length < p_bytes.size() &&
+                   p_bytes[from + length] == p_bytes[at + length])
                 ++length;
         }
         if (length < MIN_MATCH)
@@ -91,7 +95,8 @@ std::string LevelCode::Decompress(const std::vector<std::uint8_t>& p_data, std::
         if (at + 2 > p_data.size())
             throw LevelCodeError("the code is cut short");
         std::size_t length = static_cast<std::size_t>(token & 0x7f) + MIN_MATCH;
-        std::size_t distance = static_cast<std::size_t>(p_data[at]) | static_cast<std::size_t>(p_data[at + 1]) << 8;
+        std::size_t distance = static_cast<std::size_t>(p_data[at]) | static_cast<std::size_t>(p_data[at + 1])
+                                                                          << 8;
         at += 2;
         if (distance == 0 || distance > out.size())
             throw LevelCodeError("the code is damaged");
@@ -107,7 +112,8 @@ std::string LevelCode::Decompress(const std::vector<std::uint8_t>& p_data, std::
 
 std::uint32_t LevelCode::Crc32(std::string_view p_bytes)
 {
-    static const std::array<std::uint32_t, 256> TABLE = [] {
+    static const std::array<std::uint32_t, 256> TABLE = []
+    {
         std::array<std::uint32_t, 256> table{};
         for (std::uint32_t n = 0; n < 256; ++n)
         {
@@ -181,7 +187,8 @@ std::string LevelCode::Encode(std::string_view p_levelFile)
 {
     std::uint32_t crc = Crc32(p_levelFile);
     std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8),
-                                      static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 24)};
+                                      static_cast<std::uint8_t>(crc >> 16),
+                                      static_cast<std::uint8_t>(crc >> 24)};
     std::vector<std::uint8_t> packed = Compress(p_levelFile);
     payload.insert(payload.end(), packed.begin(), packed.end());
     return PREFIX + Base64Url(payload);
@@ -199,8 +206,10 @@ std::string LevelCode::Decode(std::string_view p_code)
     if (payload.size() < 5)
         throw LevelCodeError("the code is cut short");
     std::uint32_t crc = static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
-                        static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
-    std::string file = Decompress(std::vector<std::uint8_t>(payload.begin() + 4, payload.end()), MAX_FILE_BYTES);
+                        static_cast<std::uint32_t>(payload[2]) << 16 |
+                        static_cast<std::uint32_t>(payload[3]) << 24;
+    std::string file =
+        Decompress(std::vector<std::uint8_t>(payload.begin() + 4, payload.end()), MAX_FILE_BYTES);
     if (Crc32(file) != crc)
         throw LevelCodeError("the code's check sum does not match: a character was changed or lost");
     return file;

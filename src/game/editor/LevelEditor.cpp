@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/context/Global.h"
 #include "game/editor/CustomLevels.h"
 #include "game/editor/CustomRun.h"
 #include "game/editor/EditorSession.h"
@@ -12,7 +13,6 @@
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/run/GameManager.h"
-#include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 #include "game/screens/PrimaryPointer.h"
@@ -30,7 +30,8 @@ constexpr float PAN_COLUMNS = 8.0f;
 
 std::string Targets(const std::array<int, 3>& p_targets)
 {
-    return std::to_string(p_targets[0]) + "/" + std::to_string(p_targets[1]) + "/" + std::to_string(p_targets[2]);
+    return std::to_string(p_targets[0]) + "/" + std::to_string(p_targets[1]) + "/" +
+           std::to_string(p_targets[2]);
 }
 
 std::array<int, 3> TargetsOf(const Stage& p_stage)
@@ -46,42 +47,58 @@ std::string StarsText(int p_stars)
 
 LevelEditor::LevelEditor()
 {
-    RegisterOperation("SelectTool", [this](const engine::OperationArgs& p_args) { SelectTool(p_args.stringValue); });
-    RegisterOperation("Undo", [this](const engine::OperationArgs&) {
-        if (Session().Draft().Undo())
-            Changed();
-    });
-    RegisterOperation("Redo", [this](const engine::OperationArgs&) {
-        if (Session().Draft().Redo())
-            Changed();
-    });
-    auto size = [this](float p_width, float p_height) {
+    RegisterOperation("SelectTool",
+                      [this](const engine::OperationArgs& p_args) { SelectTool(p_args.stringValue); });
+    RegisterOperation("Undo",
+                      [this](const engine::OperationArgs&)
+                      {
+                          if (Session().Draft().Undo())
+                              Changed();
+                      });
+    RegisterOperation("Redo",
+                      [this](const engine::OperationArgs&)
+                      {
+                          if (Session().Draft().Redo())
+                              Changed();
+                      });
+    auto size = [this](float p_width, float p_height)
+    {
         const Stage& stage = Session().Draft().GetStage();
         Session().Draft().SetSize(stage.width + p_width, stage.height + p_height);
         Changed();
     };
-    RegisterOperation("Width", [size](const engine::OperationArgs& p_args) { size(4.0f * static_cast<float>(p_args.intValue), 0.0f); });
-    RegisterOperation("Height", [size](const engine::OperationArgs& p_args) { size(0.0f, static_cast<float>(p_args.intValue)); });
-    auto target = [this](int p_which, int p_step) {
+    RegisterOperation("Width", [size](const engine::OperationArgs& p_args)
+                      { size(4.0f * static_cast<float>(p_args.intValue), 0.0f); });
+    RegisterOperation("Height", [size](const engine::OperationArgs& p_args)
+                      { size(0.0f, static_cast<float>(p_args.intValue)); });
+    auto target = [this](int p_which, int p_step)
+    {
         std::array<int, 3> targets = TargetsOf(Session().Draft().GetStage());
         targets[static_cast<size_t>(p_which)] += p_step;
         // Lowering one below the one under it takes that one down too.
         for (int i = p_which - 1; i >= 0; --i)
-            targets[static_cast<size_t>(i)] = std::min(targets[static_cast<size_t>(i)], targets[static_cast<size_t>(i + 1)]);
+            targets[static_cast<size_t>(i)] =
+                std::min(targets[static_cast<size_t>(i)], targets[static_cast<size_t>(i + 1)]);
         Session().Draft().SetTargets(targets[0], targets[1], targets[2]);
         Changed();
     };
-    RegisterOperation("OneStar", [target](const engine::OperationArgs& p_args) { target(0, p_args.intValue); });
-    RegisterOperation("TwoStar", [target](const engine::OperationArgs& p_args) { target(1, p_args.intValue); });
-    RegisterOperation("ThreeStar", [target](const engine::OperationArgs& p_args) { target(2, p_args.intValue); });
-    RegisterOperation("Pan", [this](const engine::OperationArgs& p_args) { Pan(PAN_COLUMNS * static_cast<float>(p_args.intValue)); });
+    RegisterOperation("OneStar",
+                      [target](const engine::OperationArgs& p_args) { target(0, p_args.intValue); });
+    RegisterOperation("TwoStar",
+                      [target](const engine::OperationArgs& p_args) { target(1, p_args.intValue); });
+    RegisterOperation("ThreeStar",
+                      [target](const engine::OperationArgs& p_args) { target(2, p_args.intValue); });
+    RegisterOperation("Pan", [this](const engine::OperationArgs& p_args)
+                      { Pan(PAN_COLUMNS * static_cast<float>(p_args.intValue)); });
     RegisterOperation("TestPlay", [this](const engine::OperationArgs&) { TestPlay(); });
     RegisterOperation("Save", [this](const engine::OperationArgs&) { Save(); });
     RegisterOperation("UseTargets", [this](const engine::OperationArgs&) { UseTargets(); });
-    RegisterOperation("Back", [this](const engine::OperationArgs&) {
-        if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
-            screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
-    });
+    RegisterOperation("Back",
+                      [this](const engine::OperationArgs&)
+                      {
+                          if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
+                              screens->LoadNextLevel(ScreenId::SCREEN_TITLE);
+                      });
 }
 
 EditorSession& LevelEditor::Session()
@@ -172,8 +189,8 @@ void LevelEditor::Rebuild()
     m_level = level;
     if (Global* global = Global::Instance(GetEngine()))
     {
-        engine::GameObject& background =
-            GetEngine().Instantiate("BG/" + std::string(BackgroundName(global->CurrentBackground())), m_world.Get());
+        engine::GameObject& background = GetEngine().Instantiate(
+            "BG/" + std::string(BackgroundName(global->CurrentBackground())), m_world.Get());
         m_background = background;
         if (Parallax* parallax = background.GetComponent<Parallax>(); parallax != nullptr && m_follow)
             parallax->SetupLevel(m_follow.Get(), level.CalculateBounds());
@@ -194,7 +211,8 @@ void LevelEditor::Changed()
     if (m_useTargets)
         m_useTargets->SetActive(false);
     std::vector<std::string> problems = Session().Draft().Problems();
-    SetStatus(problems.empty() ? "Save to have the automatic player prove it, or play it now." : "To play it: " + problems.front() + ".");
+    SetStatus(problems.empty() ? "Save to have the automatic player prove it, or play it now."
+                               : "To play it: " + problems.front() + ".");
 }
 
 void LevelEditor::ShowTexts()
@@ -222,7 +240,8 @@ void LevelEditor::SetStatus(std::string p_text)
 void LevelEditor::Pan(float p_columns)
 {
     float width = Session().Draft().GetStage().width;
-    Session().ViewColumn = std::clamp(Session().ViewColumn + p_columns, 0.0f, std::max(width - PAN_COLUMNS, 0.0f));
+    Session().ViewColumn =
+        std::clamp(Session().ViewColumn + p_columns, 0.0f, std::max(width - PAN_COLUMNS, 0.0f));
     PlaceView();
 }
 
@@ -245,7 +264,8 @@ void LevelEditor::HandlePointer()
     engine::Camera* camera = m_camera.Get();
     if (camera == nullptr)
         return;
-    auto gridAt = [&](engine::Vec2 p_screen) {
+    auto gridAt = [&](engine::Vec2 p_screen)
+    {
         engine::Vec3 world = camera->ScreenToWorldPoint({p_screen.x, p_screen.y, 0.0f});
         return WorldToGrid({world.x, world.y});
     };
@@ -289,7 +309,8 @@ void LevelEditor::HandlePointer()
             // The level follows the finger.
             float columns = (gridAt(m_lastPointer).x - gridAt(screen).x);
             float width = draft.GetStage().width;
-            Session().ViewColumn = std::clamp(Session().ViewColumn + columns, 0.0f, std::max(width - PAN_COLUMNS, 0.0f));
+            Session().ViewColumn =
+                std::clamp(Session().ViewColumn + columns, 0.0f, std::max(width - PAN_COLUMNS, 0.0f));
             PlaceView();
         }
         m_lastPointer = screen;
@@ -318,7 +339,8 @@ void LevelEditor::Update()
         if (std::optional<ProofOutcome> outcome = GetEngine().GetSubsystem<LevelProver>().Take())
         {
             m_proving = false;
-            if (outcome->levelText != m_provingText || m_provingText != StageWriter::Write(Session().Draft().GetStage()))
+            if (outcome->levelText != m_provingText ||
+                m_provingText != StageWriter::Write(Session().Draft().GetStage()))
                 SetStatus("The level changed while it was proven: save again.");
             else
                 FinishProof(*outcome);
@@ -375,7 +397,8 @@ void LevelEditor::FinishProof(const ProofOutcome& p_outcome)
     }
     if (!p_outcome.reachedResults)
     {
-        SetStatus("Not kept: the automatic player could not bring the lead to the goal. Give the way a floor.");
+        SetStatus(
+            "Not kept: the automatic player could not bring the lead to the goal. Give the way a floor.");
         return;
     }
     Keep(p_outcome);
@@ -400,9 +423,9 @@ void LevelEditor::Keep(const ProofOutcome& p_outcome)
     m_proof = p_outcome;
     m_offered = draft.TargetsFor(p_outcome.score);
     std::array<int, 3> targets = TargetsOf(draft.GetStage());
-    std::string said = "Kept as " + Session().Name() + ". The automatic player brought " + std::to_string(p_outcome.score) +
-                       " of " + std::to_string(p_outcome.pods) + " runners home: " + StarsText(p_outcome.stars) +
-                       " against " + Targets(targets) + ".";
+    std::string said = "Kept as " + Session().Name() + ". The automatic player brought " +
+                       std::to_string(p_outcome.score) + " of " + std::to_string(p_outcome.pods) +
+                       " runners home: " + StarsText(p_outcome.stars) + " against " + Targets(targets) + ".";
     bool offer = m_offered != targets;
     if (offer)
         said += " Its run supports " + Targets(m_offered) + ".";

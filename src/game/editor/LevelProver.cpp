@@ -62,19 +62,21 @@ void LevelProver::Start(std::string p_levelText, std::string p_character)
         return;
     }
     Prove prove = m_prove;
-    m_running = std::async(std::launch::async, [prove, text = std::move(p_levelText), character = std::move(p_character)] {
-        ProofOutcome outcome;
-        try
-        {
-            outcome = prove(text, character);
-        }
-        catch (const std::exception& error)
-        {
-            outcome.error = error.what();
-        }
-        outcome.levelText = text;
-        return outcome;
-    });
+    m_running = std::async(std::launch::async,
+                           [prove, text = std::move(p_levelText), character = std::move(p_character)]
+                           {
+                               ProofOutcome outcome;
+                               try
+                               {
+                                   outcome = prove(text, character);
+                               }
+                               catch (const std::exception& error)
+                               {
+                                   outcome.error = error.what();
+                               }
+                               outcome.levelText = text;
+                               return outcome;
+                           });
 }
 
 void LevelProver::EndFrame()

@@ -46,7 +46,8 @@ class LevelProver final : public engine::Subsystem
     using Prove = std::function<ProofOutcome(const std::string& p_levelText, const std::string& p_character)>;
 
     /// A proof of p_levelText as p_character, ready to be played a slice a frame.
-    using StartStepped = std::function<std::unique_ptr<SteppedProof>(const std::string& p_levelText, const std::string& p_character)>;
+    using StartStepped = std::function<std::unique_ptr<SteppedProof>(const std::string& p_levelText,
+                                                                     const std::string& p_character)>;
     /// Wall time a frame gives a stepped proof: a third of a frame at 60 a second.
     static constexpr double SLICE_SECONDS = 0.006;
 

@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Clipboard.h"
 #include "engine/ui/Text.h"
+#include "game/context/Global.h"
 #include "game/editor/CustomRun.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/LevelProver.h"
 #include "game/editor/StageWriter.h"
-#include "game/context/Global.h"
 #include "game/screens/ScreenManager.h"
 
 #include <algorithm>
@@ -22,25 +22,32 @@ MyLevels::MyLevels()
     RegisterOperation("Play", [this](const engine::OperationArgs& p_args) { Play(p_args.stringValue); });
     RegisterOperation("Edit", [this](const engine::OperationArgs& p_args) { Edit(p_args.stringValue); });
     RegisterOperation("Share", [this](const engine::OperationArgs& p_args) { Share(p_args.stringValue); });
-    RegisterOperation("Page", [this](const engine::OperationArgs& p_args) {
-        int pages = std::max(1, (static_cast<int>(m_levels.size()) + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE);
-        m_page = std::clamp(m_page + p_args.intValue, 0, pages - 1);
-        ShowPage();
-    });
-    RegisterOperation("Paste", [this](const engine::OperationArgs&) {
-        std::optional<std::string> text = engine::Clipboard::GetText();
-        if (!text)
-        {
-            Say("Copy a level code first: the clipboard holds no text.");
-            return;
-        }
-        Import(*text);
-    });
-    RegisterOperation("New", [this](const engine::OperationArgs&) {
-        GetEngine().GetSubsystem<EditorSession>().Open(LevelDraft(), "");
-        if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
-            screens->LoadNextLevel(ScreenId::SCREEN_EDITOR);
-    });
+    RegisterOperation("Page",
+                      [this](const engine::OperationArgs& p_args)
+                      {
+                          int pages = std::max(1, (static_cast<int>(m_levels.size()) + ROWS_PER_PAGE - 1) /
+                                                      ROWS_PER_PAGE);
+                          m_page = std::clamp(m_page + p_args.intValue, 0, pages - 1);
+                          ShowPage();
+                      });
+    RegisterOperation("Paste",
+                      [this](const engine::OperationArgs&)
+                      {
+                          std::optional<std::string> text = engine::Clipboard::GetText();
+                          if (!text)
+                          {
+                              Say("Copy a level code first: the clipboard holds no text.");
+                              return;
+                          }
+                          Import(*text);
+                      });
+    RegisterOperation("New",
+                      [this](const engine::OperationArgs&)
+                      {
+                          GetEngine().GetSubsystem<EditorSession>().Open(LevelDraft(), "");
+                          if (ScreenManager* screens = ScreenManager::Instance(GetEngine()))
+                              screens->LoadNextLevel(ScreenId::SCREEN_EDITOR);
+                      });
 }
 
 void MyLevels::SetStatus(engine::ui::Text& p_status)
@@ -95,7 +102,8 @@ void MyLevels::ShowPage()
 
 const CustomLevel* MyLevels::Find(const std::string& p_name) const
 {
-    auto it = std::find_if(m_levels.begin(), m_levels.end(), [&](const CustomLevel& p_level) { return p_level.name == p_name; });
+    auto it = std::find_if(m_levels.begin(), m_levels.end(),
+                           [&](const CustomLevel& p_level) { return p_level.name == p_name; });
     return it == m_levels.end() ? nullptr : &*it;
 }
 

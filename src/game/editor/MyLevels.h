@@ -34,7 +34,8 @@ class MyLevels : public engine::Component
   public:
     static constexpr int ROWS_PER_PAGE = 5;
     /// Builds the row of p_level at place p_row (0 at the top) under p_parent.
-    using RowBuilder = std::function<void(engine::Transform& p_parent, const CustomLevel& p_level, int p_stars, int p_row)>;
+    using RowBuilder =
+        std::function<void(engine::Transform& p_parent, const CustomLevel& p_level, int p_stars, int p_row)>;
 
     MyLevels();
 

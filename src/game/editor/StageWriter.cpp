@@ -23,12 +23,23 @@ std::string Escaped(std::string_view p_text)
     for (char c : p_text)
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -47,8 +58,8 @@ void WriteObjects(std::string& p_out, const std::vector<Object>& p_objects, cons
         }
         p_out += ">\n";
         if (object.position)
-            p_out += p_indent + "  <Position x=\"" + Number(object.position->x) + "\" y=\"" + Number(object.position->y) +
-                     "\" />\n";
+            p_out += p_indent + "  <Position x=\"" + Number(object.position->x) + "\" y=\"" +
+                     Number(object.position->y) + "\" />\n";
         if (object.children)
         {
             p_out += p_indent + "  <Children>\n";
@@ -64,8 +75,9 @@ std::string StageWriter::Write(const Stage& p_stage)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out += "<Level id=\"" + std::to_string(p_stage.id) + "\" oneStar=\"" + std::to_string(p_stage.oneStar) +
-           "\" twoStar=\"" + std::to_string(p_stage.twoStar) + "\" threeStar=\"" + std::to_string(p_stage.threeStar) +
-           "\" width=\"" + Number(p_stage.width) + "\" height=\"" + Number(p_stage.height) + "\">\n";
+           "\" twoStar=\"" + std::to_string(p_stage.twoStar) + "\" threeStar=\"" +
+           std::to_string(p_stage.threeStar) + "\" width=\"" + Number(p_stage.width) + "\" height=\"" +
+           Number(p_stage.height) + "\">\n";
     if (p_stage.objects)
     {
         out += "  <Objects>\n";

@@ -17,7 +17,7 @@ namespace game
 
 class FastForward : public engine::Component
 {
-public:
+  public:
     /// The button's look at each speed, 1x first (content sets them; the image shows the speed).
     void SetLooks(engine::ui::Image& p_image, std::array<engine::SpritePtr, 3> p_looks);
 
@@ -29,7 +29,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void SetSpeed(int p_speed);
 
     engine::Ref<engine::ui::Image> m_image;

@@ -10,7 +10,7 @@ class WorldCanvas;
 
 class FirstLevelHint : public engine::Component
 {
-public:
+  public:
     /// The drawing surface whose first line sends the hint away; set in content.
     WorldCanvas* m_canvas = nullptr;
 

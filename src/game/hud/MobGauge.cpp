@@ -62,7 +62,8 @@ void MobGauge::SetTargets(int p_oneStar, int p_twoStar, int p_threeStar)
     m_threeStarFill = Fraction(p_threeStar);
     auto* rect = GetComponent<engine::ui::RectTransform>();
     m_totalWidth = rect != nullptr ? rect->Size().x : 0.0f;
-    auto place = [this](const engine::Ref<engine::GameObject>& p_tick, float p_fill) {
+    auto place = [this](const engine::Ref<engine::GameObject>& p_tick, float p_fill)
+    {
         if (!p_tick)
             return;
         if (auto* tickRect = p_tick->GetComponent<engine::ui::RectTransform>())
@@ -123,7 +124,8 @@ void MobGauge::LateUpdate()
         m_releaseTimer += deltaTime;
         float fill = m_targetReleasedFill;
         if (m_releaseTimer < m_gaugeTime)
-            fill = engine::math::Lerp(m_currentReleasedFill, m_targetReleasedFill, m_releaseTimer / m_gaugeTime);
+            fill =
+                engine::math::Lerp(m_currentReleasedFill, m_targetReleasedFill, m_releaseTimer / m_gaugeTime);
         if (m_releasedGauge)
             m_releasedGauge->SetFillAmount(fill);
         PlaceEffect(m_releasedEffect, fill);

@@ -21,7 +21,7 @@ class Number;
 
 class MobGauge : public engine::Component
 {
-public:
+  public:
     /// Seconds one bar animation lasts.
     static constexpr float GAUGE_TIME = 0.5f;
     /// Animator bool on every star tick: true shows the tick as reached.
@@ -59,7 +59,7 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     /// p_count / total; 0 for a level without pods, whose gauge stays empty.
     float Fraction(int p_count) const;
     static void CollectAnimators(const engine::Ref<engine::GameObject>& p_tick,

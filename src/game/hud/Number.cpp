@@ -15,7 +15,9 @@ engine::ui::Image& Number::Slot(int p_index) const
     const engine::Transform& transform = GetTransform();
     engine::ui::Image* image = nullptr;
     if (p_index >= 0 && static_cast<size_t>(p_index) < transform.ChildCount())
-        image = transform.GetChild(static_cast<size_t>(p_index)).GetGameObject().GetComponent<engine::ui::Image>();
+        image = transform.GetChild(static_cast<size_t>(p_index))
+                    .GetGameObject()
+                    .GetComponent<engine::ui::Image>();
     if (image == nullptr)
         throw std::logic_error("Number '" + GetGameObject().GetName() + "' has no image for digit slot " +
                                std::to_string(p_index));
@@ -45,7 +47,7 @@ void Number::UpdateDisplay(bool p_forceUpdate)
     m_value = Value;
     int shown = 0;
     std::int64_t weight = 1;
-    for (int i = 0; i < m_maxDigits; ++i, weight = weight > Value ? weight : weight * 10)
+    for (int i = 0; i<m_maxDigits; ++i, weight = weight> Value ? weight : weight * 10)
     {
         std::int64_t rest = weight > Value ? 0 : Value / weight;
         engine::ui::Image& slot = Slot(i);

@@ -18,7 +18,7 @@ namespace game
 
 class Number : public engine::Component
 {
-public:
+  public:
     enum class Alignment : std::int32_t
     {
         Left = 0,
@@ -39,7 +39,10 @@ public:
     void SetShouldPadZeroes(bool p_pad) { m_shouldPadZeroes = p_pad; }
     bool ShouldPadZeroes() const { return m_shouldPadZeroes; }
     /// Sprite for each digit value, indexed by the digit.
-    void SetDigitSprites(const std::array<engine::SpritePtr, DIGIT_COUNT>& p_sprites) { m_digitSprites = p_sprites; }
+    void SetDigitSprites(const std::array<engine::SpritePtr, DIGIT_COUNT>& p_sprites)
+    {
+        m_digitSprites = p_sprites;
+    }
     const std::array<engine::SpritePtr, DIGIT_COUNT>& DigitSprites() const { return m_digitSprites; }
     /// Horizontal distance in UI units from one slot to the next.
     void SetSpacing(int p_spacing) { m_spacing = p_spacing; }
@@ -56,7 +59,7 @@ public:
     void Start() override { UpdateDisplay(true); }
     void LateUpdate() override { UpdateDisplay(false); }
 
-private:
+  private:
     static constexpr std::int32_t MAX_VALUE = 999; // exclusive
 
     engine::ui::Image& Slot(int p_index) const;

@@ -40,7 +40,8 @@ void UiParticleGraphic::Draw(engine::ui::UiRenderer& p_renderer)
                                   ? transform.InverseTransformPoint(engine::Vec3(particle.position)).XY()
                                   : particle.position;
         engine::Color color = particle.color * settings.colorOverLifetime.Evaluate(t) * GetColor();
-        p_renderer.DrawRect(rect, {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, texture, uv, color);
+        p_renderer.DrawRect(rect, {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, texture, uv,
+                            color);
     }
 }
 

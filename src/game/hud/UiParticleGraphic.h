@@ -9,7 +9,7 @@ namespace game
 
 class UiParticleGraphic : public engine::ui::Graphic
 {
-public:
+  public:
     /// Particles never take pointer hits.
     UiParticleGraphic() { SetRaycastTarget(false); }
 

@@ -33,7 +33,10 @@ void BombEffect::PlayBurstParticles()
             system->Play();
 }
 
-void BombEffect::SetInputBlocker(engine::ui::Image* p_blocker) { m_inputBlocker = p_blocker; }
+void BombEffect::SetInputBlocker(engine::ui::Image* p_blocker)
+{
+    m_inputBlocker = p_blocker;
+}
 
 void BombEffect::OnExplodeEvent()
 {
@@ -43,6 +46,9 @@ void BombEffect::OnExplodeEvent()
         m_OnExploded();
 }
 
-void BombEffect::OnAnimationEnd() { GetEngine().Destroy(GetGameObject()); }
+void BombEffect::OnAnimationEnd()
+{
+    GetEngine().Destroy(GetGameObject());
+}
 
 } // namespace game

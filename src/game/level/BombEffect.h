@@ -22,7 +22,7 @@ namespace game
 
 class BombEffect : public engine::Component
 {
-public:
+  public:
     engine::Ref<engine::ui::Image> m_bombImage;
     engine::Ref<engine::ParticleSystem> m_idleParticles;
     std::vector<engine::Ref<engine::ParticleSystem>> m_burstParticles;
@@ -44,7 +44,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     std::function<void()> m_OnExploded;
     engine::Ref<engine::ui::Image> m_inputBlocker;
 };

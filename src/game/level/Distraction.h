@@ -13,13 +13,13 @@ class Stickman;
 
 class Distraction : public engine::Component
 {
-public:
+  public:
     static constexpr float STOP_TIME = 3.0f;
 
     bool HasActedOn(const Stickman& p_stickman) const;
     void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 
-private:
+  private:
     float m_stopTime = STOP_TIME;
     std::vector<engine::Ref<Stickman>> m_immuneStickmen;
 };

@@ -1,8 +1,8 @@
 #include "game/level/Floor.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 

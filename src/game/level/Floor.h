@@ -16,7 +16,7 @@ namespace game
 
 class Floor : public LevelFloor, public RunPiece
 {
-public:
+  public:
     static constexpr float WIDTH_FACTOR = 2.5f;
     static constexpr float HEIGHT = 2.0f;
     static constexpr float GOAL_SHIFT = 8.96f;

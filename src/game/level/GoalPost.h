@@ -9,7 +9,7 @@ namespace game
 
 class GoalPost : public engine::Component, public RunPiece
 {
-public:
+  public:
     void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 };
 

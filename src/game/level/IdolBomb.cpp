@@ -4,9 +4,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderSystem.h"
 #include "game/common/StableHash.h"
-#include "game/level/Level.h"
 #include "game/context/Global.h"
 #include "game/level/BombEffect.h"
+#include "game/level/Level.h"
 
 #include <cctype>
 #include <cstring>
@@ -50,7 +50,9 @@ void IdolBomb::Start()
     CharacterId current = global != nullptr ? global->CurrentCharacter() : CharacterId::Tovia;
     m_idolCharacter = PickOther(current, Roll(seed));
     m_idolSprite = GetEngine().GetSubsystem<engine::RenderSystem>().LoadSprite(
-        "art/bombeffect/" + [&] {
+        "art/bombeffect/" +
+        [&]
+        {
             std::string name(CharacterName(m_idolCharacter));
             for (char& c : name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -66,19 +68,22 @@ void IdolBomb::OnTriggerEnter2D(engine::Collider2D& p_other)
     engine::GameObject* canvas = GetEngine().Find("Canvas");
     if (canvas == nullptr)
         throw std::runtime_error("the bomb's overlay needs the scene object \"Canvas\"");
-    engine::GameObject& effectObject = GetEngine().Instantiate(m_effectTemplate, &canvas->GetTransform(), false);
+    engine::GameObject& effectObject =
+        GetEngine().Instantiate(m_effectTemplate, &canvas->GetTransform(), false);
     auto* effect = effectObject.GetComponent<BombEffect>();
     if (effect == nullptr)
         throw std::runtime_error("bomb effect template '" + m_effectTemplate + "' has no BombEffect");
     effect->SetBombImage(m_idolSprite);
     engine::Ref<IdolBomb> self(this);
     std::function<void()> previous = effect->OnExploded();
-    effect->SetOnExploded([self, previous] {
-        if (previous)
-            previous();
-        if (IdolBomb* bomb = self.Get())
-            bomb->OnExploded();
-    });
+    effect->SetOnExploded(
+        [self, previous]
+        {
+            if (previous)
+                previous();
+            if (IdolBomb* bomb = self.Get())
+                bomb->OnExploded();
+        });
     if (Run* run = GetRun())
     {
         run->SetIsOverlayEnabled(true);

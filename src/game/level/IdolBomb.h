@@ -15,7 +15,7 @@ namespace game
 
 class IdolBomb : public engine::Component, public RunPiece
 {
-public:
+  public:
     /// Template of the overlay (content).
     std::string m_effectTemplate = "Level/BombEffect";
 
@@ -32,7 +32,7 @@ public:
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& p_other) override;
 
-private:
+  private:
     engine::SpritePtr m_idolSprite;
     CharacterId m_idolCharacter = CharacterId::None;
     bool m_isCollided = false;

@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
-#include "game/level/Pod.h"
-#include "game/level/Floor.h"
-#include "game/level/Ramp.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/context/Run.h"
+#include "game/level/Floor.h"
+#include "game/level/Pod.h"
+#include "game/level/Ramp.h"
 
 #include <stdexcept>
 
@@ -39,7 +39,8 @@ float Level::GoalX() const
 {
     engine::Transform& root = GetTransform();
     if (root.ChildCount() < 1 || root.GetChild(0).ChildCount() < 2)
-        throw std::runtime_error("level \"" + GetGameObject().GetName() + "\" has no frame with a goal anchor");
+        throw std::runtime_error("level \"" + GetGameObject().GetName() +
+                                 "\" has no frame with a goal anchor");
     return root.GetChild(0).GetChild(1).Position().x;
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/context/Global.h"
 #include "game/level/Level.h"
 #include "game/level/StageSerializer.h"
-#include "game/context/Global.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,8 +124,8 @@ Stage LevelMapLoader::LoadLevelInfo(int p_id) const
     return stage;
 }
 
-
-engine::Vec3 LevelMapLoader::GridToActualPosition(float p_gridX, float p_gridY, float p_goalXPos, float p_stageY)
+engine::Vec3 LevelMapLoader::GridToActualPosition(float p_gridX, float p_gridY, float p_goalXPos,
+                                                  float p_stageY)
 {
     return {p_goalXPos + p_gridX * m_Size, (p_gridY - p_stageY - 0.5f) * m_Size, 0.0f};
 }
@@ -191,8 +191,8 @@ Level& LevelMapLoader::GenerateLevel(engine::Transform& p_world, const Stage& p_
         else if (type != "start")
             continue;
         if (!entry.position)
-            throw std::runtime_error("level " + std::to_string(p_stage.id) + ": object " + std::to_string(index) +
-                                     " (\"" + type + "\") has no Position");
+            throw std::runtime_error("level " + std::to_string(p_stage.id) + ": object " +
+                                     std::to_string(index) + " (\"" + type + "\") has no Position");
         engine::Vec3 world = GridToActualPosition(entry.position->x, entry.position->y, origin, stageY);
         if (templateName == nullptr)
         {

@@ -27,10 +27,12 @@ void PlatformRow::Start()
     // Every cell on the same parent, found by where it sits.
     std::vector<PlatformRow*> cells;
     for (engine::Transform* child : parent->Children())
-        if (auto* cell = child->GetComponent<PlatformRow>(); cell != nullptr && cell != this && cell->m_cellCount > 0)
+        if (auto* cell = child->GetComponent<PlatformRow>();
+            cell != nullptr && cell != this && cell->m_cellCount > 0)
             cells.push_back(cell);
     engine::Vec3 at = GetTransform().Position();
-    auto cellAt = [&](float p_x) -> PlatformRow* {
+    auto cellAt = [&](float p_x) -> PlatformRow*
+    {
         for (PlatformRow* cell : cells)
         {
             engine::Vec3 other = cell->GetTransform().Position();

@@ -16,7 +16,7 @@ namespace game
 
 class PlatformRow : public engine::Component
 {
-public:
+  public:
     /// Edge length of one cell (the level grid's).
     float m_CellSize = 1.5f;
     /// The solid block of the cell (its sides and bottom; not ground to a runner).
@@ -31,7 +31,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     /// Gives this cell's body and surface to the row's head.
     void JoinRow();
     /// Spans body and surface over p_cells cells from this one to the right.

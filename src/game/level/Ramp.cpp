@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
-#include "game/level/Level.h"
 #include "game/context/GameSettings.h"
+#include "game/level/Level.h"
 #include "game/runners/Stickman.h"
 
 namespace game

@@ -7,7 +7,7 @@ namespace game
 
 class Ramp : public engine::Component
 {
-public:
+  public:
     /// Degrees above the horizontal (content may set another per ramp).
     float m_RampAngle = 15.0f;
     /// Replaced at start by the tuning value.

@@ -36,8 +36,8 @@ std::optional<std::vector<Object>> ReadObjects(const engine::XmlElementReader& p
     }
     return objects;
 }
-void CheckNumber(const std::string& p_source, const std::string& p_path, const char* p_attribute, float p_value,
-                 float p_min, float p_max)
+void CheckNumber(const std::string& p_source, const std::string& p_path, const char* p_attribute,
+                 float p_value, float p_min, float p_max)
 {
     if (std::isfinite(p_value) && p_value >= p_min && p_value <= p_max)
         return;
@@ -45,8 +45,8 @@ void CheckNumber(const std::string& p_source, const std::string& p_path, const c
     std::snprintf(value, sizeof(value), "%g", static_cast<double>(p_value));
     char range[64];
     std::snprintf(range, sizeof(range), "%g to %g", static_cast<double>(p_min), static_cast<double>(p_max));
-    throw engine::XmlMappingError(p_source + ": " + p_path + ": attribute \"" + p_attribute + "\" is " + value +
-                                  ", outside the " + range + " cells the game can play");
+    throw engine::XmlMappingError(p_source + ": " + p_path + ": attribute \"" + p_attribute + "\" is " +
+                                  value + ", outside the " + range + " cells the game can play");
 }
 
 std::size_t CountObjects(const std::vector<Object>& p_objects)
@@ -58,8 +58,8 @@ std::size_t CountObjects(const std::vector<Object>& p_objects)
     return count;
 }
 
-void CheckObjects(const std::vector<Object>& p_objects, const std::string& p_source, const std::string& p_path,
-                  const char* p_wrapper)
+void CheckObjects(const std::vector<Object>& p_objects, const std::string& p_source,
+                  const std::string& p_path, const char* p_wrapper)
 {
     for (std::size_t i = 0; i < p_objects.size(); ++i)
     {
@@ -84,8 +84,9 @@ void StageSerializer::CheckPlayable(const Stage& p_stage, const std::string& p_s
     if (!p_stage.objects)
         return;
     if (std::size_t count = CountObjects(*p_stage.objects); count > MAX_OBJECTS)
-        throw engine::XmlMappingError(p_source + ": /Level holds " + std::to_string(count) + " objects, more than the " +
-                                      std::to_string(MAX_OBJECTS) + " a level may hold");
+        throw engine::XmlMappingError(p_source + ": /Level holds " + std::to_string(count) +
+                                      " objects, more than the " + std::to_string(MAX_OBJECTS) +
+                                      " a level may hold");
     CheckObjects(*p_stage.objects, p_source, "/Level", "Objects");
 }
 

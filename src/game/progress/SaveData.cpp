@@ -125,7 +125,8 @@ void SaveData::Save()
 {
     if (m_writesHeld)
     {
-        engine::Log::WarningOnce("SaveData.WritesHeld", "progress not saved: the save file could not be read");
+        engine::Log::WarningOnce("SaveData.WritesHeld",
+                                 "progress not saved: the save file could not be read");
         return;
     }
     std::filesystem::path path;
@@ -140,7 +141,8 @@ void SaveData::Save()
         if (error.Replaced())
         {
             // The new file is in place; only its durability across a power cut is in doubt.
-            engine::Log::Warning("progress saved to ", path.string(), ", but not yet safely on disk: ", error.what());
+            engine::Log::Warning("progress saved to ", path.string(),
+                                 ", but not yet safely on disk: ", error.what());
             return;
         }
         engine::Log::Error("progress not saved, the previous save file is kept: ", error.what());

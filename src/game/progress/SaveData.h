@@ -130,8 +130,10 @@ class SaveData
     /// True while Save leaves the file alone (it could not be read or kept aside).
     bool WritesHeld() const { return m_writesHeld; }
 
-    static constexpr const char* MSG_UNREADABLE = "The save file could not be read; progress will not be saved.";
-    static constexpr const char* MSG_DAMAGED = "The save file was damaged; a copy was kept and the game starts afresh.";
+    static constexpr const char* MSG_UNREADABLE =
+        "The save file could not be read; progress will not be saved.";
+    static constexpr const char* MSG_DAMAGED =
+        "The save file was damaged; a copy was kept and the game starts afresh.";
     static constexpr const char* MSG_SAVE_FAILED = "Progress could not be saved.";
 
     const SaveDataFile& Data() const { return m_saveData; }

@@ -188,7 +188,8 @@ SaveData::SaveDataFile SaveDataSerializer::ReadFile(const std::filesystem::path&
     {
         // Too large is a file of the wrong shape, not one that could not be read.
         if (error.code().value() == EFBIG)
-            throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not a save file");
+            throw SaveFormatError("is larger than " + std::to_string(MAX_FILE_BYTES) +
+                                  " bytes, not a save file");
         throw;
     }
     return Deserialize(bytes);

@@ -23,8 +23,8 @@ class SaveDataSerializer
     /// Throws SaveFormatError for a damaged, truncated or differently shaped stream.
     static SaveData::SaveDataFile Deserialize(std::span<const std::uint8_t> p_bytes);
     /// Reads and decodes a save file. Throws engine::FileReadError (a std::system_error) when it
-    /// cannot be opened or read or is not a regular file (the save may be fine), SaveFormatError when it was read and is far larger than any save or
-    /// does not decode.
+    /// cannot be opened or read or is not a regular file (the save may be fine), SaveFormatError when it was
+    /// read and is far larger than any save or does not decode.
     static SaveData::SaveDataFile ReadFile(const std::filesystem::path& p_path);
     /// A save is about two kilobytes; a file past this size is not one and is not read into memory.
     static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;

@@ -4,20 +4,20 @@
 #include "engine/core/Owned.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/FastForward.h"
-#include "game/hud/Number.h"
-#include "game/screens/Popup.h"
+#include "game/context/Global.h"
 #include "game/drawing/WorldCanvas.h"
+#include "game/hud/FastForward.h"
 #include "game/hud/MobGauge.h"
-#include "game/screens/Results.h"
+#include "game/hud/Number.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/progress/SaveData.h"
-#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
+#include "game/screens/Popup.h"
+#include "game/screens/Results.h"
 #include "game/screens/ScreenManager.h"
 #include "game/social/AnalyticsWrapper.h"
 
@@ -110,7 +110,8 @@ void GameManager::Awake()
     RegisterOperation("UnPauseGame", [this](const engine::OperationArgs&) { UnPauseGame(); });
     RegisterOperation("Restart", [this](const engine::OperationArgs&) { Restart(); });
     RegisterOperation("ExitGame", [this](const engine::OperationArgs&) { ExitGame(); });
-    RegisterOperation("ActivateOnscreenPods", [this](const engine::OperationArgs&) { ActivateOnscreenPods(); });
+    RegisterOperation("ActivateOnscreenPods",
+                      [this](const engine::OperationArgs&) { ActivateOnscreenPods(); });
 }
 
 void GameManager::OnDestroy()
@@ -122,8 +123,8 @@ void GameManager::Start()
 {
     Global& global = TheGlobal(GetEngine());
     if (global.LevelFileId() != -1 && !IsCustomLevel())
-        AnalyticsWrapper::Instance(GetEngine()).LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(),
-                                                        global.CurrentLevel());
+        AnalyticsWrapper::Instance(GetEngine())
+            .LogLevelStartEvent(global.LevelFileId(), global.CurrentCharacter(), global.CurrentLevel());
 
     engine::Transform& world = m_worldCanvas->GetTransform();
     m_level = m_levelLoader->GenerateLevel(world, m_levelLoader->LoadLevelInfo(global.LevelFileId()));
@@ -215,7 +216,8 @@ void GameManager::onGoal(Stickman* p_stickMan)
     m_camera->SetEnabled(false);
 
     int score = m_GoalReach - 1;
-    int stars = CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
+    int stars =
+        CalculateStars(score, m_level->OneStarTarget, m_level->TwoStarTarget, m_level->ThreeStarTarget);
     Global& global = TheGlobal(GetEngine());
     if (IsCustomLevel())
     {
@@ -227,8 +229,9 @@ void GameManager::onGoal(Stickman* p_stickMan)
     SaveData& save = SaveData::Instance(GetEngine());
     save.SetStageInfo(global.CurrentCharacter(), global.CurrentLevel(), score, stars);
     save.Save();
-    AnalyticsWrapper::Instance(GetEngine()).LogLevelEndEvent(global.LevelFileId(), global.CurrentCharacter(),
-                                                  global.CurrentLevel(), score, stars);
+    AnalyticsWrapper::Instance(GetEngine())
+        .LogLevelEndEvent(global.LevelFileId(), global.CurrentCharacter(), global.CurrentLevel(), score,
+                          stars);
     m_resultsWindow->Show(global.CurrentCharacter(), score, m_totalPods, stars);
 }
 
@@ -361,21 +364,23 @@ void GameManager::OnApplicationFocus(bool p_focused)
 void GameManager::Restart()
 {
     Global& global = TheGlobal(GetEngine());
-    AnalyticsWrapper::Instance(GetEngine()).LogLevelRestartEvent(global.LevelFileId(), global.CurrentCharacter(),
-                                                      global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
-                                                      m_Stickmen->ActiveStickmenCount(), Score());
+    AnalyticsWrapper::Instance(GetEngine())
+        .LogLevelRestartEvent(global.LevelFileId(), global.CurrentCharacter(), global.CurrentLevel(),
+                              m_Stickmen->ReleasedStickmenCount(), m_Stickmen->ActiveStickmenCount(),
+                              Score());
     TheScreenManager(GetEngine()).ReloadScene();
 }
 
 void GameManager::ExitGame()
 {
     Global& global = TheGlobal(GetEngine());
-    AnalyticsWrapper::Instance(GetEngine()).LogLevelQuitEvent(global.LevelFileId(), global.CurrentCharacter(),
-                                                   global.CurrentLevel(), m_Stickmen->ReleasedStickmenCount(),
-                                                   m_Stickmen->ActiveStickmenCount(), Score());
+    AnalyticsWrapper::Instance(GetEngine())
+        .LogLevelQuitEvent(global.LevelFileId(), global.CurrentCharacter(), global.CurrentLevel(),
+                           m_Stickmen->ReleasedStickmenCount(), m_Stickmen->ActiveStickmenCount(), Score());
     global.SetCurrentGameInfo(nullptr);
     const LevelInfoObject* entry = global.CurrentLevelInfo();
-    TheScreenManager(GetEngine()).LoadNextLevel(entry != nullptr ? entry->LeaveTo : ScreenId::SCREEN_LEVELSELECT);
+    TheScreenManager(GetEngine())
+        .LoadNextLevel(entry != nullptr ? entry->LeaveTo : ScreenId::SCREEN_LEVELSELECT);
 }
 
 } // namespace game

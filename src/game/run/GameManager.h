@@ -119,7 +119,6 @@ class GameManager : public Run
     /// The lead has died short of the goal: stops drawing, freezes the field, shows the way on.
     void LoseRun();
 
-
     GameState m_State = GameState::GAME_LOADING;
     bool m_IsPaused = false;
     bool m_IsOverlayEnabled = false;

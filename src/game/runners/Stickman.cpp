@@ -122,7 +122,8 @@ void Stickman::StepState(engine::Rigidbody2D& p_body)
         m_State = State::Idle;
         break;
     case State::Landing:
-        m_State = p_body.Velocity().x > LANDING_RUN_SPEED && CheckGroundAhead() ? State::RunningForward : State::Idle;
+        m_State = p_body.Velocity().x > LANDING_RUN_SPEED && CheckGroundAhead() ? State::RunningForward
+                                                                                : State::Idle;
         break;
     case State::Ramping:
         if (p_body.Velocity().y <= 0.0f)
@@ -228,14 +229,18 @@ void Stickman::Accelerate()
     float angle = 0.0f;
     float root = std::sqrt(m_PrevDirection.SqrLength() * facing.SqrLength());
     if (root >= 1e-15f)
-        angle = std::acos(std::clamp(Vec2::Dot(m_PrevDirection, facing) / root, -1.0f, 1.0f)) * DEGREES_PER_RADIAN;
+        angle = std::acos(std::clamp(Vec2::Dot(m_PrevDirection, facing) / root, -1.0f, 1.0f)) *
+                DEGREES_PER_RADIAN;
     // A small turn is followed one push late; a sharp one at once.
     Vec2 direction = angle < TURN_FOLLOW_ANGLE ? m_PrevDirection : facing;
     m_Rigidbody->AddForce(direction * m_settings->m_Acceleration, engine::ForceMode2D::Impulse);
     m_PrevDirection = facing;
 }
 
-void Stickman::LateUpdate() { Tilt(); }
+void Stickman::LateUpdate()
+{
+    Tilt();
+}
 
 void Stickman::Tilt()
 {
@@ -319,7 +324,8 @@ void Stickman::Pause(bool p_value)
 void Stickman::Boost(float p_angle, float p_force)
 {
     float radians = p_angle * RADIANS_PER_DEGREE;
-    m_Rigidbody->AddForce({std::cos(radians) * p_force, std::sin(radians) * p_force}, engine::ForceMode2D::Impulse);
+    m_Rigidbody->AddForce({std::cos(radians) * p_force, std::sin(radians) * p_force},
+                          engine::ForceMode2D::Impulse);
     m_State = State::Ramping;
 }
 
@@ -356,7 +362,8 @@ void Stickman::OnCollisionEnter2D(engine::Collision2D& p_collision)
 void Stickman::DieInCrowd()
 {
     engine::Transform* parent = GetTransform().Parent();
-    StickmenHandler* crowd = parent != nullptr ? parent->GetGameObject().GetComponent<StickmenHandler>() : nullptr;
+    StickmenHandler* crowd =
+        parent != nullptr ? parent->GetGameObject().GetComponent<StickmenHandler>() : nullptr;
     if (crowd != nullptr)
         crowd->SetDead(*this);
     else

@@ -23,7 +23,7 @@ class GameSettings;
 
 class Stickman : public engine::Component
 {
-public:
+  public:
     enum class State : std::int32_t
     {
         Stopped = 0,
@@ -101,7 +101,7 @@ public:
     /// otherwise fall for ever, stay counted alive, and keep the run from ever ending.
     static constexpr float KILL_HEIGHT = -30.0f;
 
-private:
+  private:
     /// Asks the crowd this runner belongs to to remove it.
     void DieInCrowd();
     bool IsHidden() const;

@@ -74,8 +74,9 @@ void StickmenHandler::SetDead(Stickman& p_stickman)
         p_stickman.Hide();
         return;
     }
-    auto listed = std::find_if(m_Stickmen.begin(), m_Stickmen.end(),
-                               [&](const engine::Ref<Stickman>& p_entry) { return p_entry.Get() == &p_stickman; });
+    auto listed =
+        std::find_if(m_Stickmen.begin(), m_Stickmen.end(),
+                     [&](const engine::Ref<Stickman>& p_entry) { return p_entry.Get() == &p_stickman; });
     // A runner that died already this step, or that Hide took, must not be counted twice.
     if (listed != m_Stickmen.end())
     {
@@ -87,7 +88,10 @@ void StickmenHandler::SetDead(Stickman& p_stickman)
     GetEngine().Destroy(p_stickman.GetGameObject());
 }
 
-void StickmenHandler::ReachGoal(Stickman& p_stickman) { p_stickman.SetHasReachedGoal(true); }
+void StickmenHandler::ReachGoal(Stickman& p_stickman)
+{
+    p_stickman.SetHasReachedGoal(true);
+}
 
 void StickmenHandler::StartStickmen()
 {

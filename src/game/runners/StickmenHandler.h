@@ -15,7 +15,7 @@ class Stickman;
 
 class StickmenHandler : public engine::Component
 {
-public:
+  public:
     Stickman* Lead() const { return m_Lead.Get(); }
     void SetLead(Stickman* p_lead) { m_Lead = p_lead; }
     /// Runners added since the run began; never falls during a run.
@@ -53,7 +53,7 @@ public:
     /// The list exists from creation, so the run controller's start-up may use it at once.
     void Awake() override;
 
-private:
+  private:
     engine::Ref<Stickman> m_Lead;
     int m_ReleasedStickmenCount = 0;
     int m_ActiveStickmenCount = 0;

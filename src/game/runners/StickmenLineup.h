@@ -8,7 +8,7 @@ namespace game
 
 class StickmenLineup : public engine::Component
 {
-public:
+  public:
     float overlapRadius = 2.0f;
 
     static constexpr float TRAIL_DISTANCE = 2.0f;

@@ -16,7 +16,7 @@ namespace game
 
 class BackgroundScaler : public engine::Component
 {
-public:
+  public:
     /// Content: the picture (an Image whose object's parent rect is the area to fill). Not owned.
     void SetImage(engine::ui::Image* p_image) { m_image = p_image; }
     engine::ui::Image* GetImage() const { return m_image.Get(); }
@@ -28,7 +28,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void SizeImage();
 
     engine::Ref<engine::ui::Image> m_image;

@@ -19,7 +19,8 @@ void CameraController::SetTarget(engine::Component* p_runner, std::function<bool
         return;
     }
     m_targetRb = p_runner->GetComponent<engine::Rigidbody2D>();
-    m_follow.prevTargetX = p_runner->GetTransform().Position().x + GameSettings::Instance(GetEngine()).m_CamOffset;
+    m_follow.prevTargetX =
+        p_runner->GetTransform().Position().x + GameSettings::Instance(GetEngine()).m_CamOffset;
 }
 
 void CameraController::OnEnable()
@@ -96,8 +97,8 @@ void CameraController::Follow(FollowState& p_state, float p_targetX) const
     if (desired < cam.x)
         desired = cam.x + (p_state.prevTargetX - cam.x) * BEHIND_BLEND;
 
-    p_state.position =
-        SmoothDamp(cam, {desired, 0.0f, 0.0f}, p_state.velocity, FOLLOW_SMOOTH_TIME, SMOOTH_DAMP_NO_LIMIT, step);
+    p_state.position = SmoothDamp(cam, {desired, 0.0f, 0.0f}, p_state.velocity, FOLLOW_SMOOTH_TIME,
+                                  SMOOTH_DAMP_NO_LIMIT, step);
     if (!stalled)
         p_state.speed = p_state.velocity.x;
     p_state.prevTargetX = desired;

@@ -24,7 +24,7 @@ namespace game
 
 class CameraController : public engine::Component
 {
-public:
+  public:
     static constexpr float DEFAULT_OFFSET = 3.33f;
     static constexpr float LOOK_AHEAD_FACTOR = 0.065f;
     /// At or below this horizontal speed a runner that has not reached the goal counts as stalled.
@@ -52,10 +52,12 @@ public:
     template <typename TRunner> void SetTarget(TRunner* p_runner)
     {
         engine::Ref<TRunner> runner(p_runner);
-        SetTarget(p_runner, [runner] {
-            TRunner* live = runner.Get();
-            return live != nullptr && live->HasReachedGoal();
-        });
+        SetTarget(p_runner,
+                  [runner]
+                  {
+                      TRunner* live = runner.Get();
+                      return live != nullptr && live->HasReachedGoal();
+                  });
     }
 
     /// While paused the camera does not move; the easing state is kept.
@@ -79,7 +81,7 @@ public:
     /// Shows the follow between its last two steps, by the frame's place between them.
     void LateUpdate() override;
 
-private:
+  private:
     /// What the follow carries from step to step.
     struct FollowState
     {

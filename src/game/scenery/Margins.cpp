@@ -18,7 +18,8 @@ void SetHeight(engine::ui::Image* p_bar, int p_height)
         return;
     if (auto* rect = p_bar->GetComponent<engine::ui::RectTransform>())
         // A negative setting would turn the bar inside out; no bar is the nearest sane reading.
-        rect->SetSizeWithCurrentAnchors(engine::ui::RectAxis::Vertical, static_cast<float>(std::max(p_height, 0)));
+        rect->SetSizeWithCurrentAnchors(engine::ui::RectAxis::Vertical,
+                                        static_cast<float>(std::max(p_height, 0)));
 }
 } // namespace
 

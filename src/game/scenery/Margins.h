@@ -13,7 +13,7 @@ namespace game
 
 class Margins : public engine::Component
 {
-public:
+  public:
     /// Content: the two bars (either may be null). Not owned.
     void SetMarginTop(engine::ui::Image* p_bar) { m_marginTop = p_bar; }
     void SetMarginBottom(engine::ui::Image* p_bar) { m_marginBottom = p_bar; }
@@ -25,7 +25,7 @@ public:
     void Apply();
     void Start() override { Apply(); }
 
-private:
+  private:
     engine::Ref<engine::ui::Image> m_marginTop;
     engine::Ref<engine::ui::Image> m_marginBottom;
 };

@@ -30,7 +30,10 @@ constexpr float FRONT_OVERLAP = 2.0f;
 // A change of the half view width smaller than this is rounding, not a new window shape.
 constexpr float VIEW_CHANGE = 1e-3f;
 
-bool ValidIndex(int p_index) { return p_index >= 0 && p_index < Parallax::LAYER_COUNT; }
+bool ValidIndex(int p_index)
+{
+    return p_index >= 0 && p_index < Parallax::LAYER_COUNT;
+}
 
 // Pre-order walk below p_parent, skipping objects switched off and everything under them.
 // Judged on the objects' own flags so that a background still inactive while it is set up
@@ -83,11 +86,13 @@ void Parallax::SetWidth(engine::SpriteRenderer& p_sprite, float p_width)
     if (p_sprite.DrawMode() == engine::SpriteDrawMode::Tiled)
         p_sprite.SetSize({p_width, p_sprite.Size().y});
     float x = p_sprite.GetTransform().Position().x;
-    ForEachSpriteBelow(p_sprite.GetTransform(), [&](engine::SpriteRenderer& p_below) {
-        if (p_below.DrawMode() == engine::SpriteDrawMode::Tiled)
-            p_below.SetSize({p_width, p_below.Size().y});
-        MoveX(p_below.GetTransform(), x);
-    });
+    ForEachSpriteBelow(p_sprite.GetTransform(),
+                       [&](engine::SpriteRenderer& p_below)
+                       {
+                           if (p_below.DrawMode() == engine::SpriteDrawMode::Tiled)
+                               p_below.SetSize({p_width, p_below.Size().y});
+                           MoveX(p_below.GetTransform(), x);
+                       });
 }
 
 void Parallax::SetupLevel(CameraController* p_camera, engine::Bounds p_bounds)
@@ -159,7 +164,8 @@ void Parallax::FitView(const engine::Camera& p_camera)
 
     // The front layer rides under the camera: tiled, it is made as wide as the view (and a
     // little more), so that it reaches both screen edges whatever their distance.
-    if (engine::SpriteRenderer* front = GetLayer(FRONT_LAYER); front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
+    if (engine::SpriteRenderer* front = GetLayer(FRONT_LAYER);
+        front != nullptr && front->DrawMode() == engine::SpriteDrawMode::Tiled)
         SetWidth(*front, 2.0f * (m_ViewWidth + FRONT_OVERLAP));
 }
 
@@ -188,15 +194,16 @@ void Parallax::PlaceLandmarks()
         std::string path = "Landmarks/" + std::string(LandmarkName(landmark.Type));
         // Layers 1 to 5 by number (4 and 5 may be missing: then the scene root); anything else
         // goes to the sky layer.
-        engine::SpriteRenderer* parent = landmark.Layer >= 1 && landmark.Layer <= 5 ? GetLayer(landmark.Layer)
-                                                                                    : GetLayer(0);
+        engine::SpriteRenderer* parent =
+            landmark.Layer >= 1 && landmark.Layer <= 5 ? GetLayer(landmark.Layer) : GetLayer(0);
         engine::Transform* parentTransform = parent != nullptr ? &parent->GetTransform() : nullptr;
         engine::GameObject& placed = engine.Instantiate(path, parentTransform);
         placed.GetTransform().SetLocalPosition({landmark.Position.x, landmark.Position.y, 0.0f});
 
         // Drawn just over its own layer and under the next one.
         if (parent != nullptr)
-            for (engine::SpriteRenderer* renderer : placed.GetComponentsInChildren<engine::SpriteRenderer>(true))
+            for (engine::SpriteRenderer* renderer :
+                 placed.GetComponentsInChildren<engine::SpriteRenderer>(true))
             {
                 renderer->SetSortingLayerName(parent->SortingLayerName());
                 renderer->SetSortingOrder(parent->SortingOrder() + 1);

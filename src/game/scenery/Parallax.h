@@ -24,7 +24,7 @@ class CameraController;
 
 class Parallax : public engine::Component
 {
-public:
+  public:
     static constexpr int LAYER_COUNT = 6;
     /// The sky, which stays put behind everything.
     static constexpr int SKY_LAYER = 0;
@@ -64,7 +64,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     struct Range
     {
         float start = 0.0f;

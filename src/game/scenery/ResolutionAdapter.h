@@ -23,7 +23,7 @@ namespace game
 
 class ResolutionAdapter : public engine::Component
 {
-public:
+  public:
     /// The safe area in screen pixels (origin bottom-left), or nullopt when the platform has none.
     using SafeAreaQuery = std::function<std::optional<engine::Rect>()>;
 
@@ -45,7 +45,7 @@ public:
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }
 
-private:
+  private:
     void Refresh();
     void Apply(engine::Rect p_safeArea, engine::Vec2 p_screen);
 

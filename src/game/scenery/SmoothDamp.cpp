@@ -9,7 +9,7 @@ namespace
 {
 // A zero smooth time would divide by zero; this is "arrive at once" in practice.
 constexpr float MIN_SMOOTH_TIME = 0.0001f;
-}
+} // namespace
 
 float SmoothDamp(float p_current, float p_target, float& p_velocity, float p_smoothTime, float p_maxSpeed,
                  float p_deltaTime)
@@ -36,8 +36,8 @@ float SmoothDamp(float p_current, float p_target, float& p_velocity, float p_smo
     return output;
 }
 
-engine::Vec3 SmoothDamp(engine::Vec3 p_current, engine::Vec3 p_target, engine::Vec3& p_velocity, float p_smoothTime,
-                        float p_maxSpeed, float p_deltaTime)
+engine::Vec3 SmoothDamp(engine::Vec3 p_current, engine::Vec3 p_target, engine::Vec3& p_velocity,
+                        float p_smoothTime, float p_maxSpeed, float p_deltaTime)
 {
     return {SmoothDamp(p_current.x, p_target.x, p_velocity.x, p_smoothTime, p_maxSpeed, p_deltaTime),
             SmoothDamp(p_current.y, p_target.y, p_velocity.y, p_smoothTime, p_maxSpeed, p_deltaTime),

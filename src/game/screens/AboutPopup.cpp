@@ -53,7 +53,8 @@ std::vector<std::string> Paragraphs(const std::string& p_text)
 }
 
 // A new text under p_parent in p_style's font, size, colour and alignment.
-engine::ui::Text& StyledText(engine::GameObject& p_parent, const engine::ui::Text& p_style, std::string p_text,
+engine::ui::Text& StyledText(engine::GameObject& p_parent, const engine::ui::Text& p_style,
+                             std::string p_text,
                              std::optional<engine::ui::HorizontalAlignment> p_alignment = std::nullopt)
 {
     engine::GameObject& object = p_parent.GetEngine().CreateObject("Paragraph", &p_parent.GetTransform());
@@ -67,7 +68,8 @@ engine::ui::Text& StyledText(engine::GameObject& p_parent, const engine::ui::Tex
     text.SetFont(p_style.GetFont());
     text.SetFontSize(p_style.GetFontSize());
     text.SetColor(p_style.GetColor());
-    text.SetAlignment(p_alignment.value_or(p_style.GetHorizontalAlignment()), engine::ui::VerticalAlignment::Top);
+    text.SetAlignment(p_alignment.value_or(p_style.GetHorizontalAlignment()),
+                      engine::ui::VerticalAlignment::Top);
     text.SetWrap(p_style.GetWrap());
     text.SetRaycastTarget(false);
     text.SetText(std::move(p_text));

@@ -19,7 +19,7 @@ namespace game
 
 class AboutPopup : public Popup
 {
-public:
+  public:
     static constexpr const char* LICENSE_TEXT = "Text/LicenseText"; // assets/Text/LicenseText.txt
     static constexpr const char* CREDITS_TEXT = "Text/Credits";     // assets/Text/Credits.txt
     /// The game's version, as the build names it.
@@ -42,7 +42,7 @@ public:
     /// Stacks the paragraphs (their heights follow the canvas's scale).
     void LateUpdate() override;
 
-private:
+  private:
     void Build();
     void Layout();
 

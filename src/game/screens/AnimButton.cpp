@@ -71,9 +71,7 @@ void AnimButton::OnPointerUp(engine::ui::PointerEventData& p_data)
         OnClickAnimEnd();
 }
 
-void AnimButton::OnPointerClick(engine::ui::PointerEventData& /*p_data*/)
-{
-}
+void AnimButton::OnPointerClick(engine::ui::PointerEventData& /*p_data*/) {}
 
 void AnimButton::OnClickAnimEnd()
 {

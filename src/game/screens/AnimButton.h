@@ -12,7 +12,7 @@ namespace game
 
 class AnimButton : public engine::ui::Button
 {
-public:
+  public:
     /// Registers "OnClickAnimEnd", which the click animation's end event calls.
     AnimButton();
 
@@ -31,7 +31,7 @@ public:
     /// Cancels a click animation in progress (no click) and gives the dispatcher back.
     void OnDisable() override;
 
-private:
+  private:
     void SetPressed(bool p_pressed);
     void GiveDispatcherBack();
 

@@ -37,7 +37,8 @@ void AppBanner::Change()
 {
     if (m_banners.empty())
         return;
-    m_currentBanner = m_currentBanner + 1 >= static_cast<std::int32_t>(m_banners.size()) ? 0 : m_currentBanner + 1;
+    m_currentBanner =
+        m_currentBanner + 1 >= static_cast<std::int32_t>(m_banners.size()) ? 0 : m_currentBanner + 1;
     ShowCurrent();
 }
 

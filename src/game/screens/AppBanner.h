@@ -16,7 +16,7 @@ namespace game
 
 class AppBanner : public engine::Component
 {
-public:
+  public:
     static constexpr float CHANGE_INTERVAL = 10.0f;
     /// Holds the countdown while the change animation runs; ResetTimer ends the hold.
     static constexpr float HOLD_DURING_CHANGE = 999.0f;
@@ -49,7 +49,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void ShowCurrent();
 
     std::vector<BannerInfo> m_banners;

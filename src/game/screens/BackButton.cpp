@@ -11,16 +11,19 @@ namespace game
 void BackButton::Start()
 {
     if (auto* button = GetComponent<engine::ui::Button>())
-        button->OnClick().AddListener([self = engine::Ref<BackButton>(this)] {
-            if (BackButton* live = self.Get())
-                live->Pressed(Press::Click);
-        });
+        button->OnClick().AddListener(
+            [self = engine::Ref<BackButton>(this)]
+            {
+                if (BackButton* live = self.Get())
+                    live->Pressed(Press::Click);
+            });
 }
 
 void BackButton::Update()
 {
     // One change at a time: the key during a transition would start a second one.
-    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() && !ScreenManager::ChangeUnderWay(GetEngine()))
+    if (GetEngine().GetSubsystem<engine::Input>().BackKeyDown() &&
+        !ScreenManager::ChangeUnderWay(GetEngine()))
         Pressed(Press::BackKey);
 }
 

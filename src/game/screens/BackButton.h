@@ -12,7 +12,7 @@ namespace game
 
 class BackButton : public engine::Component
 {
-public:
+  public:
     /// What set the button off.
     enum class Press
     {
@@ -34,7 +34,7 @@ public:
     /// close-first hook takes the press.
     void Update() override;
 
-private:
+  private:
     void Pressed(Press p_press);
 
     ScreenId m_screenToLoad;

@@ -31,7 +31,8 @@ void Briefing::Show(CharacterId p_character, int p_score, int p_total, int p_sta
     if (engine::GameObject* canvas = m_canvas.Get())
         canvas->SetActive(true);
     auto index = static_cast<std::size_t>(p_character);
-    if (engine::ui::Image* background = m_background.Get(); background != nullptr && index < m_backgroundSprites.size())
+    if (engine::ui::Image* background = m_background.Get();
+        background != nullptr && index < m_backgroundSprites.size())
     {
         background->SetSprite(m_backgroundSprites[index]);
         background->SetNativeSize();

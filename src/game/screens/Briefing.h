@@ -18,7 +18,7 @@ namespace game
 
 class Briefing : public engine::Component
 {
-public:
+  public:
     /// Registers "Hide" (content's close button) and "HideCanvas" (end of the closing clip).
     Briefing();
 
@@ -27,7 +27,10 @@ public:
     void SetAnimator(engine::Animator* p_animator) { m_animator = p_animator; }
     void SetBackground(engine::ui::Image* p_image) { m_background = p_image; }
     /// Pictures indexed by CharacterId value.
-    void SetBackgroundSprites(std::vector<engine::SpritePtr> p_sprites) { m_backgroundSprites = std::move(p_sprites); }
+    void SetBackgroundSprites(std::vector<engine::SpritePtr> p_sprites)
+    {
+        m_backgroundSprites = std::move(p_sprites);
+    }
     void SetDisplays(Number* p_goal, Number* p_total);
     void SetStars(const std::array<engine::GameObject*, 3>& p_stars);
 
@@ -43,7 +46,7 @@ public:
     /// End of the closing animation: the card is gone.
     void HideCanvas();
 
-private:
+  private:
     engine::Ref<engine::GameObject> m_canvas;
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<engine::ui::Image> m_background;

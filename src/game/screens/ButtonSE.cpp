@@ -12,10 +12,12 @@ void ButtonSE::Start()
     if (GetComponent<AnimButton>() != nullptr)
         return;
     if (auto* button = GetComponent<engine::ui::Button>())
-        button->OnClick().AddListener([self = engine::Ref<ButtonSE>(this)] {
-            if (ButtonSE* live = self.Get())
-                live->PlaySE();
-        });
+        button->OnClick().AddListener(
+            [self = engine::Ref<ButtonSE>(this)]
+            {
+                if (ButtonSE* live = self.Get())
+                    live->PlaySE();
+            });
 }
 
 void ButtonSE::PlaySE()

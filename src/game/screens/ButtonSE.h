@@ -8,7 +8,7 @@ namespace game
 
 class ButtonSE : public engine::Component
 {
-public:
+  public:
     // Content.
     void SetClip(engine::AudioClipPtr p_clip) { m_seClip = std::move(p_clip); }
     void SetIsBackButton(bool p_isBack) { m_isBackButton = p_isBack; }
@@ -18,7 +18,7 @@ public:
     /// Plays on the button's click, unless an AnimButton on the object plays it itself.
     void Start() override;
 
-private:
+  private:
     engine::AudioClipPtr m_seClip;
     bool m_isBackButton = false;
 };

@@ -52,7 +52,8 @@ void Collection::Start()
         object.SetName("Thumbnail" + std::to_string(i));
         auto* thumbnail = object.GetComponent<CollectionThumbnail>();
         if (thumbnail == nullptr)
-            throw std::runtime_error("thumbnail template \"" + m_thumbnailTemplate + "\" has no CollectionThumbnail");
+            throw std::runtime_error("thumbnail template \"" + m_thumbnailTemplate +
+                                     "\" has no CollectionThumbnail");
         if (save.IsCgUnlocked(i))
         {
             thumbnail->SetSprite(m_sets[static_cast<std::size_t>(i)].m_thumbnailImage, save.IsCgViewed(i));
@@ -64,7 +65,9 @@ void Collection::Start()
         m_thumbnails[static_cast<std::size_t>(i)] = thumbnail;
 
         int column = i % 3;
-        float x = column == 0 ? static_cast<float>(m_leftX) : column == 1 ? 0.0f : static_cast<float>(m_rightX);
+        float x = column == 0   ? static_cast<float>(m_leftX)
+                  : column == 1 ? 0.0f
+                                : static_cast<float>(m_rightX);
         float anchor = column == 0 ? 0.0f : column == 1 ? 0.5f : 1.0f;
         if (auto* rect = object.GetComponent<engine::ui::RectTransform>())
         {
@@ -108,10 +111,12 @@ void Collection::CloseFullscreen()
 
 void Collection::SetBackButton(BackButton& p_button)
 {
-    p_button.SetCloseFirst([self = engine::Ref<Collection>(this)](BackButton::Press p_press) {
-        Collection* live = self.Get();
-        return live != nullptr && live->CloseFirst(p_press);
-    });
+    p_button.SetCloseFirst(
+        [self = engine::Ref<Collection>(this)](BackButton::Press p_press)
+        {
+            Collection* live = self.Get();
+            return live != nullptr && live->CloseFirst(p_press);
+        });
 }
 
 bool Collection::CloseFirst(BackButton::Press p_press)

@@ -19,7 +19,7 @@ namespace game
 
 class Collection : public engine::Component
 {
-public:
+  public:
     /// One reward image: its thumbnail and its full picture.
     struct CollectionSet
     {
@@ -54,7 +54,7 @@ public:
     /// Builds the grid from the save.
     void Start() override;
 
-private:
+  private:
     bool CloseFirst(BackButton::Press p_press);
 
     std::string m_thumbnailTemplate;

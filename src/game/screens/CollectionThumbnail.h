@@ -11,7 +11,7 @@ namespace game
 
 class CollectionThumbnail : public engine::Component
 {
-public:
+  public:
     // Content.
     void SetThumbnailImage(engine::ui::Image* p_image) { m_thumbnailImage = p_image; }
     void SetLockImage(engine::GameObject* p_lock) { m_lockImage = p_lock; }
@@ -26,7 +26,7 @@ public:
     /// The banner goes.
     void SetViewed();
 
-private:
+  private:
     engine::Ref<engine::ui::Image> m_thumbnailImage;
     engine::Ref<engine::GameObject> m_lockImage;
     engine::Ref<engine::GameObject> m_newBanner;

@@ -10,10 +10,12 @@ namespace game
 void DebugButton::Start()
 {
     if (auto* button = GetComponent<engine::ui::Button>())
-        button->OnClick().AddListener([&engine = GetEngine()] {
-            if (ScreenManager* screens = ScreenManager::Instance(engine))
-                screens->ShowDebug();
-        });
+        button->OnClick().AddListener(
+            [&engine = GetEngine()]
+            {
+                if (ScreenManager* screens = ScreenManager::Instance(engine))
+                    screens->ShowDebug();
+            });
 }
 
 } // namespace game

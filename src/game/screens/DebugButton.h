@@ -7,7 +7,7 @@ namespace game
 
 class DebugButton : public engine::Component
 {
-public:
+  public:
     void Start() override;
 };
 

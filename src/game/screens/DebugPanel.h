@@ -14,7 +14,7 @@ namespace game
 
 class DebugPanel : public engine::Component
 {
-public:
+  public:
     std::vector<engine::Ref<engine::ui::Text>> m_Values;
     std::vector<engine::Ref<engine::ui::Slider>> m_Sliders;
     engine::Ref<engine::ui::Toggle> m_UnlockToggle;

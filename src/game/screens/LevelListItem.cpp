@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "game/common/StableHash.h"
 
-
 namespace game
 {
 

@@ -18,7 +18,7 @@ namespace game
 
 class LevelListItem : public engine::Component
 {
-public:
+  public:
     /// Registers "Select" (the click), "Deselect" and "Activate".
     LevelListItem();
 
@@ -40,7 +40,8 @@ public:
 
     /// Makes the button playable: its icon, stars, new badge and the action that opens its
     /// briefing (run by the second tap).
-    void SetButtonActive(engine::SpritePtr p_sprite, bool p_isNew, int p_stars, std::function<void()> p_action);
+    void SetButtonActive(engine::SpritePtr p_sprite, bool p_isNew, int p_stars,
+                         std::function<void()> p_action);
     /// Click: highlights the button, or opens the briefing when it is highlighted already.
     void Select();
     /// Removes the highlight.
@@ -53,7 +54,7 @@ public:
     /// Copies character, level and file id from the entry. The screen's own start reads them.
     void Start() override;
 
-private:
+  private:
     const LevelInfoObject* m_levelInfo = nullptr;
     CharacterId m_character = CharacterId::Tovia;
     int m_level = 0;

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "game/progress/SaveData.h"
 #include "game/context/Global.h"
+#include "game/progress/SaveData.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
 
@@ -89,7 +89,8 @@ void LevelSelect::Start()
         {
             engine::SpritePtr sprite = icon < m_characterIcons.size() ? m_characterIcons[icon] : nullptr;
             item->SetButtonActive(sprite, state.IsNew, state.Stars,
-                                  [this, target = engine::Ref<LevelListItem>(item), count = *total] {
+                                  [this, target = engine::Ref<LevelListItem>(item), count = *total]
+                                  {
                                       if (LevelListItem* live = target.Get())
                                           SelectLevel(*live, count);
                                   });
@@ -106,7 +107,8 @@ void LevelSelect::Start()
     engine::Vec2 view = m_viewport->Size();
     engine::Vec2 page = m_scrollPage->Size();
     if (focusPosition)
-        m_scrollPage->SetAnchoredPosition({0.5f * view.x - focusPosition->x, -0.5f * view.y - focusPosition->y});
+        m_scrollPage->SetAnchoredPosition(
+            {0.5f * view.x - focusPosition->x, -0.5f * view.y - focusPosition->y});
     m_mapLeft = -0.5f;
     m_mapTop = 0.5f;
     m_mapRight = view.x - page.x + 0.5f;
@@ -115,10 +117,12 @@ void LevelSelect::Start()
 
 void LevelSelect::SetBackButton(BackButton& p_button)
 {
-    p_button.SetCloseFirst([self = engine::Ref<LevelSelect>(this)](BackButton::Press p_press) {
-        LevelSelect* live = self.Get();
-        return live != nullptr && live->CloseFirst(p_press);
-    });
+    p_button.SetCloseFirst(
+        [self = engine::Ref<LevelSelect>(this)](BackButton::Press p_press)
+        {
+            LevelSelect* live = self.Get();
+            return live != nullptr && live->CloseFirst(p_press);
+        });
 }
 
 bool LevelSelect::CloseFirst(BackButton::Press p_press)
@@ -173,7 +177,8 @@ void LevelSelect::SelectLevel(LevelListItem& p_item, int p_total)
         itemX = rect->AnchoredPosition().x;
     float pageX = m_scrollPage->AnchoredPosition().x;
     int side = pageX > 0.5f * m_viewport->Size().x - itemX ? -1 : 1;
-    SaveData::StageInfo state = SaveData::Instance(GetEngine()).GetStageState(p_item.Character(), p_item.Level());
+    SaveData::StageInfo state =
+        SaveData::Instance(GetEngine()).GetStageState(p_item.Character(), p_item.Level());
     if (Briefing* briefing = m_briefing.Get())
         briefing->Show(p_item.Character(), state.Goal, p_total, state.Stars, side);
 

@@ -21,7 +21,7 @@ namespace game
 
 class LevelSelect : public engine::Component
 {
-public:
+  public:
     // Content.
     void SetBriefing(Briefing* p_briefing) { m_briefing = p_briefing; }
     /// The screen's way back to the title; the back key closes an open card first.
@@ -53,7 +53,7 @@ public:
     /// The edge arrows follow the page position.
     void LateUpdate() override;
 
-private:
+  private:
     /// The back button's question: true when the press closed the card (or must not act).
     bool CloseFirst(BackButton::Press p_press);
 

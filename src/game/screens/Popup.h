@@ -12,7 +12,7 @@ namespace game
 
 class Popup : public engine::Component
 {
-public:
+  public:
     /// Registers "OnHideAnimEnded" (the hide animation's last event), "Show" and "Hide".
     Popup();
 
@@ -35,10 +35,10 @@ public:
     /// (or another) again; it may also replace itself.
     std::function<void()> OnHide;
 
-protected:
+  protected:
     engine::Ref<engine::Animator> m_animator;
 
-private:
+  private:
     bool m_isShowing = false;
     unsigned m_showCount = 0; // tells OnHideAnimEnded whether OnHide showed the popup again
 };

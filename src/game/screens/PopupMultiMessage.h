@@ -13,10 +13,13 @@ namespace game
 
 class PopupMultiMessage : public Popup
 {
-public:
+  public:
     // Content.
     void SetMessageImage(engine::ui::Image* p_image) { m_messageImage = p_image; }
-    void SetMessageSprites(std::vector<engine::SpritePtr> p_sprites) { m_messageSprites = std::move(p_sprites); }
+    void SetMessageSprites(std::vector<engine::SpritePtr> p_sprites)
+    {
+        m_messageSprites = std::move(p_sprites);
+    }
     engine::ui::Image* MessageImage() const { return m_messageImage.Get(); }
     void SetDetailText(engine::ui::Text* p_text) { m_detailText = p_text; }
     engine::ui::Text* DetailText() const { return m_detailText.Get(); }
@@ -26,7 +29,7 @@ public:
     /// with p_detail under it (none when empty), then the popup.
     void Show(int p_messageId, std::string p_detail = {});
 
-private:
+  private:
     engine::Ref<engine::ui::Image> m_messageImage;
     engine::Ref<engine::ui::Text> m_detailText;
     std::vector<engine::SpritePtr> m_messageSprites;

@@ -13,7 +13,7 @@ namespace game
 
 class PrimaryPointer
 {
-public:
+  public:
     static bool WentDown(const engine::Input& p_input);
     static bool WasReleased(const engine::Input& p_input);
     static bool IsHeld(const engine::Input& p_input);

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "game/context/Global.h"
 #include "game/hud/Number.h"
 #include "game/progress/SaveData.h"
-#include "game/context/Global.h"
 #include "game/screens/Popup.h"
 
 namespace game
@@ -32,10 +32,12 @@ CharacterId CurrentCharacter(const engine::Engine& p_engine)
 
 Results::Results()
 {
-    RegisterOperation("NextState",
-                      [this](const engine::OperationArgs& p_args) { NextState(static_cast<State>(p_args.intValue)); });
-    RegisterOperation("UpdateCharacterSprite", [this](const engine::OperationArgs&) { UpdateCharacterSprite(); });
-    RegisterOperation("PlayStarBurst", [this](const engine::OperationArgs& p_args) { PlayStarBurst(p_args.intValue); });
+    RegisterOperation("NextState", [this](const engine::OperationArgs& p_args)
+                      { NextState(static_cast<State>(p_args.intValue)); });
+    RegisterOperation("UpdateCharacterSprite",
+                      [this](const engine::OperationArgs&) { UpdateCharacterSprite(); });
+    RegisterOperation("PlayStarBurst",
+                      [this](const engine::OperationArgs& p_args) { PlayStarBurst(p_args.intValue); });
 }
 
 void Results::Show(CharacterId p_character, int p_count, int p_totalCount, int p_numStars)
@@ -60,7 +62,8 @@ void Results::Show(CharacterId p_character, int p_count, int p_totalCount, int p
     const LevelInfoObject* level = global != nullptr ? global->CurrentLevelInfo() : nullptr;
     if (level != nullptr)
         for (const LevelInfoObject* unlock : level->Unlocks)
-            if (unlock != nullptr && SaveData::Instance(GetEngine()).UnlockStage(unlock->Character, unlock->LevelId))
+            if (unlock != nullptr &&
+                SaveData::Instance(GetEngine()).UnlockStage(unlock->Character, unlock->LevelId))
                 m_wasLevelUnlocked = true;
     if (m_wasLevelUnlocked)
         SaveData::Instance(GetEngine()).Save();
@@ -121,7 +124,8 @@ void Results::UpdateCharacterSprite()
 
 void Results::PlayStarBurst(int p_index)
 {
-    if (p_index < 0 || static_cast<size_t>(p_index) >= m_starBursts.size() || !m_starBursts[static_cast<size_t>(p_index)])
+    if (p_index < 0 || static_cast<size_t>(p_index) >= m_starBursts.size() ||
+        !m_starBursts[static_cast<size_t>(p_index)])
         return;
     for (engine::ParticleSystem* particles :
          m_starBursts[static_cast<size_t>(p_index)]->GetComponentsInChildren<engine::ParticleSystem>())
@@ -131,7 +135,8 @@ void Results::PlayStarBurst(int p_index)
 std::function<void()> Results::Continue(State p_state)
 {
     // The popups may outlive this component by a frame when the screen goes away.
-    return [self = engine::Ref<Results>(this), p_state] {
+    return [self = engine::Ref<Results>(this), p_state]
+    {
         if (self)
             self->NextState(p_state);
     };

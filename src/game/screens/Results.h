@@ -12,10 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
+#include "game/common/GameTypes.h"
 #include "game/hud/Number.h"
 #include "game/screens/Popup.h"
 #include "game/screens/RewardPopup.h"
-#include "game/common/GameTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,7 @@ namespace game
 
 class Results : public engine::Component
 {
-public:
+  public:
     enum State : std::int32_t
     {
         STATE_HIDDEN = 0,
@@ -79,7 +79,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     /// A popup hide callback that moves the sequence on to p_state.
     std::function<void()> Continue(State p_state);
 

@@ -12,10 +12,12 @@ void ScreenButton::Start()
     auto* button = GetComponent<engine::ui::Button>();
     if (button == nullptr)
         button = &GetGameObject().AddComponent<engine::ui::Button>();
-    button->OnClick().AddListener([self = engine::Ref<ScreenButton>(this)] {
-        if (ScreenButton* live = self.Get())
-            live->Activate();
-    });
+    button->OnClick().AddListener(
+        [self = engine::Ref<ScreenButton>(this)]
+        {
+            if (ScreenButton* live = self.Get())
+                live->Activate();
+        });
 }
 
 void ScreenButton::Activate()

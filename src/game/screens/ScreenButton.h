@@ -8,7 +8,7 @@ namespace game
 
 class ScreenButton : public engine::Component
 {
-public:
+  public:
     explicit ScreenButton(ScreenId p_screenToLoad = ScreenId::SCREEN_NONE) : m_screenToLoad(p_screenToLoad) {}
 
     ScreenId ScreenToLoad() const { return m_screenToLoad; }
@@ -18,7 +18,7 @@ public:
     /// Takes the button of the object (adding one when there is none) and listens to it.
     void Start() override;
 
-private:
+  private:
     ScreenId m_screenToLoad;
 };
 

@@ -25,14 +25,22 @@ SoundManager::BgmId ScreenManager::BgmOf(ScreenId p_screen)
     using BgmId = SoundManager::BgmId;
     switch (p_screen)
     {
-    case ScreenId::SCREEN_TITLE: return BgmId::BGM_TITLE;
-    case ScreenId::SCREEN_LEVELSELECT: return BgmId::BGM_LEVELSELECT;
-    case ScreenId::SCREEN_ACTION: return BgmId::BGM_ACTION;
-    case ScreenId::SCREEN_COLLECTION: return BgmId::BGM_COLLECTION;
-    case ScreenId::SCREEN_TUTORIAL: return BgmId::BGM_TITLE;
-    case ScreenId::SCREEN_CUSTOMLEVELSELECT: return BgmId::BGM_LEVELSELECT;
-    case ScreenId::SCREEN_EDITOR: return BgmId::BGM_LEVELSELECT;
-    default: return BgmId::BGM_NONE;
+    case ScreenId::SCREEN_TITLE:
+        return BgmId::BGM_TITLE;
+    case ScreenId::SCREEN_LEVELSELECT:
+        return BgmId::BGM_LEVELSELECT;
+    case ScreenId::SCREEN_ACTION:
+        return BgmId::BGM_ACTION;
+    case ScreenId::SCREEN_COLLECTION:
+        return BgmId::BGM_COLLECTION;
+    case ScreenId::SCREEN_TUTORIAL:
+        return BgmId::BGM_TITLE;
+    case ScreenId::SCREEN_CUSTOMLEVELSELECT:
+        return BgmId::BGM_LEVELSELECT;
+    case ScreenId::SCREEN_EDITOR:
+        return BgmId::BGM_LEVELSELECT;
+    default:
+        return BgmId::BGM_NONE;
     }
 }
 
@@ -45,17 +53,17 @@ void ScreenManager::Awake()
     }
     if (GetTransform().Parent() == nullptr)
         GetEngine().DontDestroyOnLoad(GetGameObject());
-    GetEngine().AddSceneLoadedListener(
-        [this](engine::Scene& p_scene, engine::LoadSceneMode p_mode) { OnSceneLoaded(p_scene, p_mode); }, this);
+    GetEngine().AddSceneLoadedListener([this](engine::Scene& p_scene, engine::LoadSceneMode p_mode)
+                                       { OnSceneLoaded(p_scene, p_mode); },
+                                       this);
 
     // What content binds to buttons and animation events.
     RegisterOperation("Back", [this](const engine::OperationArgs&) { Back(); });
     RegisterOperation("ShowDebug", [this](const engine::OperationArgs&) { ShowDebug(); });
     RegisterOperation("HideDebug", [this](const engine::OperationArgs&) { HideDebug(); });
     RegisterOperation("ReloadScene", [this](const engine::OperationArgs&) { ReloadScene(); });
-    RegisterOperation("LoadNextLevel", [this](const engine::OperationArgs& p_args) {
-        LoadNextLevel(static_cast<ScreenId>(p_args.intValue));
-    });
+    RegisterOperation("LoadNextLevel", [this](const engine::OperationArgs& p_args)
+                      { LoadNextLevel(static_cast<ScreenId>(p_args.intValue)); });
 }
 
 void ScreenManager::OnDestroy()
@@ -213,7 +221,8 @@ void ScreenManager::MoveTapHolder()
         engine::Vec2 local = engine::ui::Canvas::ScreenToLocalPoint(*parent, screen);
         engine::Rect area = parent->GetRect();
         engine::Vec2 anchor = rect->AnchorMin();
-        rect->SetAnchoredPosition({local.x - (area.x + area.width * anchor.x), local.y - (area.y + area.height * anchor.y)});
+        rect->SetAnchoredPosition(
+            {local.x - (area.x + area.width * anchor.x), local.y - (area.y + area.height * anchor.y)});
         return;
     }
     engine::Camera* camera = engine::Camera::Main(GetEngine());

@@ -20,7 +20,7 @@ namespace game
 
 class ScreenManager : public engine::Component
 {
-public:
+  public:
     /// p_engine's surviving instance, or nullptr (see Global::Instance).
     static ScreenManager* Instance(const engine::Engine& p_engine);
     /// A screen change is under way: input that would start another one, or change what the
@@ -71,8 +71,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-
+  private:
     void StartChange();
     void MoveTapHolder();
 

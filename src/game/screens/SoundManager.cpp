@@ -33,9 +33,9 @@ void SoundManager::Awake()
     RegisterOperation("PlayButtonSE", [this](const engine::OperationArgs&) { PlayButtonSE(); });
     RegisterOperation("PlayBackSE", [this](const engine::OperationArgs&) { PlayBackSE(); });
     // Content names the clip by its resource path ("audio/se/popup_open"); loaded once.
-    RegisterOperation("PlaySE", [this](const engine::OperationArgs& p_args) {
-        PlaySE(GetEngine().GetSubsystem<engine::AudioSystem>().LoadClip(p_args.stringValue));
-    });
+    RegisterOperation(
+        "PlaySE", [this](const engine::OperationArgs& p_args)
+        { PlaySE(GetEngine().GetSubsystem<engine::AudioSystem>().LoadClip(p_args.stringValue)); });
 }
 
 void SoundManager::OnDestroy()

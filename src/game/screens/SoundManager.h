@@ -14,7 +14,7 @@ namespace game
 
 class SoundManager : public engine::Component
 {
-public:
+  public:
     /// Index into the music clips.
     enum class BgmId
     {
@@ -53,8 +53,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
-
+  private:
     engine::Ref<engine::AudioSource> m_bgmSource;
     engine::Ref<engine::AudioSource> m_sfxSource;
     std::vector<engine::AudioClipPtr> m_bgms;

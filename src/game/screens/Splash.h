@@ -8,14 +8,14 @@ namespace game
 
 class Splash : public engine::Component
 {
-public:
+  public:
     static constexpr float DURATION = 3.0f;
 
     float Timer() const { return m_timer; }
     void Skip();
     void Update() override;
 
-private:
+  private:
     float m_timer = DURATION;
     bool m_shown = false; // its first frame has begun (it is on screen from the second)
 };

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "game/progress/SaveData.h"
 #include "game/context/Global.h"
+#include "game/progress/SaveData.h"
 #include "game/screens/PrimaryPointer.h"
 #include "game/screens/SoundManager.h"
 
@@ -42,7 +42,8 @@ void Title::Start()
         if (ScreenButton* play = m_playButton.Get())
             play->OverrideScreenToLoad(ScreenId::SCREEN_TUTORIAL);
     if (AboutPopup* about = m_aboutPopup.Get())
-        about->OnHide = [banner = m_banner] {
+        about->OnHide = [banner = m_banner]
+        {
             if (AppBanner* live = banner.Get())
                 live->Unpause();
         };

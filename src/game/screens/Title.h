@@ -15,7 +15,7 @@ namespace game
 
 class Title : public engine::Component
 {
-public:
+  public:
     /// Registers "ShowAbout" for the about button.
     Title();
 
@@ -38,7 +38,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Ref<ScreenButton> m_playButton;
     engine::Ref<engine::GameObject> m_tutorialButton;
     engine::Ref<engine::Animator> m_animator;

@@ -27,10 +27,12 @@ void Tutorial::SetExitButtons(BackButton& p_back, engine::GameObject* p_levelSel
 {
     m_backButton = &p_back.GetGameObject();
     m_levelSelectButton = p_levelSelect;
-    p_back.SetCloseFirst([self = engine::Ref<Tutorial>(this)](BackButton::Press p_press) {
-        Tutorial* live = self.Get();
-        return live != nullptr && live->CloseFirst(p_press);
-    });
+    p_back.SetCloseFirst(
+        [self = engine::Ref<Tutorial>(this)](BackButton::Press p_press)
+        {
+            Tutorial* live = self.Get();
+            return live != nullptr && live->CloseFirst(p_press);
+        });
 }
 
 void Tutorial::SetPages(std::vector<engine::SpritePtr> p_images, std::vector<engine::SpritePtr> p_texts)

@@ -14,7 +14,7 @@ namespace game
 
 class Tutorial : public engine::Component
 {
-public:
+  public:
     /// Registers "NextPage" and "PreviousPage" for the page buttons.
     Tutorial();
 
@@ -38,7 +38,7 @@ public:
     /// Reads the tutorial flag and, on the first visit ever, stores it at once.
     void Start() override;
 
-private:
+  private:
     bool OnLastPage() const { return m_currentPage >= PageCount() - 1; }
     bool CloseFirst(BackButton::Press p_press);
     static void SetActive(const engine::Ref<engine::GameObject>& p_object, bool p_active);

@@ -8,13 +8,13 @@ namespace game
 
 class UIAnimation : public engine::Component
 {
-public:
+  public:
     explicit UIAnimation(float p_timeOffset = 0.0f) : m_timeOffset(p_timeOffset) {}
 
     float TimeOffset() const { return m_timeOffset; }
     void Start() override;
 
-private:
+  private:
     float m_timeOffset;
 };
 

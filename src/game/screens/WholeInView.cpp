@@ -36,19 +36,23 @@ float BestShift(const std::vector<Span>& p_spans, const Span& p_view, int p_axis
         if (!s.mustShow)
             candidates.insert(candidates.end(), {l - s.max[p_axis], r - s.min[p_axis]});
     }
-    std::sort(candidates.begin(), candidates.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    std::sort(candidates.begin(), candidates.end(),
+              [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     for (float shift : candidates)
     {
         if (shift < p_low - 0.01f || shift > p_high + 0.01f)
             continue;
-        bool sound = std::all_of(p_spans.begin(), p_spans.end(), [&](const Span& s) {
-            if (s.max[other] <= p_view.min[other] || s.min[other] >= p_view.max[other])
-                return true; // out of view the other way: nothing of it shows
-            float a = s.min[p_axis] + shift, b = s.max[p_axis] + shift;
-            bool inside = a >= p_view.min[p_axis] - 0.5f && b <= p_view.max[p_axis] + 0.5f;
-            bool outside = b <= p_view.min[p_axis] + 0.5f || a >= p_view.max[p_axis] - 0.5f;
-            return inside || (!s.mustShow && outside);
-        });
+        bool sound =
+            std::all_of(p_spans.begin(), p_spans.end(),
+                        [&](const Span& s)
+                        {
+                            if (s.max[other] <= p_view.min[other] || s.min[other] >= p_view.max[other])
+                                return true; // out of view the other way: nothing of it shows
+                            float a = s.min[p_axis] + shift, b = s.max[p_axis] + shift;
+                            bool inside = a >= p_view.min[p_axis] - 0.5f && b <= p_view.max[p_axis] + 0.5f;
+                            bool outside = b <= p_view.min[p_axis] + 0.5f || a >= p_view.max[p_axis] - 0.5f;
+                            return inside || (!s.mustShow && outside);
+                        });
         if (sound)
             return shift;
     }

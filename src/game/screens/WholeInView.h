@@ -19,7 +19,7 @@ namespace game
 
 class WholeInView : public engine::Component
 {
-public:
+  public:
     /// The scroll view (its viewport and content) to move. Not owned.
     void SetScrollRect(engine::ui::ScrollRect* p_scroll) { m_scroll = p_scroll; }
     /// An item to keep from being cut; with p_mustShow it is kept in view while it is active.
@@ -28,7 +28,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     struct Item
     {
         engine::Ref<engine::ui::RectTransform> rect;

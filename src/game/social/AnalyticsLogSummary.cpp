@@ -14,7 +14,8 @@ namespace
 {
 bool IsBlank(std::string_view p_line)
 {
-    return std::all_of(p_line.begin(), p_line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+    return std::all_of(p_line.begin(), p_line.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
 const nlohmann::json* IntegerParam(const nlohmann::json& p_params, const char* p_name)
@@ -142,16 +143,17 @@ void AnalyticsLogSummary::Print(std::ostream& p_out) const
         average << std::fixed << std::setprecision(2) << stats.AverageStars();
         bool done = stats.completions > 0;
         rows.push_back({std::to_string(key.stage), key.character, std::to_string(key.sublevel),
-                        std::to_string(stats.starts), std::to_string(stats.restarts), std::to_string(stats.quits),
-                        std::to_string(stats.completions), done ? std::to_string(stats.bestStars) : "-",
-                        done ? average.str() : "-"});
+                        std::to_string(stats.starts), std::to_string(stats.restarts),
+                        std::to_string(stats.quits), std::to_string(stats.completions),
+                        done ? std::to_string(stats.bestStars) : "-", done ? average.str() : "-"});
     }
 
     // Widths in characters, not bytes, so that non-ASCII names line up.
     auto width = [](const std::string& p_text)
     {
-        return static_cast<size_t>(std::count_if(
-            p_text.begin(), p_text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        return static_cast<size_t>(std::count_if(p_text.begin(), p_text.end(),
+                                                 [](char c)
+                                                 { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     };
     std::vector<size_t> widths(headers.size());
     for (size_t column = 0; column < headers.size(); ++column)
@@ -184,8 +186,9 @@ void AnalyticsLogSummary::Print(std::ostream& p_out) const
         for (const auto& row : rows)
             printRow(row);
     }
-    p_out << m_events << (m_events == 1 ? " event" : " events") << " (" << m_otherEvents << " not about levels), "
-          << m_malformed << (m_malformed == 1 ? " malformed line" : " malformed lines") << " skipped\n";
+    p_out << m_events << (m_events == 1 ? " event" : " events") << " (" << m_otherEvents
+          << " not about levels), " << m_malformed
+          << (m_malformed == 1 ? " malformed line" : " malformed lines") << " skipped\n";
 }
 
 } // namespace game

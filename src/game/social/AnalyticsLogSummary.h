@@ -19,7 +19,8 @@ struct LevelKey
 
     bool operator<(const LevelKey& p_other) const
     {
-        return std::tie(stage, character, sublevel) < std::tie(p_other.stage, p_other.character, p_other.sublevel);
+        return std::tie(stage, character, sublevel) <
+               std::tie(p_other.stage, p_other.character, p_other.sublevel);
     }
 };
 
@@ -33,12 +34,15 @@ struct LevelStats
     long long totalStars = 0;
 
     /// Mean stars over completions; 0 without any.
-    double AverageStars() const { return completions == 0 ? 0.0 : static_cast<double>(totalStars) / completions; }
+    double AverageStars() const
+    {
+        return completions == 0 ? 0.0 : static_cast<double>(totalStars) / completions;
+    }
 };
 
 class AnalyticsLogSummary
 {
-public:
+  public:
     /// Counts one line. Blank lines are ignored; a line that is not an event object, or a level
     /// event without its integer "Stage"/"Sublevel", text "Character" (and, for completions,
     /// "Stars" 0 to 3) is counted as malformed and otherwise skipped.
@@ -65,13 +69,13 @@ public:
     /// a closing line with the counts.
     void Print(std::ostream& p_out) const;
 
-private:
+  private:
     std::map<LevelKey, LevelStats> m_levels;
     int m_events = 0;
     int m_otherEvents = 0;
     int m_malformed = 0;
-    std::string m_partial;       // the line read so far
-    bool m_overlong = false;     // the line read so far passed MAX_LINE_BYTES
+    std::string m_partial;   // the line read so far
+    bool m_overlong = false; // the line read so far passed MAX_LINE_BYTES
 };
 
 } // namespace game

@@ -51,7 +51,8 @@ void AnalyticsWrapper::OnDependenciesChecked(engine::AnalyticsStatus p_status)
     // Runs on the client's worker thread.
     if (p_status != engine::AnalyticsStatus::Available)
     {
-        engine::Log::Error("Could not resolve all analytics dependencies: ", engine::AnalyticsStatusName(p_status));
+        engine::Log::Error("Could not resolve all analytics dependencies: ",
+                           engine::AnalyticsStatusName(p_status));
         return;
     }
     m_analyticsApp = m_client;
@@ -75,8 +76,8 @@ void AnalyticsWrapper::Send(const char* p_event, std::vector<engine::AnalyticsPa
     m_analyticsApp->LogEvent(p_event, p_parameters);
 }
 
-std::vector<engine::AnalyticsParameter> AnalyticsWrapper::LevelParameters(int p_levelFile, CharacterId p_character,
-                                                                          int p_levelId)
+std::vector<engine::AnalyticsParameter>
+AnalyticsWrapper::LevelParameters(int p_levelFile, CharacterId p_character, int p_levelId)
 {
     return {{"Stage", std::int64_t{p_levelFile}},
             {"Character", CharacterParameter(p_character)},
@@ -88,8 +89,8 @@ void AnalyticsWrapper::LogLevelStartEvent(int p_levelFile, CharacterId p_charact
     Send("level_start", LevelParameters(p_levelFile, p_character, p_levelId));
 }
 
-void AnalyticsWrapper::LogLevelRestartEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum,
-                                            int p_activeNum, int p_goalNum)
+void AnalyticsWrapper::LogLevelRestartEvent(int p_levelFile, CharacterId p_character, int p_levelId,
+                                            int p_releasedNum, int p_activeNum, int p_goalNum)
 {
     auto parameters = LevelParameters(p_levelFile, p_character, p_levelId);
     parameters.push_back({"Released", std::int64_t{p_releasedNum}});
@@ -98,8 +99,8 @@ void AnalyticsWrapper::LogLevelRestartEvent(int p_levelFile, CharacterId p_chara
     Send("level_restart", std::move(parameters));
 }
 
-void AnalyticsWrapper::LogLevelQuitEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum,
-                                         int p_activeNum, int p_goalNum)
+void AnalyticsWrapper::LogLevelQuitEvent(int p_levelFile, CharacterId p_character, int p_levelId,
+                                         int p_releasedNum, int p_activeNum, int p_goalNum)
 {
     auto parameters = LevelParameters(p_levelFile, p_character, p_levelId);
     parameters.push_back({"Released", std::int64_t{p_releasedNum}});
@@ -119,7 +120,8 @@ void AnalyticsWrapper::LogLevelEndEvent(int p_levelFile, CharacterId p_character
 
 void AnalyticsWrapper::LogShareEvent(CharacterId p_character, int p_rewardId)
 {
-    Send("twitter_share", {{"Character", CharacterParameter(p_character)}, {"Reward", std::int64_t{p_rewardId}}});
+    Send("twitter_share",
+         {{"Character", CharacterParameter(p_character)}, {"Reward", std::int64_t{p_rewardId}}});
 }
 
 void AnalyticsWrapper::LogBannerEvent(int p_id)

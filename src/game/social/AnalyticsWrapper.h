@@ -16,7 +16,7 @@ namespace game
 
 class AnalyticsWrapper
 {
-public:
+  public:
     /// p_engine's wrapper, created on the first call. Callers name the engine (a component passes
     /// GetEngine()), so two engines in one process log to their own clients.
     static AnalyticsWrapper& Instance(engine::Engine& p_engine);
@@ -42,9 +42,10 @@ public:
     void LogLevelStartEvent(int p_levelFile, CharacterId p_character, int p_levelId);
     void LogLevelRestartEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum,
                               int p_activeNum, int p_goalNum);
-    void LogLevelQuitEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum, int p_activeNum,
-                           int p_goalNum);
-    void LogLevelEndEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_score, int p_numStars);
+    void LogLevelQuitEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_releasedNum,
+                           int p_activeNum, int p_goalNum);
+    void LogLevelEndEvent(int p_levelFile, CharacterId p_character, int p_levelId, int p_score,
+                          int p_numStars);
     void LogShareEvent(CharacterId p_character, int p_rewardId);
     void LogBannerEvent(int p_id);
 
@@ -52,10 +53,11 @@ public:
     /// that names no member.
     static std::string CharacterParameter(CharacterId p_character);
 
-private:
+  private:
     void OnDependenciesChecked(engine::AnalyticsStatus p_status);
     void Send(const char* p_event, std::vector<engine::AnalyticsParameter> p_parameters);
-    std::vector<engine::AnalyticsParameter> LevelParameters(int p_levelFile, CharacterId p_character, int p_levelId);
+    std::vector<engine::AnalyticsParameter> LevelParameters(int p_levelFile, CharacterId p_character,
+                                                            int p_levelId);
 
     engine::Engine* m_engine = nullptr;
     std::atomic<bool> m_isReady{false};

@@ -39,7 +39,8 @@ RewardSharer::RewardSharer(engine::Engine& p_engine)
 RewardSharer::RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet,
                            std::shared_ptr<engine::SocialClientKit> p_kit, AnalyticsWrapper& p_analytics,
                            const engine::Storage& p_storage)
-    : m_shareSheet(std::move(p_shareSheet)), m_kit(std::move(p_kit)), m_analytics(p_analytics), m_storage(p_storage)
+    : m_shareSheet(std::move(p_shareSheet)), m_kit(std::move(p_kit)), m_analytics(p_analytics),
+      m_storage(p_storage)
 {
 }
 

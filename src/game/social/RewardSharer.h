@@ -53,7 +53,7 @@ struct RewardShareContent
 
 class RewardSharer
 {
-public:
+  public:
     static constexpr const char* TWITTER_APPLICATION_ID = "com.twitter.android";
     static constexpr const char* IMG_FILENAME_FORMAT = "img{0}.png";
 
@@ -69,8 +69,9 @@ public:
     /// directory; p_engine must outlive this object.
     explicit RewardSharer(engine::Engine& p_engine);
     /// p_analytics and p_storage (whose cache directory takes the image) must outlive this object.
-    RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet, std::shared_ptr<engine::SocialClientKit> p_kit,
-                 AnalyticsWrapper& p_analytics, const engine::Storage& p_storage);
+    RewardSharer(std::shared_ptr<engine::ShareSheet> p_shareSheet,
+                 std::shared_ptr<engine::SocialClientKit> p_kit, AnalyticsWrapper& p_analytics,
+                 const engine::Storage& p_storage);
     /// Deletes a temporary image still waiting for its outcome; outcomes arriving later are ignored.
     ~RewardSharer();
     RewardSharer(const RewardSharer&) = delete;
@@ -101,7 +102,7 @@ public:
     /// Where PrepareImage takes its tick count (the local time unless replaced, by tests).
     void SetClock(std::function<std::int64_t()> p_now) { m_now = std::move(p_now); }
 
-private:
+  private:
     void DoShare(const engine::SocialSession& p_session);
     void OnTwitterLoginSuccess(const engine::SocialSession& p_session);
     void OnTwitterShareSuccess(const std::string& p_tweetId);

@@ -39,8 +39,8 @@ std::int64_t TickCount::Local(std::chrono::system_clock::time_point p_time)
     std::tm local{};
     localtime_r(&clock, &local);
     std::int64_t subSecond = (sinceEpoch - wholeSeconds).count() / 100;
-    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                     subSecond);
+    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     local.tm_sec, subSecond);
 }
 
 } // namespace game

@@ -9,7 +9,7 @@ namespace game
 
 class TickCount
 {
-public:
+  public:
     static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
 
     /// Ticks of a civil date and time (proleptic Gregorian calendar).

@@ -1,37 +1,38 @@
 // The action screen's level pieces and level files, built from the real assets.
-#include "content/Content.h"
-#include "content/action/ActionWorld.h"
 #include "content/action/ActionContent.h"
+
+#include "content/Content.h"
 #include "content/action/ActionLevel.h"
 #include "content/action/ActionView.h"
+#include "content/action/ActionWorld.h"
 #include "content/action/LevelTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "game/common/GameTypes.h"
+#include "game/context/DataAssets.h"
+#include "game/context/Global.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
-#include "game/screens/Results.h"
-#include "game/scenery/CameraController.h"
+#include "game/level/Floor.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
-#include "game/context/DataAssets.h"
-#include "game/context/Global.h"
-#include "engine/platform/Platform.h"
-#include "engine/ui/Button.h"
-#include "game/screens/ScreensTestSupport.h"
 #include "game/run/GameManager.h"
-#include "game/level/Floor.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
+#include "game/scenery/CameraController.h"
+#include "game/screens/Results.h"
+#include "game/screens/ScreensTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,7 @@ namespace
 class ActionContentTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        actiontest::PrepareActionWorld(engine);
-    }
+    void SetUp() override { actiontest::PrepareActionWorld(engine); }
     engine::Engine engine;
 };
 } // namespace
@@ -183,7 +181,8 @@ TEST(ActionScene, TakesTheHudTemplatesAndKeepsTheUiLayerOffTheMainCamera)
     EXPECT_NE(goalNum->GetGameObject().GetComponent<game::Number>(), nullptr);
     auto* results = canvas->GetComponentInChildren<game::Results>(true);
     ASSERT_NE(results, nullptr);
-    EXPECT_NE(results->GetGameObject().GetTransform().Find("RewardPopup"), nullptr) << "the hud's results window";
+    EXPECT_NE(results->GetGameObject().GetTransform().Find("RewardPopup"), nullptr)
+        << "the hud's results window";
     EXPECT_NE(results->GetGameObject().GetComponent<engine::Animator>(), nullptr);
 
     engine::GameObject* cameraObject = engine.Find("Main Camera");
@@ -214,8 +213,9 @@ TEST(ActionView, EveryScreenShapeSeesTheSameWidthCentredOnTheFollowedPoint)
     };
     // The same width from 4:3 to 21:9; a squarer screen stops growing taller, a wider one than
     // 21:9 keeps the floor in view and so sees a little wider.
-    const Shape shapes[] = {{720, 720, 20.625f, 20.625f}, {960, 720, 20.625f, 27.5f},   {1152, 720, 17.1875f, 27.5f},
-                            {1280, 720, 15.46875f, 27.5f}, {1560, 720, 12.6923f, 27.5f}, {1680, 720, 11.7857f, 27.5f},
+    const Shape shapes[] = {{720, 720, 20.625f, 20.625f}, {960, 720, 20.625f, 27.5f},
+                            {1152, 720, 17.1875f, 27.5f}, {1280, 720, 15.46875f, 27.5f},
+                            {1560, 720, 12.6923f, 27.5f}, {1680, 720, 11.7857f, 27.5f},
                             {2560, 720, 10.25f, 36.4444f}};
     for (const Shape& shape : shapes)
     {
@@ -230,7 +230,8 @@ TEST(ActionView, EveryScreenShapeSeesTheSameWidthCentredOnTheFollowedPoint)
         EXPECT_NEAR(camera.OrthographicSize(), shape.halfHeight, 1e-3f);
         EXPECT_NEAR(view.width / 2.0f, shape.halfWidth, 1e-3f);
         EXPECT_NEAR(view.x + view.width / 2.0f, 50.0f, 1e-3f) << "no lead of its own";
-        EXPECT_LT(view.y, game::Floor::SOLID_FLOOR_Y + game::Floor::HEIGHT / 2.0f - 0.7f) << "the floor and ground in view";
+        EXPECT_LT(view.y, game::Floor::SOLID_FLOOR_Y + game::Floor::HEIGHT / 2.0f - 0.7f)
+            << "the floor and ground in view";
 
         // A window made wider during a run refits on the next frame.
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
@@ -282,7 +283,8 @@ TEST(ActionScene, ALostLeadOpensTheLostWindowWhoseRetryRestartsTheLevel)
         engine.Tick(1.0 / 60.0);
     ASSERT_TRUE(manager->IsLost());
     EXPECT_TRUE(lostWindow->ActiveInHierarchy());
-    EXPECT_EQ(lostWindow->GetTransform().SiblingIndex() + 1, lostWindow->GetTransform().Parent()->ChildCount())
+    EXPECT_EQ(lostWindow->GetTransform().SiblingIndex() + 1,
+              lostWindow->GetTransform().Parent()->ChildCount())
         << "over the hud and the pause window";
     EXPECT_NE(manager->State(), game::GameManager::GameState::GAME_RESULTS);
 

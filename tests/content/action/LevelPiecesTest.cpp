@@ -1,6 +1,7 @@
 // The pieces data asset as content authors write it: what a malformed file says, and that an
 // entry without pieces keeps the common level template.
 #include "content/action/LevelPieces.h"
+
 #include "content/action/LevelTemplates.h"
 #include "engine/core/Engine.h"
 #include "game/context/DataAssets.h"
@@ -67,7 +68,8 @@ TEST(LevelPieces, AMalformedPiecesFileIsRefusedNamingTheEntryAndThePiece)
 TEST(LevelPieces, OnlyAnEntryWithPiecesHasATemplateOfItsOwn)
 {
     testsupport::ScratchDir assets("level-pieces-own");
-    Write(assets.Path() / "Data" / "level_pieces.json", "{\"Tovia_2\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0}]}");
+    Write(assets.Path() / "Data" / "level_pieces.json",
+          "{\"Tovia_2\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": 0}]}");
     engine::Engine engine(std::make_unique<engine::Resources>(assets.Path()));
     content::RegisterLevelPieces(engine);
     game::LevelInfoObject plain;
@@ -76,25 +78,29 @@ TEST(LevelPieces, OnlyAnEntryWithPiecesHasATemplateOfItsOwn)
     furnished.Name = "LevelInfo/Tovia_2";
     EXPECT_EQ(content::LevelTemplateFor(engine, &plain), content::LEVEL_TEMPLATE);
     EXPECT_EQ(content::LevelTemplateFor(engine, &furnished), content::LEVEL_TEMPLATE + "/Tovia_2");
-    EXPECT_EQ(content::LevelTemplateFor(engine, nullptr), content::LEVEL_TEMPLATE) << "a level file run on its own";
+    EXPECT_EQ(content::LevelTemplateFor(engine, nullptr), content::LEVEL_TEMPLATE)
+        << "a level file run on its own";
 
     testsupport::ScratchDir none("level-pieces-none");
     engine::Engine bare(std::make_unique<engine::Resources>(none.Path()));
     content::RegisterLevelPieces(bare);
-    EXPECT_EQ(content::LevelTemplateFor(bare, &furnished), content::LEVEL_TEMPLATE) << "no pieces file, no pieces";
+    EXPECT_EQ(content::LevelTemplateFor(bare, &furnished), content::LEVEL_TEMPLATE)
+        << "no pieces file, no pieces";
 }
 
 TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefused)
 {
     // Rows in start order: (3..5, 4), (8, 2) and (9..10, 4): a gap splits a height into two rows.
     testsupport::ScratchDir assets("level-pieces-rows");
-    std::string level = "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"20\" height=\"12\"><Objects>";
+    std::string level =
+        "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"20\" height=\"12\"><Objects>";
     for (auto [x, y] : {std::pair{9, 4}, {3, 4}, {4, 4}, {8, 2}, {5, 4}, {10, 4}})
-        level += "<Object type=\"platform\"><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                 "\"/></Object>";
+        level += "<Object type=\"platform\"><Position x=\"" + std::to_string(x) + "\" y=\"" +
+                 std::to_string(y) + "\"/></Object>";
     Write(assets.Path() / "Levels" / "level1.xml", level + "</Objects></Level>");
     Write(assets.Path() / "Data" / "level_pieces.json",
-          "{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": -1}, {\"type\": \"spikes\", \"row\": 2, \"cell\": 0},"
+          "{\"Tovia_1\": [{\"type\": \"ramp\", \"row\": 1, \"cell\": -1}, {\"type\": \"spikes\", \"row\": 2, "
+          "\"cell\": 0},"
           " {\"type\": \"ramp\", \"row\": 3, \"cell\": 1}, {\"type\": \"bumper\", \"row\": 3, \"cell\": 0},"
           " {\"type\": \"bumper\", \"row\": 2, \"cell\": 0, \"lift\": 1.5}],"
           " \"Tovia_2\": [{\"type\": \"ramp\", \"row\": 4, \"cell\": 0}],"
@@ -120,8 +126,11 @@ TEST(LevelPieces, APieceStandsOnTheCellOfTheRowItNamesAndAMissingRowOrCellIsRefu
     ASSERT_EQ(pieces->ChildCount(), 5u);
     // Cell (x, y) of a 12-row file: x 1.5 x, its top at (y - 6.5) x 1.5 + 0.75; ramps are 0.6 tall,
     // spikes 0.7; a bumper (2.0 tall) hangs 1.1 over its cell unless it says another lift.
-    const engine::Vec3 expected[] = {
-        {7.5f, -2.7f, 0.0f}, {12.0f, -5.65f, 0.0f}, {15.0f, -2.7f, 0.0f}, {13.5f, -0.9f, 0.0f}, {12.0f, -3.5f, 0.0f}};
+    const engine::Vec3 expected[] = {{7.5f, -2.7f, 0.0f},
+                                     {12.0f, -5.65f, 0.0f},
+                                     {15.0f, -2.7f, 0.0f},
+                                     {13.5f, -0.9f, 0.0f},
+                                     {12.0f, -3.5f, 0.0f}};
     for (size_t i = 0; i < 5; ++i)
     {
         engine::Vec3 at = pieces->GetChild(i).LocalPosition();

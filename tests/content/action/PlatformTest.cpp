@@ -1,13 +1,13 @@
 // Platforms as a runner meets them: a row of cells is one smooth surface, and no side or corner
 // of a block holds a runner still.
+#include "content/ProjectSettings.h"
 #include "content/action/ActionWorld.h"
 #include "content/action/LevelTemplates.h"
-#include "content/ProjectSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/runners/RunnerWorld.h"
 #include "game/level/PlatformRow.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/Stickman.h"
 
 #include <gtest/gtest.h>
@@ -50,23 +50,27 @@ struct PlatformWorld
     Stickman& Runner(Vec2 p_at, const std::string& p_template = "Runners/Tovia")
     {
         auto& runner =
-            *engine.Instantiate(p_template, Vec3{p_at.x, p_at.y, 0.0f}, 0.0f, &level->GetTransform()).GetComponent<Stickman>();
+            *engine.Instantiate(p_template, Vec3{p_at.x, p_at.y, 0.0f}, 0.0f, &level->GetTransform())
+                 .GetComponent<Stickman>();
         runner.StartMoving();
         return runner;
     }
     void Frame() { engine.Tick(1.0 / 60.0); }
 };
 
-Vec2 At(const Stickman& p_runner) { return p_runner.GetComponent<engine::Rigidbody2D>()->Position(); }
+Vec2 At(const Stickman& p_runner)
+{
+    return p_runner.GetComponent<engine::Rigidbody2D>()->Position();
+}
 } // namespace
 
 TEST(Platform, CellsSideBySideJoinIntoRowsAndARunnerNeverLeavesTheGroundAlongOne)
 {
     PlatformWorld world;
-    world.Row(0, 24, 0);       // a flat row of 25
-    world.Cell(30, 0);         // alone
-    world.Row(32, 33, 0);      // a pair
-    world.Cell(26, 2);         // above the gap, not part of any row below
+    world.Row(0, 24, 0);  // a flat row of 25
+    world.Cell(30, 0);    // alone
+    world.Row(32, 33, 0); // a pair
+    world.Cell(26, 2);    // above the gap, not part of any row below
     std::vector<game::PlatformRow*> cells = world.level->GetComponentsInChildren<game::PlatformRow>();
     // The runner starts standing on the row's first cell.
     Stickman& runner = world.Runner({0.0f, CELL * 0.5f + FEET + 0.02f});
@@ -164,13 +168,13 @@ TEST(Platform, ALineMeetingARowJustUnderItsTopCarriesRunnersOntoIt)
         float below; // how far under the row's top the line meets its front
         float slope; // the line's rise per unit run towards the row
         bool onTop;
-    } cases[] = {{0.0f, 0.4f, true},  {0.2f, 0.4f, true},  {0.35f, 0.4f, true}, {0.5f, 0.4f, true},
-                 {0.0f, 0.0f, true},  {0.2f, 0.0f, true},  {0.35f, 0.0f, true}, {0.5f, 0.0f, true},
-                 {1.2f, 0.0f, false}};
+    } cases[] = {{0.0f, 0.4f, true},  {0.2f, 0.4f, true}, {0.35f, 0.4f, true},
+                 {0.5f, 0.4f, true},  {0.0f, 0.0f, true}, {0.2f, 0.0f, true},
+                 {0.35f, 0.0f, true}, {0.5f, 0.0f, true}, {1.2f, 0.0f, false}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE("a line of slope " + std::to_string(c.slope) + " meets the front " + std::to_string(c.below) +
-                     " under the top");
+        SCOPED_TRACE("a line of slope " + std::to_string(c.slope) + " meets the front " +
+                     std::to_string(c.below) + " under the top");
         PlatformWorld world;
         world.Row(0, 19, 0); // long enough to land on after a hop off the line's end
         float face = -CELL * 0.5f;

@@ -2,9 +2,9 @@
 // pods whose runners fall into the death zone without a line, and two low rows of blocks with a
 // gap between them. Each level is played once without a finger (the level must need the
 // player) and once by the player.
-#include "content/autoplay/PlayerFixture.h"
-
 #include "game/autoplay/AutoPlayer.h"
+
+#include "content/autoplay/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // on a 1280x720 screen, played out by a touch player until the results (or a time limit), with
 // every stroke the player drew kept in world units.
 #include "content/runners/ActionScreen.h"
-
 #include "engine/render/RenderSystem.h"
 #include "game/autoplay/TouchPlayer.h"
 #include "game/runners/StickmenHandler.h"
@@ -28,7 +27,9 @@ struct PlayedRun
             for (size_t i = 1; i < stroke.size(); ++i)
                 if (stroke[i - 1].x <= p_x && stroke[i].x >= p_x)
                 {
-                    float t = stroke[i].x > stroke[i - 1].x ? (p_x - stroke[i - 1].x) / (stroke[i].x - stroke[i - 1].x) : 0.0f;
+                    float t = stroke[i].x > stroke[i - 1].x
+                                  ? (p_x - stroke[i - 1].x) / (stroke[i].x - stroke[i - 1].x)
+                                  : 0.0f;
                     return stroke[i - 1].y + (stroke[i].y - stroke[i - 1].y) * t;
                 }
         return std::nullopt;
@@ -54,7 +55,8 @@ inline PlayedRun PlayOut(Screen& p_screen, game::TouchPlayer* p_player, double p
          ++frame)
     {
         if (p_player != nullptr)
-            for (const game::TouchAction& action : p_player->Update(engine, &p_screen.Manager(), frame * 0.02))
+            for (const game::TouchAction& action :
+                 p_player->Update(engine, &p_screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
                 if (action.phase == game::TouchAction::Phase::Down)

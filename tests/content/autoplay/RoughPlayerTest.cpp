@@ -1,9 +1,9 @@
 // The first-attempt player's planning on small levels built here: its strokes follow from its
 // seed alone, begin where the runners come out of the pods, keep the floor pods' runners out of
 // the death zone, and cross a gap between two low rows of blocks over their top.
-#include "content/autoplay/PlayerFixture.h"
-
 #include "game/autoplay/RoughPlayer.h"
+
+#include "content/autoplay/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,15 @@
 // them by a contrast ratio of at least 3:1. The colours come from the backgrounds' own art,
 // rasterised as the game rasterises it, and the chalk from the drawing surface's own gradients.
 #include "content/drawing/DrawingContent.h"
-
 #include "engine/core/Engine.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -57,7 +55,8 @@ std::string Hex(Color p_colour)
 {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(p_colour.r * 255.0f)),
-                  static_cast<int>(std::lround(p_colour.g * 255.0f)), static_cast<int>(std::lround(p_colour.b * 255.0f)));
+                  static_cast<int>(std::lround(p_colour.g * 255.0f)),
+                  static_cast<int>(std::lround(p_colour.b * 255.0f)));
     return text;
 }
 
@@ -75,7 +74,7 @@ struct Backdrop
 
 class ChalkContrast : public ::testing::Test
 {
-protected:
+  protected:
     engine::Image Pixels(const std::string& p_sprite)
     {
         engine::SpriteImport import;
@@ -90,13 +89,15 @@ protected:
         for (int i = 0; i <= 20; ++i)
         {
             int y = std::min(sky.height - 1, i * sky.height / 20);
-            p_out.push_back({p_theme + " sky at " + std::to_string(i * 5) + "%", PixelColour(sky, sky.width / 2, y)});
+            p_out.push_back(
+                {p_theme + " sky at " + std::to_string(i * 5) + "%", PixelColour(sky, sky.width / 2, y)});
         }
     }
 
     // The ground strip's main colours (each covering a good share of its opaque pixels), in the
     // rows from p_fromRow (a fraction of its height from the bottom) down.
-    void AddGround(const std::string& p_theme, const std::string& p_layer, float p_rows, std::vector<Backdrop>& p_out)
+    void AddGround(const std::string& p_theme, const std::string& p_layer, float p_rows,
+                   std::vector<Backdrop>& p_out)
     {
         engine::Image ground = Pixels("art/bg/" + p_theme + "/" + p_layer);
         std::map<std::uint32_t, int> counts;
@@ -114,7 +115,8 @@ protected:
         for (const auto& [rgb, count] : counts)
             if (count >= GROUND_SHARE * opaque)
                 p_out.push_back({p_theme + " ground " + p_layer,
-                                 {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f}});
+                                 {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f,
+                                  (rgb & 255) / 255.0f, 1.0f}});
     }
 
     engine::Engine engine;

@@ -1,4 +1,5 @@
 #include "content/hud/HudContent.h"
+
 #include "content/social/SocialContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -8,21 +9,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/hud/MobGauge.h"
-#include "game/hud/Number.h"
-#include "game/screens/Results.h"
-#include "game/progress/SaveData.h"
 #include "game/context/DataAssets.h"
 #include "game/context/Global.h"
+#include "game/hud/MobGauge.h"
+#include "game/hud/Number.h"
+#include "game/progress/SaveData.h"
 #include "game/screens/Popup.h"
+#include "game/screens/Results.h"
 #include "support/EngineFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -37,7 +37,7 @@ constexpr double FRAME = 1.0 / 60.0;
 // own level list and character data. Set CHALKDASH_HUD_SHOTS to a folder to keep screenshots.
 class HudContentFixture : public ::testing::Test
 {
-protected:
+  protected:
     HudContentFixture()
     {
         engine.SetRethrowCallbackErrors(true);
@@ -50,7 +50,8 @@ protected:
         for (int c = 0; c < CHARACTER_COUNT; ++c)
             for (const char* folder : {"Runners/", "Distractions/"})
                 engine.GetResources().RegisterTemplate(
-                    folder + std::string(CharacterName(static_cast<CharacterId>(c))), [](engine::GameObject&) {});
+                    folder + std::string(CharacterName(static_cast<CharacterId>(c))),
+                    [](engine::GameObject&) {});
         DataAssets::LoadLevelList(engine);
         DataAssets::LoadCharacterInfos(engine);
         SaveData::Instance(engine).ResetData();
@@ -101,15 +102,15 @@ TEST_F(HudContentFixture, GaugeTemplateFillsAndLightsItsTicks)
     gauge->SetGoal(0);
     engine.Tick(FRAME);
     Shot("gauge_empty");
-    auto tick = [&root](const char* p_name) -> engine::GameObject& {
+    auto tick = [&root](const char* p_name) -> engine::GameObject&
+    {
         engine::Transform* found = root.GetTransform().Find(p_name);
         if (found == nullptr)
             throw std::runtime_error(std::string("no tick ") + p_name);
         return found->GetGameObject();
     };
-    auto sparks = [&tick](const char* p_name) {
-        return tick(p_name).GetComponentInChildren<engine::ParticleSystem>()->ParticleCount();
-    };
+    auto sparks = [&tick](const char* p_name)
+    { return tick(p_name).GetComponentInChildren<engine::ParticleSystem>()->ParticleCount(); };
     int mostSparks = 0;
     for (int frame = 0; frame < 45; ++frame)
     {
@@ -125,9 +126,8 @@ TEST_F(HudContentFixture, GaugeTemplateFillsAndLightsItsTicks)
     Shot("gauge_running");
     EXPECT_GT(mostSparks, 0) << "the pop animation plays the tick's sparks";
     EXPECT_FLOAT_EQ(gauge->TotalWidth(), 792.0f);
-    auto tickShowing = [&tick](const char* p_name) {
-        return tick(p_name).GetComponent<engine::Animator>()->GetBool(MobGauge::IS_SHOWING);
-    };
+    auto tickShowing = [&tick](const char* p_name)
+    { return tick(p_name).GetComponent<engine::Animator>()->GetBool(MobGauge::IS_SHOWING); };
     EXPECT_TRUE(tickShowing("OneStarTick"));
     EXPECT_TRUE(tickShowing("TwoStarTick"));
     EXPECT_FALSE(tickShowing("ThreeStarTick"));
@@ -145,7 +145,8 @@ TEST_F(HudContentFixture, ResultsWindowRunsThroughItsAnimationAndUnlocks)
     auto* results = root.GetComponent<Results>();
     ASSERT_NE(results, nullptr);
     int retries = 0, exits = 0;
-    content::BindResultsButtons(root, [&] { ++retries; }, [&] { ++exits; });
+    content::BindResultsButtons(
+        root, [&] { ++retries; }, [&] { ++exits; });
     engine.Tick(FRAME);
 
     results->Show(CharacterId::Tovia, 17, 20, 3);
@@ -159,7 +160,8 @@ TEST_F(HudContentFixture, ResultsWindowRunsThroughItsAnimationAndUnlocks)
     Shot("results_stars");
     Run(1.8);
     Shot("results_reaction");
-    EXPECT_EQ(results->GetState(), Results::STATE_UNLOCK_NORMAL) << "the star sequence moves on to the unlocks";
+    EXPECT_EQ(results->GetState(), Results::STATE_UNLOCK_NORMAL)
+        << "the star sequence moves on to the unlocks";
     Run(0.5);
     Shot("results_reward_normal");
     auto popups = root.GetComponentsInChildren<Popup>();

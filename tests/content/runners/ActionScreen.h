@@ -2,8 +2,6 @@
 // A real action screen for tests that play a level: the run rig with the game's own level,
 // runner, bomb and drawing templates, a level file made of a few objects, and a finger that
 // moves as a player's touch actions say.
-#include "game/run/ActionRig.h"
-
 #include "content/ProjectSettings.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
@@ -12,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/autoplay/TouchAction.h"
+#include "game/run/ActionRig.h"
 
 #include <filesystem>
 #include <string>
@@ -36,11 +35,12 @@ inline void Touch(engine::Input& p_input, const game::TouchAction& p_action)
 // A level file of the given objects ("type", x, y), start at (1, 1).
 inline std::string Level(int p_width, const std::vector<std::tuple<std::string, float, float>>& p_objects)
 {
-    std::string xml = "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"" + std::to_string(p_width) +
+    std::string xml = "<Level id=\"1\" oneStar=\"1\" twoStar=\"2\" threeStar=\"3\" width=\"" +
+                      std::to_string(p_width) +
                       "\" height=\"12\"><Objects><Object type=\"start\"><Position x=\"1\" y=\"1\"/></Object>";
     for (const auto& [type, x, y] : p_objects)
-        xml += "<Object type=\"" + type + "\"><Position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-               "\"/></Object>";
+        xml += "<Object type=\"" + type + "\"><Position x=\"" + std::to_string(x) + "\" y=\"" +
+               std::to_string(y) + "\"/></Object>";
     return xml + "</Objects></Level>";
 }
 
@@ -57,7 +57,8 @@ struct Screen
         engine::Engine& engine = *rig.engine;
         // The rig's scratch assets link the art and the data tables; the templates also need the
         // animations.
-        std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim", engine.GetResources().Root() / "Anim");
+        std::filesystem::create_symlink(engine::Resources::DefaultRoot() / "Anim",
+                                        engine.GetResources().Root() / "Anim");
         content::ApplyProjectSettings(engine);
         content::RegisterLevelTemplates(engine);
         content::RegisterLevelPieces(engine);
@@ -84,6 +85,9 @@ struct Screen
     engine::Engine& Engine() { return *rig.engine; }
     GameManager& Manager() { return *rig.manager; }
     game::StickmenHandler& Crowd() { return *rig.stickmen; }
-    std::vector<game::Pod*> Pods() { return Manager().GetLevel()->GetGameObject().GetComponentsInChildren<game::Pod>(); }
+    std::vector<game::Pod*> Pods()
+    {
+        return Manager().GetLevel()->GetGameObject().GetComponentsInChildren<game::Pod>();
+    }
 };
 } // namespace runtest

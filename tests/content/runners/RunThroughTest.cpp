@@ -1,11 +1,10 @@
 // Runners, hazards and drawing on a real action screen: the run controller with the game's own
 // level, runner, bomb and drawing templates, and the players that draw on it.
-#include "content/runners/ActionScreen.h"
-
 #include "content/ProjectSettings.h"
 #include "content/action/LevelPieces.h"
 #include "content/action/LevelTemplates.h"
 #include "content/drawing/DrawingContent.h"
+#include "content/runners/ActionScreen.h"
 #include "content/runners/RunnersContent.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -116,12 +115,14 @@ TEST(RunThrough, TwoRunnersOnTheBombInOneStepStartOneOverlayThatPausesThenReleas
 // running right, with one of the level pieces standing on the row in its way.
 struct PieceOnARow
 {
-    Screen screen{Level(40, [] {
-        std::vector<std::tuple<std::string, float, float>> row;
-        for (int x = 4; x <= 30; ++x)
-            row.emplace_back("platform", static_cast<float>(x), 4.0f);
-        return row;
-    }())};
+    Screen screen{Level(40,
+                        []
+                        {
+                            std::vector<std::tuple<std::string, float, float>> row;
+                            for (int x = 4; x <= 30; ++x)
+                                row.emplace_back("platform", static_cast<float>(x), 4.0f);
+                            return row;
+                        }())};
     engine::Ref<Stickman> runner;
 
     explicit PieceOnARow(const std::string& p_piece, float p_halfHeight)
@@ -180,7 +181,8 @@ TEST(RunThrough, ABumperOverTheRowLetsRunnersOnTheRowPassAndDropsOneFlyingIntoIt
     bool flyerBumped = false;
     float flyerLowest = 0.0f;
     // Until both are well past the bumper (they run off the row's end later).
-    auto past = [&](const engine::Ref<Stickman>& p_runner) { return p_runner->GetTransform().Position().x >= face + 3.0f; };
+    auto past = [&](const engine::Ref<Stickman>& p_runner)
+    { return p_runner->GetTransform().Position().x >= face + 3.0f; };
     for (int i = 0; i < 200 && world.runner && flying && !(past(world.runner) && past(flying)); ++i)
     {
         world.screen.rig.Frames();
@@ -212,7 +214,8 @@ TEST(RunThrough, TheAutomaticPlayerDrawsUnderAPostRatherThanIntoIt)
     engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
     screen.rig.cameraController->SetEnabled(true);
     screen.rig.Frames();
-    engine::GameObject& post = engine.Instantiate(content::LEVEL_BUMPER, &screen.Manager().GetLevel()->GetTransform());
+    engine::GameObject& post =
+        engine.Instantiate(content::LEVEL_BUMPER, &screen.Manager().GetLevel()->GetTransform());
     post.GetTransform().SetPosition({20.0f, -7.2f, 0.0f});
 
     game::AutoPlayer player;
@@ -250,7 +253,8 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1280, 720);
         screen.rig.cameraController->SetEnabled(true);
         screen.rig.Frames();
-        engine::GameObject& spikes = engine.Instantiate(content::LEVEL_SPIKES, &screen.Manager().GetLevel()->GetTransform());
+        engine::GameObject& spikes =
+            engine.Instantiate(content::LEVEL_SPIKES, &screen.Manager().GetLevel()->GetTransform());
         spikes.GetTransform().SetPosition({spikesX, -3.0f + 0.35f, 0.0f});
 
         game::RoughPlayer player(seed);
@@ -262,8 +266,8 @@ TEST(RunThrough, AFirstAttemptSeesSpikesOnARowAndDrawsOverThem)
             for (const game::TouchAction& action : player.Update(engine, &screen.Manager(), frame * 0.02))
             {
                 Touch(input, action);
-                if (action.phase != game::TouchAction::Phase::Down && !previous.empty() && previous.back().x < spikesX &&
-                    action.world.x >= spikesX)
+                if (action.phase != game::TouchAction::Phase::Down && !previous.empty() &&
+                    previous.back().x < spikesX && action.world.x >= spikesX)
                 {
                     engine::Vec2 a = previous.back();
                     over = a.y + (action.world.y - a.y) * (spikesX - a.x) / (action.world.x - a.x);

@@ -1,5 +1,6 @@
 #include "content/runners/RunnersContent.h"
 
+#include "content/action/ActionContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -11,17 +12,15 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "content/action/ActionContent.h"
-#include "game/runners/RunnerWorld.h"
 #include "game/level/Distraction.h"
+#include "game/runners/RunnerWorld.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenLineup.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using game::Stickman;
@@ -88,8 +87,8 @@ float MaxSpeedOver(World& p_world, Stickman& p_runner, int p_steps)
 TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
 {
     World world;
-    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",
-                             "Pelwin", "Quesse", "Released"})
+    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri",
+                             "Orlu", "Pelwin", "Quesse", "Released"})
     {
         GameObject& root = world.engine.Instantiate(std::string("Runners/") + name);
         auto* stickman = root.GetComponent<Stickman>();
@@ -107,9 +106,11 @@ TEST(RunnersContent, EveryCharacterHasARunnerAndADistraction)
         auto* figure = root.GetComponentInChildren<SpriteRenderer>();
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(figure->SortingLayerName(), "Stickmen");
-        EXPECT_EQ(&figure->GetGameObject(), &animator->GetGameObject()) << "the animator swaps this renderer's frames";
+        EXPECT_EQ(&figure->GetGameObject(), &animator->GetGameObject())
+            << "the animator swaps this renderer's frames";
         // The line-up rides with the lead (the crowd gathers behind it), never on a released runner.
-        EXPECT_EQ(root.GetComponent<game::StickmenLineup>() != nullptr, std::string(name) != "Released") << name;
+        EXPECT_EQ(root.GetComponent<game::StickmenLineup>() != nullptr, std::string(name) != "Released")
+            << name;
         if (std::string(name) != "Released")
         {
             GameObject& distraction = world.engine.Instantiate(std::string("Distractions/") + name);
@@ -129,15 +130,16 @@ TEST(RunnersContent, EveryFrameOfEveryRunnerIsAtLeast32PixelsTallAt1280x720)
     const float pixelsPerUnit = 1280.0f / (2.0f * content::ACTION_VIEW_HALF_WIDTH);
     auto& render = world.engine.GetSubsystem<RenderSystem>();
     std::filesystem::path folder = Resources::DefaultRoot() / "art/runners";
-    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri", "Orlu",
-                             "Pelwin", "Quesse", "Released"})
+    for (const char* name : {"Tovia", "Bellun", "Corvi", "Dalwen", "Fio", "Gilla", "Hanvi", "Iolet", "Nivri",
+                             "Orlu", "Pelwin", "Quesse", "Released"})
     {
         GameObject& root = world.engine.Instantiate(std::string("Runners/") + name);
         auto* figure = root.GetComponentInChildren<SpriteRenderer>();
         ASSERT_NE(figure, nullptr);
         float scale = figure->GetTransform().LossyScale().y;
         std::string prefix = std::string(name);
-        std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(prefix.begin(), prefix.end(), prefix.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         int frames = 0;
         for (const auto& file : std::filesystem::directory_iterator(folder))
         {

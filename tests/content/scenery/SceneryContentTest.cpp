@@ -1,4 +1,6 @@
 #include "content/scenery/SceneryContent.h"
+
+#include "content/action/ActionContent.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -11,12 +13,9 @@
 #include "game/scenery/CameraController.h"
 #include "game/scenery/Parallax.h"
 
-#include "content/action/ActionContent.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -26,7 +25,10 @@ constexpr float EPS = 1e-3f;
 const game::BackgroundId BACKGROUNDS[] = {game::BackgroundId::School, game::BackgroundId::Park,
                                           game::BackgroundId::Seaside, game::BackgroundId::Residential};
 
-std::string Path(game::BackgroundId p_id) { return "BG/" + std::string(game::BackgroundName(p_id)); }
+std::string Path(game::BackgroundId p_id)
+{
+    return "BG/" + std::string(game::BackgroundName(p_id));
+}
 } // namespace
 
 TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
@@ -65,7 +67,8 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
             EXPECT_NEAR(layer->Size().y, layers[index].height, EPS);
             if (index > 0 && index < 5)
             {
-                EXPECT_GT(layer->SortingOrder(), parallax->GetLayer(index - 1 == 3 && seaside ? 2 : index - 1)->SortingOrder());
+                EXPECT_GT(layer->SortingOrder(),
+                          parallax->GetLayer(index - 1 == 3 && seaside ? 2 : index - 1)->SortingOrder());
             }
         }
         EXPECT_GE(parallax->GetLayer(5)->Size().x, 40.0f - EPS) << "the fringe covers a view before set-up";
@@ -74,12 +77,14 @@ TEST(SceneryContent, BackgroundTemplatesCarryTheirLayers)
         // Behind the sky and riding with the camera, the backdrop fills what the sky leaves open;
         // the soil, under the fringe, what lies below the ground down to the tallest view's bottom.
         ASSERT_EQ(parallax->GetLayer(5)->GetTransform().ChildCount(), 2u);
-        auto* soil = parallax->GetLayer(5)->GetTransform().GetChild(1).GetGameObject().GetComponent<SpriteRenderer>();
+        auto* soil =
+            parallax->GetLayer(5)->GetTransform().GetChild(1).GetGameObject().GetComponent<SpriteRenderer>();
         ASSERT_NE(soil, nullptr);
         EXPECT_LT(soil->GetBounds().Min().y, -content::ACTION_VIEW_MAX_HALF_HEIGHT);
         EXPECT_LT(soil->GetBounds().Max().y, -9.5f) << "below the floor's top";
         EXPECT_LT(soil->SortingOrder(), parallax->GetLayer(5)->SortingOrder());
-        auto* backdrop = parallax->GetLayer(5)->GetTransform().GetChild(0).GetGameObject().GetComponent<SpriteRenderer>();
+        auto* backdrop =
+            parallax->GetLayer(5)->GetTransform().GetChild(0).GetGameObject().GetComponent<SpriteRenderer>();
         ASSERT_NE(backdrop, nullptr);
         EXPECT_NEAR(backdrop->GetBounds().center.y, layers[0].y, EPS);
         EXPECT_EQ(backdrop->DrawMode(), SpriteDrawMode::Tiled) << "set-up makes it as wide as the fringe";
@@ -115,14 +120,15 @@ namespace
 // kinematic body, and a background set up for a level 80 units long.
 class SceneryRun : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr Color CLEAR = {1.0f, 0.0f, 1.0f, 1.0f};
 
     SceneryRun()
     {
         game::GameSettings::Instance(engine).m_CamOffset = game::GameSettings::default_CamOffset;
         render.CreateOffscreenTarget(640, 360);
-        render.SetSortingLayers({"Background", "Level", "Default", "Stickmen", "Line", "Effects", "Foreground"});
+        render.SetSortingLayers(
+            {"Background", "Level", "Default", "Stickmen", "Line", "Effects", "Foreground"});
         content::RegisterSceneryContent(engine);
 
         GameObject& cameraObject = engine.CreateObject("Main Camera");
@@ -134,7 +140,8 @@ protected:
 
         GameObject& runnerObject = engine.CreateObject("Lead");
         runnerObject.GetTransform().SetPosition({0.0f, -9.1f, 0.0f});
-        runnerObject.AddComponent<SpriteRenderer>(render.LoadSprite("art/runners/tovia_run_0")).SetSortingLayerName("Stickmen");
+        runnerObject.AddComponent<SpriteRenderer>(render.LoadSprite("art/runners/tovia_run_0"))
+            .SetSortingLayerName("Stickmen");
         body = &runnerObject.AddComponent<Rigidbody2D>();
         body->SetBodyType(RigidbodyType2D::Kinematic);
         runner = &runnerObject.GetTransform();
@@ -215,7 +222,8 @@ TEST_F(SceneryRun, TheBackgroundCoversTheViewFromStartToGoalAndItsLayersDrift)
                 // From where it started, on the runner's own x, it has moved ahead within a second.
                 if (frame > 1 && frame < 300)
                 {
-                    EXPECT_GT(follow->GetTransform().Position().x, runner->Position().x) << "the camera leads";
+                    EXPECT_GT(follow->GetTransform().Position().x, runner->Position().x)
+                        << "the camera leads";
                 }
             }
         }

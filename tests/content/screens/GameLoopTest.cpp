@@ -10,10 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/context/Global.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveNotice.h"
 #include "game/run/GameManager.h"
-#include "game/context/Global.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/screens/LevelListItem.h"
@@ -21,9 +21,8 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreensTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -32,7 +31,7 @@ using game::ScreenId;
 
 class GameLoopTest : public ::testing::Test
 {
-protected:
+  protected:
     GameLoopTest()
     {
         screens_test::InstallScriptedPlatform();
@@ -41,10 +40,7 @@ protected:
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
         content::RegisterAll(engine);
     }
-    ~GameLoopTest() override
-    {
-        engine::Platform::Reset();
-    }
+    ~GameLoopTest() override { engine::Platform::Reset(); }
     void Frame(int p_count = 1)
     {
         for (int i = 0; i < p_count; ++i)
@@ -62,7 +58,10 @@ protected:
         ASSERT_NE(object, nullptr) << p_name;
         object->GetComponent<engine::ui::Button>()->OnClick().Invoke();
     }
-    engine::Vec2 Page() { return engine.Find("Map")->GetComponent<engine::ui::RectTransform>()->AnchoredPosition(); }
+    engine::Vec2 Page()
+    {
+        return engine.Find("Map")->GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
+    }
     engine::Vec2 ItemPosition(const std::string& p_level)
     {
         return engine.Find("Level_" + p_level)->GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
@@ -72,10 +71,10 @@ protected:
         return *engine.Find("Level_" + p_level)->GetComponent<game::LevelListItem>();
     }
 
-private:
+  private:
     testsupport::EngineFixture m_fixture{"chalkdash-game-loop"};
 
-protected:
+  protected:
     engine::Engine& engine = m_fixture.Engine();
 };
 

@@ -1,9 +1,6 @@
 // Every screen of the tour, in every state, at every phone shape: each control lies whole on the
 // screen, none overlaps another and nothing but a popup's dimmer covers one. The checker itself
 // is tried on a small canvas with one fault of each kind.
-#include "game/screens/ScreensTestSupport.h"
-#include "support/EngineFixture.h"
-
 #include "content/Content.h"
 #include "content/kit/InnerBorder.h"
 #include "content/kit/UiKit.h"
@@ -26,11 +23,12 @@
 #include "game/scenery/Margins.h"
 #include "game/screens/DebugPanel.h"
 #include "game/screens/ScreenManager.h"
-
-#include <gtest/gtest.h>
+#include "game/screens/ScreensTestSupport.h"
+#include "support/EngineFixture.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 
@@ -41,7 +39,7 @@ using content::TourShape;
 // An engine with all content, laid out for a screen of p_width x p_height pixels.
 class TourEngine
 {
-public:
+  public:
     TourEngine(int p_width, int p_height)
     {
         screens_test::InstallScriptedPlatform();
@@ -51,10 +49,10 @@ public:
     }
     ~TourEngine() { engine::Platform::Reset(); }
 
-private:
+  private:
     testsupport::EngineFixture m_fixture{"chalkdash-tour"};
 
-public:
+  public:
     engine::Engine& engine = m_fixture.Engine();
 };
 
@@ -86,8 +84,10 @@ TEST_P(LayoutFit, EveryControlIsWholeOnScreenAndNothingCoversIt)
 INSTANTIATE_TEST_SUITE_P(Tour, LayoutFit,
                          ::testing::Combine(::testing::ValuesIn(content::TourViews()),
                                             ::testing::ValuesIn(content::TourShapes())),
-                         [](const ::testing::TestParamInfo<LayoutFit::ParamType>& p_info) {
-                             std::string name = std::get<0>(p_info.param) + "_" + std::get<1>(p_info.param).name;
+                         [](const ::testing::TestParamInfo<LayoutFit::ParamType>& p_info)
+                         {
+                             std::string name =
+                                 std::get<0>(p_info.param) + "_" + std::get<1>(p_info.param).name;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
@@ -99,8 +99,10 @@ TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
     TourEngine tour(1920, 1080);
     engine::Engine& engine = tour.engine;
     engine::GameObject& canvas = content::MakeCanvas(engine, "Canvas", 0);
-    auto button = [&](engine::Transform& p_parent, const std::string& p_name, engine::Vec2 p_at) {
-        engine::ui::Image& image = content::AddImage(engine, p_parent, p_name, "", p_at, {0.5f, 0.5f}, {100.0f, 100.0f});
+    auto button = [&](engine::Transform& p_parent, const std::string& p_name, engine::Vec2 p_at)
+    {
+        engine::ui::Image& image =
+            content::AddImage(engine, p_parent, p_name, "", p_at, {0.5f, 0.5f}, {100.0f, 100.0f});
         image.SetRaycastTarget(true);
         image.GetGameObject().AddComponent<engine::ui::Button>();
     };
@@ -118,10 +120,13 @@ TEST(LayoutCheck, FindsCutOverlappingAndCoveredControlsButNotDimmedOnes)
     content::RunFor(engine, 1.0 / 60.0);
 
     std::vector<std::string> faults = content::FindLayoutFaults(engine);
-    auto found = [&](const std::string& p_start, const std::string& p_part) {
-        return std::count_if(faults.begin(), faults.end(), [&](const std::string& p_fault) {
-            return p_fault.rfind(p_start, 0) == 0 && p_fault.find(p_part) != std::string::npos;
-        });
+    auto found = [&](const std::string& p_start, const std::string& p_part)
+    {
+        return std::count_if(faults.begin(), faults.end(),
+                             [&](const std::string& p_fault) {
+                                 return p_fault.rfind(p_start, 0) == 0 &&
+                                        p_fault.find(p_part) != std::string::npos;
+                             });
     };
     EXPECT_EQ(found("Canvas/Cut", "not whole"), 1);
     EXPECT_EQ(found("Canvas/Left", "overlaps Canvas/Right"), 1);
@@ -155,7 +160,9 @@ TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
     engine::ui::Image& panel = content::AddImage(engine, canvas.GetTransform(), "Panel", "ui/panel_small", {},
                                                  {0.5f, 0.5f}, {400.0f, 400.0f});
     // Art of 800 x 800 with a 100-pixel rim: at 400 x 400 the inside is 300 x 300.
-    panel.GetGameObject().AddComponent<content::InnerBorder>().Set({800.0f, 800.0f}, {100.0f, 100.0f, 100.0f, 100.0f})
+    panel.GetGameObject()
+        .AddComponent<content::InnerBorder>()
+        .Set({800.0f, 800.0f}, {100.0f, 100.0f, 100.0f, 100.0f})
         .AllowOverhang("Corner");
     engine::Transform& inside = panel.GetTransform();
     content::AddImage(engine, inside, "Lock", "ui/lock", {});
@@ -169,23 +176,31 @@ TEST(LayoutCheck, FindsTextAndArtAcrossAPanelsInnerBorder)
     content::AddText(engine, view.GetTransform(), "Scrolled", "far down the list", {0.0f, -600.0f},
                      {200.0f, 40.0f}, 30.0f, content::palette::INK);
     // In the clipped view a name must show whole or not at all.
-    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -110.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
-    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -600.0f}, {0.5f, 0.5f}, {100.0f, 40.0f});
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -110.0f}, {0.5f, 0.5f},
+                      {100.0f, 40.0f});
+    content::AddImage(engine, view.GetTransform(), "Name", "", {0.0f, -600.0f}, {0.5f, 0.5f},
+                      {100.0f, 40.0f});
     content::RunFor(engine, 1.0 / 60.0);
 
     std::vector<std::string> faults = content::FindLayoutFaults(engine);
-    auto crossing = [&](const std::string& p_path) {
-        return std::count_if(faults.begin(), faults.end(), [&](const std::string& p_fault) {
-            return p_fault.rfind(p_path + " ", 0) == 0 && p_fault.find("crosses the inner border of Canvas/Panel") !=
-                                                              std::string::npos;
-        });
+    auto crossing = [&](const std::string& p_path)
+    {
+        return std::count_if(faults.begin(), faults.end(),
+                             [&](const std::string& p_fault)
+                             {
+                                 return p_fault.rfind(p_path + " ", 0) == 0 &&
+                                        p_fault.find("crosses the inner border of Canvas/Panel") !=
+                                            std::string::npos;
+                             });
     };
     EXPECT_EQ(crossing("Canvas/Panel/Label"), 1) << "its lower edge is 10 px past the rim" << Lines(faults);
     EXPECT_EQ(crossing("Canvas/Panel/Wide"), 1) << "wider than the window" << Lines(faults);
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
-                            [](const std::string& p_fault) {
+                            [](const std::string& p_fault)
+                            {
                                 return p_fault.rfind("Canvas/Panel/View/Name ", 0) == 0 &&
-                                       p_fault.find("is cut by the edge of Canvas/Panel/View") != std::string::npos;
+                                       p_fault.find("is cut by the edge of Canvas/Panel/View") !=
+                                           std::string::npos;
                             }),
               1)
         << "the one across the view's edge, not the one wholly out of it" << Lines(faults);
@@ -202,10 +217,12 @@ TEST(PauseWindow, OpensOverTheBombOverlay)
     int buttons = 0;
     for (const content::LayoutItem& item : content::CollectLayoutItems(tour.engine))
     {
-        if (item.path.find("PauseWindow/") == std::string::npos || item.object->GetComponent<engine::ui::Button>() == nullptr)
+        if (item.path.find("PauseWindow/") == std::string::npos ||
+            item.object->GetComponent<engine::ui::Button>() == nullptr)
             continue;
         ++buttons;
-        engine::GameObject* hit = tour.engine.GetSubsystem<engine::ui::UiSystem>().Raycast(item.rect.Center());
+        engine::GameObject* hit =
+            tour.engine.GetSubsystem<engine::ui::UiSystem>().Raycast(item.rect.Center());
         ASSERT_NE(hit, nullptr) << item.path;
         EXPECT_TRUE(hit == item.object || hit->GetTransform().IsChildOf(item.object->GetTransform()))
             << item.path << " is under " << hit->GetName();
@@ -216,7 +233,8 @@ TEST(PauseWindow, OpensOverTheBombOverlay)
 // The margin settings reach every screen: a taller top bar moves the controls under it down.
 TEST(ScreenFrame, TheMarginSettingsMoveTheControlsBetweenTheBars)
 {
-    auto aboutTop = [](int p_marginTop) {
+    auto aboutTop = [](int p_marginTop)
+    {
         // The game context reads the tuning settings from the store when it starts.
         TourEngine tour(1920, 1080);
         engine::KeyValueStore store = tour.engine.GetSubsystem<engine::Storage>().OpenKeyValueStore();
@@ -260,7 +278,8 @@ TEST(ScreenFrame, TitleButtonsPulseOutOfStep)
 {
     TourEngine tour(1920, 1080);
     content::PlayTourView(tour.engine, "title");
-    const std::pair<const char*, float> holders[] = {{"TutorialIdle", 0.0f}, {"PlayIdle", 0.25f}, {"GalleryIdle", 0.5f}};
+    const std::pair<const char*, float> holders[] = {
+        {"TutorialIdle", 0.0f}, {"PlayIdle", 0.25f}, {"GalleryIdle", 0.5f}};
     for (const auto& [name, delay] : holders)
     {
         SCOPED_TRACE(name);
@@ -281,7 +300,8 @@ TEST(ScreenFrame, TheBackKeyLeavesTheResultsForTheLevelSelect)
     input.InjectKey(engine::KeyCode::Escape, false);
     content::RunFor(tour.engine, 1.5);
     ASSERT_NE(game::ScreenManager::Instance(tour.engine), nullptr);
-    EXPECT_EQ(game::ScreenManager::Instance(tour.engine)->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_EQ(game::ScreenManager::Instance(tour.engine)->CurrentScreen(),
+              game::ScreenId::SCREEN_LEVELSELECT);
     EXPECT_EQ(tour.engine.ActiveScene().Index(), static_cast<int>(game::ScreenId::SCREEN_LEVELSELECT));
 }
 

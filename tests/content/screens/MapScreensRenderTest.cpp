@@ -1,7 +1,6 @@
 // The level select and the gallery build and draw; the frames go to $CHALKDASH_SCREENSHOT_DIR
 // when it is set, for a person to look at.
 #include "content/screens/ScreenshotFixture.h"
-
 #include "game/screens/Collection.h"
 #include "game/screens/LevelListItem.h"
 #include "game/screens/LevelSelect.h"

@@ -1,7 +1,6 @@
 // Every menu screen builds and draws; the frames go to $CHALKDASH_SCREENSHOT_DIR when it is set,
 // for a person to look at.
 #include "content/screens/ScreenshotFixture.h"
-
 #include "game/screens/AboutPopup.h"
 #include "game/screens/Title.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 // The menu screens drawn into a 1280x720 offscreen target, for tests that look at the frames;
 // they go to $CHALKDASH_SCREENSHOT_DIR when it is set, for a person to look at.
-#include "game/screens/ScreensTestSupport.h"
-
 #include "engine/render/RenderSystem.h"
+#include "game/screens/ScreensTestSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +15,7 @@ namespace screens_test
 
 class ScreenshotFixture : public ScreensFixture
 {
-protected:
+  protected:
     ScreenshotFixture()
     {
         engine.GetSubsystem<engine::RenderSystem>().CreateOffscreenTarget(1280, 720);
@@ -39,7 +38,8 @@ protected:
     void Keep(const std::string& p_name)
     {
         if (const char* dir = std::getenv("CHALKDASH_SCREENSHOT_DIR"))
-            engine.GetSubsystem<engine::RenderSystem>().WriteScreenshot(std::filesystem::path(dir) / (p_name + ".png"));
+            engine.GetSubsystem<engine::RenderSystem>().WriteScreenshot(std::filesystem::path(dir) /
+                                                                        (p_name + ".png"));
     }
 };
 

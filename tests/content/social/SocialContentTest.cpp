@@ -13,8 +13,8 @@
 #include "game/context/CharacterGameInfo.h"
 #include "game/context/Global.h"
 #include "game/context/LevelInfoObject.h"
-#include "game/social/AnalyticsWrapper.h"
 #include "game/screens/RewardPopup.h"
+#include "game/social/AnalyticsWrapper.h"
 #include "support/EngineFixture.h"
 
 #include <cstdlib>
@@ -67,7 +67,8 @@ class SocialContentFixture : public ::testing::Test
         global.SetCurrentLevelInfo(&level);
         global.SetCurrentGameInfo(&info);
         info.DisplayName = "トヴィア"; // the share message names the character as its game info does
-        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia", std::make_shared<CharacterGameInfo>(info));
+        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia",
+                                                               std::make_shared<CharacterGameInfo>(info));
 
         engine.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         canvas = &engine.CreateObject("Canvas");
@@ -77,7 +78,8 @@ class SocialContentFixture : public ::testing::Test
         analytics.Init(client);
         client->Complete(engine::AnalyticsStatus::Available);
         client->WaitForCheck();
-        popup->SetSharer(std::make_unique<RewardSharer>(sheet, kit, analytics, engine.GetSubsystem<engine::Storage>()));
+        popup->SetSharer(
+            std::make_unique<RewardSharer>(sheet, kit, analytics, engine.GetSubsystem<engine::Storage>()));
         engine.Tick(FRAME);
     }
     void Run(double p_seconds)

@@ -1,12 +1,12 @@
-#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -19,16 +19,18 @@ constexpr double FRAME = 1.0 / 60.0;
 // Counts the named operations the animation calls on its object.
 class EventCounter : public Component
 {
-public:
+  public:
     void Awake() override
     {
         for (const char* name : {"OnHideAnimEnded", "OnBeat", "OnPopAnimEnd"})
-            RegisterOperation(name, [this, name](const OperationArgs& p_args) {
-                calls.push_back(name);
-                lastInt = p_args.intValue;
-                if (onCall)
-                    onCall(name);
-            });
+            RegisterOperation(name,
+                              [this, name](const OperationArgs& p_args)
+                              {
+                                  calls.push_back(name);
+                                  lastInt = p_args.intValue;
+                                  if (onCall)
+                                      onCall(name);
+                              });
     }
     int Count(const std::string& p_name) const
     {
@@ -46,10 +48,12 @@ struct LogCapture
 {
     LogCapture()
     {
-        Log::SetSink([this](LogLevel p_level, const std::string& p_line) {
-            if (p_level == LogLevel::Warning)
-                warnings.push_back(p_line);
-        });
+        Log::SetSink(
+            [this](LogLevel p_level, const std::string& p_line)
+            {
+                if (p_level == LogLevel::Warning)
+                    warnings.push_back(p_line);
+            });
     }
     ~LogCapture() { Log::SetSink({}); }
     int Matching(const std::string& p_part) const
@@ -64,7 +68,7 @@ struct LogCapture
 
 class AnimatorTest : public ::testing::Test
 {
-protected:
+  protected:
     AnimatorTest() : engine(std::make_unique<Resources>(CHALKDASH_FIXTURES))
     {
         engine.SetRethrowCallbackErrors(true);
@@ -151,7 +155,8 @@ TEST_F(AnimatorTest, LoopingEventFiresEveryLoopAndOneFrameMayCrossSeveral)
 TEST_F(AnimatorTest, EventThatDeactivatesTheObjectStopsTheStepAndReenableRestarts)
 {
     Animator& animator = Make("anim/popup");
-    counter->onCall = [&](const std::string& p_name) {
+    counter->onCall = [&](const std::string& p_name)
+    {
         if (p_name == "OnHideAnimEnded")
             object->SetActive(false);
     };
@@ -301,15 +306,16 @@ TEST(AnimationCurveTest, InterpolationModes)
         float expected;
     };
     const Case cases[] = {
-        {CurveInterpolation::Linear, -1.0f, 0.0f},  {CurveInterpolation::Linear, 0.5f, 5.0f},
-        {CurveInterpolation::Linear, 1.5f, 10.0f},  {CurveInterpolation::Linear, 9.0f, 10.0f},
-        {CurveInterpolation::Constant, 0.99f, 0.0f}, {CurveInterpolation::Constant, 1.0f, 10.0f},
+        {CurveInterpolation::Linear, -1.0f, 0.0f},    {CurveInterpolation::Linear, 0.5f, 5.0f},
+        {CurveInterpolation::Linear, 1.5f, 10.0f},    {CurveInterpolation::Linear, 9.0f, 10.0f},
+        {CurveInterpolation::Constant, 0.99f, 0.0f},  {CurveInterpolation::Constant, 1.0f, 10.0f},
         {CurveInterpolation::Smooth, 0.25f, 1.5625f}, {CurveInterpolation::Smooth, 0.5f, 5.0f},
     };
     for (const Case& c : cases)
     {
         AnimationCurve curve({{1.0f, 10.0f}, {0.0f, 0.0f}, {2.0f, 10.0f}}, c.mode); // unsorted on purpose
-        EXPECT_NEAR(curve.Evaluate(c.time), c.expected, 1e-5f) << static_cast<int>(c.mode) << " at " << c.time;
+        EXPECT_NEAR(curve.Evaluate(c.time), c.expected, 1e-5f)
+            << static_cast<int>(c.mode) << " at " << c.time;
     }
 }
 

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace engine;
 
 namespace
 {
 class AudioScene : public ::testing::Test
 {
-protected:
+  protected:
     AudioScene() : engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render")) {}
     AudioSource& Source() { return engine.CreateObject("Speaker").AddComponent<AudioSource>(); }
     Engine engine;

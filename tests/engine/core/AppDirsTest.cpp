@@ -16,7 +16,8 @@ using engine::DirSettings;
 
 namespace
 {
-DirSettings Settings(std::map<std::string, std::string> p_variables, std::optional<fs::path> p_dataDir = std::nullopt)
+DirSettings Settings(std::map<std::string, std::string> p_variables,
+                     std::optional<fs::path> p_dataDir = std::nullopt)
 {
     DirSettings settings;
     settings.variables = std::move(p_variables);
@@ -41,7 +42,8 @@ TEST(AppDirs, TheFoldersFollowTheCommandLineThenTheEnvironmentThenTheHome)
         {"--data-dir wins over everything", Settings(everything, "/asked"), {"/asked", "/asked/cache"}},
         {"then CHALKDASH_DATA_DIR", Settings(everything), {"/env/data", "/env/data/cache"}},
         {"then the XDG folders",
-         Settings({{"XDG_DATA_HOME", "/xdg/data"}, {"XDG_CACHE_HOME", "/xdg/cache"}, {"HOME", "/home/player"}}),
+         Settings(
+             {{"XDG_DATA_HOME", "/xdg/data"}, {"XDG_CACHE_HOME", "/xdg/cache"}, {"HOME", "/home/player"}}),
          {"/xdg/data/chalkdash", "/xdg/cache/chalkdash"}},
         {"then the home",
          Settings({{"HOME", "/home/player"}}),
@@ -72,10 +74,12 @@ TEST(AppDirs, WithoutHomeTheFoldersFollowTheAccountNotTheTemporaryFolder)
 {
     const passwd* account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
-    for (const DirSettings& settings : {Settings({}), Settings({{"HOME", ""}}), Settings({{"HOME", "relative/home"}})})
+    for (const DirSettings& settings :
+         {Settings({}), Settings({{"HOME", ""}}), Settings({{"HOME", "relative/home"}})})
     {
         EXPECT_EQ(AppDirs::Home(settings), fs::path(account->pw_dir));
-        EXPECT_EQ(AppDirs::DataFolder(settings), fs::path(account->pw_dir) / ".local" / "share" / "chalkdash");
+        EXPECT_EQ(AppDirs::DataFolder(settings),
+                  fs::path(account->pw_dir) / ".local" / "share" / "chalkdash");
     }
 }
 
@@ -83,7 +87,8 @@ TEST(AppDirs, TheProcessSettingsAreTheEnvironmentsVariables)
 {
     DirSettings process = DirSettings::FromProcess();
     const char* home = std::getenv("HOME");
-    EXPECT_EQ(process.Variable("HOME"), home != nullptr && *home != '\0' ? std::optional<fs::path>(home) : std::nullopt);
+    EXPECT_EQ(process.Variable("HOME"),
+              home != nullptr && *home != '\0' ? std::optional<fs::path>(home) : std::nullopt);
     EXPECT_FALSE(process.dataDir) << "the command line's choice is the command line's to give";
 }
 

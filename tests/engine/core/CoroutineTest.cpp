@@ -8,7 +8,7 @@ namespace
 {
 class Waiter : public Component
 {
-public:
+  public:
     double resumedAt = -1.0;
     long resumedFrame = -1;
     int steps = 0;
@@ -64,7 +64,8 @@ TEST_P(CoroutineWait, HalfSecondOfScaledTime)
         engine.Tick(unclampedFrame);
         ++frames;
     }
-    EXPECT_NEAR(frames * scaledPerFrame, 0.5, scaledPerFrame * 1.01) << "resumes on the first frame past 0.5 s";
+    EXPECT_NEAR(frames * scaledPerFrame, 0.5, scaledPerFrame * 1.01)
+        << "resumes on the first frame past 0.5 s";
     EXPECT_GE(waiter.resumedAt + 1e-6, 0.5);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -11,13 +10,13 @@ namespace
 {
 class Named : public Component
 {
-public:
+  public:
     explicit Named(std::string p_name) : name(std::move(p_name)) {}
     std::string name;
 };
 class Special : public Named
 {
-public:
+  public:
     using Named::Named;
 };
 class Other : public Component
@@ -81,7 +80,8 @@ TEST(FindObjectsOfType, FirstAskedAfterScenesChanged)
 {
     Engine engine;
     engine.RegisterScene(0, "first", [](Engine& e, Scene&) { e.CreateObject("x").AddComponent<Named>("x"); });
-    engine.RegisterScene(1, "second", [](Engine& e, Scene&) { e.CreateObject("y").AddComponent<Special>("y"); });
+    engine.RegisterScene(1, "second",
+                         [](Engine& e, Scene&) { e.CreateObject("y").AddComponent<Special>("y"); });
     engine.LoadScene(0);
     engine.Tick(0.01);
     EXPECT_EQ(Names<Named>(engine), (Names_{"x"}));

@@ -1,10 +1,9 @@
 #include "engine/core/FloatChars.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
@@ -14,16 +13,14 @@ namespace
 
 using engine::FloatChars;
 
-template <typename T>
-std::string Library(T p_value)
+template <typename T> std::string Library(T p_value)
 {
     char text[64];
     auto result = std::to_chars(text, text + sizeof(text), p_value);
     return std::string(text, result.ptr);
 }
 
-template <typename T>
-std::string Portable(T p_value)
+template <typename T> std::string Portable(T p_value)
 {
     char text[64];
     auto result = FloatChars::PortableToChars(text, text + sizeof(text), p_value);
@@ -35,10 +32,29 @@ std::string Portable(T p_value)
 // character, so that files and outcome lines read the same from either build.
 TEST(FloatCharsTest, PortableTextIsTheLibrarysShortestText)
 {
-    const double doubles[] = {0.0, -0.0, 0.1, 1e5, 1e-4, 1e-5, 100.0, 123456.0, 1e16, 1e21, 1.5e300,
-        12345678901234567.0, 5e-324, std::numeric_limits<double>::max(), -2.5, 0.02, 1234.5678,
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::nan(""), 1e22, 1e-7, 0.000123};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              0.1,
+                              1e5,
+                              1e-4,
+                              1e-5,
+                              100.0,
+                              123456.0,
+                              1e16,
+                              1e21,
+                              1.5e300,
+                              12345678901234567.0,
+                              5e-324,
+                              std::numeric_limits<double>::max(),
+                              -2.5,
+                              0.02,
+                              1234.5678,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::nan(""),
+                              1e22,
+                              1e-7,
+                              0.000123};
     for (double value : doubles)
         EXPECT_EQ(Portable(value), Library(value)) << Library(value);
     const float floats[] = {0.0f, 0.1f, 1e5f, 3.4028235e38f, 1e-45f, 16.6667f, -7.25f, 1e-5f, 0.001f};
@@ -72,13 +88,25 @@ TEST(FloatCharsTest, PortableTextRefusesABufferTooSmall)
 
 TEST(FloatCharsTest, PortableParsingFollowsTheLibrarysRules)
 {
-    const char* texts[] = {"0", "1.5", "-2.25e3", "1e400", "-1e400", "1e-400", "0e-400", "0.0000",
-        "inf", "-infinity", "nan", "+1", " 1", "", "-", "1e", "1e+", ".5", "5.", "abc", "12abc",
-        "1e-310", "3.4e39", "1e-46", "0x10", "1.000000000000000000000000000001", "7E2"};
+    const char* texts[] = {"0",       "1.5",
+                           "-2.25e3", "1e400",
+                           "-1e400",  "1e-400",
+                           "0e-400",  "0.0000",
+                           "inf",     "-infinity",
+                           "nan",     "+1",
+                           " 1",      "",
+                           "-",       "1e",
+                           "1e+",     ".5",
+                           "5.",      "abc",
+                           "12abc",   "1e-310",
+                           "3.4e39",  "1e-46",
+                           "0x10",    "1.000000000000000000000000000001",
+                           "7E2"};
     for (const char* text : texts)
     {
         const char* end = text + std::strlen(text);
-        for (auto format : {std::chars_format::general, std::chars_format::fixed, std::chars_format::scientific})
+        for (auto format :
+             {std::chars_format::general, std::chars_format::fixed, std::chars_format::scientific})
         {
             double expected = 42.0, actual = 42.0;
             auto want = std::from_chars(text, end, expected, format);

@@ -1,10 +1,10 @@
 #include "engine/core/KeyValueStore.h"
-#include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "engine/core/Engine.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,9 @@ namespace
 // Records every callback it receives into a shared journal.
 class Recorder : public Component
 {
-public:
-    Recorder(std::vector<std::string>& p_journal, std::string p_name) : m_journal(p_journal), m_name(std::move(p_name))
+  public:
+    Recorder(std::vector<std::string>& p_journal, std::string p_name)
+        : m_journal(p_journal), m_name(std::move(p_name))
     {
     }
     void Awake() override { Log("Awake"); }
@@ -33,7 +33,7 @@ public:
 
     std::function<void(Recorder&)> onUpdate;
 
-private:
+  private:
     void Log(const char* p_what) { m_journal.push_back(m_name + "." + p_what); }
     std::vector<std::string>& m_journal;
     std::string m_name;
@@ -41,13 +41,13 @@ private:
 
 class CoroutineRecorder : public Component
 {
-public:
+  public:
     explicit CoroutineRecorder(std::vector<std::string>& p_journal) : m_journal(p_journal) {}
     void Start() override { StartCoroutine(Run()); }
     void Update() override { m_journal.push_back("Update"); }
     void LateUpdate() override { m_journal.push_back("LateUpdate"); }
 
-private:
+  private:
     Coroutine Run()
     {
         m_journal.push_back("co:begin");
@@ -77,8 +77,8 @@ TEST(Lifecycle, CallbacksRunInEngineOrder)
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
 
     engine.Tick(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                                                 "a.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate",
+                                                 "a.Update", "a.LateUpdate"}));
     journal.clear();
     engine.Destroy(object);
     EXPECT_TRUE(journal.empty()) << "Destroy only marks";
@@ -106,7 +106,8 @@ TEST(Lifecycle, ObjectsCreatedInsideUpdateStartNextFrameAndAreNotUpdatedTwice)
     engine.SetRethrowCallbackErrors(true);
     auto& spawner = engine.CreateObject("spawner").AddComponent<Recorder>(journal, "s");
     int spawned = 0;
-    spawner.onUpdate = [&](Recorder& self) {
+    spawner.onUpdate = [&](Recorder& self)
+    {
         if (spawned++ == 0)
             self.GetEngine().CreateObject("child").AddComponent<Recorder>(journal, "c");
     };
@@ -114,7 +115,8 @@ TEST(Lifecycle, ObjectsCreatedInsideUpdateStartNextFrameAndAreNotUpdatedTwice)
     EXPECT_EQ(Without(journal, "s."), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
     journal.clear();
     engine.Tick(0.01);
-    EXPECT_EQ(Without(Without(journal, "s."), "Fixed"), (std::vector<std::string>{"c.Start", "c.Update", "c.LateUpdate"}));
+    EXPECT_EQ(Without(Without(journal, "s."), "Fixed"),
+              (std::vector<std::string>{"c.Start", "c.Update", "c.LateUpdate"}));
 }
 
 TEST(Lifecycle, DestroyInsideCallbackIsDeferredAndSafe)
@@ -129,7 +131,8 @@ TEST(Lifecycle, DestroyInsideCallbackIsDeferredAndSafe)
     Ref<GameObject> victimRef(victim), childRef(child);
 
     auto& killer = engine.CreateObject("killer").AddComponent<Recorder>(journal, "k");
-    killer.onUpdate = [&](Recorder& self) {
+    killer.onUpdate = [&](Recorder& self)
+    {
         if (GameObject* target = victimRef.Get())
         {
             self.GetEngine().Destroy(*target);
@@ -189,13 +192,17 @@ TEST(Lifecycle, ActiveInHierarchyFollowsEveryChangeAboveIt)
         {"top on, middle still off", [&] { top.SetActive(true); }, false, true},
         {"middle on", [&] { middle.SetActive(true); }, true, true},
         {"other off", [&] { other.SetActive(false); }, true, true},
-        {"mover under the inactive other", [&] { mover.GetTransform().SetParent(&other.GetTransform()); }, true, false},
+        {"mover under the inactive other", [&] { mover.GetTransform().SetParent(&other.GetTransform()); },
+         true, false},
         {"mover under the leaf", [&] { mover.GetTransform().SetParent(&leaf.GetTransform()); }, true, true},
         {"the leaf off", [&] { leaf.SetActive(false); }, false, false},
-        {"the leaf on, mover to the top of the tree", [&] {
+        {"the leaf on, mover to the top of the tree",
+         [&]
+         {
              leaf.SetActive(true);
              mover.GetTransform().SetParent(nullptr);
-         }, true, true},
+         },
+         true, true},
     };
     for (const Step& step : steps)
     {
@@ -227,7 +234,8 @@ TEST(Lifecycle, WaitingComponentsStartInTheFrameAfterTheyBecomeReady)
         Component* target = nullptr;
         void Start() override { target->SetEnabled(true); }
     };
-    auto starts = [&] {
+    auto starts = [&]
+    {
         std::vector<std::string> started;
         for (const std::string& line : journal)
             if (line.ends_with(".Start"))
@@ -261,11 +269,13 @@ TEST(Lifecycle, DisabledComponentGetsAwakeButNoUpdates)
     std::vector<std::string> journal;
     Engine engine;
     GameObject& object = engine.CreateObject("o");
-    engine.Build("tree", [&](GameObject& root) {
-        auto& recorder = root.AddComponent<Recorder>(journal, "r");
-        recorder.SetEnabled(false);
-        EXPECT_TRUE(journal.empty()) << "inside a build, Awake waits for the builder to finish";
-    });
+    engine.Build("tree",
+                 [&](GameObject& root)
+                 {
+                     auto& recorder = root.AddComponent<Recorder>(journal, "r");
+                     recorder.SetEnabled(false);
+                     EXPECT_TRUE(journal.empty()) << "inside a build, Awake waits for the builder to finish";
+                 });
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
     engine.Tick(0.03);
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
@@ -292,9 +302,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTimeAndAreClamped)
     std::vector<std::string> journal;
     Engine engine;
     engine.CreateObject("o").AddComponent<Recorder>(journal, "r");
-    auto fixedCount = [&] {
-        return std::count(journal.begin(), journal.end(), std::string("r.FixedUpdate"));
-    };
+    auto fixedCount = [&]
+    { return std::count(journal.begin(), journal.end(), std::string("r.FixedUpdate")); };
     for (int i = 0; i < 50; ++i)
         engine.Tick(0.02);
     EXPECT_EQ(fixedCount(), 50);
@@ -312,11 +321,14 @@ TEST(Lifecycle, FixedStepsFollowScaledTimeAndAreClamped)
 TEST(Lifecycle, TemplatesInstantiateWithAndWithoutWorldPlacement)
 {
     Engine engine;
-    engine.GetResources().RegisterTemplate("Props/Box", [](GameObject& root) {
-        root.GetTransform().SetLocalPosition({1, 2, 0});
-        engine::GameObject& lid = root.GetEngine().CreateObject("Lid", &root.GetTransform());
-        lid.GetTransform().SetLocalPosition({0, 1, 0});
-    });
+    engine.GetResources().RegisterTemplate("Props/Box",
+                                           [](GameObject& root)
+                                           {
+                                               root.GetTransform().SetLocalPosition({1, 2, 0});
+                                               engine::GameObject& lid =
+                                                   root.GetEngine().CreateObject("Lid", &root.GetTransform());
+                                               lid.GetTransform().SetLocalPosition({0, 1, 0});
+                                           });
     GameObject& parent = engine.CreateObject("parent");
     parent.GetTransform().SetLocalPosition({10, 0, 0});
 

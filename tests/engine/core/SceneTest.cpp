@@ -8,18 +8,18 @@ namespace
 {
 class Counter : public Component
 {
-public:
+  public:
     explicit Counter(int& p_destroyed) : m_destroyed(p_destroyed) {}
     void OnDestroy() override { ++m_destroyed; }
 
-private:
+  private:
     int& m_destroyed;
 };
 
 // A persistent singleton in the style of the game's managers: a later copy removes itself.
 class Keeper : public Component
 {
-public:
+  public:
     static inline Keeper* s_instance = nullptr;
     void Awake() override
     {
@@ -43,14 +43,18 @@ TEST(Scenes, SingleLoadKeepsPersistentObjectsAndDropsTheRest)
 {
     Engine engine;
     int destroyed = 0;
-    engine.RegisterScene(0, "first", [&](Engine& e, Scene&) {
-        e.CreateObject("Keeper").AddComponent<Keeper>();
-        e.CreateObject("Scenery").AddComponent<Counter>(destroyed);
-    });
-    engine.RegisterScene(1, "second", [&](Engine& e, Scene&) {
-        e.CreateObject("Keeper").AddComponent<Keeper>(); // the later copy
-        e.CreateObject("Other");
-    });
+    engine.RegisterScene(0, "first",
+                         [&](Engine& e, Scene&)
+                         {
+                             e.CreateObject("Keeper").AddComponent<Keeper>();
+                             e.CreateObject("Scenery").AddComponent<Counter>(destroyed);
+                         });
+    engine.RegisterScene(1, "second",
+                         [&](Engine& e, Scene&)
+                         {
+                             e.CreateObject("Keeper").AddComponent<Keeper>(); // the later copy
+                             e.CreateObject("Other");
+                         });
     std::vector<std::string> loaded;
     engine.AddSceneLoadedListener([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
 

@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 {
 class InputFrames : public ::testing::Test
 {
-protected:
+  protected:
     void Frame() { engine.Tick(1.0 / 60.0); }
     TouchPhase Phase(int p_index = 0) const { return input.GetTouch(p_index).phase; }
 
@@ -192,12 +193,14 @@ TEST_F(InputFrames, SynthesizedEventsAreNotSeenTwice)
 {
     // A real touch, and the mouse events the platform makes from it.
     input.InjectFingerDown(9, {10, 10});
-    input.Inject({.type = InputEvent::Type::MouseButtonDown, .position = {10, 10}, .button = 0, .synthesized = true});
+    input.Inject(
+        {.type = InputEvent::Type::MouseButtonDown, .position = {10, 10}, .button = 0, .synthesized = true});
     Frame();
     EXPECT_EQ(input.TouchCount(), 1) << "one finger, not a second one from the mouse copy";
     EXPECT_FALSE(input.GetMouseButtonDown(0));
     // The mouse events never lead a touch of their own either.
-    input.Inject({.type = InputEvent::Type::FingerDown, .finger = 1, .position = {3, 3}, .synthesized = true});
+    input.Inject(
+        {.type = InputEvent::Type::FingerDown, .finger = 1, .position = {3, 3}, .synthesized = true});
     Frame();
     EXPECT_EQ(input.TouchCount(), 1);
 }
@@ -243,13 +246,15 @@ TEST_F(InputFrames, FocusLossCancelsTouchesAndReleasesEverything)
 TEST_F(InputFrames, ObserverSeesEventsInTheFrameTheyApply)
 {
     std::vector<std::pair<long, InputEvent::Type>> seen;
-    input.SetEventObserver([&](const InputEvent& p_event) { seen.emplace_back(engine.GetTime().FrameCount(), p_event.type); });
+    input.SetEventObserver([&](const InputEvent& p_event)
+                           { seen.emplace_back(engine.GetTime().FrameCount(), p_event.type); });
     input.InjectFingerDown(1, {0, 0});
     input.InjectFingerUp(1, {0, 0});
     Frame();
     Frame();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(1L, InputEvent::Type::FingerDown));
-    EXPECT_EQ(seen[1], std::make_pair(2L, InputEvent::Type::FingerUp)) << "a replay records the up one frame later";
+    EXPECT_EQ(seen[1], std::make_pair(2L, InputEvent::Type::FingerUp))
+        << "a replay records the up one frame later";
     EXPECT_THROW(input.GetTouch(5), std::out_of_range);
 }

@@ -134,7 +134,8 @@ TEST(ContactEvents, ChangesMadeInsideCallbacksAreSafe)
     GameObject& floor = StaticBox(engine, "floor", {0.0f, -0.2f}, {10.0f, 0.6f});
     auto& floorLog = floor.AddComponent<ContactLog>();
     int spawned = 0;
-    deathLog.onTriggerEnter = [&](Collider2D& p_other) {
+    deathLog.onTriggerEnter = [&](Collider2D& p_other)
+    {
         GameObject& victim = p_other.GetGameObject();
         if (victim.GetName() == "first")
         {

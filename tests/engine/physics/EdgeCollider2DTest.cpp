@@ -1,9 +1,8 @@
 #include "PhysicsTestScene.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace physics_test;
 
@@ -13,7 +12,8 @@ std::vector<Vec2> StraightLine(float p_fromX, float p_toX, float p_y, int p_coun
 {
     std::vector<Vec2> points;
     for (int i = 0; i < p_count; ++i)
-        points.push_back({p_fromX + (p_toX - p_fromX) * static_cast<float>(i) / static_cast<float>(p_count - 1), p_y});
+        points.push_back(
+            {p_fromX + (p_toX - p_fromX) * static_cast<float>(i) / static_cast<float>(p_count - 1), p_y});
     return points;
 }
 
@@ -49,7 +49,8 @@ std::vector<Vec2> WavyLine(float p_fromX, float p_toX, int p_count)
 
 // Runs a small foot circle along p_points at speed 16 (kept up every step, as a runner's
 // controller does) and returns the largest gap between the foot and the line after a run-up.
-float LargestHop(Engine& p_engine, GameObject& p_foot, const std::vector<Vec2>& p_points, float p_radius, float p_endX)
+float LargestHop(Engine& p_engine, GameObject& p_foot, const std::vector<Vec2>& p_points, float p_radius,
+                 float p_endX)
 {
     float largest = 0.0f;
     int steps = 0;
@@ -211,7 +212,8 @@ TEST(EdgeCollider2D, ALineBuiltAndTrimmedPieceByPieceStaysSmooth)
     {
         SCOPED_TRACE(runner.name);
         Vec2 start = points[1] + Vec2(0.0f, runner.halfHeight + 0.005f);
-        GameObject& body = std::string(runner.name) == "foot" ? Ball(engine, "foot", start, 0.1f) : Crate(engine, "crate", start);
+        GameObject& body = std::string(runner.name) == "foot" ? Ball(engine, "foot", start, 0.1f)
+                                                              : Crate(engine, "crate", start);
         BodyOf(body).SetFreezeRotation(true);
         Step(engine, 5);
         EXPECT_LT(LargestHop(engine, body, points, runner.halfHeight, 40.0f), 0.02f);

@@ -21,7 +21,7 @@ using namespace engine;
 // Writes "trigger+other", "trigger-other", "hit+other", "hit-other" for every event it gets.
 class ContactLog : public Component
 {
-public:
+  public:
     void OnTriggerEnter2D(Collider2D& p_other) override
     {
         Write("trigger+", p_other);
@@ -53,8 +53,11 @@ public:
     std::function<void(Collider2D&)> onTriggerEnter;
     std::function<void(Collision2D&)> onCollisionEnter;
 
-private:
-    void Write(const char* p_kind, Collider2D& p_other) { entries.push_back(p_kind + p_other.GetGameObject().GetName()); }
+  private:
+    void Write(const char* p_kind, Collider2D& p_other)
+    {
+        entries.push_back(p_kind + p_other.GetGameObject().GetName());
+    }
 };
 
 inline void Step(Engine& p_engine, int p_steps = 1)
@@ -90,8 +93,14 @@ inline GameObject& Edge(Engine& p_engine, const std::string& p_name, const std::
     return object;
 }
 
-inline Rigidbody2D& BodyOf(GameObject& p_object) { return *p_object.GetComponent<Rigidbody2D>(); }
+inline Rigidbody2D& BodyOf(GameObject& p_object)
+{
+    return *p_object.GetComponent<Rigidbody2D>();
+}
 
-inline Vec2 PositionOf(GameObject& p_object) { return p_object.GetTransform().Position().XY(); }
+inline Vec2 PositionOf(GameObject& p_object)
+{
+    return p_object.GetTransform().Position().XY();
+}
 
 } // namespace physics_test

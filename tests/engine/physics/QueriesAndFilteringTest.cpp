@@ -1,8 +1,7 @@
 #include "PhysicsTestScene.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace physics_test;
@@ -70,7 +69,9 @@ TEST(Raycast, DefaultMaskSkipsIgnoreRaycastAndMasksSelectLayers)
     line.SetLayer(8);
 
     EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10.0f).collider->GetGameObject().GetName(), "line");
-    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10.0f, Physics2D::ALL_LAYERS).collider->GetGameObject().GetName(), "hidden");
+    EXPECT_EQ(
+        physics.Raycast({0, 0}, {1, 0}, 10.0f, Physics2D::ALL_LAYERS).collider->GetGameObject().GetName(),
+        "hidden");
     EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 10.0f, engine.GetLayers().GetMask({"Default"})));
 
     // Triggers are hit unless queries are told otherwise.
@@ -95,7 +96,8 @@ TEST(OverlapCircle, FindsEachColliderOnceWithTriggersAndLayerMask)
     runner.AddComponent<Rigidbody2D>();
     runner.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 1.2f});
 
-    auto names = [](const std::vector<Collider2D*>& p_found) {
+    auto names = [](const std::vector<Collider2D*>& p_found)
+    {
         std::vector<std::string> result;
         for (Collider2D* collider : p_found)
             result.push_back(collider->GetGameObject().GetName());
@@ -104,10 +106,12 @@ TEST(OverlapCircle, FindsEachColliderOnceWithTriggersAndLayerMask)
     };
     EXPECT_EQ(names(physics.OverlapCircleAll({0.0f, 0.2f}, 0.5f, Physics2D::ALL_LAYERS)),
               (std::vector<std::string>{"goal", "line", "runner"}));
-    EXPECT_EQ(names(physics.OverlapCircleAll({0.0f, 0.2f}, 0.5f, engine.GetLayers().GetMask({"Line", "Floor"}))),
-              (std::vector<std::string>{"line"}));
-    EXPECT_EQ(names(physics.OverlapCircleAll({0.0f, -0.45f}, 0.1f, engine.GetLayers().GetMask({"Line", "Floor"}))),
-              (std::vector<std::string>{"floor"}));
+    EXPECT_EQ(
+        names(physics.OverlapCircleAll({0.0f, 0.2f}, 0.5f, engine.GetLayers().GetMask({"Line", "Floor"}))),
+        (std::vector<std::string>{"line"}));
+    EXPECT_EQ(
+        names(physics.OverlapCircleAll({0.0f, -0.45f}, 0.1f, engine.GetLayers().GetMask({"Line", "Floor"}))),
+        (std::vector<std::string>{"floor"}));
     EXPECT_TRUE(physics.OverlapCircleAll({0.0f, 5.0f}, 0.5f, Physics2D::ALL_LAYERS).empty());
     EXPECT_TRUE(physics.OverlapCircleAll({0.0f, 0.2f}, -1.0f, Physics2D::ALL_LAYERS).empty());
     (void)goal;

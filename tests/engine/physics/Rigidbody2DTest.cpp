@@ -1,9 +1,8 @@
 #include "PhysicsTestScene.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace physics_test;
@@ -167,7 +166,8 @@ TEST(Rigidbody2D, TransformMovedByCodeTeleportsAndStepsWriteThePoseBack)
 
 TEST(Rigidbody2D, SameSceneSteppedTwiceGivesBitIdenticalPoses)
 {
-    auto run = []() {
+    auto run = []()
+    {
         Engine engine;
         StaticBox(engine, "ground", {0.0f, 0.0f}, {40.0f, 1.0f});
         Edge(engine, "ramp", {{-10.0f, 6.0f}, {-5.0f, 4.0f}, {0.0f, 3.5f}, {5.0f, 5.0f}});
@@ -175,7 +175,8 @@ TEST(Rigidbody2D, SameSceneSteppedTwiceGivesBitIdenticalPoses)
         for (int i = 0; i < 12; ++i)
         {
             GameObject& runner = engine.CreateObject("runner" + std::to_string(i));
-            runner.GetTransform().SetPosition({-9.0f + static_cast<float>(i) * 1.3f, 8.0f + static_cast<float>(i % 3)});
+            runner.GetTransform().SetPosition(
+                {-9.0f + static_cast<float>(i) * 1.3f, 8.0f + static_cast<float>(i % 3)});
             auto& body = runner.AddComponent<Rigidbody2D>();
             runner.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 1.2f});
             GameObject& feet = engine.CreateObject("feet", &runner.GetTransform());

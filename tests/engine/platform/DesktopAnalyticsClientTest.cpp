@@ -50,16 +50,17 @@ TEST(DesktopAnalyticsClient, AppendsOneJsonObjectPerLineKeepingParameterOrderAnd
     client.LogEvent("before_check", {});
     ASSERT_EQ(Check(client), AnalyticsStatus::Available);
     client.LogEvent(AnalyticsClient::EVENT_APP_OPEN, {});
-    client.LogEvent("level_start",
-                    {{"Stage", std::int64_t{3}}, {"Character", std::string("Tovia")}, {"Sublevel", std::int64_t{0}}});
+    client.LogEvent(
+        "level_start",
+        {{"Stage", std::int64_t{3}}, {"Character", std::string("Tovia")}, {"Sublevel", std::int64_t{0}}});
 
     auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 3u) << "existing lines kept, nothing written before the check";
     auto appOpen = nlohmann::ordered_json::parse(lines[1]);
     EXPECT_EQ(appOpen["event"], "app_open");
     EXPECT_TRUE(appOpen["params"].is_object() && appOpen["params"].empty());
-    EXPECT_TRUE(
-        std::regex_match(appOpen["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+    EXPECT_TRUE(std::regex_match(appOpen["time"].get<std::string>(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
     auto start = nlohmann::ordered_json::parse(lines[2]);
     EXPECT_EQ(start["params"].dump(), R"({"Stage":3,"Character":"Tovia","Sublevel":0})");
 }
@@ -107,7 +108,8 @@ TEST(DesktopAnalyticsClient, TheSettingAndTheLogComeFromItsDataDirectory)
     EXPECT_EQ(off->LogFile(), dir.Path() / "analytics.log");
     store.DeleteKey(DesktopAnalyticsClient::SETTING_KEY);
     store.Save();
-    EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings(dir.Path())), AnalyticsStatus::Available) << "on by default";
+    EXPECT_EQ(Check(*DesktopAnalyticsClient::FromSettings(dir.Path())), AnalyticsStatus::Available)
+        << "on by default";
 }
 
 TEST(DesktopAnalyticsClient, IsMadeWithoutTouchingItsDataDirectory)

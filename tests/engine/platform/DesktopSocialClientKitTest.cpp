@@ -21,7 +21,7 @@ TEST(DesktopSocialClientKit, ComposeUrlEncodesTextAndJoinsHashtags)
 
 class DesktopKitTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         const char* old = std::getenv("XDG_PICTURES_DIR");
@@ -53,16 +53,19 @@ protected:
         callbacks.onSuccess = [&](const std::string&) { ++outcome.successes; };
         callbacks.onFailure = [&](const SocialError&) { ++outcome.failures; };
         callbacks.onCancel = [&] { ++outcome.cancels; };
-        callbacks.onHandedOff = [&](const std::string& p_saved) {
+        callbacks.onHandedOff = [&](const std::string& p_saved)
+        {
             ++outcome.handedOff;
             outcome.savedImage = p_saved;
         };
         if (p_savedOnly)
-            callbacks.onSavedOnly = [&](const std::string& p_saved) {
+            callbacks.onSavedOnly = [&](const std::string& p_saved)
+            {
                 ++outcome.savedOnly;
                 outcome.savedImage = p_saved;
             };
-        p_kit.ComposeTweet(*p_kit.CurrentSession(), p_imageUri, "hello world", {"#a", "#b"}, std::move(callbacks));
+        p_kit.ComposeTweet(*p_kit.CurrentSession(), p_imageUri, "hello world", {"#a", "#b"},
+                           std::move(callbacks));
         DeliverAll(p_opener);
         return outcome;
     }
@@ -91,8 +94,9 @@ TEST_F(DesktopKitTest, ComposeCopiesTheImageAndOpensTheComposePageButClaimsNoPos
     ASSERT_TRUE(std::filesystem::exists(copy));
     std::ifstream in(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "PNGDATA");
-    EXPECT_EQ(WaitForRecordedOpen(m_dir.Path()),
-              (std::vector<std::string>{"1", "https://twitter.com/intent/tweet?text=hello%20world&hashtags=a,b"}));
+    EXPECT_EQ(
+        WaitForRecordedOpen(m_dir.Path()),
+        (std::vector<std::string>{"1", "https://twitter.com/intent/tweet?text=hello%20world&hashtags=a,b"}));
 }
 
 TEST_F(DesktopKitTest, FailuresAreReportedNotSuccess)
@@ -106,7 +110,6 @@ TEST_F(DesktopKitTest, FailuresAreReportedNotSuccess)
     kit.Initialize();
     EXPECT_EQ(Compose(kit, *opener, "file://" + (m_dir.Path() / "missing.png").string()).failures, 1);
     EXPECT_EQ(Compose(kit, *opener, m_image.string()).failures, 1) << "not a file URI";
-
 }
 
 TEST_F(DesktopKitTest, WithoutABrowserThePictureIsStillSavedAndSaysWhere)
@@ -119,7 +122,8 @@ TEST_F(DesktopKitTest, WithoutABrowserThePictureIsStillSavedAndSaysWhere)
     EXPECT_EQ(outcome.savedOnly, 1);
     EXPECT_EQ(outcome.savedImage, copy.string());
     EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_EQ(outcome.successes + outcome.handedOff + outcome.failures, 0) << "neither a post nor a lost picture";
+    EXPECT_EQ(outcome.successes + outcome.handedOff + outcome.failures, 0)
+        << "neither a post nor a lost picture";
 
     // A caller that cannot tell the player where the picture went hears a failure.
     outcome = Compose(noBrowser, *noOpener, "file://" + m_image.string(), false);

@@ -1,10 +1,10 @@
 #pragma once
 // Helpers for the platform tests: a scratch directory, captured log lines and a stand-in
 // opener program that records the arguments it was started with.
+#include "engine/platform/UrlOpener.h"
 #include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
-#include "engine/platform/UrlOpener.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,11 +46,13 @@ inline std::vector<std::string> WaitForRecordedOpen(const std::filesystem::path&
 /// watcher gives up within a second; the wait is bounded all the same).
 inline void DeliverAll(engine::UrlOpener& p_opener)
 {
-    testsupport::Eventually([&] {
-        if (p_opener.PendingCount() > 0)
-            p_opener.DeliverResults();
-        return p_opener.PendingCount() == 0;
-    });
+    testsupport::Eventually(
+        [&]
+        {
+            if (p_opener.PendingCount() > 0)
+                p_opener.DeliverResults();
+            return p_opener.PendingCount() == 0;
+        });
 }
 
 /// Opens p_url and waits for the outcome; nullopt when none came.

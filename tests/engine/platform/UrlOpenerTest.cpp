@@ -93,7 +93,8 @@ TEST(DesktopUrlOpener, OpenReturnsBeforeTheOpenerIsJudgedAndTheOutcomeComesLater
     ScratchDir dir("url-opener-later");
     auto gate = dir.Path() / "go";
     auto late = dir.Path() / "late-failure";
-    std::ofstream(late) << "#!/bin/sh\nwhile [ ! -e '" << gate.string() << "' ]; do sleep 0.01; done\nexit 4\n";
+    std::ofstream(late) << "#!/bin/sh\nwhile [ ! -e '" << gate.string()
+                        << "' ]; do sleep 0.01; done\nexit 4\n";
     std::filesystem::permissions(late, std::filesystem::perms::owner_all);
     DesktopUrlOpener opener(late.string());
     LogCapture log;

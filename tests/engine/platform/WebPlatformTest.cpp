@@ -4,7 +4,6 @@
 #include "engine/platform/WebUrlOpener.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,12 +23,15 @@ TEST(WebResults, OutcomesRunOnDeliveryOnlyOnceInTheOrderReported)
 {
     std::vector<std::string> journal;
     int first = WebResults::Expect([&](int p_code) { journal.push_back("first " + std::to_string(p_code)); });
-    int second = WebResults::Expect([&](int p_code) {
-        journal.push_back("second " + std::to_string(p_code));
-        // A callback may wait for another outcome: it runs with the next delivery.
-        int third = WebResults::Expect([&](int p_next) { journal.push_back("third " + std::to_string(p_next)); });
-        WebResults::Report(third, 7);
-    });
+    int second = WebResults::Expect(
+        [&](int p_code)
+        {
+            journal.push_back("second " + std::to_string(p_code));
+            // A callback may wait for another outcome: it runs with the next delivery.
+            int third =
+                WebResults::Expect([&](int p_next) { journal.push_back("third " + std::to_string(p_next)); });
+            WebResults::Report(third, 7);
+        });
     WebResults::Report(second, 2);
     WebResults::Report(first, 1);
     WebResults::Report(first, 9); // a second report of the same outcome is not another outcome
@@ -77,7 +79,8 @@ TEST(WebSocialClientKit, EachOutcomeOfThePageRunsItsOneCallback)
         callbacks.onSuccess = [&](const std::string&) { journal.push_back("posted"); };
         callbacks.onFailure = [&](const SocialError&) { journal.push_back("failed"); };
         callbacks.onCancel = [&] { journal.push_back("cancelled"); };
-        callbacks.onHandedOff = [&](const std::string& p_picture) { journal.push_back("handed off " + p_picture); };
+        callbacks.onHandedOff = [&](const std::string& p_picture)
+        { journal.push_back("handed off " + p_picture); };
         WebSocialClientKit::Finish(c.outcome, "img0.png", callbacks);
         EXPECT_EQ(journal, std::vector<std::string>{c.expected}) << c.outcome;
     }

@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ TEST(Camera, ConversionsAcrossCameraSizesAndScreenShapes)
     };
     for (const Case& c : cases)
     {
-        std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " size " + std::to_string(c.size);
+        std::string what =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " size " + std::to_string(c.size);
         Engine engine;
         auto& render = engine.GetSubsystem<RenderSystem>();
         render.SetVirtualScreenSize(c.width, c.height);
@@ -44,11 +46,14 @@ TEST(Camera, ConversionsAcrossCameraSizesAndScreenShapes)
         EXPECT_NEAR(camera.Aspect(), aspect, 1e-5f) << what;
         float halfWidth = c.size * aspect;
         // Screen corners and centre (origin bottom-left) to world.
-        ExpectNear(camera.ScreenToWorldPoint({0, 0, 10}), {c.position.x - halfWidth, c.position.y - c.size}, what);
+        ExpectNear(camera.ScreenToWorldPoint({0, 0, 10}), {c.position.x - halfWidth, c.position.y - c.size},
+                   what);
         ExpectNear(camera.ScreenToWorldPoint({static_cast<float>(c.width), static_cast<float>(c.height), 0}),
                    {c.position.x + halfWidth, c.position.y + c.size}, what);
-        ExpectNear(camera.ScreenToWorldPoint({c.width * 0.5f, c.height * 0.5f, 0}), {c.position.x, c.position.y}, what);
-        EXPECT_NEAR(camera.ScreenToWorldPoint({0, 0, 10}).z, 0.0f, 1e-5f) << "z is the camera's z plus the given depth";
+        ExpectNear(camera.ScreenToWorldPoint({c.width * 0.5f, c.height * 0.5f, 0}),
+                   {c.position.x, c.position.y}, what);
+        EXPECT_NEAR(camera.ScreenToWorldPoint({0, 0, 10}).z, 0.0f, 1e-5f)
+            << "z is the camera's z plus the given depth";
         // World to viewport: 0..1 across the view, the camera's centre at 0.5.
         Vec3 world{c.position.x + halfWidth * 0.5f, c.position.y - c.size * 0.5f, 0.0f};
         ExpectNear(camera.WorldToViewportPoint(world), {0.75f, 0.25f}, what);

@@ -1,14 +1,12 @@
+#include "GraphicsTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
-#include "GraphicsTestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <SDL.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace engine;
@@ -34,7 +32,8 @@ TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
         {"across the left and top edges", {-30, 150}, {90, 230}, 9.0f, std::nullopt},
         {"under a clip rect", {20, 40}, {280, 160}, 8.0f, Rect{60, 50, 120, 90}},
     };
-    auto strip = [](const Case& p_case) {
+    auto strip = [](const Case& p_case)
+    {
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         constexpr int POINTS = 24;
@@ -55,7 +54,8 @@ TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
         }
         return std::pair{vertices, indices};
     };
-    auto draw = [&](bool p_flat, bool p_clip) {
+    auto draw = [&](bool p_flat, bool p_clip)
+    {
         Engine engine;
         RenderSystem& render = engine.GetSubsystem<RenderSystem>();
         render.CreateOffscreenTarget(320, 240);
@@ -77,7 +77,8 @@ TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
         }
         return frames;
     };
-    std::vector<Image> byTriangle = draw(false, false), clippedBackdrop = draw(false, true), asLayer = draw(true, true);
+    std::vector<Image> byTriangle = draw(false, false), clippedBackdrop = draw(false, true),
+                       asLayer = draw(true, true);
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].name);
@@ -86,8 +87,8 @@ TEST(Graphics, TranslucentStripAsOneLayerMatchesTrianglesBlendedOneByOne)
         for (size_t b = 0; b < asLayer[i].rgba.size(); b += 4)
         {
             float x = static_cast<float>(b / 4 % 320), y = 240.0f - static_cast<float>(b / 4 / 320) - 0.5f;
-            bool inside = !cases[i].clip || (x >= cases[i].clip->x && x < cases[i].clip->XMax() && y >= cases[i].clip->y &&
-                                            y < cases[i].clip->YMax());
+            bool inside = !cases[i].clip || (x >= cases[i].clip->x && x < cases[i].clip->XMax() &&
+                                             y >= cases[i].clip->y && y < cases[i].clip->YMax());
             const Image& expected = inside ? byTriangle[i] : clippedBackdrop[i];
             differing += std::memcmp(&asLayer[i].rgba[b], &expected.rgba[b], 4) != 0;
             drawn += byTriangle[i].rgba[b + 2] > 0x80; // the stroke's blue over the backdrop
@@ -128,8 +129,9 @@ TEST(Graphics, TranslucentFillInSoftwareGivesSdlsOwnPixels)
         for (int y = 0; y < HEIGHT; ++y)
             for (int x = 0; x < WIDTH; ++x)
             {
-                Uint32 pixel = SDL_MapRGBA(ours->format, static_cast<Uint8>(x * 37 + y), static_cast<Uint8>(y * 91 + x * 3),
-                                           static_cast<Uint8>((x ^ y) * 11), static_cast<Uint8>(x * 5 + y * 7));
+                Uint32 pixel = SDL_MapRGBA(
+                    ours->format, static_cast<Uint8>(x * 37 + y), static_cast<Uint8>(y * 91 + x * 3),
+                    static_cast<Uint8>((x ^ y) * 11), static_cast<Uint8>(x * 5 + y * 7));
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->pixels) + y * ours->pitch)[x] = pixel;
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch)[x] = pixel;
             }
@@ -142,12 +144,14 @@ TEST(Graphics, TranslucentFillInSoftwareGivesSdlsOwnPixels)
             {
                 float height = static_cast<float>(HEIGHT);
                 if (fill.clip)
-                    graphics.SetClipRect(Rect{static_cast<float>(fill.clip->x), height - fill.clip->y - fill.clip->h,
-                                              static_cast<float>(fill.clip->w), static_cast<float>(fill.clip->h)});
+                    graphics.SetClipRect(
+                        Rect{static_cast<float>(fill.clip->x), height - fill.clip->y - fill.clip->h,
+                             static_cast<float>(fill.clip->w), static_cast<float>(fill.clip->h)});
                 else
                     graphics.SetClipRect(std::nullopt);
                 graphics.FillRect({fill.rect.x, height - fill.rect.y - fill.rect.h, fill.rect.w, fill.rect.h},
-                                  {fill.color.r / 255.0f, fill.color.g / 255.0f, fill.color.b / 255.0f, fill.color.a / 255.0f});
+                                  {fill.color.r / 255.0f, fill.color.g / 255.0f, fill.color.b / 255.0f,
+                                   fill.color.a / 255.0f});
                 SDL_RenderSetClipRect(sdl, fill.clip ? &*fill.clip : nullptr);
                 SDL_SetRenderDrawColor(sdl, fill.color.r, fill.color.g, fill.color.b, fill.color.a);
                 SDL_RenderFillRectF(sdl, &fill.rect);
@@ -160,10 +164,11 @@ TEST(Graphics, TranslucentFillInSoftwareGivesSdlsOwnPixels)
             for (int x = 0; x < WIDTH; ++x)
             {
                 Uint32 a = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->pixels) + y * ours->pitch)[x];
-                Uint32 b = reinterpret_cast<Uint32*>(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch)[x];
+                Uint32 b =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch)[x];
                 if (a != b && differing++ < 3)
-                    ADD_FAILURE() << SDL_GetPixelFormatName(format) << " at (" << x << ", " << y << "): " << std::hex << a
-                                  << " against SDL's " << b;
+                    ADD_FAILURE() << SDL_GetPixelFormatName(format) << " at (" << x << ", " << y
+                                  << "): " << std::hex << a << " against SDL's " << b;
             }
         EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format);
         SDL_DestroyRenderer(ourRenderer);

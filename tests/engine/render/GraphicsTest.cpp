@@ -1,14 +1,13 @@
-#include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/RenderSystem.h"
-#include "GraphicsTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "GraphicsTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace engine;
@@ -21,10 +20,10 @@ TEST(Graphics, LargeTexturedGeometryMapsItsTextureExactlyOnTheSoftwareRenderer)
     struct Case
     {
         const char* name;
-        int width, height;      // target
-        float rotation;         // degrees, about the target's centre
+        int width, height; // target
+        float rotation;    // degrees, about the target's centre
         Rect uv;
-        Rgb left, right;        // colour at a quarter and three quarters across the quad
+        Rgb left, right; // colour at a quarter and three quarters across the quad
     };
     const Case cases[] = {
         {"1280x720 panel", 1280, 720, 0.0f, {0, 0, 1, 1}, BLUE, GREEN},
@@ -99,7 +98,8 @@ TEST(Graphics, SolidArtStretchedInSoftwareIsTheFillOfItsColour)
     auto halves = render.LoadTexture("halves");
     Graphics& graphics = *render.GetGraphics();
     const Color tint{1.0f, 0.5f, 1.0f, 0.8f};
-    auto backdrop = [&] {
+    auto backdrop = [&]
+    {
         graphics.BeginFrame();
         graphics.Clear(Color::Black());
         graphics.DrawTexture(*halves, {0, 0, 100, 50}, {0, 0, 320, 180});
@@ -129,7 +129,8 @@ TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
     Graphics& graphics = *render.GetGraphics();
     // Left half blue, right half green, a red bar along the top.
     auto art = Texture::FromSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"40\">"
-                                "<rect width=\"30\" height=\"40\" fill=\"#0000ff\"/><rect x=\"30\" width=\"30\" height=\"40\" fill=\"#00ff00\"/>"
+                                "<rect width=\"30\" height=\"40\" fill=\"#0000ff\"/><rect x=\"30\" "
+                                "width=\"30\" height=\"40\" fill=\"#00ff00\"/>"
                                 "<rect width=\"60\" height=\"8\" fill=\"#ff0000\"/></svg>",
                                 "halves");
     struct Case
@@ -139,11 +140,12 @@ TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
         bool flipX, flipY;
         Vec2 pivot;
     };
-    const Case cases[] = {{"30 degrees about the centre", 30.0f, false, false, {0.5f, 0.5f}},
-                          {"a quarter turn about a corner", 90.0f, false, false, {0.0f, 0.0f}},
-                          {"mirrored only", 0.0f, true, false, {0.5f, 0.5f}},
-                          {"upside down, turned 200 about an off-centre pivot", 200.0f, false, true, {0.3f, 0.8f}},
-                          {"mirrored and turned -45", -45.0f, true, false, {0.5f, 0.2f}}};
+    const Case cases[] = {
+        {"30 degrees about the centre", 30.0f, false, false, {0.5f, 0.5f}},
+        {"a quarter turn about a corner", 90.0f, false, false, {0.0f, 0.0f}},
+        {"mirrored only", 0.0f, true, false, {0.5f, 0.5f}},
+        {"upside down, turned 200 about an off-centre pivot", 200.0f, false, true, {0.3f, 0.8f}},
+        {"mirrored and turned -45", -45.0f, true, false, {0.5f, 0.2f}}};
     const Rect dest{170, 180, 60, 40};
     for (const Case& c : cases)
     {
@@ -163,7 +165,8 @@ TEST(Graphics, TurnedAndMirroredArtInSoftwareLandsWhereItsQuadTurns)
             Vec2 local;
             Rgb colour;
         };
-        const Probe probes[] = {{{12, 14}, BLUE}, {{48, 14}, GREEN}, {{30, 37}, Rgb{255, 0, 0}}, {{-12, 14}, Rgb{0, 0, 0}}};
+        const Probe probes[] = {
+            {{12, 14}, BLUE}, {{48, 14}, GREEN}, {{30, 37}, Rgb{255, 0, 0}}, {{-12, 14}, Rgb{0, 0, 0}}};
         for (const Probe& probe : probes)
         {
             Vec2 local = probe.local;
@@ -189,10 +192,12 @@ TEST(Graphics, ArtThatKeepsChangingSizeIsNotRasterisedAtEverySize)
     render.CreateOffscreenTarget(640, 480);
     auto art = render.LoadTexture("halves"); // two colours: art of one colour is a fill, never rasterised
     Graphics& graphics = *render.GetGraphics();
-    auto frame = [&](float p_side) {
+    auto frame = [&](float p_side)
+    {
         graphics.BeginFrame();
         graphics.Clear(Color::Black());
-        graphics.DrawTexture(*art, {0, 0, static_cast<float>(art->Width()), static_cast<float>(art->Height())},
+        graphics.DrawTexture(*art,
+                             {0, 0, static_cast<float>(art->Width()), static_cast<float>(art->Height())},
                              {100, 100, p_side, p_side / 2});
         graphics.EvictTextures(300);
     };
@@ -217,12 +222,15 @@ TEST(Graphics, ArtThatKeepsChangingSizeIsNotRasterisedAtEverySize)
     EXPECT_EQ(Texture::RasterCount() - before, 0u);
 
     auto crowd = render.LoadTexture("pod");
-    auto crowdFrame = [&] {
+    auto crowdFrame = [&]
+    {
         graphics.BeginFrame();
         graphics.Clear(Color::Black());
         for (int i = 0; i < 8; ++i)
-            graphics.DrawTexture(*crowd, {0, 0, static_cast<float>(crowd->Width()), static_cast<float>(crowd->Height())},
-                                 {10.0f + 70.0f * static_cast<float>(i), 300, 40.0f + 2.0f * static_cast<float>(i), 40.0f + 2.0f * static_cast<float>(i)});
+            graphics.DrawTexture(
+                *crowd, {0, 0, static_cast<float>(crowd->Width()), static_cast<float>(crowd->Height())},
+                {10.0f + 70.0f * static_cast<float>(i), 300, 40.0f + 2.0f * static_cast<float>(i),
+                 40.0f + 2.0f * static_cast<float>(i)});
         graphics.EvictTextures(300);
     };
     before = Texture::RasterCount();

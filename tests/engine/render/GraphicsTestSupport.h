@@ -35,7 +35,8 @@ inline Rgb PixelAt(const Image& p_image, int p_x, int p_y)
 // two triangles sharing the bottom-left to top-right diagonal.
 inline void DrawQuad(Graphics& p_graphics, const Texture& p_texture, Vec2 p_corners[4], Rect p_uv)
 {
-    const Vec2 uv[4] = {{p_uv.x, p_uv.y}, {p_uv.x, p_uv.YMax()}, {p_uv.XMax(), p_uv.YMax()}, {p_uv.XMax(), p_uv.y}};
+    const Vec2 uv[4] = {
+        {p_uv.x, p_uv.y}, {p_uv.x, p_uv.YMax()}, {p_uv.XMax(), p_uv.YMax()}, {p_uv.XMax(), p_uv.y}};
     std::vector<Vertex> vertices(4);
     for (int i = 0; i < 4; ++i)
         vertices[i] = Vertex{p_corners[i], Color::White(), uv[i]};

@@ -1,14 +1,12 @@
+#include "GraphicsTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
-#include "GraphicsTestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <SDL.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,8 +26,10 @@ Image QuadrantArt()
         for (int x = 0; x < ART_W; ++x)
         {
             bool right = x >= ART_W / 2, lower = y >= ART_H / 2;
-            Color c = !right && !lower ? Color{1, 0, 0, 1} : right && !lower ? Color{0, 1, 0, 1} : !right ? Color{0, 0, 1, 1}
-                                                                                                   : Color{1, 1, 0, 0.5f};
+            Color c = !right && !lower  ? Color{1, 0, 0, 1}
+                      : right && !lower ? Color{0, 1, 0, 1}
+                      : !right          ? Color{0, 0, 1, 1}
+                                        : Color{1, 1, 0, 0.5f};
             if (std::abs(x - 100) < 30 && std::abs(y - 60) < 20)
                 c = Color::Clear();
             art.SetPixel(x, y, c);
@@ -39,7 +39,10 @@ Image QuadrantArt()
 
 // One colour under the quad (its blend shows), so that only the quad's own edges can fall a
 // pixel either way.
-void Backdrop(Graphics& p_graphics) { p_graphics.Clear(Color::Hex(0x806040)); }
+void Backdrop(Graphics& p_graphics)
+{
+    p_graphics.Clear(Color::Hex(0x806040));
+}
 
 // The quad drawn by Graphics.
 Image DrawnByGraphics(const Image& p_art, const std::vector<Vertex>& p_vertices, std::optional<Rect> p_clip)
@@ -57,7 +60,8 @@ Image DrawnByGraphics(const Image& p_art, const std::vector<Vertex>& p_vertices,
 }
 
 // SDL's triangles on a target of its own, from the same pixels; and the backdrop alone.
-std::pair<Image, Image> DrawnBySdl(const Image& p_art, const std::vector<Vertex>& p_vertices, std::optional<Rect> p_clip)
+std::pair<Image, Image> DrawnBySdl(const Image& p_art, const std::vector<Vertex>& p_vertices,
+                                   std::optional<Rect> p_clip)
 {
     Engine reference;
     RenderSystem& referenceRender = reference.GetSubsystem<RenderSystem>();
@@ -66,14 +70,17 @@ std::pair<Image, Image> DrawnBySdl(const Image& p_art, const std::vector<Vertex>
     plain.BeginFrame();
     Backdrop(plain);
     plain.SetClipRect(p_clip);
-    SDL_Texture* handle = SDL_CreateTexture(plain.Handle(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ART_W, ART_H);
+    SDL_Texture* handle =
+        SDL_CreateTexture(plain.Handle(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ART_W, ART_H);
     SDL_UpdateTexture(handle, nullptr, p_art.rgba.data(), ART_W * 4);
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     std::vector<SDL_Vertex> sdl;
     for (const Vertex& v : p_vertices)
         sdl.push_back({{v.position.x, HEIGHT - v.position.y},
-                       {static_cast<Uint8>(std::lround(v.color.r * 255)), static_cast<Uint8>(std::lround(v.color.g * 255)),
-                        static_cast<Uint8>(std::lround(v.color.b * 255)), static_cast<Uint8>(std::lround(v.color.a * 255))},
+                       {static_cast<Uint8>(std::lround(v.color.r * 255)),
+                        static_cast<Uint8>(std::lround(v.color.g * 255)),
+                        static_cast<Uint8>(std::lround(v.color.b * 255)),
+                        static_cast<Uint8>(std::lround(v.color.a * 255))},
                        {v.uv.x, 1.0f - v.uv.y}});
     const int indices[] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(plain.Handle(), handle, sdl.data(), 4, indices, 6);
@@ -88,7 +95,8 @@ std::pair<Image, Image> DrawnBySdl(const Image& p_art, const std::vector<Vertex>
 // of the quad what lies under it there.
 void ExpectLooksAlike(const Image& p_ours, const Image& p_theirs, const Image& p_under)
 {
-    auto near = [](const std::uint8_t* p_a, const std::uint8_t* p_b) {
+    auto near = [](const std::uint8_t* p_a, const std::uint8_t* p_b)
+    {
         for (int k = 0; k < 3; ++k)
             if (std::abs(p_a[k] - p_b[k]) > 3)
                 return false;
@@ -109,8 +117,8 @@ void ExpectLooksAlike(const Image& p_ours, const Image& p_theirs, const Image& p
                              near(p_ours.At(x, y), p_under.At(x + dx, y + dy)));
             auto rgb = [](const std::uint8_t* p_pixel) { return Rgb{p_pixel[0], p_pixel[1], p_pixel[2]}; };
             if (!found && astray++ < 3)
-                ADD_FAILURE() << "(" << x << ", " << y << " from the top) is " << rgb(p_ours.At(x, y)) << ", SDL's "
-                              << rgb(p_theirs.At(x, y));
+                ADD_FAILURE() << "(" << x << ", " << y << " from the top) is " << rgb(p_ours.At(x, y))
+                              << ", SDL's " << rgb(p_theirs.At(x, y));
         }
     EXPECT_EQ(astray, 0);
     EXPECT_LT(differing, ART_W * ART_H / 25) << "only along edges";
@@ -143,8 +151,10 @@ TEST(Graphics, BigTurnedQuadInSoftwareLooksAsSdlsTrianglesDo)
         SCOPED_TRACE(c.name);
         float radians = c.degrees * 3.14159265f / 180.0f;
         Vec2 centre{c.name[0] == 'u' ? 560.0f : 320.0f, 240.0f};
-        auto corner = [&](float p_x, float p_y) {
-            return centre + Vec2{p_x * std::cos(radians) - p_y * std::sin(radians), p_x * std::sin(radians) + p_y * std::cos(radians)};
+        auto corner = [&](float p_x, float p_y)
+        {
+            return centre + Vec2{p_x * std::cos(radians) - p_y * std::sin(radians),
+                                 p_x * std::sin(radians) + p_y * std::cos(radians)};
         };
         std::vector<Vertex> vertices = {{corner(-200, -120), c.tint, {0, 0}},
                                         {corner(-200, 120), c.tint, {0, 1}},

@@ -1,10 +1,10 @@
-#include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+
+#include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace engine;
@@ -79,7 +79,8 @@ TEST(Image, ReadableSvgReadsItsPixelsAtNominalSize)
     std::uint64_t rastersBefore = Texture::RasterCount();
     auto readable = render.LoadTexture("halves", true);
     ASSERT_TRUE(readable->IsReadable());
-    EXPECT_EQ(Texture::RasterCount(), rastersBefore) << "a readable texture keeps no pixels until they are read";
+    EXPECT_EQ(Texture::RasterCount(), rastersBefore)
+        << "a readable texture keeps no pixels until they are read";
     EXPECT_EQ(readable->Width(), 100);
     EXPECT_EQ(readable->Height(), 50);
     Image left = readable->ReadPixels(10, 10, 1, 1), right = readable->ReadPixels(90, 10, 1, 1);
@@ -102,7 +103,7 @@ TEST(Image, VectorArtIsSizedAsItsRasterWithoutRasterising)
         {R"(width="100" height="50")", 100, 50, true},
         {R"(width="33.3" height="10.2")", 34, 11, true}, // rounded up
         {R"(width="40px" height="20px")", 40, 20, true},
-        {R"(width="2in" height="1in")", 192, 96, true},  // 96 per inch
+        {R"(width="2in" height="1in")", 192, 96, true}, // 96 per inch
         {R"(width="30mm" height="12pt")", 114, 16, true},
         {R"(width="3cm" height="2pc")", 114, 32, true},
         {R"(viewBox="0 0 64 32")", 64, 32, false},
@@ -137,21 +138,27 @@ TEST(Image, OnlyArtOfOneColourAllOverIsSolid)
         int alpha;
     };
     const Case cases[] = {
-        {"translucent dimmer", R"(<rect width="64" height="64" fill="#3a2e4d" opacity="0.55"/>)", 64, 0x3a2e4d, 140},
-        {"opaque in a group", R"(<g><rect x="-5" y="-5" width="80" height="80" fill="#ff0000"/></g>)", 64, 0xff0000, 255},
-        {"shape short of the edge", R"(<rect x="0" y="0" width="63" height="64" fill="#ff0000"/>)", 64, std::nullopt, 0},
-        {"rounded corners", R"(<rect width="64" height="64" rx="8" fill="#ff0000"/>)", 64, std::nullopt, 0},
-        {"two shapes", R"(<rect width="64" height="64" fill="#ff0000"/><rect width="64" height="64" fill="#ff0000"/>)", 64,
+        {"translucent dimmer", R"(<rect width="64" height="64" fill="#3a2e4d" opacity="0.55"/>)", 64,
+         0x3a2e4d, 140},
+        {"opaque in a group", R"(<g><rect x="-5" y="-5" width="80" height="80" fill="#ff0000"/></g>)", 64,
+         0xff0000, 255},
+        {"shape short of the edge", R"(<rect x="0" y="0" width="63" height="64" fill="#ff0000"/>)", 64,
          std::nullopt, 0},
-        {"gradient", R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/>)"
-                     R"svg(</linearGradient></defs><rect width="64" height="64" fill="url(#g)"/>)svg", 64, std::nullopt, 0},
+        {"rounded corners", R"(<rect width="64" height="64" rx="8" fill="#ff0000"/>)", 64, std::nullopt, 0},
+        {"two shapes",
+         R"(<rect width="64" height="64" fill="#ff0000"/><rect width="64" height="64" fill="#ff0000"/>)", 64,
+         std::nullopt, 0},
+        {"gradient",
+         R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/>)"
+         R"svg(</linearGradient></defs><rect width="64" height="64" fill="url(#g)"/>)svg",
+         64, std::nullopt, 0},
         {"too big to judge", R"(<rect width="300" height="300" fill="#ff0000"/>)", 300, std::nullopt, 0},
     };
     for (const Case& c : cases)
     {
         std::string size = std::to_string(c.size);
-        auto texture = Texture::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size + R"(" height=")" + size +
-                                            R"(">)" + c.body + "</svg>",
+        auto texture = Texture::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size +
+                                            R"(" height=")" + size + R"(">)" + c.body + "</svg>",
                                         c.name);
         std::optional<Color> solid = texture->SolidColor();
         ASSERT_EQ(solid.has_value(), c.rgb.has_value()) << c.name;

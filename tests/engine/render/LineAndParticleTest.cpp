@@ -13,7 +13,7 @@ namespace
 // 200x100 target, camera size 5 at the origin: 10 pixels per unit.
 class LineScene : public ::testing::Test
 {
-protected:
+  protected:
     LineScene()
     {
         render.CreateOffscreenTarget(200, 100);
@@ -45,7 +45,8 @@ TEST_F(LineScene, GradientRunsAlongTheLengthOfTheStrip)
     EXPECT_NEAR(middle.r, 0.5f, 0.06f) << "halfway along the length is half way through the gradient";
     EXPECT_NEAR(middle.b, 0.5f, 0.06f);
     EXPECT_GT(end.b, 0.9f);
-    EXPECT_LT(frame.GetPixel(100, 57).r + frame.GetPixel(100, 57).b, 0.05f) << "1 unit wide: nothing 0.7 units off";
+    EXPECT_LT(frame.GetPixel(100, 57).r + frame.GetPixel(100, 57).b, 0.05f)
+        << "1 unit wide: nothing 0.7 units off";
     EXPECT_GT(frame.GetPixel(100, 54).b, 0.4f);
 }
 
@@ -56,7 +57,8 @@ TEST_F(LineScene, StripGeometryIsTwoVerticesPerDistinctPointWithMitredJoins)
     line.SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     Camera& camera = *Camera::Main(engine);
     Graphics& graphics = *render.GetGraphics();
-    RenderContext context{graphics, camera, camera.WorldViewRect(), camera.PixelRect(), camera.PixelsPerUnit()};
+    RenderContext context{graphics, camera, camera.WorldViewRect(), camera.PixelRect(),
+                          camera.PixelsPerUnit()};
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     line.BuildGeometry(context, vertices, indices);
@@ -64,7 +66,8 @@ TEST_F(LineScene, StripGeometryIsTwoVerticesPerDistinctPointWithMitredJoins)
     EXPECT_EQ(indices.size(), 12u);
     // The corner's outer vertex sits on the diagonal, sqrt(2) x half width out.
     Vec2 corner = context.WorldToTarget({1, 0});
-    float outer = std::max(Vec2::Distance(vertices[2].position, corner), Vec2::Distance(vertices[3].position, corner));
+    float outer =
+        std::max(Vec2::Distance(vertices[2].position, corner), Vec2::Distance(vertices[3].position, corner));
     EXPECT_NEAR(outer, 1.0f * std::sqrt(2.0f), 0.01f);
     // One point, or none, draws nothing.
     line.SetPositions({{0, 0, 0}});
@@ -174,7 +177,8 @@ TEST(Particles, WorldSpaceParticlesStayBehindAndGravityPullsThemDown)
 
 TEST(Particles, SameSeedSameParticles)
 {
-    auto positions = [](std::uint32_t p_seed) {
+    auto positions = [](std::uint32_t p_seed)
+    {
         Engine engine;
         ParticleSettings settings;
         settings.rateOverTime = 30.0f;

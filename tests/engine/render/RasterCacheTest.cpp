@@ -1,14 +1,13 @@
 #include "engine/render/RasterCache.h"
+
 #include "engine/render/Texture.h"
-
 #include "support/ScratchDir.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,16 @@ namespace
 namespace fs = std::filesystem;
 
 const std::string ART = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
-                        "<rect width=\"40\" height=\"20\" fill=\"#224466\"/><circle cx=\"10\" cy=\"10\" r=\"7\" fill=\"#ffcc00\"/></svg>";
+                        "<rect width=\"40\" height=\"20\" fill=\"#224466\"/><circle cx=\"10\" cy=\"10\" "
+                        "r=\"7\" fill=\"#ffcc00\"/></svg>";
 
 // Flat colour (stored as runs) or every pixel different (stored as it is).
 Image Pattern(int p_width, int p_height, bool p_noisy)
 {
     Image image(p_width, p_height);
     for (size_t i = 0; i < image.rgba.size(); ++i)
-        image.rgba[i] = static_cast<std::uint8_t>(p_noisy ? (i * 7919u) >> 3 : (i % 4 == 3 ? 255 : 40 * (i % 4)));
+        image.rgba[i] =
+            static_cast<std::uint8_t>(p_noisy ? (i * 7919u) >> 3 : (i % 4 == 3 ? 255 : 40 * (i % 4)));
     return image;
 }
 
@@ -41,7 +42,7 @@ std::vector<fs::path> Files(const fs::path& p_dir)
 
 class RasterCacheTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { RasterCache::SetDirectory(Dir()); }
     void TearDown() override { RasterCache::SetDirectory(std::nullopt); }
     fs::path Dir() const { return m_scratch.Path() / "rasters"; }
@@ -78,17 +79,20 @@ TEST_F(RasterCacheTest, GivesBackWhatWasStoredForTheSameArtAndSizeOnly)
 TEST_F(RasterCacheTest, DamagedOrForeignFilesAreIgnoredAndReplaced)
 {
     const Image image = Pattern(24, 12, false);
-    auto store = [&] {
+    auto store = [&]
+    {
         RasterCache::Store(ART, 24, 12, image);
         std::vector<fs::path> files = Files(Dir());
         EXPECT_EQ(files.size(), 1u);
         return files.empty() ? fs::path() : files.front();
     };
-    auto bytesOf = [](const fs::path& p_file) {
+    auto bytesOf = [](const fs::path& p_file)
+    {
         std::ifstream in(p_file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    auto write = [](const fs::path& p_file, const std::string& p_bytes) {
+    auto write = [](const fs::path& p_file, const std::string& p_bytes)
+    {
         fs::remove(p_file);
         std::ofstream(p_file, std::ios::binary) << p_bytes;
     };
@@ -99,17 +103,38 @@ TEST_F(RasterCacheTest, DamagedOrForeignFilesAreIgnoredAndReplaced)
     };
     const Damage damages[] = {
         {"empty file", [&](const fs::path& p_file, std::string) { write(p_file, ""); }},
-        {"cut short", [&](const fs::path& p_file, std::string p_bytes) { write(p_file, p_bytes.substr(0, p_bytes.size() - 5)); }},
+        {"cut short", [&](const fs::path& p_file, std::string p_bytes)
+         { write(p_file, p_bytes.substr(0, p_bytes.size() - 5)); }},
         {"longer", [&](const fs::path& p_file, std::string p_bytes) { write(p_file, p_bytes + "xxxx"); }},
-        {"other magic", [&](const fs::path& p_file, std::string p_bytes) { p_bytes[0] = 'X'; write(p_file, p_bytes); }},
-        {"another rasteriser's", [&](const fs::path& p_file, std::string p_bytes) { p_bytes[44] ^= 1; write(p_file, p_bytes); }},
-        {"a pixel changed", [&](const fs::path& p_file, std::string p_bytes) { p_bytes.back() ^= 0x10; write(p_file, p_bytes); }},
-        {"a run too long", [&](const fs::path& p_file, std::string p_bytes) {
+        {"other magic",
+         [&](const fs::path& p_file, std::string p_bytes)
+         {
+             p_bytes[0] = 'X';
+             write(p_file, p_bytes);
+         }},
+        {"another rasteriser's",
+         [&](const fs::path& p_file, std::string p_bytes)
+         {
+             p_bytes[44] ^= 1;
+             write(p_file, p_bytes);
+         }},
+        {"a pixel changed",
+         [&](const fs::path& p_file, std::string p_bytes)
+         {
+             p_bytes.back() ^= 0x10;
+             write(p_file, p_bytes);
+         }},
+        {"a run too long",
+         [&](const fs::path& p_file, std::string p_bytes)
+         {
              p_bytes[p_bytes.size() - 8] = static_cast<char>(0x7F); // the last run's count
              write(p_file, p_bytes);
          }},
-        {"noise", [&](const fs::path& p_file, std::string p_bytes) { write(p_file, std::string(p_bytes.size(), '\x5A')); }},
-        {"a link to another raster", [&](const fs::path& p_file, std::string p_bytes) {
+        {"noise", [&](const fs::path& p_file, std::string p_bytes)
+         { write(p_file, std::string(p_bytes.size(), '\x5A')); }},
+        {"a link to another raster",
+         [&](const fs::path& p_file, std::string p_bytes)
+         {
              fs::path elsewhere = p_file.parent_path().parent_path() / "elsewhere.raster";
              write(elsewhere, p_bytes);
              fs::remove(p_file);

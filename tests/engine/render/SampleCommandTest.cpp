@@ -1,11 +1,10 @@
 #include "engine/render/Image.h"
 #include "support/RunChalkdash.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using namespace engine;

@@ -26,7 +26,7 @@ Rgb PixelAt(const Image& p_image, int p_x, int p_y)
 // the view spans x -10..10 and y -5..5.
 class SpriteScene : public ::testing::Test
 {
-protected:
+  protected:
     SpriteScene() : engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"))
     {
         render.CreateOffscreenTarget(200, 100);
@@ -64,10 +64,10 @@ TEST_F(SpriteScene, SimpleSpriteLandsWhereTheCameraSaysAndSortingOrderDecidesThe
     SpriteRenderer& halves = AddSprite("halves", {5, 0, 0}, 10.0f);  // 10x5 units: x 0..10
     Image frame = Frame();
     // Screen pixel (100 + 10 x, 50 + 10 y) is world (x, y).
-    EXPECT_EQ(PixelAt(frame, 80, 50).r, 255);          // world (-2, 0): red
-    EXPECT_EQ(PixelAt(frame, 70, 50).r, 0);            // world (-3, 0): background
-    EXPECT_EQ(PixelAt(frame, 170, 50).g, 255);         // world (7, 0): green half
-    EXPECT_EQ(PixelAt(frame, 120, 50).b, 255);         // world (2, 0): blue half over red (drawn later)
+    EXPECT_EQ(PixelAt(frame, 80, 50).r, 255);  // world (-2, 0): red
+    EXPECT_EQ(PixelAt(frame, 70, 50).r, 0);    // world (-3, 0): background
+    EXPECT_EQ(PixelAt(frame, 170, 50).g, 255); // world (7, 0): green half
+    EXPECT_EQ(PixelAt(frame, 120, 50).b, 255); // world (2, 0): blue half over red (drawn later)
     red.SetSortingOrder(1);
     frame = Frame();
     EXPECT_EQ(PixelAt(frame, 120, 50).r, 255); // now red is on top
@@ -140,12 +140,12 @@ TEST_F(SpriteScene, TiledSpriteRepeatsFromTheCentreAndIsCutAtTheEdges)
     renderer.SetSize({15.0f, 5.0f});
     Image frame = Frame();
     auto at = [&](float x) { return PixelAt(frame, static_cast<int>(100 + x * 10), 50); };
-    EXPECT_EQ(at(-3).b, 255);  // middle tile, blue half
-    EXPECT_EQ(at(3).g, 255);   // middle tile, green half
+    EXPECT_EQ(at(-3).b, 255);    // middle tile, blue half
+    EXPECT_EQ(at(3).g, 255);     // middle tile, green half
     EXPECT_EQ(at(-6.5f).g, 255); // left end: the green half of a cut tile
     EXPECT_EQ(at(6.5f).b, 255);  // right end: the blue half of a cut tile
     EXPECT_EQ(at(-8).g, 0);
-    EXPECT_EQ(at(-8).b, 0);      // past the tiled area: background
+    EXPECT_EQ(at(-8).b, 0); // past the tiled area: background
     // Mirrored, the whole pattern turns over: the middle tile's left half is now green.
     renderer.SetFlipX(true);
     frame = Frame();
@@ -177,12 +177,15 @@ namespace
 {
 class ColourOverlay : public ScreenOverlay
 {
-public:
-    ColourOverlay(int p_order, Color p_color, Rect p_rect) : m_order(p_order), m_color(p_color), m_rect(p_rect) {}
+  public:
+    ColourOverlay(int p_order, Color p_color, Rect p_rect)
+        : m_order(p_order), m_color(p_color), m_rect(p_rect)
+    {
+    }
     int OverlaySortOrder() const override { return m_order; }
     void DrawOverlay(Graphics& p_graphics) override { p_graphics.FillRect(m_rect, m_color); }
 
-private:
+  private:
     int m_order;
     Color m_color;
     Rect m_rect;
@@ -301,7 +304,8 @@ TEST_F(SpriteScene, ArtHeldAtOneSizeLooksTheSameOnceItIsCopiedPixelForPixel)
     for (int i = 0; i < 6; ++i)
         later = Frame();
     ASSERT_GT(render.GetGraphics()->CachedTextureCount(), 0u);
-    auto same = [](Rgb p_a, Rgb p_b) { return std::abs(p_a.r - p_b.r) <= 8 && std::abs(p_a.g - p_b.g) <= 8 && std::abs(p_a.b - p_b.b) <= 8; };
+    auto same = [](Rgb p_a, Rgb p_b)
+    { return std::abs(p_a.r - p_b.r) <= 8 && std::abs(p_a.g - p_b.g) <= 8 && std::abs(p_a.b - p_b.b) <= 8; };
     int differing = 0, interior = 0;
     // Away from edges (where a 3x3 block is uniform in both frames) nothing may change; an edge
     // may move by the rounding of a pixel.
@@ -322,7 +326,8 @@ TEST_F(SpriteScene, ArtHeldAtOneSizeLooksTheSameOnceItIsCopiedPixelForPixel)
     EXPECT_EQ(differing, 0);
     for (const Image* frame : {&first, &later})
     {
-        Rgb tinted = PixelAt(*frame, 40, 62), fadedBlue = PixelAt(*frame, 40, 20), tile = PixelAt(*frame, 151, 46);
+        Rgb tinted = PixelAt(*frame, 40, 62), fadedBlue = PixelAt(*frame, 40, 20),
+            tile = PixelAt(*frame, 151, 46);
         EXPECT_NEAR(tinted.b, 128, 3) << "blue half times the tint";
         EXPECT_EQ(tinted.g, 0);
         EXPECT_NEAR(fadedBlue.b, 128, 3) << "half transparent over black";
@@ -344,7 +349,8 @@ TEST(RenderPrefetch, AFrameThatLearnsItsArtFirstDrawsTheSameRasterisingEachPiece
         Image frame;
         std::uint64_t rasters = 0;
     };
-    auto draw = [](bool p_prefetch) {
+    auto draw = [](bool p_prefetch)
+    {
         Engine engine(std::make_unique<Resources>(CHALKDASH_FIXTURES "/render"));
         RenderSystem& render = engine.GetSubsystem<RenderSystem>();
         render.CreateOffscreenTarget(200, 100);
@@ -353,7 +359,8 @@ TEST(RenderPrefetch, AFrameThatLearnsItsArtFirstDrawsTheSameRasterisingEachPiece
         cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::Hex(0x203040));
         SpriteImport import;
         import.pixelsPerUnit = 20.0f;
-        auto add = [&](const std::string& p_path, Vec3 p_position, float p_rotation) -> SpriteRenderer& {
+        auto add = [&](const std::string& p_path, Vec3 p_position, float p_rotation) -> SpriteRenderer&
+        {
             GameObject& object = engine.CreateObject(p_path);
             object.GetTransform().SetPosition(p_position);
             object.GetTransform().SetRotation(p_rotation);

@@ -1,16 +1,14 @@
+#include "engine/render/WindowedLoop.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/render/WindowedLoop.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using namespace engine;
@@ -19,7 +17,7 @@ namespace
 {
 class QuitOnFrame : public Component
 {
-public:
+  public:
     explicit QuitOnFrame(long p_frame) : m_frame(p_frame) {}
     void Update() override
     {
@@ -29,14 +27,14 @@ public:
     }
     long updates = 0;
 
-private:
+  private:
     long m_frame;
 };
 
 // Spends a known time in each fixed step and in each frame's update.
 class Busy : public Component
 {
-public:
+  public:
     void FixedUpdate() override { SDL_Delay(3); }
     void Update() override { SDL_Delay(5); }
 };
@@ -63,13 +61,15 @@ TEST(WindowedLoop, DrawsIntoTheWindowTakesAScreenshotAndStopsOnQuit)
     // The window stays off the screen until its first frame is there to show, never black.
     EXPECT_TRUE(SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_HIDDEN);
     std::vector<bool> hiddenAtPresent;
-    loop.afterFirstPresent = [&] { hiddenAtPresent.push_back((SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_HIDDEN) != 0); };
+    loop.afterFirstPresent = [&]
+    { hiddenAtPresent.push_back((SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_HIDDEN) != 0); };
     long frames = RunWindowed(engine, window, loop);
     EXPECT_EQ(hiddenAtPresent, std::vector<bool>{false});
     EXPECT_TRUE(window.IsShown());
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(quitter.updates, 5);
-    EXPECT_FALSE(engine.GetSubsystem<RenderSystem>().HasTarget()) << "the window's renderer is let go afterwards";
+    EXPECT_FALSE(engine.GetSubsystem<RenderSystem>().HasTarget())
+        << "the window's renderer is let go afterwards";
 
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

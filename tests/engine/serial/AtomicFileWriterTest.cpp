@@ -15,9 +15,8 @@ class AtomicFileWriterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("chalkdash-atomic-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("chalkdash-atomic-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -28,7 +27,10 @@ class AtomicFileWriterTest : public ::testing::Test
         std::ifstream in(p_path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    static std::vector<std::uint8_t> Bytes(const std::string& p_text) { return {p_text.begin(), p_text.end()}; }
+    static std::vector<std::uint8_t> Bytes(const std::string& p_text)
+    {
+        return {p_text.begin(), p_text.end()};
+    }
     static std::vector<std::string> Names(const fs::path& p_dir)
     {
         std::vector<std::string> names;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using engine::NrbfArray;
@@ -147,7 +146,8 @@ TEST(NrbfTest, EveryBitFlipIsReadOrRejectedWithoutHarm)
             try
             {
                 Bytes again = NrbfWriter::Write(*document);
-                EXPECT_EQ(NrbfWriter::Write(NrbfReader::Read(again)), again) << "byte " << i << " bit " << bit;
+                EXPECT_EQ(NrbfWriter::Write(NrbfReader::Read(again)), again)
+                    << "byte " << i << " bit " << bit;
             }
             catch (const NrbfError&)
             {

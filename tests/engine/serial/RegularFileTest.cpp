@@ -21,7 +21,8 @@ TEST(RegularFileTest, OnlyAPlainFileIsReadAndEveryOtherVerdictNamesThePath)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(plain, dir.Path() / "link");
     EXPECT_EQ(RegularFile::Read(plain, 12), "twelve bytes");
-    EXPECT_EQ(RegularFile::Read(dir.Path() / "link", 12), "twelve bytes") << "links are followed unless refused";
+    EXPECT_EQ(RegularFile::Read(dir.Path() / "link", 12), "twelve bytes")
+        << "links are followed unless refused";
 
     struct Case
     {

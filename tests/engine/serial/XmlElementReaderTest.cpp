@@ -61,7 +61,8 @@ TEST(XmlElementReaderTest, DocumentsAConformingReaderRefusesAreRefused)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<Root a="1" a="2"/>)", R"(the attribute "a" appears twice on <Root>)"},
-        {R"(<Root><Deep><Deeper b="1" c="2" b="3"/></Deep></Root>)", R"(the attribute "b" appears twice on <Deeper>)"},
+        {R"(<Root><Deep><Deeper b="1" c="2" b="3"/></Deep></Root>)",
+         R"(the attribute "b" appears twice on <Deeper>)"},
         {"<Root/><Root/>", "a second root element <Root>"},
         {"<Root/>trailing words", "text outside the root element"},
     };
@@ -74,10 +75,12 @@ TEST(XmlElementReaderTest, DocumentsAConformingReaderRefusesAreRefused)
         }
         catch (const engine::XmlMappingError& error)
         {
-            EXPECT_EQ(std::string(error.what()), std::string("test.xml: not well-formed XML: ") + fault) << text;
+            EXPECT_EQ(std::string(error.what()), std::string("test.xml: not well-formed XML: ") + fault)
+                << text;
         }
     }
-    EXPECT_NO_THROW(XmlDocumentReader("<?xml version=\"1.0\"?>\n<!-- note -->\n<Root a=\"1\" b=\"1\"/>\n", "test.xml"));
+    EXPECT_NO_THROW(
+        XmlDocumentReader("<?xml version=\"1.0\"?>\n<!-- note -->\n<Root a=\"1\" b=\"1\"/>\n", "test.xml"));
 }
 
 TEST(XmlElementReaderTest, ErrorsNameTheFileTheNodeAndTheValue)

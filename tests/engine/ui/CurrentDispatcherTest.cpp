@@ -9,7 +9,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -47,31 +46,37 @@ struct Order
 
 class CurrentDispatcher : public ::testing::TestWithParam<Order>
 {
-protected:
+  protected:
     CurrentDispatcher()
     {
         engine.SetRethrowCallbackErrors(true);
         UiSystem& ui = engine.GetSubsystem<UiSystem>();
         ui.SetScreenSize(Vec2{1920, 1080});
         ui.SetPointerSource([this] { return pointer; });
-        engine.RegisterScene(KEEPS_ONE, "KeepsOne", [this](Engine& p_engine, Scene&) {
-            if (EventSystem::Current(p_engine) == nullptr)
-            {
-                GameObject& object = p_engine.CreateObject("EventSystem");
-                object.AddComponent<EventSystem>();
-                p_engine.DontDestroyOnLoad(object);
-            }
-            AddButton(p_engine);
-        });
-        engine.RegisterScene(OWN_ONE, "OwnOne", [this](Engine& p_engine, Scene&) {
-            p_engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-            AddButton(p_engine);
-        });
+        engine.RegisterScene(KEEPS_ONE, "KeepsOne",
+                             [this](Engine& p_engine, Scene&)
+                             {
+                                 if (EventSystem::Current(p_engine) == nullptr)
+                                 {
+                                     GameObject& object = p_engine.CreateObject("EventSystem");
+                                     object.AddComponent<EventSystem>();
+                                     p_engine.DontDestroyOnLoad(object);
+                                 }
+                                 AddButton(p_engine);
+                             });
+        engine.RegisterScene(OWN_ONE, "OwnOne",
+                             [this](Engine& p_engine, Scene&)
+                             {
+                                 p_engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+                                 AddButton(p_engine);
+                             });
         engine.RegisterScene(NONE, "None", [this](Engine& p_engine, Scene&) { AddButton(p_engine); });
-        engine.RegisterScene(OVERLAY, "Overlay", [this](Engine& p_engine, Scene&) {
-            p_engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-            AddButton(p_engine);
-        });
+        engine.RegisterScene(OVERLAY, "Overlay",
+                             [this](Engine& p_engine, Scene&)
+                             {
+                                 p_engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+                                 AddButton(p_engine);
+                             });
     }
 
     // A full-screen button on its own canvas; a later scene's canvas lies on top.
@@ -89,7 +94,8 @@ protected:
         if (p_step.kind == Step::Unload)
             engine.UnloadSceneAsync(p_step.scene);
         else
-            engine.LoadScene(p_step.scene, p_step.kind == Step::Single ? LoadSceneMode::Single : LoadSceneMode::Additive);
+            engine.LoadScene(p_step.scene,
+                             p_step.kind == Step::Single ? LoadSceneMode::Single : LoadSceneMode::Additive);
         engine.Tick(FRAME); // the change happens at the end of this frame
     }
 
@@ -107,7 +113,7 @@ protected:
     PointerInput pointer;
     int clicks = 0;
 
-private:
+  private:
     int m_sorting = 0;
 };
 
@@ -127,22 +133,39 @@ TEST_P(CurrentDispatcher, OneIsCurrentAndTapsWorkAfterEveryStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, CurrentDispatcher,
-    ::testing::Values(
-        // A scene with its own dispatcher comes and goes between scenes that keep one.
-        Order{"OwnSceneBetweenKeptOnes", {{Step::Single, KEEPS_ONE}, {Step::Single, OWN_ONE}, {Step::Single, KEEPS_ONE},
-                                          {Step::Single, NONE}, {Step::Single, OWN_ONE}, {Step::Single, NONE}}},
-        // The scene with its own dispatcher reloaded, then left for one without.
-        Order{"ReloadedOwnScene", {{Step::Single, KEEPS_ONE}, {Step::Single, OWN_ONE}, {Step::Single, OWN_ONE},
-                                   {Step::Single, OWN_ONE}, {Step::Single, NONE}}},
-        // An overlay with its own dispatcher on top, unloaded, loaded again.
-        Order{"AdditiveOverlay", {{Step::Single, KEEPS_ONE}, {Step::Additive, OVERLAY}, {Step::Unload, OVERLAY},
-                                  {Step::Single, NONE}, {Step::Additive, OVERLAY}, {Step::Single, KEEPS_ONE}}},
-        // The first scene brings its own: a later kept one takes over when it goes.
-        Order{"OwnSceneFirst", {{Step::Single, OWN_ONE}, {Step::Single, KEEPS_ONE}, {Step::Single, NONE},
-                                {Step::Single, KEEPS_ONE}}}),
-    [](const ::testing::TestParamInfo<Order>& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, CurrentDispatcher,
+                         ::testing::Values(
+                             // A scene with its own dispatcher comes and goes between scenes that keep one.
+                             Order{"OwnSceneBetweenKeptOnes",
+                                   {{Step::Single, KEEPS_ONE},
+                                    {Step::Single, OWN_ONE},
+                                    {Step::Single, KEEPS_ONE},
+                                    {Step::Single, NONE},
+                                    {Step::Single, OWN_ONE},
+                                    {Step::Single, NONE}}},
+                             // The scene with its own dispatcher reloaded, then left for one without.
+                             Order{"ReloadedOwnScene",
+                                   {{Step::Single, KEEPS_ONE},
+                                    {Step::Single, OWN_ONE},
+                                    {Step::Single, OWN_ONE},
+                                    {Step::Single, OWN_ONE},
+                                    {Step::Single, NONE}}},
+                             // An overlay with its own dispatcher on top, unloaded, loaded again.
+                             Order{"AdditiveOverlay",
+                                   {{Step::Single, KEEPS_ONE},
+                                    {Step::Additive, OVERLAY},
+                                    {Step::Unload, OVERLAY},
+                                    {Step::Single, NONE},
+                                    {Step::Additive, OVERLAY},
+                                    {Step::Single, KEEPS_ONE}}},
+                             // The first scene brings its own: a later kept one takes over when it goes.
+                             Order{"OwnSceneFirst",
+                                   {{Step::Single, OWN_ONE},
+                                    {Step::Single, KEEPS_ONE},
+                                    {Step::Single, NONE},
+                                    {Step::Single, KEEPS_ONE}}}),
+                         [](const ::testing::TestParamInfo<Order>& p_info)
+                         { return std::string(p_info.param.name); });
 
 TEST_F(CurrentDispatcher, KeptDispatcherIsTheOnlyOneAcrossReloads)
 {

@@ -1,9 +1,10 @@
+#include "engine/ui/EventSystem.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -26,22 +26,42 @@ constexpr double FRAME = 1.0 / 60.0;
 // extend the base ones.
 class JournalButton : public Button
 {
-public:
-    void OnPointerDown(PointerEventData& p_data) override { Note("down"); Button::OnPointerDown(p_data); }
-    void OnPointerUp(PointerEventData& p_data) override { Note("up"); Button::OnPointerUp(p_data); }
-    void OnPointerEnter(PointerEventData& p_data) override { Note("enter"); Button::OnPointerEnter(p_data); }
-    void OnPointerExit(PointerEventData& p_data) override { Note("exit"); Button::OnPointerExit(p_data); }
-    void OnPointerClick(PointerEventData& p_data) override { Note("click"); Button::OnPointerClick(p_data); }
+  public:
+    void OnPointerDown(PointerEventData& p_data) override
+    {
+        Note("down");
+        Button::OnPointerDown(p_data);
+    }
+    void OnPointerUp(PointerEventData& p_data) override
+    {
+        Note("up");
+        Button::OnPointerUp(p_data);
+    }
+    void OnPointerEnter(PointerEventData& p_data) override
+    {
+        Note("enter");
+        Button::OnPointerEnter(p_data);
+    }
+    void OnPointerExit(PointerEventData& p_data) override
+    {
+        Note("exit");
+        Button::OnPointerExit(p_data);
+    }
+    void OnPointerClick(PointerEventData& p_data) override
+    {
+        Note("click");
+        Button::OnPointerClick(p_data);
+    }
     std::vector<std::string> journal;
 
-private:
+  private:
     void Note(const char* p_what) { journal.emplace_back(p_what); }
 };
 
 // A 1920x1080 screen with a canvas at scale 1: canvas (0, 0) is screen (960, 540).
 class UiFixture : public ::testing::Test
 {
-protected:
+  protected:
     UiFixture()
     {
         engine.SetRethrowCallbackErrors(true);
@@ -53,9 +73,11 @@ protected:
         events = &engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     }
 
-    template <typename T> T& AddControl(const std::string& p_name, Vec2 p_position, Vec2 p_size, Transform* p_parent = nullptr)
+    template <typename T>
+    T& AddControl(const std::string& p_name, Vec2 p_position, Vec2 p_size, Transform* p_parent = nullptr)
     {
-        GameObject& object = engine.CreateObject(p_name, p_parent != nullptr ? p_parent : &canvas->GetTransform());
+        GameObject& object =
+            engine.CreateObject(p_name, p_parent != nullptr ? p_parent : &canvas->GetTransform());
         auto& image = object.AddComponent<ui::Image>();
         image.GetRectTransform().SetAnchoredPosition(p_position);
         image.GetRectTransform().SetSizeDelta(p_size);
@@ -206,7 +228,7 @@ namespace
 // One full-screen-centre button fed by the real input module instead of a pointer source.
 class EventSystemInputTest : public ::testing::Test
 {
-protected:
+  protected:
     EventSystemInputTest()
     {
         engine.SetRethrowCallbackErrors(true);

@@ -1,7 +1,8 @@
+#include "engine/ui/RectTransform.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,13 @@ TEST(RectTransformTest, AnchorPivotAndSizeGiveTheRectangle)
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}},
-        {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -10}, {100, 50}, {-20, -35, 100, 50}},
+        {"centred, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -10},
+         {100, 50},
+         {-20, -35, 100, 50}},
         {"pivot top-right", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1}, {0, 0}, {100, 50}, {-100, -50, 100, 50}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-190, -90, 380, 180}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 20}, {-190, 70, 50, 20}},
@@ -122,9 +129,14 @@ TEST(CanvasTest, ScaleFollowsTheReferenceResolution)
         Vec2 size;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.0f, 1.0f, {1920, 1080}},     {{1280, 720}, 0.0f, 2.0f / 3.0f, {1920, 1080}},
-        {{2400, 1080}, 1.0f, 1.0f, {2400, 1080}},     {{2400, 1080}, 0.0f, 1.25f, {1920, 864}},
-        {{1920, 1440}, 0.5f, std::sqrt(4.0f / 3.0f), {1920 / std::sqrt(4.0f / 3.0f), 1440 / std::sqrt(4.0f / 3.0f)}},
+        {{1920, 1080}, 0.0f, 1.0f, {1920, 1080}},
+        {{1280, 720}, 0.0f, 2.0f / 3.0f, {1920, 1080}},
+        {{2400, 1080}, 1.0f, 1.0f, {2400, 1080}},
+        {{2400, 1080}, 0.0f, 1.25f, {1920, 864}},
+        {{1920, 1440},
+         0.5f,
+         std::sqrt(4.0f / 3.0f),
+         {1920 / std::sqrt(4.0f / 3.0f), 1440 / std::sqrt(4.0f / 3.0f)}},
     };
     for (const Case& c : cases)
     {

@@ -1,3 +1,5 @@
+#include "engine/ui/ScrollRect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -5,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,7 +23,7 @@ constexpr double FRAME = 1.0 / 60.0;
 // 400 x 1200 content hanging from its top edge; anchored y 0 shows the top, 800 the bottom.
 class ScrollFixture : public ::testing::Test
 {
-protected:
+  protected:
     ScrollFixture()
     {
         engine.SetRethrowCallbackErrors(true);
@@ -79,7 +80,7 @@ protected:
 TEST_F(ScrollFixture, DragMovesTheContentAndCancelsThePressedButton)
 {
     content->SetAnchoredPosition({0, 400}); // the item in the middle of the view
-    Drag({960, 540}, {960, 740}, 10);      // pressed on the item's button, dragged up
+    Drag({960, 540}, {960, 740}, 10);       // pressed on the item's button, dragged up
     EXPECT_FALSE(button->IsPointerDown()) << "the scroll view took the press over";
     EXPECT_NEAR(Y(), 600.0f, 0.01f) << "the content follows the finger from where it went down";
     Frame({960, 740}, false);

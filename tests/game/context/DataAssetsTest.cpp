@@ -1,10 +1,10 @@
-#include "engine/core/Engine.h"
 #include "game/context/DataAssets.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/Engine.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace game;
 

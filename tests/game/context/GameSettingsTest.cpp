@@ -3,11 +3,10 @@
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,10 +56,17 @@ TEST(GameSettings, EachKeyTunesItsOwnValueAndNoOther)
         float expected;
     };
     const Case cases[] = {
-        {"Acceleration = 3.5", 0, 3.5f},     {"MaxVelocity = 12", 1, 12.0f},   {"MaxVelocityFloor = 4", 2, 4.0f},
-        {"GravityRate = 1.5", 3, 1.5f},      {"LineLifetime = 2", 4, 2.0f},    {"LineDistance = 0.75", 5, 0.75f},
-        {"RampForce = 0", 6, 0.0f},          {"CamOffset = -3", 7, -3.0f},     {"MarginTop = 0", 8, 0.0f},
-        {"MarginBottom = 35", 9, 35.0f},     {"MaxVelocity = fast", 1, GameSettings::default_MaxVelociy},
+        {"Acceleration = 3.5", 0, 3.5f},
+        {"MaxVelocity = 12", 1, 12.0f},
+        {"MaxVelocityFloor = 4", 2, 4.0f},
+        {"GravityRate = 1.5", 3, 1.5f},
+        {"LineLifetime = 2", 4, 2.0f},
+        {"LineDistance = 0.75", 5, 0.75f},
+        {"RampForce = 0", 6, 0.0f},
+        {"CamOffset = -3", 7, -3.0f},
+        {"MarginTop = 0", 8, 0.0f},
+        {"MarginBottom = 35", 9, 35.0f},
+        {"MaxVelocity = fast", 1, GameSettings::default_MaxVelociy},
     };
     const GameSettings defaults = FromText("");
     for (const Case& c : cases)
@@ -68,20 +74,24 @@ TEST(GameSettings, EachKeyTunesItsOwnValueAndNoOther)
         SCOPED_TRACE(c.line);
         GameSettings tuned = FromText(std::string(c.line) + "\n");
         for (size_t f = 0; f < std::size(fields); ++f)
-            EXPECT_FLOAT_EQ(fields[f](tuned), f == c.field ? c.expected : fields[f](defaults)) << "field " << f;
+            EXPECT_FLOAT_EQ(fields[f](tuned), f == c.field ? c.expected : fields[f](defaults))
+                << "field " << f;
     }
 }
 
 TEST(GameSettings, ValuesOutsideTheirRangeOrNotFiniteGiveTheDefaultAndOneLogLine)
 {
     std::vector<std::string> warnings;
-    engine::Log::SetSink([&](engine::LogLevel p_level, const std::string& p_line) {
-        if (p_level == engine::LogLevel::Warning)
-            warnings.push_back(p_line);
-    });
-    GameSettings settings = FromText("Acceleration = -1e30\nMaxVelocity = nan\nMaxVelocityFloor = inf\nGravityRate = -2\n"
-                                     "LineLifetime = 1e9\nLineDistance = 0\nRampForce = -1\nCamOffset = 1e38\n"
-                                     "MarginTop = -5\nMarginBottom = 99999\n");
+    engine::Log::SetSink(
+        [&](engine::LogLevel p_level, const std::string& p_line)
+        {
+            if (p_level == engine::LogLevel::Warning)
+                warnings.push_back(p_line);
+        });
+    GameSettings settings =
+        FromText("Acceleration = -1e30\nMaxVelocity = nan\nMaxVelocityFloor = inf\nGravityRate = -2\n"
+                 "LineLifetime = 1e9\nLineDistance = 0\nRampForce = -1\nCamOffset = 1e38\n"
+                 "MarginTop = -5\nMarginBottom = 99999\n");
     engine::Log::SetSink(nullptr);
     const GameSettings defaults = FromText("");
     EXPECT_FLOAT_EQ(settings.m_Acceleration, defaults.m_Acceleration);
@@ -95,7 +105,8 @@ TEST(GameSettings, ValuesOutsideTheirRangeOrNotFiniteGiveTheDefaultAndOneLogLine
     EXPECT_EQ(settings.m_MarginTop, defaults.m_MarginTop);
     EXPECT_EQ(settings.m_MarginBottom, defaults.m_MarginBottom);
     ASSERT_EQ(warnings.size(), 10u);
-    EXPECT_NE(warnings[0].find("Acceleration = -1e+30 is outside 0.1 to 100; using the default 2.25"), std::string::npos)
+    EXPECT_NE(warnings[0].find("Acceleration = -1e+30 is outside 0.1 to 100; using the default 2.25"),
+              std::string::npos)
         << warnings[0];
 }
 

@@ -1,6 +1,7 @@
+#include "game/context/Global.h"
+
 #include "engine/core/Engine.h"
 #include "game/context/DataAssets.h"
-#include "game/context/Global.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,13 @@ using namespace game;
 TEST(Global, DisplayNamesComeFromTheCharactersGameInfoAndNoCharacterGivesTovias)
 {
     engine::Engine engine;
-    for (auto [character, name] : {std::pair{CharacterId::Tovia, "トヴィア"}, std::pair{CharacterId::Quesse, "クエッセ"}})
+    for (auto [character, name] :
+         {std::pair{CharacterId::Tovia, "トヴィア"}, std::pair{CharacterId::Quesse, "クエッセ"}})
     {
         auto info = std::make_shared<CharacterGameInfo>();
         info->DisplayName = name;
-        engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/" + std::string(CharacterName(character)), info);
+        engine.GetResources().RegisterAsset<CharacterGameInfo>(
+            "GameInfo/" + std::string(CharacterName(character)), info);
     }
     EXPECT_EQ(Global::GetJpName(engine, CharacterId::Tovia), "トヴィア");
     EXPECT_EQ(Global::GetJpName(engine, CharacterId::None), "トヴィア");
@@ -62,7 +65,8 @@ TEST(Global, GameInfoIsCachedUntilClearedAndNoneGivesNothing)
     engine.GetResources().RegisterAsset<CharacterGameInfo>("GameInfo/Tovia", replacement);
     EXPECT_EQ(global.CurrentGameInfo(), tovia.get()) << "read once, then cached";
     global.SetCurrentGameInfo(nullptr);
-    EXPECT_EQ(global.CurrentGameInfo(), replacement.get()) << "a write of null makes the next read load again";
+    EXPECT_EQ(global.CurrentGameInfo(), replacement.get())
+        << "a write of null makes the next read load again";
 
     LevelInfoObject none;
     none.Character = CharacterId::None;

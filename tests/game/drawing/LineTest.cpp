@@ -1,13 +1,12 @@
-#include "game/runners/RunnerWorld.h"
+#include "game/drawing/Line.h"
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/drawing/Line.h"
 #include "game/drawing/ParticlePlayer.h"
-
-#include <gtest/gtest.h>
+#include "game/runners/RunnerWorld.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace runners_test;
 using game::Line;
@@ -24,7 +23,10 @@ Line& NewLine(RunnerWorld& p_world)
     return object.AddComponent<Line>();
 }
 
-std::vector<Vec2> ColliderPoints(Line& p_line) { return p_line.GetComponent<EdgeCollider2D>()->Points(); }
+std::vector<Vec2> ColliderPoints(Line& p_line)
+{
+    return p_line.GetComponent<EdgeCollider2D>()->Points();
+}
 } // namespace
 
 TEST(Line, EachAcceptedPositionBecomesFourEvenPointsLivingLongerAlongTheGroup)
@@ -64,7 +66,8 @@ TEST(Line, PointsExpireAsAPrefixOnTheFrameTheirTimeIsUp)
     world.Step(); // 5.0 s
     EXPECT_EQ(line.Points().size(), 4u);
     EXPECT_EQ(line.Points().front(), Vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(ColliderPoints(line), (std::vector<Vec2>{{1.0f, 0.0f}, {4.0f, 0.0f}})) << "the solid part shrinks with it";
+    EXPECT_EQ(ColliderPoints(line), (std::vector<Vec2>{{1.0f, 0.0f}, {4.0f, 0.0f}}))
+        << "the solid part shrinks with it";
     EXPECT_EQ(line.GetComponent<EdgeCollider2D>()->SegmentCount(), 1u);
     EXPECT_EQ(line.GetComponent<LineRenderer>()->PositionCount(), 4);
 
@@ -83,7 +86,8 @@ TEST(Line, TheSolidShapeIsTheDrawnShapeWithOneSegmentPerFingerMove)
 {
     RunnerWorld world;
     Line& line = NewLine(world);
-    const Vec3 moves[] = {{0, 0, 0}, {1.5f, 0.5f, 0}, {3.0f, 0.2f, 0}, {4.2f, -1.0f, 0}, {6.0f, -1.2f, 0}, {7.0f, 0.3f, 0}};
+    const Vec3 moves[] = {{0, 0, 0},        {1.5f, 0.5f, 0},  {3.0f, 0.2f, 0},
+                          {4.2f, -1.0f, 0}, {6.0f, -1.2f, 0}, {7.0f, 0.3f, 0}};
     for (const Vec3& move : moves)
     {
         line.AddPoint(move);
@@ -147,7 +151,9 @@ TEST(Line, EndAddsAClockwiseHookOnlyToTheColliderUntilTheNextExpiry)
     {
         Vec3 to;
         Vec2 hook;
-    } cases[] = {{{4.0f, 0.0f, 0.0f}, {4.0f, -0.2f}}, {{-4.0f, 0.0f, 0.0f}, {-4.0f, 0.2f}}, {{0.0f, 3.0f, 0.0f}, {0.2f, 3.0f}}};
+    } cases[] = {{{4.0f, 0.0f, 0.0f}, {4.0f, -0.2f}},
+                 {{-4.0f, 0.0f, 0.0f}, {-4.0f, 0.2f}},
+                 {{0.0f, 3.0f, 0.0f}, {0.2f, 3.0f}}};
     for (const Case& c : cases)
     {
         RunnerWorld world;

@@ -1,4 +1,4 @@
-#include "game/runners/RunnerWorld.h"
+#include "game/drawing/WorldCanvas.h"
 
 #include "content/drawing/DrawingContent.h"
 #include "engine/input/Input.h"
@@ -6,7 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/drawing/Line.h"
-#include "game/drawing/WorldCanvas.h"
+#include "game/runners/RunnerWorld.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,14 +38,16 @@ struct Surface
         ParticleSettings settings;
         settings.playOnAwake = false;
         GameObject& pen = world.engine.CreateObject("pen", &surface.GetTransform());
-        canvas->m_particles.emplace_back(
-            &world.engine.CreateObject("pen particles", &pen.GetTransform()).AddComponent<ParticleSystem>(settings));
+        canvas->m_particles.emplace_back(&world.engine.CreateObject("pen particles", &pen.GetTransform())
+                                              .AddComponent<ParticleSystem>(settings));
         for (int i = 0; i < p_colours; ++i)
         {
-            colours.push_back(&world.engine.CreateObject("colour", &surface.GetTransform()).AddComponent<ParticleSystem>(settings));
+            colours.push_back(&world.engine.CreateObject("colour", &surface.GetTransform())
+                                   .AddComponent<ParticleSystem>(settings));
             canvas->m_colorParticles.emplace_back(colours.back());
             canvas->m_colors.push_back(content::ChalkGradients()[static_cast<size_t>(i)]);
-            canvas->m_outParticleHolders.emplace_back(&world.engine.CreateObject("out", &surface.GetTransform()).GetTransform());
+            canvas->m_outParticleHolders.emplace_back(
+                &world.engine.CreateObject("out", &surface.GetTransform()).GetTransform());
         }
     }
     Input& In() { return world.engine.GetSubsystem<Input>(); }
@@ -91,7 +93,8 @@ TEST(WorldCanvas, FingerTravelOverTheThresholdAddsFourPoints)
     ASSERT_EQ(line->Points().size(), 5u);
     for (size_t i = 1; i < 5; ++i)
         EXPECT_NEAR(line->Points()[i].x - line->Points()[i - 1].x, 0.375f, 1e-4f);
-    EXPECT_NEAR(surface.canvas->m_particles[0]->GetTransform().Parent()->Position().x, 1.5f, 1e-4f) << "the pen follows";
+    EXPECT_NEAR(surface.canvas->m_particles[0]->GetTransform().Parent()->Position().x, 1.5f, 1e-4f)
+        << "the pen follows";
 
     surface.Up();
     EXPECT_EQ(surface.canvas->State(), WorldCanvas::CanvasState::IDLE);

@@ -1,6 +1,7 @@
 // The player's own levels in the data folder: every file listed, the ones that do not read with
 // their reason (never a throw), names kept to what a file name can safely be, best stars kept.
 #include "game/editor/CustomLevels.h"
+
 #include "game/editor/LevelDraft.h"
 #include "game/editor/StageWriter.h"
 
@@ -36,7 +37,9 @@ class CustomLevelsTest : public ::testing::Test
 
 TEST_F(CustomLevelsTest, EveryFileIsListedAndTheBrokenOnesSayWhy)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(m_folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "made private";
     CustomLevels::Save(m_folder, "good", game::StageWriter::Write(game::LevelDraft().GetStage()));
@@ -52,7 +55,8 @@ TEST_F(CustomLevelsTest, EveryFileIsListedAndTheBrokenOnesSayWhy)
         const char* name;
         const char* says; // empty: it reads
     };
-    const Want wants[] = {{"good", ""}, {"not-xml", "not well-formed"}, {"pipe", "not a regular file"}, {"too-wide", "width"}};
+    const Want wants[] = {
+        {"good", ""}, {"not-xml", "not well-formed"}, {"pipe", "not a regular file"}, {"too-wide", "width"}};
     for (size_t i = 0; i < levels.size(); ++i)
     {
         EXPECT_EQ(levels[i].name, wants[i].name);
@@ -76,7 +80,8 @@ TEST_F(CustomLevelsTest, NamesAreSafeFileNamesAndFreeNamesCountOn)
     CustomLevels::Save(m_folder, "my-level-1", "<Level/>");
     CustomLevels::Save(m_folder, "my-level-3", "<Level/>");
     EXPECT_EQ(CustomLevels::FreeName(m_folder), "my-level-2");
-    EXPECT_EQ(fs::directory_iterator(m_data).operator*().path().filename(), "levels") << "nothing outside the folder";
+    EXPECT_EQ(fs::directory_iterator(m_data).operator*().path().filename(), "levels")
+        << "nothing outside the folder";
 }
 
 TEST_F(CustomLevelsTest, TheBestStarsOnlyRiseAndADamagedRecordStartsAgain)

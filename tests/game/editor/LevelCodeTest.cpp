@@ -29,7 +29,8 @@ TEST(LevelCodeTest, EveryShippedLevelRoundTripsInACodeUnderTwoThirdsOfItsSize)
         ASSERT_FALSE(file.empty()) << number;
         std::string code = LevelCode::Encode(file);
         EXPECT_EQ(LevelCode::Decode(code), file) << number;
-        EXPECT_LT(code.size() * 3, file.size() * 2) << "level" << number << ": " << code.size() << " for " << file.size();
+        EXPECT_LT(code.size() * 3, file.size() * 2)
+            << "level" << number << ": " << code.size() << " for " << file.size();
         // Pasted with line breaks and spaces around it, it still reads.
         std::string wrapped = "  " + code.substr(0, 20) + "\n" + code.substr(20) + "\n";
         EXPECT_EQ(LevelCode::Decode(wrapped), file);
@@ -42,8 +43,8 @@ TEST(LevelCodeTest, CompressionRoundTripsEdgeInputs)
     std::string noise(5000, '\0');
     for (char& c : noise)
         c = static_cast<char>(random());
-    const std::string inputs[] = {"", "a", "ab", "abc", std::string(1000, 'x'), std::string(70000, 'y') + "z",
-                                  noise, noise + noise};
+    const std::string inputs[] = {
+        "", "a", "ab", "abc", std::string(1000, 'x'), std::string(70000, 'y') + "z", noise, noise + noise};
     for (const std::string& input : inputs)
         EXPECT_EQ(LevelCode::Decompress(LevelCode::Compress(input), input.size()), input) << input.size();
     EXPECT_EQ(LevelCode::FromBase64Url(LevelCode::Base64Url({0, 1, 2, 253, 254, 255, 9})),

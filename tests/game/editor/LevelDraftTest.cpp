@@ -1,6 +1,7 @@
 // The editor's level: placing, moving and deleting with undo and redo, the limits it keeps, and
 // the file it writes read back by the game's own reader.
 #include "game/editor/LevelDraft.h"
+
 #include "game/editor/StageWriter.h"
 #include "game/level/StageSerializer.h"
 
@@ -78,8 +79,9 @@ TEST(LevelDraftTest, SizeAndTargetsKeepTheirLimitsAndOrder)
     {
         float width, height, wantWidth, wantHeight;
     };
-    for (const Case& c : {Case{3.0f, 2.0f, LevelDraft::MIN_WIDTH, LevelDraft::MIN_HEIGHT},
-                          Case{1e6f, 99.0f, LevelDraft::MAX_WIDTH, LevelDraft::MAX_HEIGHT}, Case{50.4f, 10.6f, 50.0f, 11.0f}})
+    for (const Case& c :
+         {Case{3.0f, 2.0f, LevelDraft::MIN_WIDTH, LevelDraft::MIN_HEIGHT},
+          Case{1e6f, 99.0f, LevelDraft::MAX_WIDTH, LevelDraft::MAX_HEIGHT}, Case{50.4f, 10.6f, 50.0f, 11.0f}})
     {
         draft.SetSize(c.width, c.height);
         EXPECT_FLOAT_EQ(draft.GetStage().width, c.wantWidth);
@@ -144,6 +146,7 @@ TEST(StageWriterTest, WhatItWritesTheGamesReaderReadsBackTheSame)
     EXPECT_FALSE((*read.objects)[2].position.has_value());
 
     game::Stage empty;
-    EXPECT_FALSE(game::StageSerializer::Deserialize(game::StageWriter::Write(empty), "empty").objects.has_value());
+    EXPECT_FALSE(
+        game::StageSerializer::Deserialize(game::StageWriter::Write(empty), "empty").objects.has_value());
 }
 } // namespace

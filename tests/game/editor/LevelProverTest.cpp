@@ -1,12 +1,13 @@
 // The proof beside the frames: its outcome comes once, names the level it played, and one that
 // nobody took (its screen was left) never passes for the next level's.
-#include "engine/core/Engine.h"
 #include "game/editor/LevelProver.h"
 
+#include "engine/core/Engine.h"
+
 #include <chrono>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
-#include <gtest/gtest.h>
 #include <thread>
 
 namespace
@@ -34,14 +35,16 @@ TEST(LevelProverTest, AnOutcomeComesOnceNamesItsLevelAndALeftOneIsDropped)
     ASSERT_TRUE(none.has_value());
     EXPECT_EQ(none->error, "the automatic player cannot play here");
 
-    prover.SetProve([](const std::string& p_text, const std::string& p_character) {
-        if (p_text == "throws")
-            throw std::runtime_error("the sim failed");
-        ProofOutcome outcome;
-        outcome.reachedResults = p_character == "Tovia";
-        outcome.score = static_cast<int>(p_text.size());
-        return outcome;
-    });
+    prover.SetProve(
+        [](const std::string& p_text, const std::string& p_character)
+        {
+            if (p_text == "throws")
+                throw std::runtime_error("the sim failed");
+            ProofOutcome outcome;
+            outcome.reachedResults = p_character == "Tovia";
+            outcome.score = static_cast<int>(p_text.size());
+            return outcome;
+        });
     prover.Start("first", "Tovia");
     std::optional<ProofOutcome> first = Await(prover);
     ASSERT_TRUE(first.has_value());

@@ -1,14 +1,14 @@
+#include "game/hud/MobGauge.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/MobGauge.h"
 #include "game/hud/Number.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -35,7 +35,7 @@ std::shared_ptr<const engine::AnimatorController> TickController()
 // a second one on a child), and the two digit displays.
 class GaugeFixture : public ::testing::Test
 {
-protected:
+  protected:
     GaugeFixture()
     {
         engine.SetRethrowCallbackErrors(true);

@@ -1,3 +1,5 @@
+#include "game/hud/Number.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -5,12 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/hud/Number.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace
 // A display with three slots and a recognisable sprite per digit.
 class NumberFixture : public ::testing::Test
 {
-protected:
+  protected:
     NumberFixture()
     {
         engine.SetRethrowCallbackErrors(true);
@@ -35,8 +35,9 @@ protected:
                                  .AddComponent<engine::ui::Image>());
         number = &root.AddComponent<Number>();
         for (int d = 0; d < Number::DIGIT_COUNT; ++d)
-            sprites[static_cast<size_t>(d)] = engine::Sprite::Create(engine::Texture::FromImage(engine::Image(1, 1), "digit"),
-                                                                       {0.5f, 0.5f}, 100.0f, std::to_string(d));
+            sprites[static_cast<size_t>(d)] =
+                engine::Sprite::Create(engine::Texture::FromImage(engine::Image(1, 1), "digit"), {0.5f, 0.5f},
+                                       100.0f, std::to_string(d));
         number->SetDigitSprites(sprites);
     }
 
@@ -54,7 +55,10 @@ protected:
         return text;
     }
     static float X(const engine::ui::Image& p_slot) { return p_slot.GetRectTransform().AnchoredPosition().x; }
-    bool IsShown(int p_slot) const { return slots[static_cast<size_t>(p_slot)]->GetGameObject().ActiveSelf(); }
+    bool IsShown(int p_slot) const
+    {
+        return slots[static_cast<size_t>(p_slot)]->GetGameObject().ActiveSelf();
+    }
 
     engine::Engine engine;
     std::vector<engine::ui::Image*> slots;
@@ -74,7 +78,7 @@ TEST_F(NumberFixture, ZeroShowsOnlyTheOnesSlotInEveryAlignment)
         EXPECT_FALSE(IsShown(1));
         EXPECT_FALSE(IsShown(2));
         EXPECT_EQ(slots[0]->GetSprite(), sprites[0]);
-            }
+    }
 }
 
 TEST_F(NumberFixture, PaddingShowsLeadingZeroes)

@@ -1,12 +1,10 @@
-#include "game/runners/RunnerWorld.h"
-
 #include "game/level/Distraction.h"
 #include "game/level/Floor.h"
 #include "game/level/Ramp.h"
-
-#include <gtest/gtest.h>
+#include "game/runners/RunnerWorld.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace runners_test;
 using State = Stickman::State;
@@ -88,7 +86,8 @@ TEST(Distraction, ActsOnEachRunnerOnceEvenWhenItWasStillImmune)
     auto& second = TriggerCircle(world, {10.0f, 0.0f}, 0.6f).AddComponent<game::Distraction>();
     Stickman& runner = world.Runner({-5.0f, -0.4f});
     runner.StartMoving();
-    auto enter = [&](Vec2 p_at) {
+    auto enter = [&](Vec2 p_at)
+    {
         runner.GetTransform().SetPosition(Vec3{p_at.x, p_at.y, 0.0f});
         world.Step();
     };

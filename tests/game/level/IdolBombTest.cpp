@@ -1,10 +1,9 @@
-#include "game/runners/RunnerWorld.h"
-
-#include "game/level/BombEffect.h"
 #include "game/level/IdolBomb.h"
 
-#include <gtest/gtest.h>
+#include "game/level/BombEffect.h"
+#include "game/runners/RunnerWorld.h"
 
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace runners_test;
@@ -42,7 +41,8 @@ TEST(IdolBomb, ThePictureRepeatsWithTheRunAndSpreadsEvenlyOverTheOthers)
 
     // A bomb started on the same frame at the same place picks the same picture; the frames a
     // run starts on and the places of its bombs vary it.
-    auto pick = [](int p_frames, Vec2 p_at) {
+    auto pick = [](int p_frames, Vec2 p_at)
+    {
         RunnerWorld world;
         world.Step(p_frames);
         GameObject& object = world.engine.CreateObject("bomb");
@@ -66,9 +66,8 @@ TEST(IdolBomb, TwoRunnersInOneStepStartOneOverlayAndTheExplosionRemovesTheBomb)
 {
     RunnerWorld world;
     world.Physics().SetGravity({0.0f, 0.0f});
-    world.engine.GetResources().RegisterTemplate("Level/BombEffect", [](GameObject& p_root) {
-        p_root.AddComponent<game::BombEffect>();
-    });
+    world.engine.GetResources().RegisterTemplate("Level/BombEffect", [](GameObject& p_root)
+                                                 { p_root.AddComponent<game::BombEffect>(); });
     GameObject& canvas = world.engine.CreateObject("Canvas");
     Ref<GameObject> bombObject(world.engine.CreateObject("bomb"));
     auto& trigger = bombObject->AddComponent<CircleCollider2D>();

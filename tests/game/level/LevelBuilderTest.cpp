@@ -4,9 +4,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/context/Global.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
-#include "game/context/Global.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +44,25 @@ class LevelBuilderTest : public ::testing::Test
     {
         engine::Resources& resources = m_engine.GetResources();
         // Frame with the start anchor 4 units left of the root; the ceiling 7 units up.
-        resources.RegisterTemplate("Test/Level",
-                                   [](engine::GameObject& p_root)
-                                   {
-                                       Level& level = p_root.AddComponent<Level>();
-                                       level.StartPosition = {1.0f, 2.0f, 0.0f};
-                                       engine::Engine& engine = p_root.GetEngine();
-                                       engine::GameObject& frame = engine.CreateObject("Frame", &p_root.GetTransform());
-                                       engine::GameObject& start = engine.CreateObject("Start", &frame.GetTransform());
-                                       start.GetTransform().SetLocalPosition({-4.0f, 0.0f, 0.0f});
-                                       AddSprite(start);
-                                       engine::GameObject& goal = engine.CreateObject("Goal", &frame.GetTransform());
-                                       AddSprite(goal);
-                                       engine::GameObject& ceiling = engine.CreateObject("Ceiling", &p_root.GetTransform());
-                                       ceiling.GetTransform().SetLocalPosition({0.0f, 7.0f, 0.0f});
-                                       auto& box = ceiling.AddComponent<engine::BoxCollider2D>();
-                                       box.SetSize({1.0f, 0.5f});
-                                       level.m_Ceiling = &box;
-                                   });
+        resources.RegisterTemplate(
+            "Test/Level",
+            [](engine::GameObject& p_root)
+            {
+                Level& level = p_root.AddComponent<Level>();
+                level.StartPosition = {1.0f, 2.0f, 0.0f};
+                engine::Engine& engine = p_root.GetEngine();
+                engine::GameObject& frame = engine.CreateObject("Frame", &p_root.GetTransform());
+                engine::GameObject& start = engine.CreateObject("Start", &frame.GetTransform());
+                start.GetTransform().SetLocalPosition({-4.0f, 0.0f, 0.0f});
+                AddSprite(start);
+                engine::GameObject& goal = engine.CreateObject("Goal", &frame.GetTransform());
+                AddSprite(goal);
+                engine::GameObject& ceiling = engine.CreateObject("Ceiling", &p_root.GetTransform());
+                ceiling.GetTransform().SetLocalPosition({0.0f, 7.0f, 0.0f});
+                auto& box = ceiling.AddComponent<engine::BoxCollider2D>();
+                box.SetSize({1.0f, 0.5f});
+                level.m_Ceiling = &box;
+            });
         for (const char* name : {"Test/Pod", "Test/Platform", "Test/Bomb", "Test/Distraction"})
             resources.RegisterTemplate(name,
                                        [name](engine::GameObject& p_root)
@@ -124,8 +125,8 @@ TEST(GridToActualPosition, CellsRightOfTheOriginAndRowsCentredOnZero)
         float x, y, origin, stageY;
         Vec3 expected;
     } cases[] = {
-        {0, 1, 0, 5, {0, -6.75f, 0}},   // height 10: row 1 is the lowest
-        {4, 10, 0, 5, {6, 6.75f, 0}},   // row 10 the highest
+        {0, 1, 0, 5, {0, -6.75f, 0}}, // height 10: row 1 is the lowest
+        {4, 10, 0, 5, {6, 6.75f, 0}}, // row 10 the highest
         {0, 1, 3.5f, 5, {3.5f, -6.75f, 0}},
         {2.5f, 5.5f, -1, 5, {2.75f, 0, 0}}, // fractions scale the same way
         {0, 0, 0, 0, {0, -0.75f, 0}},
@@ -137,11 +138,10 @@ TEST(GridToActualPosition, CellsRightOfTheOriginAndRowsCentredOnZero)
 
 TEST_F(LevelBuilderTest, ObjectsLandOnTheGridFromTheStartAnchorInFileOrder)
 {
-    Level& level = m_loader->GenerateLevel(m_world->GetTransform(),
-                                           MakeStage({Entry("pod", 0, 1), Entry("platform", 4, 10),
-                                                      Entry("bomb", 2, 3), Entry("blackhole", 1, 2),
-                                                      Entry("Pod", 5, 5), Entry(nullptr, 5, 5),
-                                                      Entry("ramp", 5, 5)}));
+    Level& level = m_loader->GenerateLevel(
+        m_world->GetTransform(),
+        MakeStage({Entry("pod", 0, 1), Entry("platform", 4, 10), Entry("bomb", 2, 3),
+                   Entry("blackhole", 1, 2), Entry("Pod", 5, 5), Entry(nullptr, 5, 5), Entry("ramp", 5, 5)}));
     EXPECT_EQ(&level.GetTransform().Parent()->GetGameObject(), m_world);
     // The start anchor sits at world x 10 - 4 = 6.
     auto created = Created(level);
@@ -163,8 +163,8 @@ TEST_F(LevelBuilderTest, ObjectsLandOnTheGridFromTheStartAnchorInFileOrder)
 
 TEST_F(LevelBuilderTest, TheLastStartWinsAndNoStartKeepsTheTemplatesPoint)
 {
-    Level& two = m_loader->GenerateLevel(m_world->GetTransform(),
-                                         MakeStage({Entry("start", 1, 1), Entry("pod", 3, 3), Entry("start", 2, 6)}));
+    Level& two = m_loader->GenerateLevel(
+        m_world->GetTransform(), MakeStage({Entry("start", 1, 1), Entry("pod", 3, 3), Entry("start", 2, 6)}));
     ExpectNear(two.StartPosition, {9, 0.75f, 0}, "second start");
     EXPECT_EQ(Created(two).size(), 1u) << "a start creates nothing";
 
@@ -193,15 +193,16 @@ TEST_F(LevelBuilderTest, WidthZeroPutsTheGoalOnTheStartAnchor)
 
 TEST_F(LevelBuilderTest, BadTemplatesAndFilesStopTheBuild)
 {
-    Stage noPosition = MakeStage({Entry("pod", 1, 1), Object{std::string("bomb"), std::nullopt, std::nullopt}});
+    Stage noPosition =
+        MakeStage({Entry("pod", 1, 1), Object{std::string("bomb"), std::nullopt, std::nullopt}});
     EXPECT_THROW(m_loader->GenerateLevel(m_world->GetTransform(), noPosition), std::runtime_error);
 
     Stage noList = MakeStage({});
     noList.objects.reset();
     EXPECT_THROW(m_loader->GenerateLevel(m_world->GetTransform(), noList), std::runtime_error);
 
-    m_engine.GetResources().RegisterTemplate("Test/Frameless",
-                                             [](engine::GameObject& p_root) { p_root.AddComponent<Level>(); });
+    m_engine.GetResources().RegisterTemplate("Test/Frameless", [](engine::GameObject& p_root)
+                                             { p_root.AddComponent<Level>(); });
     m_loader->SetLevelTemplate("Test/Frameless");
     EXPECT_THROW(m_loader->GenerateLevel(m_world->GetTransform(), MakeStage({})), std::runtime_error);
 

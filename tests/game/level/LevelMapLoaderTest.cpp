@@ -1,7 +1,6 @@
 #include "game/level/LevelMapLoader.h"
 
 #include "engine/core/Engine.h"
-
 #include "engine/serial/XmlMappingError.h"
 
 #include <fstream>
@@ -132,6 +131,7 @@ TEST_F(LevelMapLoaderTest, WithoutTheListAFileIdNamesTheResourceOfTheNextNumber)
     }
     catch (const engine::XmlMappingError& error)
     {
-        EXPECT_EQ(std::string(error.what()).rfind("Levels/level4: /Level: attribute \"width\"", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind("Levels/level4: /Level: attribute \"width\"", 0), 0u)
+            << error.what();
     }
 }

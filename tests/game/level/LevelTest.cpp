@@ -1,12 +1,13 @@
 // The level at run time: bounds, pod count, free space and the pods' own life.
+#include "game/level/Level.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/level/Level.h"
 #include "game/level/Pod.h"
 #include "game/level/Ramp.h"
-#include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace
 {
 engine::SpritePtr UnitSprite()
 {
-    static engine::SpritePtr sprite = engine::Sprite::Create(engine::Texture::FromImage(engine::Image(100, 100), "unit"));
+    static engine::SpritePtr sprite =
+        engine::Sprite::Create(engine::Texture::FromImage(engine::Image(100, 100), "unit"));
     return sprite;
 }
 } // namespace

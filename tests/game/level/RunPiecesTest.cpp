@@ -9,7 +9,6 @@
 #include "game/level/Pod.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,7 +74,10 @@ struct RunPieces : ::testing::Test
         runner = &object.AddComponent<engine::CircleCollider2D>();
     }
 
-    JournalRun& NewRun(const std::string& p_name) { return engine.CreateObject(p_name).AddComponent<JournalRun>(); }
+    JournalRun& NewRun(const std::string& p_name)
+    {
+        return engine.CreateObject(p_name).AddComponent<JournalRun>();
+    }
 };
 } // namespace
 
@@ -96,7 +98,8 @@ TEST_F(RunPieces, EachPieceTalksToTheRunItsOwnLevelWasHanded)
     EXPECT_TRUE(first.calls.empty()) << "the newer run must not take the other level's goal";
 
     EXPECT_THROW(one.pod->OnTriggerEnter2D(*runner), std::runtime_error);
-    EXPECT_EQ(first.calls, std::vector<std::string>{"spawn"}) << "the pod under a child object asks its own run";
+    EXPECT_EQ(first.calls, std::vector<std::string>{"spawn"})
+        << "the pod under a child object asks its own run";
     EXPECT_EQ(second.calls.size(), 1u);
 
     // The pod reads the pause of its own run.

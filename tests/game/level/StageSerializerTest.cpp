@@ -83,10 +83,9 @@ TEST(StageSerializerTest, EmptyAndAbsentObjectsDiffer)
 
 TEST(StageSerializerTest, ARecordIsReadOnceAndTheLastObjectListWins)
 {
-    Stage stage =
-        StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"/></Objects><Objects>
+    Stage stage = StageSerializer::Deserialize(R"(<Level><Objects><Object type="a"/></Objects><Objects>
         <Object type="b"><Position x="1"/><Position x="2"/></Object><Object type="c"/></Objects></Level>)",
-                                     "test");
+                                               "test");
     ASSERT_EQ(stage.objects->size(), 2u);
     EXPECT_EQ((*stage.objects)[0].type, "b");
     EXPECT_EQ((*stage.objects)[0].position->x, 1.0f);
@@ -131,7 +130,8 @@ TEST(StageSerializerTest, NumbersTheGameCannotPlayNameTheFileTheNodeAndTheAttrib
     {
         try
         {
-            StageSerializer::CheckPlayable(StageSerializer::Deserialize(p_text, "Levels/level9"), "Levels/level9");
+            StageSerializer::CheckPlayable(StageSerializer::Deserialize(p_text, "Levels/level9"),
+                                           "Levels/level9");
         }
         catch (const engine::XmlMappingError& error)
         {
@@ -154,8 +154,10 @@ TEST(StageSerializerTest, NumbersTheGameCannotPlayNameTheFileTheNodeAndTheAttrib
         EXPECT_EQ(error.rfind(start, 0), 0u) << error;
         EXPECT_NE(error.find("outside the"), std::string::npos) << error;
     }
-    EXPECT_EQ(checkError(R"(<Level width="4096" height="0"><Objects><Object><Position x="-4096" y="4096"/></Object></Objects></Level>)"),
-              "(accepted)");
+    EXPECT_EQ(
+        checkError(
+            R"(<Level width="4096" height="0"><Objects><Object><Position x="-4096" y="4096"/></Object></Objects></Level>)"),
+        "(accepted)");
 }
 
 TEST(StageSerializerTest, HostileNestingIsAnErrorNotACrash)

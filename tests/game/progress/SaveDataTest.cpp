@@ -281,7 +281,8 @@ TEST_F(SaveDataFileTest, AFailedSaveKeepsThePreviousFileLogsAndRaisesAProblem)
     save.Save();
     EXPECT_TRUE(fs::is_directory(m_file / "inside"));
     ASSERT_EQ(m_errors.size(), 1u);
-    EXPECT_NE(m_errors[0].find("not saved, the previous save file is kept"), std::string::npos) << m_errors[0];
+    EXPECT_NE(m_errors[0].find("not saved, the previous save file is kept"), std::string::npos)
+        << m_errors[0];
     EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_SAVE_FAILED);
     EXPECT_EQ(save.LatestProblem().Serial, 1);
 
@@ -307,7 +308,6 @@ TEST_F(SaveDataFileTest, ASaveThatIsALinkStaysALink)
     SaveData reloaded(m_dir / "synced" / "progress.dat");
     reloaded.Load();
     EXPECT_TRUE(reloaded.IsCgViewed(5));
-
 }
 
 TEST_F(SaveDataFileTest, ADamagedSaveThatIsALinkIsMovedAsideInsideTheDataFolderOnly)
@@ -381,7 +381,8 @@ TEST_F(SaveDataFileTest, ASaveIsWrittenThroughALinkOnlyToAPrivateFileOfThePlayer
         save.Save();
         EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_SAVE_FAILED);
         ASSERT_FALSE(m_errors.empty());
-        EXPECT_NE(m_errors.back().find("cannot write through the link"), std::string::npos) << m_errors.back();
+        EXPECT_NE(m_errors.back().find("cannot write through the link"), std::string::npos)
+            << m_errors.back();
         EXPECT_EQ(Read(target), FixtureText("sample.dat"));
         EXPECT_TRUE(fs::is_symlink(m_file));
         std::vector<std::string> inShared;
@@ -400,7 +401,9 @@ TEST_F(SaveDataFileTest, ASaveThatIsAFifoIsLeftAloneAndNeverWaitedFor)
     EXPECT_EQ(save.LatestProblem().Message, SaveData::MSG_UNREADABLE);
     save.SetSeenTutorial();
     save.Save();
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::lstat(m_file.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
@@ -439,7 +442,8 @@ TEST_F(SaveDataFileTest, StoredResultsGiveBackTheUnlocksTheyEarned)
     reloaded.Load();
     EXPECT_TRUE(reloaded.GetStageState(CharacterId::Bellun, 0).IsUnlocked) << "saved at once";
     EXPECT_TRUE(reloaded.GetStageState(CharacterId::Tovia, 2).IsUnlocked);
-    EXPECT_FALSE(reloaded.GetStageState(CharacterId::Corvi, 0).IsUnlocked) << "a stage with no result unlocks nothing";
+    EXPECT_FALSE(reloaded.GetStageState(CharacterId::Corvi, 0).IsUnlocked)
+        << "a stage with no result unlocks nothing";
 
     reloaded.SetStageInfo(CharacterId::Tovia, 2, 15, 2);
     EXPECT_TRUE(reloaded.RestoreEarnedUnlocks(rules));

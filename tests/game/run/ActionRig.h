@@ -3,6 +3,7 @@
 // scripted platform services, the screen manager, a level loader with test templates, the
 // crowd, a camera with its controller, a bare gauge and results, and the run controller.
 // Level files are written into a scratch asset folder that also links the real art.
+#include "content/scenery/SceneryContent.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -18,23 +19,22 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "content/scenery/SceneryContent.h"
-#include "game/hud/Number.h"
-#include "game/screens/Popup.h"
-#include "game/scenery/Parallax.h"
+#include "game/context/Global.h"
 #include "game/drawing/WorldCanvas.h"
 #include "game/hud/MobGauge.h"
-#include "game/screens/Results.h"
+#include "game/hud/Number.h"
+#include "game/level/Floor.h"
 #include "game/level/Level.h"
 #include "game/level/LevelMapLoader.h"
 #include "game/level/Pod.h"
 #include "game/progress/SaveData.h"
 #include "game/run/GameManager.h"
-#include "game/context/Global.h"
-#include "game/level/Floor.h"
 #include "game/runners/Stickman.h"
 #include "game/runners/StickmenHandler.h"
 #include "game/scenery/CameraController.h"
+#include "game/scenery/Parallax.h"
+#include "game/screens/Popup.h"
+#include "game/screens/Results.h"
 #include "game/screens/ScreenManager.h"
 #include "game/social/AnalyticsWrapper.h"
 #include "support/EngineFixture.h"
@@ -49,7 +49,6 @@ namespace runtest
 {
 
 namespace fs = std::filesystem;
-
 
 inline engine::SpritePtr UnitSprite()
 {
@@ -103,11 +102,13 @@ class ActionRig
         content::RegisterSceneryContent(*engine);
 
         engine->CreateObject("Global").AddComponent<game::Global>();
-        engine->CreateObject("ScreenManager").AddComponent<game::ScreenManager>().SetCurrentScreen(
-            game::ScreenId::SCREEN_ACTION);
+        engine->CreateObject("ScreenManager")
+            .AddComponent<game::ScreenManager>()
+            .SetCurrentScreen(game::ScreenId::SCREEN_ACTION);
         // Screen changes need scenes to go to; these are empty.
         for (int index : {2, 3})
-            engine->RegisterScene(index, "Screen" + std::to_string(index), [](engine::Engine&, engine::Scene&) {});
+            engine->RegisterScene(index, "Screen" + std::to_string(index),
+                                  [](engine::Engine&, engine::Scene&) {});
 
         engine::GameObject& cameraObject = engine->CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
@@ -172,7 +173,8 @@ class ActionRig
     }
 
     /// Events the run's analytics wrapper sent.
-    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
+    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics =
+        std::make_shared<engine::ScriptedAnalyticsClient>();
     engine::Engine* engine = nullptr; // the fixture's
     engine::Camera* camera = nullptr;
     game::CameraController* cameraController = nullptr;
@@ -203,7 +205,8 @@ class ActionRig
                                        auto& floorObject = e.CreateObject("Floor", &walls.GetTransform());
                                        floorObject.AddComponent<engine::BoxCollider2D>();
                                        auto& floor = floorObject.AddComponent<game::Floor>();
-                                       auto& solid = e.CreateObject("SolidFloor", &floorObject.GetTransform());
+                                       auto& solid =
+                                           e.CreateObject("SolidFloor", &floorObject.GetTransform());
                                        solid.SetTag("Floor");
                                        solid.AddComponent<engine::BoxCollider2D>();
                                        floor.m_SolidFloor = solid.GetTransform();

@@ -2,11 +2,10 @@
 // runners it releases.
 #include "game/run/ActionRig.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 using game::GameManager;
@@ -19,9 +18,9 @@ TEST(GameManagerStars, FirstTargetReachedFromThreeStarsDown)
     {
         int score, one, two, three, stars;
     } cases[] = {
-        {10, 5, 10, 15, 2}, {15, 5, 10, 15, 3}, {4, 5, 10, 15, 0}, {5, 5, 10, 15, 1}, {99, 5, 10, 15, 3},
-        {0, 0, 0, 0, 3},    // a level without pods: the lead alone earns every star
-        {3, 5, 2, 8, 2},    // targets out of order: the first match counts
+        {10, 5, 10, 15, 2}, {15, 5, 10, 15, 3}, {4, 5, 10, 15, 0}, {5, 5, 10, 15, 1},
+        {99, 5, 10, 15, 3}, {0, 0, 0, 0, 3}, // a level without pods: the lead alone earns every star
+        {3, 5, 2, 8, 2},                     // targets out of order: the first match counts
         {-1, 0, 1, 2, 0},
     };
     for (const Case& c : cases)
@@ -206,7 +205,8 @@ TEST_P(GameManagerLostRun, ALeadLostOnTheWayNeverReachesTheResultsAndTheLostWind
     EXPECT_EQ(rig.CountEvents("level_restart") - restarts, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loss, GameManagerLostRun, ::testing::Values(LeadLoss::DeathZone, LeadLoss::StartObject),
+INSTANTIATE_TEST_SUITE_P(Loss, GameManagerLostRun,
+                         ::testing::Values(LeadLoss::DeathZone, LeadLoss::StartObject),
                          [](const auto& p_info) {
                              return p_info.param == LeadLoss::DeathZone ? std::string("DeathZone")
                                                                         : std::string("StartObject");
@@ -222,7 +222,8 @@ TEST(GameManager, ALeadLostWhilePausedSwapsThePauseWindowForTheLostOne)
     ASSERT_TRUE(rig.manager->IsLost());
     EXPECT_FALSE(rig.manager->IsPaused());
     EXPECT_FLOAT_EQ(rig.engine->GetTime().TimeScale(), 1.0f);
-    EXPECT_TRUE(rig.pauseWindow->ActiveSelf()) << "without a lost window of its own the pause window shows the way on";
+    EXPECT_TRUE(rig.pauseWindow->ActiveSelf())
+        << "without a lost window of its own the pause window shows the way on";
     EXPECT_NE(rig.manager->State(), State::GAME_RESULTS);
 }
 
@@ -302,7 +303,8 @@ TEST(GameManager, RestartAndExitReportTheRunAndSaveNothing)
     rig.manager->ExitGame();
     EXPECT_EQ(rig.CountEvents("level_restart") - restarts, 1);
     EXPECT_EQ(rig.CountEvents("level_quit") - quits, 1);
-    EXPECT_EQ(game::ScreenManager::Instance(*rig.engine)->CurrentScreen(), game::ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_EQ(game::ScreenManager::Instance(*rig.engine)->CurrentScreen(),
+              game::ScreenId::SCREEN_LEVELSELECT);
     rig.Frames();
     EXPECT_EQ(GameManager::Instance(*rig.engine), nullptr) << "the action screen is gone";
     EXPECT_FALSE(std::filesystem::exists(rig.SaveFile()));
@@ -341,9 +343,11 @@ TEST(CameraOverALevel, TheCameraTakesTheSamePathAtAnyFrameRateAndSettlesOnTheGoa
     float goalX = 0.0f;
     // At 50 frames a second each frame is one physics step: the reference, a line through its points.
     std::vector<CameraSample> reference = CameraPathOverTheLevel([] { return 0.02; }, goalX);
-    auto referenceAt = [&](double p_time) {
+    auto referenceAt = [&](double p_time)
+    {
         auto after = std::lower_bound(reference.begin(), reference.end(), p_time,
-                                      [](const CameraSample& p_sample, double p_t) { return p_sample.time < p_t - 1e-9; });
+                                      [](const CameraSample& p_sample, double p_t)
+                                      { return p_sample.time < p_t - 1e-9; });
         if (after == reference.begin())
             return after->x;
         if (after == reference.end())
@@ -361,9 +365,12 @@ TEST(CameraOverALevel, TheCameraTakesTheSamePathAtAnyFrameRateAndSettlesOnTheGoa
         {"30 a second", [] { return 1.0 / 30.0; }},
         {"60 a second", [] { return 1.0 / 60.0; }},
         // A loaded machine: 16 to 50 ms, now and then a 100 ms stall.
-        {"uneven", [&seed] {
+        {"uneven",
+         [&seed]
+         {
              seed = seed * 1664525u + 1013904223u;
-             return (seed >> 24) % 40 == 0 ? 0.1 : 0.016 + 0.034 * static_cast<double>(seed >> 8) / 16777216.0;
+             return (seed >> 24) % 40 == 0 ? 0.1
+                                           : 0.016 + 0.034 * static_cast<double>(seed >> 8) / 16777216.0;
          }},
     };
     EXPECT_GT(reference.back().x, reference.front().x + 20.0f) << "the camera travelled the level";
@@ -381,7 +388,8 @@ TEST(CameraOverALevel, TheCameraTakesTheSamePathAtAnyFrameRateAndSettlesOnTheGoa
                 worst = gap;
                 worstTime = sample.time;
             }
-        EXPECT_LT(worst, 1e-3f) << "the camera parts from the steady path by " << worst << " at " << worstTime << " s";
+        EXPECT_LT(worst, 1e-3f) << "the camera parts from the steady path by " << worst << " at " << worstTime
+                                << " s";
         EXPECT_NEAR(path.back().x, goalX, 1e-3f);
     }
 }

@@ -38,7 +38,7 @@ inline void UseDefaultTuning(engine::Engine& p_engine)
 
 class RunnerWorld
 {
-public:
+  public:
     static constexpr float FOOT_RADIUS = 0.2f;
 
     RunnerWorld()
@@ -126,6 +126,9 @@ public:
     engine::Engine engine;
 };
 
-inline Rigidbody2D& BodyOf(Stickman& p_runner) { return *p_runner.GetComponent<Rigidbody2D>(); }
+inline Rigidbody2D& BodyOf(Stickman& p_runner)
+{
+    return *p_runner.GetComponent<Rigidbody2D>();
+}
 
 } // namespace runners_test

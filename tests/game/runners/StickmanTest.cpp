@@ -1,12 +1,10 @@
 #include "RunnerWorld.h"
-
 #include "engine/physics/Collision2D.h"
 #include "game/level/Floor.h"
 #include "game/runners/StickmenHandler.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace runners_test;
 using State = Stickman::State;
@@ -72,8 +70,8 @@ TEST(Stickman, FirstPushIsEmptyAndSmallTurnsAreFollowedOnePushLate)
 
     struct Case
     {
-        float turn;       // new facing, degrees
-        float pushAngle;  // direction of the push that follows
+        float turn;      // new facing, degrees
+        float pushAngle; // direction of the push that follows
     } cases[] = {{29.0f, 0.0f}, {0.0f, 29.0f}, {30.0f, 30.0f}, {-45.0f, -45.0f}};
     for (const Case& c : cases)
     {
@@ -225,7 +223,10 @@ TEST(Stickman, TiltUsesAtanSoTheFigureNeverTurnsOver)
     {
         Vec2 velocity;
         float tilt;
-    } cases[] = {{{-1.0f, 1.0f}, -45.0f}, {{-1.0f, -1.0f}, 45.0f}, {{0.0f, 3.0f}, 0.0f}, {{0.0f, 0.0f}, 0.0f},
+    } cases[] = {{{-1.0f, 1.0f}, -45.0f},
+                 {{-1.0f, -1.0f}, 45.0f},
+                 {{0.0f, 3.0f}, 0.0f},
+                 {{0.0f, 0.0f}, 0.0f},
                  {{2.0f, -2.0f}, -45.0f}};
     for (const Case& c : cases)
     {

@@ -1,12 +1,11 @@
-#include "RunnerWorld.h"
-
-#include "game/context/Global.h"
 #include "game/runners/StickmenHandler.h"
+
+#include "RunnerWorld.h"
+#include "game/context/Global.h"
 #include "game/runners/StickmenLineup.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace runners_test;
 using game::StickmenHandler;
@@ -93,9 +92,8 @@ TEST(StickmenHandler, NamesFollowTheListLengthAndReleasedRunnersPassThroughEachO
     Ref<Stickman> next = crowd.Release(6.0f);
     EXPECT_EQ(next->GetGameObject().GetName(), "Stickman[1]");
 
-    auto capsule = [](Ref<Stickman>& p_runner) -> CapsuleCollider2D& {
-        return *p_runner->GetComponent<CapsuleCollider2D>();
-    };
+    auto capsule = [](Ref<Stickman>& p_runner) -> CapsuleCollider2D&
+    { return *p_runner->GetComponent<CapsuleCollider2D>(); };
     EXPECT_TRUE(crowd.world.Physics().IsCollisionIgnored(capsule(again), capsule(next)));
     Stickman& lead = crowd.world.Runner({9.0f, 5.0f}, 10, &crowd.handler.GetTransform());
     crowd.handler.SetLead(&lead);
@@ -141,11 +139,13 @@ TEST(StickmenHandler, PrepLeadBuildsTheCharactersRunnerUnderTheCrowd)
 {
     Crowd crowd;
     RunnerWorld& world = crowd.world;
-    world.engine.GetResources().RegisterTemplate("Runners/Test", [&world](GameObject& p_root) {
-        p_root.AddComponent<Rigidbody2D>();
-        p_root.AddComponent<Stickman>();
-        (void)world;
-    });
+    world.engine.GetResources().RegisterTemplate("Runners/Test",
+                                                 [&world](GameObject& p_root)
+                                                 {
+                                                     p_root.AddComponent<Rigidbody2D>();
+                                                     p_root.AddComponent<Stickman>();
+                                                     (void)world;
+                                                 });
     auto& global = world.engine.CreateObject("Global").AddComponent<game::Global>();
     global.SetEnabled(false); // no start-up sequence in this test
     game::CharacterGameInfo info;
@@ -168,10 +168,11 @@ TEST(StickmenLineup, OnlyRunnersStraddlingTheRearEdgeAreNudged)
         Vec2 pivot;
         Vec2 after;
     } cases[] = {
-        {{7.8f, 0.3f}, {7.8f + 0.1f * 0.2f / std::hypot(0.2f, 0.3f), 0.3f - 0.1f * 0.3f / std::hypot(0.2f, 0.3f)}},
-        {{7.95f, 0.0f}, {8.0f, 0.0f}},                                           // closer than 0.1: onto it
-        {{9.0f, 0.0f}, {9.0f, 0.0f}},                                            // not behind
-        {{5.0f, 0.0f}, {5.0f, 0.0f}},                                            // outside the circle
+        {{7.8f, 0.3f},
+         {7.8f + 0.1f * 0.2f / std::hypot(0.2f, 0.3f), 0.3f - 0.1f * 0.3f / std::hypot(0.2f, 0.3f)}},
+        {{7.95f, 0.0f}, {8.0f, 0.0f}}, // closer than 0.1: onto it
+        {{9.0f, 0.0f}, {9.0f, 0.0f}},  // not behind
+        {{5.0f, 0.0f}, {5.0f, 0.0f}},  // outside the circle
     };
     for (const Case& c : cases)
     {

@@ -1,8 +1,9 @@
+#include "game/scenery/CameraController.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/context/GameSettings.h"
-#include "game/scenery/CameraController.h"
 #include "game/scenery/SmoothDamp.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,14 @@ constexpr float FRAME = static_cast<float>(engine::Time::FIXED_STEP);
 // Stands in for the lead runner: the follow needs only its body and its goal flag.
 class TestRunner : public Component
 {
-public:
+  public:
     bool HasReachedGoal() const { return reachedGoal; }
     bool reachedGoal = false;
 };
 
 class CameraFollow : public ::testing::Test
 {
-protected:
+  protected:
     CameraFollow()
     {
         game::GameSettings::Instance(engine).m_CamOffset = 6.0f;
@@ -66,7 +67,8 @@ TEST_F(CameraFollow, LeadsFurtherTheFasterTheRunnerGoesAndEasesTowardsYAndZZero)
     runner->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
     SetSpeed(10.0f);
     camera->SetTarget(runner);
-    EXPECT_FLOAT_EQ(camera->PrevTargetX(), 6.0f) << "a new target starts the previous desired x one lead ahead";
+    EXPECT_FLOAT_EQ(camera->PrevTargetX(), 6.0f)
+        << "a new target starts the previous desired x one lead ahead";
 
     Vec3 start = camera->GetTransform().Position();
     Vec3 velocity;
@@ -173,10 +175,12 @@ TEST_F(CameraFollow, TheApproachZoneIsJudgedOnTheCameraAndTheGoalEndsAllMovement
 TEST_F(CameraFollow, PausingEnablingAndDisabling)
 {
     // As the action screen holds it: switched off until the run controller enables it.
-    GameObject& built = engine.Build("Second Camera", [](GameObject& p_root) {
-        p_root.AddComponent<Camera>();
-        p_root.AddComponent<CameraController>().SetEnabled(false);
-    });
+    GameObject& built = engine.Build("Second Camera",
+                                     [](GameObject& p_root)
+                                     {
+                                         p_root.AddComponent<Camera>();
+                                         p_root.AddComponent<CameraController>().SetEnabled(false);
+                                     });
     auto& dormant = *built.GetComponent<CameraController>();
     EXPECT_TRUE(dormant.IsPaused());
     dormant.SetEnabled(true);

@@ -1,14 +1,14 @@
+#include "game/scenery/Parallax.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/context/Global.h"
 #include "game/scenery/CameraController.h"
-#include "game/scenery/Parallax.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace engine;
@@ -36,7 +36,7 @@ Transform* ChildNamed(const Transform& p_parent, const std::string& p_name)
 
 class ParallaxScene : public ::testing::Test
 {
-protected:
+  protected:
     ParallaxScene()
     {
         engine.GetSubsystem<RenderSystem>().SetVirtualScreenSize(1600, 900);
@@ -50,12 +50,13 @@ protected:
     static SpritePtr Picture(float p_width, float p_height)
     {
         // 10 pixels per unit keeps the pictures small.
-        auto texture = Texture::FromImage(Image(static_cast<int>(p_width * 10), static_cast<int>(p_height * 10)), "plain");
+        auto texture = Texture::FromImage(
+            Image(static_cast<int>(p_width * 10), static_cast<int>(p_height * 10)), "plain");
         return Sprite::Create(texture, {0.5f, 0.5f}, 10.0f);
     }
 
-    SpriteRenderer& AddRenderer(const std::string& p_name, Transform& p_parent, Vec3 p_local, SpriteDrawMode p_mode,
-                                float p_width = 20.0f)
+    SpriteRenderer& AddRenderer(const std::string& p_name, Transform& p_parent, Vec3 p_local,
+                                SpriteDrawMode p_mode, float p_width = 20.0f)
     {
         GameObject& object = engine.CreateObject(p_name, &p_parent);
         object.GetTransform().SetLocalPosition(p_local);
@@ -70,7 +71,7 @@ protected:
     {
         for (int index = 0; index < p_count; ++index)
         {
-            SpriteDrawMode mode = index == 5 ? SpriteDrawMode::Simple
+            SpriteDrawMode mode = index == 5   ? SpriteDrawMode::Simple
                                   : index == 1 ? p_layer1Mode
                                   : index == 4 ? p_layer4Mode
                                                : SpriteDrawMode::Tiled;
@@ -213,11 +214,15 @@ TEST_F(ParallaxScene, SetWidthSizesEveryTiledSpriteBelowAndLinesThemUpSkippingSw
     layerObject.GetTransform().SetPosition({5.0f, 1.0f, 0.0f});
     auto& layer = layerObject.AddComponent<SpriteRenderer>(Picture(10, 4));
     layer.SetDrawMode(SpriteDrawMode::Tiled);
-    SpriteRenderer& tile = AddRenderer("Tile", layerObject.GetTransform(), {30, 2, 1}, SpriteDrawMode::Tiled, 10);
+    SpriteRenderer& tile =
+        AddRenderer("Tile", layerObject.GetTransform(), {30, 2, 1}, SpriteDrawMode::Tiled, 10);
     SpriteRenderer& deep = AddRenderer("Deep", tile.GetTransform(), {-7, 3, 0}, SpriteDrawMode::Tiled, 10);
-    SpriteRenderer& plain = AddRenderer("Plain", layerObject.GetTransform(), {-4, -1, 0}, SpriteDrawMode::Simple, 3);
-    SpriteRenderer& off = AddRenderer("Off", layerObject.GetTransform(), {9, 0, 0}, SpriteDrawMode::Tiled, 10);
-    SpriteRenderer& underOff = AddRenderer("UnderOff", off.GetTransform(), {2, 0, 0}, SpriteDrawMode::Tiled, 10);
+    SpriteRenderer& plain =
+        AddRenderer("Plain", layerObject.GetTransform(), {-4, -1, 0}, SpriteDrawMode::Simple, 3);
+    SpriteRenderer& off =
+        AddRenderer("Off", layerObject.GetTransform(), {9, 0, 0}, SpriteDrawMode::Tiled, 10);
+    SpriteRenderer& underOff =
+        AddRenderer("UnderOff", off.GetTransform(), {2, 0, 0}, SpriteDrawMode::Tiled, 10);
     off.GetGameObject().SetActive(false);
     Vec3 deepBefore = deep.GetTransform().Position();
 
@@ -241,9 +246,8 @@ TEST_F(ParallaxScene, SetWidthSizesEveryTiledSpriteBelowAndLinesThemUpSkippingSw
 TEST_F(ParallaxScene, LandmarksGoIntoTheirLayerOrTheSkyOrTheSceneRoot)
 {
     for (const char* name : {"Landmarks/School", "Landmarks/Boat", "Landmarks/FerrisWheel"})
-        engine.GetResources().RegisterTemplate(name, [](GameObject& p_root) {
-            p_root.AddComponent<SpriteRenderer>(Picture(2, 2));
-        });
+        engine.GetResources().RegisterTemplate(name, [](GameObject& p_root)
+                                               { p_root.AddComponent<SpriteRenderer>(Picture(2, 2)); });
     AddLayers(3); // no layers 3 to 5
     layers[2]->SetSortingOrder(20);
 
@@ -304,7 +308,8 @@ TEST_F(ParallaxScene, NothingMovesBeforeSetupAndBadSetupsAreRefused)
     AddLayers(3);
     EXPECT_THROW(parallax->SetupLevel(nullptr, LEVEL), std::invalid_argument);
     GameObject& bare = engine.CreateObject("No camera");
-    EXPECT_THROW(parallax->SetupLevel(&bare.AddComponent<game::CameraController>(), LEVEL), std::invalid_argument);
+    EXPECT_THROW(parallax->SetupLevel(&bare.AddComponent<game::CameraController>(), LEVEL),
+                 std::invalid_argument);
     EXPECT_FALSE(parallax->IsSetUp());
 }
 
@@ -339,7 +344,8 @@ TEST_F(ParallaxScene, ATiledFrontLayerSpansTheViewAndFollowsAResizedWindow)
     EXPECT_NEAR(layers[5]->Size().x, 46.0f, EPS);
     EXPECT_NEAR(X(layers[5]), CAMERA_START + 16.0f, EPS) << "still under the camera";
     float t = (16.0f - 2.5f) / (CAMERA_END - 7.5f - CAMERA_START - 2.5f);
-    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)), EPS);
+    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)),
+                EPS);
     EXPECT_NE(X(layers[1]), halfway) << "the sliding layers map the new camera range";
 }
 
@@ -359,8 +365,10 @@ TEST_F(ParallaxScene, AViewRidingAheadOnAChildSizesTheRangeAndCarriesTheFrontLay
 
     followed.GetTransform().SetPosition({CAMERA_START + 16.0f, 0.0f, 0.0f});
     engine.Tick(1.0 / 60.0);
-    EXPECT_NEAR(X(layers[5]), CAMERA_START + 20.0f, EPS) << "the front layer spans the view, not the followed point";
+    EXPECT_NEAR(X(layers[5]), CAMERA_START + 20.0f, EPS)
+        << "the front layer spans the view, not the followed point";
     float t = 16.0f / (CAMERA_END - CAMERA_START);
-    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)), EPS)
+    EXPECT_NEAR(X(layers[1]), parallax->LayerStart(1) + t * (parallax->LayerEnd(1) - parallax->LayerStart(1)),
+                EPS)
         << "the sliding layers keep following the followed object";
 }

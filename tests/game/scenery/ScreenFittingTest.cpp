@@ -46,7 +46,15 @@ TEST(BackgroundScaler, CoversTheParentWhateverItsShape)
         {"wider picture", 1000, 500, {600, 800}, false, {0.5f, 0}, {0.5f, 1}, {2000, 800}, {1600, 800}},
         {"taller picture", 500, 1000, {800, 600}, false, {0, 0.5f}, {1, 0.5f}, {800, 2000}, {800, 1600}},
         {"same ratio", 400, 300, {800, 600}, false, {0, 0.5f}, {1, 0.5f}, {800, 1200}, {800, 600}},
-        {"picture larger than the parent", 3000, 1000, {600, 800}, false, {0.5f, 0}, {0.5f, 1}, {6000, 800}, {2400, 800}},
+        {"picture larger than the parent",
+         3000,
+         1000,
+         {600, 800},
+         false,
+         {0.5f, 0},
+         {0.5f, 1},
+         {6000, 800},
+         {2400, 800}},
         {"stretched parent", 1000, 500, {600, 800}, true, {0.5f, 0}, {0.5f, 1}, {2000, 800}, {1600, 800}},
     };
     for (const Case& c : cases)
@@ -93,7 +101,9 @@ TEST(BackgroundScaler, WithoutASpriteNothingChanges)
     auto& scaler = rect.GetGameObject().AddComponent<game::BackgroundScaler>();
     scaler.SetImage(&image);
     // And one with no image at all.
-    auto& orphan = AddRect(engine, "Other", &parent.GetTransform(), {10, 10}).GetGameObject().AddComponent<game::BackgroundScaler>();
+    auto& orphan = AddRect(engine, "Other", &parent.GetTransform(), {10, 10})
+                       .GetGameObject()
+                       .AddComponent<game::BackgroundScaler>();
     engine.Tick(0.0);
     EXPECT_EQ(scaler.ImageRatio(), 0.0f);
     EXPECT_EQ(rect.SizeDelta(), Vec2(120, 80));
@@ -134,7 +144,7 @@ namespace
 {
 class SafeAreaScene : public ::testing::Test
 {
-protected:
+  protected:
     SafeAreaScene()
     {
         engine.GetSubsystem<RenderSystem>().SetVirtualScreenSize(1000, 500);

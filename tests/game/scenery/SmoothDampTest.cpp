@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using game::SmoothDamp;
 using game::SMOOTH_DAMP_NO_LIMIT;
+using game::SmoothDamp;
 
 // Expected values worked out in double precision from the critically damped step.
 TEST(SmoothDamp, StepsMatchTheTable)
@@ -22,7 +22,8 @@ TEST(SmoothDamp, StepsMatchTheTable)
         {"passing the target lands on it", 9.99f, 10, 50, 0.33f, SMOOTH_DAMP_NO_LIMIT, 0.1f, 10.0f, 0.0f},
         {"backwards", 10, 0, 0, 0.33f, SMOOTH_DAMP_NO_LIMIT, 1 / 60.0f, 9.9535357f, -5.534354f},
         {"zero frame time changes nothing", 3, 10, 2, 0.33f, SMOOTH_DAMP_NO_LIMIT, 0.0f, 3.0f, 2.0f},
-        {"on the target, still moving", 10, 10, 4, 0.33f, SMOOTH_DAMP_NO_LIMIT, 1 / 60.0f, 10.0602691f, 3.2508795f},
+        {"on the target, still moving", 10, 10, 4, 0.33f, SMOOTH_DAMP_NO_LIMIT, 1 / 60.0f, 10.0602691f,
+         3.2508795f},
         {"negative limit adds no pull", 0, 10, 2, 1.0f, -5, 0.02f, 0.0384326f, 1.8447649f},
     };
     for (const Case& c : cases)

@@ -1,11 +1,11 @@
 // The gallery: the grid built from the save, its layout rule, opening and closing images with
 // the viewed flag kept on disk, and the back key.
-#include "ScreensTestSupport.h"
-
-#include "content/screens/MapScreens.h"
-#include "content/kit/UiKit.h"
-#include "engine/ui/Button.h"
 #include "game/screens/Collection.h"
+
+#include "ScreensTestSupport.h"
+#include "content/kit/UiKit.h"
+#include "content/screens/MapScreens.h"
+#include "engine/ui/Button.h"
 #include "game/screens/CollectionThumbnail.h"
 
 using namespace screens_test;
@@ -16,7 +16,7 @@ namespace
 
 class CollectionTest : public ScreensFixture
 {
-protected:
+  protected:
     void StartWith(const std::function<void(game::SaveData&)>& p_progress)
     {
         game::SaveData& save = game::SaveData::Instance(engine);
@@ -25,7 +25,10 @@ protected:
         Start(ScreenId::SCREEN_COLLECTION);
     }
     game::Collection& Gallery() { return *engine.FindObjectsOfType<game::Collection>().front(); }
-    game::CollectionThumbnail& Thumb(int p_index) { return *Gallery().Thumbnails().at(static_cast<size_t>(p_index)).Get(); }
+    game::CollectionThumbnail& Thumb(int p_index)
+    {
+        return *Gallery().Thumbnails().at(static_cast<size_t>(p_index)).Get();
+    }
     bool OnDisk(int p_index) const
     {
         game::SaveData fromDisk(DataDir() / game::SaveData::SAVE_FILENAME);
@@ -57,11 +60,13 @@ TEST_F(CollectionTest, NothingUnlockedGivesTwentyFourInertLockedThumbnails)
 
 TEST_F(CollectionTest, UnlockedImagesShowTheirPictureAndABannerUntilViewed)
 {
-    StartWith([](game::SaveData& p_save) {
-        p_save.SetCgUnlocked(0);
-        p_save.SetCgUnlocked(5);
-        p_save.SetCgViewed(5);
-    });
+    StartWith(
+        [](game::SaveData& p_save)
+        {
+            p_save.SetCgUnlocked(0);
+            p_save.SetCgUnlocked(5);
+            p_save.SetCgViewed(5);
+        });
     EXPECT_FALSE(Thumb(0).LockImage()->ActiveSelf());
     EXPECT_TRUE(Thumb(0).NewBanner()->ActiveSelf());
     EXPECT_FALSE(Thumb(5).NewBanner()->ActiveSelf()) << "viewed before";
@@ -75,7 +80,8 @@ TEST_F(CollectionTest, ThumbnailsFillRowsOfThreeFromTheTop)
 {
     Start(ScreenId::SCREEN_TITLE);
     engine::GameObject& canvas = content::MakeCanvas(engine, "GridCanvas", 0);
-    engine::ui::RectTransform& holder = content::AddRect(engine, canvas.GetTransform(), "Holder", {}, {1200.0f, 2000.0f});
+    engine::ui::RectTransform& holder =
+        content::AddRect(engine, canvas.GetTransform(), "Holder", {}, {1200.0f, 2000.0f});
     auto& collection = engine.CreateObject("Grid").AddComponent<game::Collection>();
     collection.SetThumbnailTemplate(content::THUMBNAIL_TEMPLATE);
     collection.SetCollectionHolder(&holder);

@@ -1,16 +1,15 @@
 // The level select on its real map: unlocks and button looks from the save, centring, scroll
 // limits and edge arrows, the two-tap select, the card's side and contents, the back key.
-#include "ScreensTestSupport.h"
-#include "engine/ui/Canvas.h"
+#include "game/screens/LevelSelect.h"
 
+#include "ScreensTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/level/LevelMapLoader.h"
 #include "game/context/DataAssets.h"
+#include "game/level/LevelMapLoader.h"
 #include "game/screens/Briefing.h"
 #include "game/screens/LevelListItem.h"
-#include "game/screens/LevelSelect.h"
 
 #include <fstream>
 
@@ -25,7 +24,7 @@ constexpr float NAME_NUDGE = 125.0f;
 
 class LevelSelectTest : public ScreensFixture
 {
-protected:
+  protected:
     /// Writes the progress so far; the game context loads the file when the screen starts.
     void StartWith(const std::function<void(game::SaveData&)>& p_progress)
     {
@@ -43,13 +42,19 @@ protected:
         EXPECT_NE(object, nullptr) << p_level;
         return *object->GetComponent<game::LevelListItem>();
     }
-    engine::ui::RectTransform& Page() { return *engine.Find("Map")->GetComponent<engine::ui::RectTransform>(); }
+    engine::ui::RectTransform& Page()
+    {
+        return *engine.Find("Map")->GetComponent<engine::ui::RectTransform>();
+    }
     engine::Vec2 ItemPosition(const std::string& p_level)
     {
         return Item(p_level).GetGameObject().GetComponent<engine::ui::RectTransform>()->AnchoredPosition();
     }
     /// The scroll view's rect: the map shows through it, framed by the screen's header and bands.
-    engine::ui::RectTransform& View() { return *engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>(); }
+    engine::ui::RectTransform& View()
+    {
+        return *engine.Find("Viewport")->GetComponent<engine::ui::RectTransform>();
+    }
     /// The page position that puts p_level's button in the middle of the view.
     engine::Vec2 CentredOn(const std::string& p_level)
     {
@@ -102,38 +107,47 @@ TEST_F(LevelSelectTest, FirstVisitMakesOnlyTheStartingLevelPlayableWithoutSaving
     EXPECT_TRUE(BadgeOn("Tovia_1"));
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(StarOn("Tovia_1", k)) << k;
-    EXPECT_EQ(first.GetImage()->GetSprite()->Name(), engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/characters/tovia_icon")->Name());
+    EXPECT_EQ(first.GetImage()->GetSprite()->Name(),
+              engine.GetSubsystem<engine::RenderSystem>().LoadSprite("art/characters/tovia_icon")->Name());
     for (const char* locked : {"Tovia_2", "Tovia_3", "Bellun_1", "Quesse_3"})
     {
         EXPECT_FALSE(Item(locked).GetButton()->IsInteractable()) << locked;
-        EXPECT_FALSE(engine.Find(std::string("Level_") + locked)->GetTransform().GetChild(1).GetGameObject().ActiveSelf());
+        EXPECT_FALSE(engine.Find(std::string("Level_") + locked)
+                         ->GetTransform()
+                         .GetChild(1)
+                         .GetGameObject()
+                         .ActiveSelf());
     }
     EXPECT_TRUE(game::SaveData::Instance(engine).GetStageState(CharacterId::Tovia, 0).IsUnlocked);
     game::SaveData onDisk(DataDir() / game::SaveData::SAVE_FILENAME);
     onDisk.Load();
-    EXPECT_FALSE(onDisk.GetStageState(CharacterId::Tovia, 0).IsUnlocked) << "the unlock waits for the next save";
+    EXPECT_FALSE(onDisk.GetStageState(CharacterId::Tovia, 0).IsUnlocked)
+        << "the unlock waits for the next save";
     EXPECT_EQ(Select().SelectedLevelItem(), nullptr);
     EXPECT_FALSE(Card().GetGameObject().ActiveSelf());
 }
 
 TEST_F(LevelSelectTest, ButtonsShowTheStarsAndBadgeOfTheirStage)
 {
-    StartWith([](game::SaveData& p_save) {
-        for (int level = 0; level < 3; ++level)
-            p_save.UnlockStage(CharacterId::Tovia, level);
-        p_save.SetStageInfo(CharacterId::Tovia, 0, 12, 2);
-        p_save.SetStagePlayed(CharacterId::Tovia, 0);
-        p_save.SetStageInfo(CharacterId::Tovia, 1, 30, 3);
-        p_save.SetStagePlayed(CharacterId::Tovia, 1);
-    });
+    StartWith(
+        [](game::SaveData& p_save)
+        {
+            for (int level = 0; level < 3; ++level)
+                p_save.UnlockStage(CharacterId::Tovia, level);
+            p_save.SetStageInfo(CharacterId::Tovia, 0, 12, 2);
+            p_save.SetStagePlayed(CharacterId::Tovia, 0);
+            p_save.SetStageInfo(CharacterId::Tovia, 1, 30, 3);
+            p_save.SetStagePlayed(CharacterId::Tovia, 1);
+        });
     struct Case
     {
         const char* level;
         bool stars[3];
         bool badge;
     };
-    for (const Case& c : {Case{"Tovia_1", {true, true, false}, false}, Case{"Tovia_2", {true, true, true}, false},
-                          Case{"Tovia_3", {false, false, false}, true}})
+    for (const Case& c :
+         {Case{"Tovia_1", {true, true, false}, false}, Case{"Tovia_2", {true, true, true}, false},
+          Case{"Tovia_3", {false, false, false}, true}})
     {
         EXPECT_TRUE(Item(c.level).GetButton()->IsInteractable()) << c.level;
         EXPECT_EQ(BadgeOn(c.level), c.badge) << c.level;
@@ -148,10 +162,12 @@ TEST_F(LevelSelectTest, ButtonsShowTheStarsAndBadgeOfTheirStage)
 
 TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLevelTakesTheHighlight)
 {
-    StartWith([](game::SaveData& p_save) {
-        p_save.UnlockStage(CharacterId::Tovia, 1);
-        p_save.SetStageInfo(CharacterId::Tovia, 1, 7, 1);
-    });
+    StartWith(
+        [](game::SaveData& p_save)
+        {
+            p_save.UnlockStage(CharacterId::Tovia, 1);
+            p_save.SetStageInfo(CharacterId::Tovia, 1, 7, 1);
+        });
     Seconds(1.0); // the page settles inside its limits
     TapItem("Tovia_2");
     engine::Animator& animator = *Item("Tovia_2").GetGameObject().GetComponent<engine::Animator>();
@@ -165,7 +181,8 @@ TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLeve
     EXPECT_EQ(Select().SelectedLevelItem(), &Item("Tovia_2"));
     Frame();
     EXPECT_EQ(Card().GoalDisplay()->Value, 7);
-    int pods = engine.FindObjectsOfType<game::LevelMapLoader>().front()->LoadLevelInfo(1).getTotalObjects("pod");
+    int pods =
+        engine.FindObjectsOfType<game::LevelMapLoader>().front()->LoadLevelInfo(1).getTotalObjects("pod");
     EXPECT_GT(pods, 0);
     EXPECT_EQ(Card().TotalDisplay()->Value, pods);
     Seconds(0.5);
@@ -249,9 +266,8 @@ TEST_F(LevelSelectTest, ScrollLimitsAndEdgeArrowsSharingOnePulsePhase)
     EXPECT_FLOAT_EQ(select.MapRight(), view.x - map.x + 0.5f);
     EXPECT_FLOAT_EQ(select.MapBottom(), map.y - view.y - 0.5f);
 
-    auto arrow = [this](const char* p_name) -> engine::Animator& {
-        return *engine.Find(std::string("Arrow_") + p_name)->GetComponent<engine::Animator>();
-    };
+    auto arrow = [this](const char* p_name) -> engine::Animator&
+    { return *engine.Find(std::string("Arrow_") + p_name)->GetComponent<engine::Animator>(); };
     engine::ui::ScrollRect* scroll = engine.Find("Viewport")->GetComponent<engine::ui::ScrollRect>();
     scroll->SetEnabled(false); // hold the page where the test puts it
     Page().SetAnchoredPosition({0.0f, 0.0f});
@@ -335,7 +351,8 @@ TEST_F(LevelSelectTest, OnceStartIsPressedTheBackKeyAndMapTapsLeaveTheChosenLeve
     Seconds(0.5);
     ASSERT_TRUE(Card().IsShowing());
     engine::ui::RectTransform* start = engine.Find("Start")->GetComponent<engine::ui::RectTransform>();
-    engine::Rect box = start->GetGameObject().GetComponentInParent<engine::ui::Canvas>()->RootCanvas().ScreenRectOf(*start);
+    engine::Rect box =
+        start->GetGameObject().GetComponentInParent<engine::ui::Canvas>()->RootCanvas().ScreenRectOf(*start);
     Tap({box.x + 0.5f * box.width, box.y + 0.5f * box.height});
 
     BackKey(); // during START's click animation
@@ -359,7 +376,7 @@ namespace
 // that are not levels sit among the levels. Made before the engine reads CHALKDASH_ASSETS.
 class FaultyLevelFolder
 {
-protected:
+  protected:
     FaultyLevelFolder()
     {
         namespace fs = std::filesystem;
@@ -372,7 +389,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(real / "Levels"))
             if (entry.path().filename() != "level2.xml")
                 fs::create_symlink(entry.path(), m_root / "Levels" / entry.path().filename());
-        std::ofstream(m_root / "Levels" / "level2.xml") << R"(<Level width="1e20" height="12"><Objects/></Level>)";
+        std::ofstream(m_root / "Levels" / "level2.xml")
+            << R"(<Level width="1e20" height="12"><Objects/></Level>)";
         std::ofstream(m_root / "Levels" / ".DS_Store") << "finder metadata";
         std::ofstream(m_root / "Levels" / "README") << "level notes";
         ::setenv("CHALKDASH_ASSETS", m_root.c_str(), 1);
@@ -393,10 +411,12 @@ class FaultyLevelSelectTest : private FaultyLevelFolder, public LevelSelectTest
 
 TEST_F(FaultyLevelSelectTest, ALevelThatCannotBePlayedStaysLockedAndStrayFilesShiftNothing)
 {
-    StartWith([](game::SaveData& p_save) {
-        for (int level = 0; level < 3; ++level)
-            p_save.UnlockStage(CharacterId::Tovia, level);
-    });
+    StartWith(
+        [](game::SaveData& p_save)
+        {
+            for (int level = 0; level < 3; ++level)
+                p_save.UnlockStage(CharacterId::Tovia, level);
+        });
     EXPECT_TRUE(Item("Tovia_1").GetButton()->IsInteractable());
     EXPECT_FALSE(Item("Tovia_2").GetButton()->IsInteractable());
     EXPECT_TRUE(Item("Tovia_3").GetButton()->IsInteractable());

@@ -1,3 +1,5 @@
+#include "game/screens/Results.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
@@ -7,18 +9,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/context/Global.h"
 #include "game/hud/Number.h"
-#include "game/screens/Results.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveDataSerializer.h"
-#include "game/context/Global.h"
 #include "game/screens/Popup.h"
 #include "game/screens/RewardPopup.h"
 #include "support/EngineFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -32,8 +32,8 @@ constexpr double FRAME = 1.0 / 64.0; // sums exactly, so "one second" is exactly
 
 engine::SpritePtr NamedSprite(const std::string& p_name, int p_width = 4, int p_height = 2)
 {
-    return engine::Sprite::Create(engine::Texture::FromImage(engine::Image(p_width, p_height), p_name), {0.5f, 0.5f},
-                                  100.0f, p_name);
+    return engine::Sprite::Create(engine::Texture::FromImage(engine::Image(p_width, p_height), p_name),
+                                  {0.5f, 0.5f}, 100.0f, p_name);
 }
 
 std::shared_ptr<const engine::AnimatorController> WindowController()
@@ -56,7 +56,7 @@ std::shared_ptr<const engine::AnimatorController> WindowController()
 // results window wired the way content wires it; popups without animators close at once.
 class ResultsFixture : public ::testing::Test
 {
-protected:
+  protected:
     ResultsFixture()
     {
         engine.SetRethrowCallbackErrors(true);
@@ -90,11 +90,14 @@ protected:
         window->SetActive(false);
         goalNum = &NumberObject("Goal", *window);
         totalNum = &NumberObject("Total", *window);
-        character = &engine.CreateObject("Character", &window->GetTransform()).AddComponent<engine::ui::Image>();
+        character =
+            &engine.CreateObject("Character", &window->GetTransform()).AddComponent<engine::ui::Image>();
         message = &engine.CreateObject("Message", &window->GetTransform()).AddComponent<engine::ui::Image>();
         rewardPopup = &PopupObject<RewardPopup>("RewardPopup", root);
-        rewardTitle = &engine.CreateObject("Title", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
-        rewardThumb = &engine.CreateObject("Thumb", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
+        rewardTitle =
+            &engine.CreateObject("Title", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
+        rewardThumb =
+            &engine.CreateObject("Thumb", &rewardPopup->GetTransform()).AddComponent<engine::ui::Image>();
         newLevelsPopup = &PopupObject("NewLevelsPopup", root);
 
         results = &root.AddComponent<Results>();
@@ -337,7 +340,8 @@ TEST_F(ResultsFixture, AStarBurstPlaysTheParticlesOfItsIndexOnly)
     settings.playOnAwake = false;
     settings.looping = false;
     auto& own = first.AddComponent<engine::ParticleSystem>(settings);
-    auto& below = engine.CreateObject("Sparks", &first.GetTransform()).AddComponent<engine::ParticleSystem>(settings);
+    auto& below =
+        engine.CreateObject("Sparks", &first.GetTransform()).AddComponent<engine::ParticleSystem>(settings);
     auto& other = second.AddComponent<engine::ParticleSystem>(settings);
     results->AddStarBurst(first);
     results->AddStarBurst(second);

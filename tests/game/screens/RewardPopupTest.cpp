@@ -1,8 +1,7 @@
 #include "game/screens/RewardPopup.h"
 
-#include "game/social/SocialTestSupport.h"
-#include "engine/core/Storage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
 #include "engine/platform/DesktopShareSheet.h"
 #include "engine/platform/DesktopSocialClientKit.h"
 #include "engine/platform/ScriptedAnalyticsClient.h"
@@ -19,6 +18,7 @@
 #include "game/context/Global.h"
 #include "game/context/LevelInfoObject.h"
 #include "game/social/AnalyticsWrapper.h"
+#include "game/social/SocialTestSupport.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -104,9 +104,10 @@ class RewardPopupTest : public ::testing::Test
             &m_engine.CreateObject("Message", &resultObject.GetTransform()).AddComponent<engine::ui::Image>();
         m_result = &resultObject.AddComponent<PopupMultiMessage>();
         m_result->SetMessageImage(m_messageImage);
-        m_result->SetMessageSprites(
-            {Label("posted", 30), Label("cancelled", 31), Label("failed", 32), Label("saved", 33), Label("savedonly", 34)});
-        m_detail = &m_engine.CreateObject("Detail", &resultObject.GetTransform()).AddComponent<engine::ui::Text>();
+        m_result->SetMessageSprites({Label("posted", 30), Label("cancelled", 31), Label("failed", 32),
+                                     Label("saved", 33), Label("savedonly", 34)});
+        m_detail =
+            &m_engine.CreateObject("Detail", &resultObject.GetTransform()).AddComponent<engine::ui::Text>();
         m_result->SetDetailText(m_detail);
         resultObject.SetActive(false);
 
@@ -116,7 +117,8 @@ class RewardPopupTest : public ::testing::Test
         m_popup->SetShareButton(m_shareButton);
         m_popup->SetOkButton(m_okButton);
         m_popup->SetShareResultPopup(m_result);
-        m_popup->SetSharer(std::make_unique<RewardSharer>(m_sheet, m_kit, m_analytics, m_engine.GetSubsystem<engine::Storage>()));
+        m_popup->SetSharer(std::make_unique<RewardSharer>(m_sheet, m_kit, m_analytics,
+                                                          m_engine.GetSubsystem<engine::Storage>()));
         object.SetActive(false);
         m_engine.Tick(1.0 / 60.0);
 
@@ -377,9 +379,8 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
     auto opener = std::make_shared<engine::ScriptedUrlOpener>();
     auto kit = std::make_shared<engine::DesktopSocialClientKit>(opener);
     kit->Initialize();
-    m_popup->SetSharer(
-        std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit, m_analytics,
-                                       m_engine.GetSubsystem<engine::Storage>()));
+    m_popup->SetSharer(std::make_unique<RewardSharer>(std::make_shared<engine::DesktopShareSheet>(), kit,
+                                                      m_analytics, m_engine.GetSubsystem<engine::Storage>()));
 
     m_popup->Share();
     EXPECT_FALSE(m_result->IsShowing()) << "nothing to say before the browser has the page";
@@ -395,7 +396,8 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
     EXPECT_EQ(engine::DecodeImage(ReadBytes(copies[0])).width, 10);
     EXPECT_TRUE(CacheFiles().empty()) << "the temporary file is gone; the copy stays for the player";
     EXPECT_EQ(m_messageImage->GetSprite()->Name(), "saved");
-    EXPECT_EQ(m_detail->GetText(), "In " + (pictures / "Chalkdash").string() + " as " + copies[0].filename().string());
+    EXPECT_EQ(m_detail->GetText(),
+              "In " + (pictures / "Chalkdash").string() + " as " + copies[0].filename().string());
     EXPECT_TRUE(ShareEvents().empty()) << "nobody confirmed a post";
     EXPECT_TRUE(m_popup->IsShowing()) << "the reward stays up, as after a cancel";
     EXPECT_FALSE(ButtonsEnabled());
@@ -414,7 +416,8 @@ TEST_F(RewardPopupTest, OnTheDesktopTheShareSavesThePictureOpensTheComposePageAn
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 2u);
     std::filesystem::path second = saved[0] == copies[0] ? saved[1] : saved[0];
-    EXPECT_EQ(m_detail->GetText(), "In " + (pictures / "Chalkdash").string() + " as " + second.filename().string());
+    EXPECT_EQ(m_detail->GetText(),
+              "In " + (pictures / "Chalkdash").string() + " as " + second.filename().string());
     EXPECT_TRUE(m_detail->GetGameObject().ActiveSelf());
     EXPECT_TRUE(ShareEvents().empty());
     m_result->Hide();
@@ -433,7 +436,8 @@ TEST(RewardPopupDetail, SavedImageDetailNamesTheFolderWithTheHomeFolderShortened
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(RewardPopup::SavedImageDetail("/home/player/Pictures/Chalkdash/img1.png"),
               "In ~/Pictures/Chalkdash as img1.png");
-    EXPECT_EQ(RewardPopup::SavedImageDetail("/home/playerx/Pictures/img1.png"), "In /home/playerx/Pictures as img1.png")
+    EXPECT_EQ(RewardPopup::SavedImageDetail("/home/playerx/Pictures/img1.png"),
+              "In /home/playerx/Pictures as img1.png")
         << "only the home folder itself is shortened";
     EXPECT_EQ(RewardPopup::SavedImageDetail(""), "");
     if (oldHome)

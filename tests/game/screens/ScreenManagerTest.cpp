@@ -9,7 +9,7 @@ namespace
 
 class ScreenManagerTest : public ScreensFixture
 {
-protected:
+  protected:
     /// Runs frames until no change is under way (at most p_limit seconds).
     void Settle(double p_limit = 2.0)
     {

@@ -1,7 +1,6 @@
 #include "ScreensTestSupport.h"
-
-#include "game/screens/AboutPopup.h"
 #include "engine/ui/Text.h"
+#include "game/screens/AboutPopup.h"
 #include "game/screens/Splash.h"
 #include "game/screens/Title.h"
 #include "game/screens/Tutorial.h"
@@ -14,7 +13,7 @@ namespace
 
 class ScreensFlowTest : public ScreensFixture
 {
-protected:
+  protected:
     template <typename T> T& Only()
     {
         auto found = engine.FindObjectsOfType<T>();
@@ -87,7 +86,8 @@ TEST_F(ScreensFlowTest, TitleIntroPlaysOncePerLaunchAndFirstPlayGoesThroughTheTu
     Seconds(0.6);
     EXPECT_EQ(engine.Find("TapText"), nullptr);
     ASSERT_NE(engine.Find("Play"), nullptr);
-    EXPECT_EQ(engine.Find("Play")->GetComponent<game::ScreenButton>()->ScreenToLoad(), ScreenId::SCREEN_TUTORIAL);
+    EXPECT_EQ(engine.Find("Play")->GetComponent<game::ScreenButton>()->ScreenToLoad(),
+              ScreenId::SCREEN_TUTORIAL);
 
     BackKey(); // the about popup is closed: nothing happens
     EXPECT_FALSE(Screens().IsLoading());
@@ -157,7 +157,8 @@ TEST_F(ScreensFlowTest, TheAboutTextIsReadyWhenThePopupOpensWithTheGamesOwnLines
         }
     ASSERT_EQ(shown.size(), about.ParagraphCount());
     EXPECT_EQ(shown[0], "Chalkdash");
-    EXPECT_NE(shown[1].find(std::string("Version ") + game::AboutPopup::Version()), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find(std::string("Version ") + game::AboutPopup::Version()), std::string::npos)
+        << shown[1];
     EXPECT_NE(std::string(game::AboutPopup::Version()), "unknown");
     std::string all;
     for (const std::string& paragraph : shown)
@@ -219,7 +220,8 @@ TEST_F(ScreensFlowTest, AfterTheTutorialThePlayButtonKeepsItsOwnTarget)
     Tap({960, 300});
     Seconds(0.6);
     ASSERT_NE(engine.Find("Play"), nullptr);
-    EXPECT_EQ(engine.Find("Play")->GetComponent<game::ScreenButton>()->ScreenToLoad(), ScreenId::SCREEN_LEVELSELECT);
+    EXPECT_EQ(engine.Find("Play")->GetComponent<game::ScreenButton>()->ScreenToLoad(),
+              ScreenId::SCREEN_LEVELSELECT);
 }
 
 } // namespace

@@ -11,23 +11,22 @@
 #include "engine/platform/ScriptedUrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/progress/SaveData.h"
 #include "game/context/Global.h"
+#include "game/progress/SaveData.h"
+#include "game/screens/DebugPanel.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SoundManager.h"
-#include "game/screens/DebugPanel.h"
-#include "engine/ui/RectTransform.h"
 #include "game/social/AnalyticsWrapper.h"
 #include "support/EngineFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace screens_test
 {
@@ -36,10 +35,10 @@ constexpr double FRAME = 1.0 / 60.0;
 
 /// Installs scripted stand-ins for every system service (p_urls records the pages opened; every
 /// engine's analytics wrapper gets p_analytics).
-inline void InstallScriptedPlatform(std::shared_ptr<engine::ScriptedUrlOpener> p_urls =
-                                        std::make_shared<engine::ScriptedUrlOpener>(),
-                                    std::shared_ptr<engine::ScriptedAnalyticsClient> p_analytics =
-                                        std::make_shared<engine::ScriptedAnalyticsClient>())
+inline void InstallScriptedPlatform(
+    std::shared_ptr<engine::ScriptedUrlOpener> p_urls = std::make_shared<engine::ScriptedUrlOpener>(),
+    std::shared_ptr<engine::ScriptedAnalyticsClient> p_analytics =
+        std::make_shared<engine::ScriptedAnalyticsClient>())
 {
     engine::PlatformServices services;
     services.urlOpener = std::move(p_urls);
@@ -51,7 +50,7 @@ inline void InstallScriptedPlatform(std::shared_ptr<engine::ScriptedUrlOpener> p
 
 class ScreensFixture : public ::testing::Test
 {
-protected:
+  protected:
     ScreensFixture()
     {
         InstallScriptedPlatform(urls, analytics);
@@ -60,19 +59,18 @@ protected:
         engine.GetSubsystem<engine::RenderSystem>().SetVirtualScreenSize(1920, 1080);
         content::RegisterScreensContent(engine);
         // The action screen belongs to the run: its cameras and the persistent objects are enough here.
-        engine.RegisterScene(static_cast<int>(game::ScreenId::SCREEN_ACTION), "Plain",
-                             [](engine::Engine& p_engine, engine::Scene&) {
-                                 engine::GameObject& camera = p_engine.CreateObject("Main Camera");
-                                 camera.SetTag("MainCamera");
-                                 camera.AddComponent<engine::Camera>();
-                                 p_engine.CreateObject("UI Camera").AddComponent<engine::Camera>().SetDepth(1.0f);
-                                 content::AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
-                             });
+        engine.RegisterScene(
+            static_cast<int>(game::ScreenId::SCREEN_ACTION), "Plain",
+            [](engine::Engine& p_engine, engine::Scene&)
+            {
+                engine::GameObject& camera = p_engine.CreateObject("Main Camera");
+                camera.SetTag("MainCamera");
+                camera.AddComponent<engine::Camera>();
+                p_engine.CreateObject("UI Camera").AddComponent<engine::Camera>().SetDepth(1.0f);
+                content::AddPersistentObjects(p_engine, game::ScreenId::SCREEN_ACTION);
+            });
     }
-    ~ScreensFixture() override
-    {
-        engine::Platform::Reset();
-    }
+    ~ScreensFixture() override { engine::Platform::Reset(); }
 
     /// Loads p_screen as the first scene and runs its first frame.
     void Start(game::ScreenId p_screen)
@@ -113,12 +111,13 @@ protected:
 
     std::shared_ptr<engine::ScriptedUrlOpener> urls = std::make_shared<engine::ScriptedUrlOpener>();
     /// The client every analytics wrapper of the test logs to.
-    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics = std::make_shared<engine::ScriptedAnalyticsClient>();
+    std::shared_ptr<engine::ScriptedAnalyticsClient> analytics =
+        std::make_shared<engine::ScriptedAnalyticsClient>();
 
-private:
+  private:
     testsupport::EngineFixture m_fixture{"chalkdash-screens"};
 
-protected:
+  protected:
     engine::Engine& engine = m_fixture.Engine();
 };
 

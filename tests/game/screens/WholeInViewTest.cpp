@@ -21,7 +21,7 @@ namespace
 // y 0..1400); items are placed in map units from the map's top-left corner.
 class WholeInViewTest : public ::testing::Test
 {
-protected:
+  protected:
     WholeInViewTest()
     {
         engine.SetRethrowCallbackErrors(true);

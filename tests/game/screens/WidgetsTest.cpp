@@ -1,5 +1,4 @@
 #include "ScreensTestSupport.h"
-
 #include "content/kit/ScreenAnimators.h"
 #include "content/kit/UiKit.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +16,7 @@ namespace
 
 class WidgetsTest : public ScreensFixture
 {
-protected:
+  protected:
     WidgetsTest()
     {
         engine.GetSubsystem<engine::ui::UiSystem>().SetPointerSource([this] { return pointer; });
@@ -30,7 +29,8 @@ protected:
         object.AddComponent<engine::ui::RectTransform>();
         object.AddComponent<engine::ui::CanvasGroup>();
         engine.CreateObject("Frame", &object.GetTransform()).AddComponent<engine::ui::RectTransform>();
-        auto& image = engine.CreateObject("Message", &object.GetTransform()).AddComponent<engine::ui::Image>();
+        auto& image =
+            engine.CreateObject("Message", &object.GetTransform()).AddComponent<engine::ui::Image>();
         auto& popup = object.AddComponent<game::PopupMultiMessage>();
         auto& animator = object.AddComponent<engine::Animator>();
         animator.SetController(content::POPUP_CONTROLLER);
@@ -73,7 +73,8 @@ TEST_F(WidgetsTest, HideTwiceEndsOnceAndAPopupCanReopenItselfFromOnHide)
     Seconds(0.4);
     EXPECT_EQ(hides, 1);
 
-    popup.OnHide = [&] {
+    popup.OnHide = [&]
+    {
         ++hides;
         popup.Show();
     };
@@ -107,9 +108,10 @@ TEST_F(WidgetsTest, MessageIndexOutsideTheSpritesKeepsThePreviousMessage)
 
 class AnimButtonTest : public WidgetsTest
 {
-protected:
+  protected:
     AnimButtonTest()
-        : button(content::AddAnimButton(engine, canvas->GetTransform(), "Button", "ui/button_ok", {0.0f, 0.0f}))
+        : button(
+              content::AddAnimButton(engine, canvas->GetTransform(), "Button", "ui/button_ok", {0.0f, 0.0f}))
     {
         button.OnClick().AddListener([this] { ++clicks; });
         Frame();

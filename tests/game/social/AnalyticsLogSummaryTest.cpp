@@ -95,11 +95,12 @@ TEST(AnalyticsLogSummary, PrintsATableSortedByStage)
     summary.AddAll(in);
     std::ostringstream out;
     summary.Print(out);
-    EXPECT_EQ(out.str(), "Stage  Character  Sublevel  Starts  Restarts  Quits  Completed  Best stars  Avg stars\n"
-                         "    1  Tovia             0       3         1      0          2           3       2.50\n"
-                         "    4  Bellun            0       0         0      0          1           0       0.00\n"
-                         "   12  Quesse            2       1         0      1          0           -          -\n"
-                         "12 events (3 not about levels), 4 malformed lines skipped\n");
+    EXPECT_EQ(out.str(),
+              "Stage  Character  Sublevel  Starts  Restarts  Quits  Completed  Best stars  Avg stars\n"
+              "    1  Tovia             0       3         1      0          2           3       2.50\n"
+              "    4  Bellun            0       0         0      0          1           0       0.00\n"
+              "   12  Quesse            2       1         0      1          0           -          -\n"
+              "12 events (3 not about levels), 4 malformed lines skipped\n");
 
     std::ostringstream empty;
     AnalyticsLogSummary().Print(empty);
@@ -124,7 +125,8 @@ TEST(AnalyticsCommand, DefaultsToTheLogInTheDataDirectory)
 {
     auto dir = std::filesystem::temp_directory_path() / ("analytics-cmd-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(SAMPLE, dir / "analytics.log", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(SAMPLE, dir / "analytics.log",
+                               std::filesystem::copy_options::overwrite_existing);
     RunResult result = RunChalkdash("--data-dir " + dir.string() + " analytics");
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_NE(result.out.find((dir / "analytics.log").string()), std::string::npos);

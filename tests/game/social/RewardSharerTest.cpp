@@ -30,7 +30,7 @@ std::string ReadFile(const std::filesystem::path& p_file)
 
 class RewardSharerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_analytics.Init(m_client);
@@ -64,10 +64,12 @@ protected:
 
     socialtest::EngineFixture m_dir{"reward-sharer"};
     socialtest::LogCapture m_log;
-    std::shared_ptr<engine::ScriptedAnalyticsClient> m_client = std::make_shared<engine::ScriptedAnalyticsClient>();
+    std::shared_ptr<engine::ScriptedAnalyticsClient> m_client =
+        std::make_shared<engine::ScriptedAnalyticsClient>();
     AnalyticsWrapper m_analytics;
     std::shared_ptr<engine::ScriptedShareSheet> m_sheet = std::make_shared<engine::ScriptedShareSheet>();
-    std::shared_ptr<engine::ScriptedSocialClientKit> m_kit = std::make_shared<engine::ScriptedSocialClientKit>();
+    std::shared_ptr<engine::ScriptedSocialClientKit> m_kit =
+        std::make_shared<engine::ScriptedSocialClientKit>();
     RewardSharer m_sharer{m_sheet, m_kit, m_analytics, m_dir.Engine().GetSubsystem<engine::Storage>()};
     int m_kitRoads = 0;
     std::vector<ShareOutcome> m_outcomes;
@@ -189,7 +191,8 @@ TEST_F(RewardSharerTest, AFailedLoginLeavesNoImage)
 TEST_F(RewardSharerTest, AnImageThatCannotBeMadeEndsTheShareInsteadOfLeavingItHanging)
 {
     RewardShareContent broken = Content();
-    broken.encodePng = []() -> std::vector<std::uint8_t> { throw std::runtime_error("texture not readable"); };
+    broken.encodePng = []() -> std::vector<std::uint8_t>
+    { throw std::runtime_error("texture not readable"); };
     m_kit->SetSession(engine::SocialSession{"player", 1});
     m_sharer.Share(broken);
     EXPECT_FALSE(m_kit->PendingCompose());

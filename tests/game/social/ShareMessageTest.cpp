@@ -53,8 +53,8 @@ TEST(TickCount, LocalTimeAndTheImageName)
     std::string saved = oldZone != nullptr ? oldZone : "";
     setenv("TZ", "JST-9", 1); // POSIX form: needs no zone database
     tzset();
-    auto time =
-        std::chrono::system_clock::time_point(std::chrono::seconds(1'704'067'200)) + std::chrono::milliseconds(500);
+    auto time = std::chrono::system_clock::time_point(std::chrono::seconds(1'704'067'200)) +
+                std::chrono::milliseconds(500);
     EXPECT_EQ(TickCount::Local(time), TickCount::FromCivil(2024, 1, 1, 9, 0, 0, 5'000'000));
     if (oldZone != nullptr)
         setenv("TZ", saved.c_str(), 1);
@@ -63,5 +63,6 @@ TEST(TickCount, LocalTimeAndTheImageName)
     tzset();
 
     EXPECT_EQ(RewardSharer::ImageFilename(638'396'640'000'000'000), "img638396640000000000.png");
-    EXPECT_TRUE(std::regex_match(RewardSharer::ImageFilename(TickCount::Now()), std::regex(R"(img\d{18}\.png)")));
+    EXPECT_TRUE(
+        std::regex_match(RewardSharer::ImageFilename(TickCount::Now()), std::regex(R"(img\d{18}\.png)")));
 }
