@@ -2,7 +2,7 @@
 // automatic player, replay recording or replay showing when asked for.
 #include "app/Command.h"
 #include "app/CommandFiles.h"
-#include "app/FrameStats.h"
+#include "app/FrameWatch.h"
 #include "app/GameOptions.h"
 #include "app/InProcessProof.h"
 #include "app/LevelProof.h"
@@ -136,67 +136,6 @@ void EndWithProcess(engine::Engine& p_engine)
         sound->LeaveDeviceAtExit();
 }
 
-/// "frame work: frames=N median_ms=M p95_ms=P", from the second half of the frames (the run has
-/// its crowd by then, and start-up is over).
-std::string FrameWorkLine(std::vector<double> p_milliseconds)
-{
-    std::vector<double> late(p_milliseconds.begin() + static_cast<long>(p_milliseconds.size() / 2),
-                             p_milliseconds.end());
-    std::sort(late.begin(), late.end());
-    auto at = [&](double p_quantile)
-    { return late[static_cast<size_t>(p_quantile * static_cast<double>(late.size() - 1))]; };
-    return "frame work: frames=" + std::to_string(late.size()) + " median_ms=" + std::to_string(at(0.5)) +
-           " p95_ms=" + std::to_string(at(0.95));
-}
-
-/// The frame-time readout on screen (--debug), the frame-time file (--stats) and the frame-work
-/// line benchmarks read, for the loop's run. The file is made at once, so that a path that cannot
-/// be written stops the game before its window opens.
-class FrameWatch
-{
-  public:
-    explicit FrameWatch(const GameOptions& p_options) : m_readoutWanted(p_options.debug)
-    {
-        if (p_options.stats)
-            m_stats = std::make_unique<FrameStats>(*p_options.stats);
-    }
-
-    /// Prints FrameWorkLine once p_frames frames are on screen (CHALKDASH_FRAME_WORK).
-    void PrintFrameWorkAfter(long p_frames) { m_frameWorkFrames = p_frames; }
-
-    /// Hands p_loop each presented frame; with --debug, returns the readout drawn over
-    /// p_engine's frames, which the caller keeps while the loop runs (and no longer than
-    /// p_engine).
-    std::unique_ptr<engine::ui::FrameRateReadout> Attach(engine::Engine& p_engine,
-                                                         engine::WindowedLoopSettings& p_loop)
-    {
-        std::unique_ptr<engine::ui::FrameRateReadout> readout;
-        if (m_readoutWanted)
-            readout = std::make_unique<engine::ui::FrameRateReadout>(p_engine, content::TitleFont());
-        if (m_stats || readout || m_frameWorkFrames > 0)
-            p_loop.afterPresent = [this, shown = readout.get()](const engine::FrameTiming& p_timing)
-            {
-                if (m_stats)
-                    m_stats->Write(p_timing);
-                if (shown != nullptr)
-                    shown->Record(p_timing);
-                if (m_frameWorkFrames > 0)
-                {
-                    m_frameWork.push_back(p_timing.work * 1000.0);
-                    if (static_cast<long>(m_frameWork.size()) == m_frameWorkFrames)
-                        std::cout << FrameWorkLine(m_frameWork) << std::endl;
-                }
-            };
-        return readout;
-    }
-
-  private:
-    bool m_readoutWanted;
-    std::unique_ptr<FrameStats> m_stats;
-    long m_frameWorkFrames = 0;
-    std::vector<double> m_frameWork; // milliseconds
-};
-
 /// The loop's frame limit, screenshot and frame times from the command line.
 engine::WindowedLoopSettings LoopSettings(const GameOptions& p_options)
 {
@@ -286,6 +225,17 @@ void OpenRecordedLevel(engine::Engine& p_engine, Replay& p_replay, const GameOpt
     p_replay.StartScreenChange(p_engine);
 }
 
+// The log's word on how a replay went, once its recording has ended.
+void LogReplayEnd(size_t p_played, size_t p_recorded, size_t p_firstDifference)
+{
+    if (p_firstDifference != 0)
+        engine::Log::Error("the replay parts from its recording at frame ", p_firstDifference);
+    else if (p_played == p_recorded)
+        engine::Log::Info("the replay played back as recorded, ", p_played, " frames");
+    else
+        engine::Log::Error("the replay ended after ", p_played, " of ", p_recorded, " recorded frames");
+}
+
 /// Shows a replay: its level from its recorded clock, its frame times and its input, then hands
 /// the window back to the player at the end of the recording.
 int ShowReplay(const GameOptions& p_options)
@@ -356,14 +306,7 @@ int ShowReplay(const GameOptions& p_options)
         ended = next >= replay.frames.size() ||
                 (manager != nullptr && manager->State() == game::GameManager::GameState::GAME_RESULTS);
         if (ended)
-            engine::Log::Write(firstDifference == 0 && next == replay.frames.size() ? engine::LogLevel::Info
-                                                                                    : engine::LogLevel::Error,
-                               firstDifference != 0 ? "the replay parts from its recording at frame " +
-                                                          std::to_string(firstDifference)
-                               : next == replay.frames.size()
-                                   ? "the replay played back as recorded, " + std::to_string(next) + " frames"
-                                   : "the replay ended after " + std::to_string(next) + " of " +
-                                         std::to_string(replay.frames.size()) + " recorded frames");
+            LogReplayEnd(next, replay.frames.size(), firstDifference);
     };
     engine::RunWindowed(engine, window, loop);
     EndWithProcess(engine);

@@ -29,6 +29,41 @@ static bool IsBlank(SDL_Surface* p_s)
     return blank;
 }
 
+// The contact sheet: every loaded picture in a cell of its own, over a checkerboard.
+static void WriteSheet(const std::vector<SDL_Surface*>& p_loaded, const std::string& p_sheet, int p_cell)
+{
+    int cols = 1;
+    while (cols * cols < static_cast<int>(p_loaded.size()))
+        ++cols;
+    if (cols > 10)
+        cols = 10;
+    int rows = (static_cast<int>(p_loaded.size()) + cols - 1) / cols;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, cols * p_cell, rows * p_cell, 32, SDL_PIXELFORMAT_RGBA32);
+    // Checkerboard so transparency and light art stay visible.
+    for (int y = 0; y < out->h; y += 16)
+        for (int x = 0; x < out->w; x += 16)
+        {
+            SDL_Rect r{x, y, 16, 16};
+            bool dark = ((x / 16) + (y / 16)) % 2;
+            SDL_FillRect(out, &r,
+                         dark ? SDL_MapRGB(out->format, 150, 150, 160)
+                              : SDL_MapRGB(out->format, 190, 190, 200));
+        }
+    for (size_t i = 0; i < p_loaded.size(); ++i)
+    {
+        SDL_Surface* s = p_loaded[i];
+        double k = std::min(double(p_cell - 8) / s->w, double(p_cell - 8) / s->h);
+        int w = std::max(1, int(s->w * k)), h = std::max(1, int(s->h * k));
+        int cx = int(i % cols) * p_cell, cy = int(i / cols) * p_cell;
+        SDL_Rect dst{cx + (p_cell - w) / 2, cy + (p_cell - h) / 2, w, h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_BlitScaled(s, nullptr, out, &dst);
+    }
+    IMG_SavePNG(out, p_sheet.c_str());
+    SDL_FreeSurface(out);
+}
+
 int main(int argc, char** argv)
 {
     std::string outDir = "/tmp/artcheck";
@@ -76,38 +111,7 @@ int main(int argc, char** argv)
         names.push_back(f);
     }
     if (!sheet.empty() && !loaded.empty())
-    {
-        int cols = 1;
-        while (cols * cols < static_cast<int>(loaded.size()))
-            ++cols;
-        if (cols > 10)
-            cols = 10;
-        int rows = (static_cast<int>(loaded.size()) + cols - 1) / cols;
-        SDL_Surface* out =
-            SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_RGBA32);
-        // Checkerboard so transparency and light art stay visible.
-        for (int y = 0; y < out->h; y += 16)
-            for (int x = 0; x < out->w; x += 16)
-            {
-                SDL_Rect r{x, y, 16, 16};
-                bool dark = ((x / 16) + (y / 16)) % 2;
-                SDL_FillRect(out, &r,
-                             dark ? SDL_MapRGB(out->format, 150, 150, 160)
-                                  : SDL_MapRGB(out->format, 190, 190, 200));
-            }
-        for (size_t i = 0; i < loaded.size(); ++i)
-        {
-            SDL_Surface* s = loaded[i];
-            double k = std::min(double(cell - 8) / s->w, double(cell - 8) / s->h);
-            int w = std::max(1, int(s->w * k)), h = std::max(1, int(s->h * k));
-            int cx = int(i % cols) * cell, cy = int(i / cols) * cell;
-            SDL_Rect dst{cx + (cell - w) / 2, cy + (cell - h) / 2, w, h};
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            SDL_BlitScaled(s, nullptr, out, &dst);
-        }
-        IMG_SavePNG(out, sheet.c_str());
-        SDL_FreeSurface(out);
-    }
+        WriteSheet(loaded, sheet, cell);
     for (auto* s : loaded)
         SDL_FreeSurface(s);
     std::printf("%zu loaded, %d problems\n", loaded.size(), failures);

@@ -346,6 +346,67 @@ std::string Format(float p_value, bool p_whole)
     return buffer;
 }
 
+// One row of the tuning panel at height p_y: the setting's name, a slider and its value.
+void AddTuningRow(Engine& p_engine, Transform& p_root, game::DebugPanel& p_panel, const Tuning& p_tuning,
+                  float p_y)
+{
+    AddText(p_engine, p_root, p_tuning.name, p_tuning.name, {-330.0f, p_y}, {300.0f, 52.0f}, 28.0f,
+            palette::INK)
+        .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
+    ui::Text& value = AddText(p_engine, p_root, "Value", Format(p_tuning.get(), p_tuning.whole),
+                              {390.0f, p_y}, {140.0f, 52.0f}, 28.0f, palette::INK);
+    p_panel.m_Values.emplace_back(&value);
+
+    ui::Image& track = AddImage(p_engine, p_root, "Slider", "", {60.0f, p_y}, {0.5f, 0.5f}, {420.0f, 22.0f});
+    track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.2f});
+    track.SetRaycastTarget(true);
+    ui::RectTransform& fillArea = AddStretched(p_engine, track.GetTransform(), "Fill Area");
+    ui::Image& fill = AddImage(p_engine, fillArea.GetTransform(), "Fill", "", {}, {0.5f, 0.5f}, {0.0f, 0.0f});
+    fill.SetColor({0.96f, 0.55f, 0.35f, 1.0f});
+    ui::RectTransform& handleArea = AddStretched(p_engine, track.GetTransform(), "Handle Area");
+    ui::Image& handle = AddImage(p_engine, handleArea.GetTransform(), "Handle", "ui/star_small_full", {});
+    auto& slider = track.GetGameObject().AddComponent<ui::Slider>();
+    slider.SetRange(p_tuning.min, p_tuning.max);
+    slider.SetWholeNumbers(p_tuning.whole);
+    slider.SetFillRect(&fill.GetRectTransform());
+    slider.SetHandleRect(&handle.GetRectTransform());
+    slider.SetTargetGraphic(&handle);
+    slider.SetValue(p_tuning.get(), false);
+    slider.OnValueChanged().AddListener(
+        [p_tuning, text = Ref<ui::Text>(value)](float p_value)
+        {
+            p_tuning.set(p_value);
+            if (ui::Text* live = text.Get())
+                live->SetText(Format(p_tuning.get(), p_tuning.whole));
+        });
+    p_panel.m_Sliders.emplace_back(&slider);
+}
+
+// The toggle that unlocks every level (kept in the save file).
+void AddUnlockToggle(Engine& p_engine, Transform& p_root, game::DebugPanel& p_panel)
+{
+    ui::Image& box = AddImage(p_engine, p_root, "UnlockToggle", "ui/star_small_empty", {-440.0f, -322.0f});
+    box.SetRaycastTarget(true);
+    ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
+    auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
+    unlock.SetGraphic(&check);
+    unlock.OnValueChanged().AddListener(
+        [&p_engine](bool p_on)
+        {
+            if (!p_on)
+                return;
+            game::SaveData& save = game::SaveData::Instance(p_engine);
+            for (int c = 0; c < game::CHARACTER_COUNT; ++c)
+                for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
+                    save.UnlockStage(static_cast<game::CharacterId>(c), level);
+            save.Save();
+        });
+    AddText(p_engine, p_root, "UnlockLabel", "Unlock every level", {-170.0f, -322.0f}, {480.0f, 52.0f}, 28.0f,
+            palette::INK)
+        .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
+    p_panel.m_UnlockToggle = &unlock;
+}
+
 void BuildDebug(Engine& p_engine, const ScreensOptions&)
 {
     GameObject& canvas = MakeCanvas(p_engine, "DebugCanvas", 900);
@@ -369,60 +430,11 @@ void BuildDebug(Engine& p_engine, const ScreensOptions&)
     float y = 262.0f;
     for (const Tuning& tuning : values)
     {
-        AddText(p_engine, root, tuning.name, tuning.name, {-330.0f, y}, {300.0f, 52.0f}, 28.0f, palette::INK)
-            .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
-        ui::Text& value = AddText(p_engine, root, "Value", Format(tuning.get(), tuning.whole), {390.0f, y},
-                                  {140.0f, 52.0f}, 28.0f, palette::INK);
-        panel.m_Values.emplace_back(&value);
-
-        ui::Image& track = AddImage(p_engine, root, "Slider", "", {60.0f, y}, {0.5f, 0.5f}, {420.0f, 22.0f});
-        track.SetColor({palette::INK.r, palette::INK.g, palette::INK.b, 0.2f});
-        track.SetRaycastTarget(true);
-        ui::RectTransform& fillArea = AddStretched(p_engine, track.GetTransform(), "Fill Area");
-        ui::Image& fill =
-            AddImage(p_engine, fillArea.GetTransform(), "Fill", "", {}, {0.5f, 0.5f}, {0.0f, 0.0f});
-        fill.SetColor({0.96f, 0.55f, 0.35f, 1.0f});
-        ui::RectTransform& handleArea = AddStretched(p_engine, track.GetTransform(), "Handle Area");
-        ui::Image& handle = AddImage(p_engine, handleArea.GetTransform(), "Handle", "ui/star_small_full", {});
-        auto& slider = track.GetGameObject().AddComponent<ui::Slider>();
-        slider.SetRange(tuning.min, tuning.max);
-        slider.SetWholeNumbers(tuning.whole);
-        slider.SetFillRect(&fill.GetRectTransform());
-        slider.SetHandleRect(&handle.GetRectTransform());
-        slider.SetTargetGraphic(&handle);
-        slider.SetValue(tuning.get(), false);
-        slider.OnValueChanged().AddListener(
-            [tuning, text = Ref<ui::Text>(value)](float p_value)
-            {
-                tuning.set(p_value);
-                if (ui::Text* live = text.Get())
-                    live->SetText(Format(tuning.get(), tuning.whole));
-            });
-        panel.m_Sliders.emplace_back(&slider);
+        AddTuningRow(p_engine, root, panel, tuning, y);
         y -= 58.0f;
     }
 
-    // Unlock every level (kept in the save file).
-    ui::Image& box = AddImage(p_engine, root, "UnlockToggle", "ui/star_small_empty", {-440.0f, -322.0f});
-    box.SetRaycastTarget(true);
-    ui::Image& check = AddImage(p_engine, box.GetTransform(), "Check", "ui/star_small_full", {});
-    auto& unlock = box.GetGameObject().AddComponent<ui::Toggle>();
-    unlock.SetGraphic(&check);
-    unlock.OnValueChanged().AddListener(
-        [&p_engine](bool p_on)
-        {
-            if (!p_on)
-                return;
-            game::SaveData& save = game::SaveData::Instance(p_engine);
-            for (int c = 0; c < game::CHARACTER_COUNT; ++c)
-                for (int level = 0; level < game::STAGES_PER_CHARACTER; ++level)
-                    save.UnlockStage(static_cast<game::CharacterId>(c), level);
-            save.Save();
-        });
-    AddText(p_engine, root, "UnlockLabel", "Unlock every level", {-170.0f, -322.0f}, {480.0f, 52.0f}, 28.0f,
-            palette::INK)
-        .SetAlignment(ui::HorizontalAlignment::Left, ui::VerticalAlignment::Middle);
-    panel.m_UnlockToggle = &unlock;
+    AddUnlockToggle(p_engine, root, panel);
 
     game::AnimButton& close = AddAnimButton(p_engine, root, "Close", "ui/button_close", {520.0f, 370.0f});
     close.GetGameObject().AddComponent<game::ButtonSE>().SetIsBackButton(true);

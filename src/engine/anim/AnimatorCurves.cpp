@@ -18,102 +18,52 @@ namespace engine
 
 namespace
 {
-// One animated property of p_target set to p_value.
-void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_value)
+// One axis (0 x, 1 y, 2 z) of p_transform's local position, or of its local scale, set to p_value.
+void SetAxis(Transform& p_transform, bool p_scale, int p_axis, float p_value)
 {
-    float v = p_value;
-    Transform& transform = p_target.GetTransform();
-    auto setColor = [&](int p_channel)
-    {
-        auto channel = [&](Color& c) -> float& {
-            return p_channel == 0 ? c.r : p_channel == 1 ? c.g : p_channel == 2 ? c.b : c.a;
-        };
-        for (ui::Graphic* graphic : p_target.GetComponents<ui::Graphic>())
-        {
-            Color c = graphic->GetColor();
-            channel(c) = v;
-            graphic->SetColor(c);
-        }
-        for (SpriteRenderer* renderer : p_target.GetComponents<SpriteRenderer>())
-        {
-            Color c = renderer->GetColor();
-            channel(c) = v;
-            renderer->SetColor(c);
-        }
+    Vec3 v = p_scale ? p_transform.LocalScale() : p_transform.LocalPosition();
+    (p_axis == 0 ? v.x : p_axis == 1 ? v.y : v.z) = p_value;
+    if (p_scale)
+        p_transform.SetLocalScale(v);
+    else
+        p_transform.SetLocalPosition(v);
+}
+
+// One channel (0 red, 1 green, 2 blue, 3 alpha) of every UI graphic and sprite on p_target.
+void SetColorChannel(GameObject& p_target, int p_channel, float p_value)
+{
+    auto channel = [&](Color& c) -> float& {
+        return p_channel == 0 ? c.r : p_channel == 1 ? c.g : p_channel == 2 ? c.b : c.a;
     };
+    for (ui::Graphic* graphic : p_target.GetComponents<ui::Graphic>())
+    {
+        Color c = graphic->GetColor();
+        channel(c) = p_value;
+        graphic->SetColor(c);
+    }
+    for (SpriteRenderer* renderer : p_target.GetComponents<SpriteRenderer>())
+    {
+        Color c = renderer->GetColor();
+        channel(c) = p_value;
+        renderer->SetColor(c);
+    }
+}
+
+// The UI's properties: an image's fill, a rect's anchored position and size, a group's alpha.
+void SetUiProperty(GameObject& p_target, AnimatedProperty p_property, float p_value)
+{
     switch (p_property)
     {
-    case AnimatedProperty::LocalPositionX:
-    {
-        Vec3 p = transform.LocalPosition();
-        p.x = v;
-        transform.SetLocalPosition(p);
-        break;
-    }
-    case AnimatedProperty::LocalPositionY:
-    {
-        Vec3 p = transform.LocalPosition();
-        p.y = v;
-        transform.SetLocalPosition(p);
-        break;
-    }
-    case AnimatedProperty::LocalPositionZ:
-    {
-        Vec3 p = transform.LocalPosition();
-        p.z = v;
-        transform.SetLocalPosition(p);
-        break;
-    }
-    case AnimatedProperty::LocalRotation:
-        transform.SetLocalRotation(v);
-        break;
-    case AnimatedProperty::LocalScaleX:
-    {
-        Vec3 s = transform.LocalScale();
-        s.x = v;
-        transform.SetLocalScale(s);
-        break;
-    }
-    case AnimatedProperty::LocalScaleY:
-    {
-        Vec3 s = transform.LocalScale();
-        s.y = v;
-        transform.SetLocalScale(s);
-        break;
-    }
-    case AnimatedProperty::LocalScaleZ:
-    {
-        Vec3 s = transform.LocalScale();
-        s.z = v;
-        transform.SetLocalScale(s);
-        break;
-    }
-    case AnimatedProperty::Active:
-        if (p_target.ActiveSelf() != (v >= 0.5f))
-            p_target.SetActive(v >= 0.5f);
-        break;
-    case AnimatedProperty::ColorR:
-        setColor(0);
-        break;
-    case AnimatedProperty::ColorG:
-        setColor(1);
-        break;
-    case AnimatedProperty::ColorB:
-        setColor(2);
-        break;
-    case AnimatedProperty::ColorA:
-        setColor(3);
-        break;
     case AnimatedProperty::FillAmount:
         if (auto* image = p_target.GetComponent<ui::Image>())
-            image->SetFillAmount(v);
+            image->SetFillAmount(p_value);
         break;
     case AnimatedProperty::AnchoredPositionX:
     case AnimatedProperty::AnchoredPositionY:
         if (auto* rect = p_target.GetComponent<ui::RectTransform>())
         {
             Vec2 p = rect->AnchoredPosition();
-            (p_property == AnimatedProperty::AnchoredPositionX ? p.x : p.y) = v;
+            (p_property == AnimatedProperty::AnchoredPositionX ? p.x : p.y) = p_value;
             rect->SetAnchoredPosition(p);
         }
         break;
@@ -122,16 +72,55 @@ void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_valu
         if (auto* rect = p_target.GetComponent<ui::RectTransform>())
         {
             Vec2 s = rect->SizeDelta();
-            (p_property == AnimatedProperty::SizeDeltaX ? s.x : s.y) = v;
+            (p_property == AnimatedProperty::SizeDeltaX ? s.x : s.y) = p_value;
             rect->SetSizeDelta(s);
         }
         break;
     case AnimatedProperty::GroupAlpha:
         if (auto* group = p_target.GetComponent<ui::CanvasGroup>())
-            group->SetAlpha(v);
+            group->SetAlpha(p_value);
         break;
+    default:
+        break;
+    }
+}
+
+// One animated property of p_target set to p_value.
+void SetProperty(GameObject& p_target, AnimatedProperty p_property, float p_value)
+{
+    Transform& transform = p_target.GetTransform();
+    switch (p_property)
+    {
+    case AnimatedProperty::LocalPositionX:
+        return SetAxis(transform, false, 0, p_value);
+    case AnimatedProperty::LocalPositionY:
+        return SetAxis(transform, false, 1, p_value);
+    case AnimatedProperty::LocalPositionZ:
+        return SetAxis(transform, false, 2, p_value);
+    case AnimatedProperty::LocalRotation:
+        return transform.SetLocalRotation(p_value);
+    case AnimatedProperty::LocalScaleX:
+        return SetAxis(transform, true, 0, p_value);
+    case AnimatedProperty::LocalScaleY:
+        return SetAxis(transform, true, 1, p_value);
+    case AnimatedProperty::LocalScaleZ:
+        return SetAxis(transform, true, 2, p_value);
+    case AnimatedProperty::Active:
+        if (p_target.ActiveSelf() != (p_value >= 0.5f))
+            p_target.SetActive(p_value >= 0.5f);
+        return;
+    case AnimatedProperty::ColorR:
+        return SetColorChannel(p_target, 0, p_value);
+    case AnimatedProperty::ColorG:
+        return SetColorChannel(p_target, 1, p_value);
+    case AnimatedProperty::ColorB:
+        return SetColorChannel(p_target, 2, p_value);
+    case AnimatedProperty::ColorA:
+        return SetColorChannel(p_target, 3, p_value);
     case AnimatedProperty::Sprite:
-        break;
+        return; // a sprite curve is applied by its own step
+    default:
+        return SetUiProperty(p_target, p_property, p_value);
     }
 }
 } // namespace

@@ -245,6 +245,9 @@ class Graphics
     };
     std::unordered_map<TurnedKey, CachedTexture, TurnedKeyHash> m_turnedTextures;
     std::unordered_map<ExactKey, TurnBase, ExactKeyHash> m_turnBases;
+    // The turned quad of p_key cut from its upright raster (made first when missing) and cached;
+    // nullptr when the art cannot be rasterised or uploaded.
+    CachedTexture* MakeTurned(const Texture& p_texture, const TurnedKey& p_key);
     struct RasterRequest
     {
         std::uint64_t key = 0; // of m_textures

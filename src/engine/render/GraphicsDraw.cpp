@@ -51,6 +51,36 @@ bool Graphics::DrawExact(const Texture& p_texture, Rect p_source, Rect p_dest, c
     return true;
 }
 
+Graphics::CachedTexture* Graphics::MakeTurned(const Texture& p_texture, const TurnedKey& p_key)
+{
+    // The upright raster is made once per size and tint and kept while turns are cut from it.
+    TurnBase& base = m_turnBases[p_key.raster];
+    if (base.owner.expired() || base.pixels.Empty())
+    {
+        std::optional<Image> pixels = TryRaster(
+            p_texture, [&]
+            { return ExactRaster(p_texture, p_key.raster.width, p_key.raster.height, p_key.raster.tint); });
+        if (!pixels)
+        {
+            m_turnBases.erase(p_key.raster);
+            return nullptr;
+        }
+        base.pixels = std::move(*pixels);
+        base.owner = p_texture.weak_from_this();
+    }
+    base.lastUsed = m_frame;
+    Image turned = TurnImage(base.pixels, p_key.left, p_key.top, p_key.width, p_key.height,
+                             p_key.step * 360.0 / TURN_STEPS, p_key.flipX, p_key.flipY);
+    bool opaque = false;
+    SDL_Texture* handle = CreateHandle(p_texture, turned, opaque);
+    if (handle == nullptr)
+        return nullptr;
+    CachedTexture& stored = m_turnedTextures[p_key];
+    StoreEntry(stored, p_texture, handle, opaque, static_cast<float>(turned.width),
+               static_cast<float>(turned.height));
+    return &stored;
+}
+
 bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, const DrawOptions& p_options)
 {
     int width = static_cast<int>(std::lround(p_dest.width)),
@@ -87,35 +117,8 @@ bool Graphics::DrawTurned(const Texture& p_texture, Rect p_source, Rect p_dest, 
     CachedTexture* entry = nullptr;
     if (auto it = m_turnedTextures.find(key); it != m_turnedTextures.end() && !it->second.owner.expired())
         entry = &it->second;
-    else
-    {
-        // The upright raster is made once per size and tint and kept while turns are cut from it.
-        TurnBase& base = m_turnBases[key.raster];
-        if (base.owner.expired() || base.pixels.Empty())
-        {
-            std::optional<Image> pixels =
-                TryRaster(p_texture,
-                          [&] { return ExactRaster(p_texture, rasterWidth, rasterHeight, key.raster.tint); });
-            if (!pixels)
-            {
-                m_turnBases.erase(key.raster);
-                return false;
-            }
-            base.pixels = std::move(*pixels);
-            base.owner = p_texture.weak_from_this();
-        }
-        base.lastUsed = m_frame;
-        Image turned = TurnImage(base.pixels, key.left, key.top, key.width, key.height,
-                                 step * 360.0 / TURN_STEPS, key.flipX, key.flipY);
-        bool opaque = false;
-        SDL_Texture* handle = CreateHandle(p_texture, turned, opaque);
-        if (handle == nullptr)
-            return false;
-        CachedTexture& stored = m_turnedTextures[key];
-        StoreEntry(stored, p_texture, handle, opaque, static_cast<float>(turned.width),
-                   static_cast<float>(turned.height));
-        entry = &stored;
-    }
+    else if ((entry = MakeTurned(p_texture, key)) == nullptr)
+        return false;
     entry->lastUsed = m_frame;
     if (auto base = m_turnBases.find(key.raster); base != m_turnBases.end())
         base->second.lastUsed = m_frame;

@@ -212,88 +212,95 @@ void SpriteRenderer::DrawTiled(const RenderContext& p_context, const Placement& 
 void SpriteRenderer::DrawTileRange(const RenderContext& p_context, const Placement& p_place,
                                    DrawOptions& p_options, const TileRange& p_range)
 {
-    const float rotation = p_place.rotation, unitX = p_place.unitX, unitY = p_place.unitY, x0 = p_place.x0,
-                y0 = p_place.y0;
-    const Vec2 pivotPoint = p_place.pivotPoint, size = p_place.size;
-    const bool flipX = p_place.flipX, flipY = p_place.flipY;
-    DrawOptions& options = p_options;
+    const float y0 = p_place.y0, x0 = p_place.x0;
+    const Vec2 size = p_place.size;
     Graphics& graphics = p_context.graphics;
     Rect spriteRect = m_sprite->GetRect();
     const float startX = p_range.startX, startY = p_range.startY;
     const Vec2 tile = p_range.tile;
-    const long firstColumn = p_range.firstColumn, lastColumn = p_range.lastColumn,
-               firstRow = p_range.firstRow, lastRow = p_range.lastRow;
     long drawn = 0;
     float pixelsX = spriteRect.width / tile.x, pixelsY = spriteRect.height / tile.y;
     // Each tile drawn on its own would be rounded to pixels on its own, leaving 1-pixel seams at
     // fractional edges. Unrotated, every tile edge is snapped to whole target pixels, and
     // neighbours share the snapped edge; rotated, the tiles form one geometry whose neighbouring
     // corners are the same points.
-    bool rotated = std::fmod(rotation, 360.0f) != 0.0f;
+    bool rotated = std::fmod(p_place.rotation, 360.0f) != 0.0f;
     // Turned by whole quarter turns the tiles are upright again, and the software renderer then
     // draws each of them as a rectangle of its own: their corners are snapped to pixels too.
-    bool quarterTurns = std::fmod(rotation, 90.0f) == 0.0f;
-    const Texture& texture = *m_sprite->GetTexture();
-    float textureWidth = static_cast<float>(texture.Width()),
-          textureHeight = static_cast<float>(texture.Height());
-    Vec2 axisX = Vec2{unitX, 0.0f}.Rotated(rotation), axisY = Vec2{0.0f, unitY}.Rotated(rotation);
+    bool quarterTurns = std::fmod(p_place.rotation, 90.0f) == 0.0f;
     m_tileVertices.clear();
     m_tileIndices.clear();
-    for (long row = firstRow; row <= lastRow; ++row)
+    for (long row = p_range.firstRow; row <= p_range.lastRow; ++row)
     {
         float ty0 = std::max(startY + row * tile.y, y0);
         float ty1 = std::min(startY + (row + 1) * tile.y, y0 + size.y);
         if (ty1 <= ty0)
             continue;
-        for (long column = firstColumn; column <= lastColumn && drawn < MAX_TILES_PER_DRAW; ++column)
+        for (long column = p_range.firstColumn; column <= p_range.lastColumn && drawn < MAX_TILES_PER_DRAW;
+             ++column)
         {
             float tx0 = std::max(startX + column * tile.x, x0);
             float tx1 = std::min(startX + (column + 1) * tile.x, x0 + size.x);
             if (tx1 <= tx0)
                 continue;
             float tileX = startX + column * tile.x, tileY = startY + row * tile.y;
-            float rx0 = (tx0 - tileX) * pixelsX, rx1 = (tx1 - tileX) * pixelsX;
-            float ry0 = (ty0 - tileY) * pixelsY, ry1 = (ty1 - tileY) * pixelsY;
             ++drawn;
             // Mirrored, the tile's edges swap sides of the pivot.
-            float ex0 = flipX ? -tx1 : tx0, ex1 = flipX ? -tx0 : tx1;
-            float ey0 = flipY ? -ty1 : ty0, ey1 = flipY ? -ty0 : ty1;
+            TileCut cut{p_place.flipX ? -tx1 : tx0, p_place.flipX ? -tx0 : tx1, p_place.flipY ? -ty1 : ty0,
+                        p_place.flipY ? -ty0 : ty1, (tx0 - tileX) * pixelsX,    (tx1 - tileX) * pixelsX,
+                        (ty0 - tileY) * pixelsY,    (ty1 - tileY) * pixelsY};
             if (!rotated)
-            {
-                float left = std::round(pivotPoint.x + ex0 * unitX),
-                      right = std::round(pivotPoint.x + ex1 * unitX);
-                float bottom = std::round(pivotPoint.y + ey0 * unitY),
-                      top = std::round(pivotPoint.y + ey1 * unitY);
-                if (right <= left || top <= bottom)
-                    continue; // thinner than half a pixel: its neighbours cover it
-                options.pivot = {0.5f, 0.5f};
-                graphics.DrawSpriteRegion(*m_sprite, {rx0, ry0, rx1 - rx0, ry1 - ry0},
-                                          {left, bottom, right - left, top - bottom}, options);
-                continue;
-            }
-            int first = static_cast<int>(m_tileVertices.size());
-            auto corner = [&](float p_ex, float p_ey, float p_rx, float p_ry)
-            {
-                Vec2 position = pivotPoint + axisX * p_ex + axisY * p_ey;
-                if (quarterTurns)
-                    position = {std::round(position.x), std::round(position.y)};
-                Vec2 uv{(spriteRect.x + p_rx) / textureWidth, (spriteRect.y + p_ry) / textureHeight};
-                m_tileVertices.push_back(Vertex{position, m_color, uv});
-            };
-            // The texel at rx0 lies at ex0 unless mirrored, when it lies at ex1.
-            float ux0 = flipX ? rx1 : rx0, ux1 = flipX ? rx0 : rx1;
-            float uy0 = flipY ? ry1 : ry0, uy1 = flipY ? ry0 : ry1;
-            corner(ex0, ey0, ux0, uy0);
-            corner(ex0, ey1, ux0, uy1);
-            corner(ex1, ey1, ux1, uy1);
-            corner(ex1, ey0, ux1, uy0);
-            for (int index : {0, 1, 2, 0, 2, 3})
-                m_tileIndices.push_back(first + index);
+                DrawUprightTile(graphics, p_options, p_place, cut);
+            else
+                AddTurnedTile(p_place, cut, quarterTurns);
         }
     }
     if (!m_tileIndices.empty())
-        graphics.DrawGeometry(m_tileVertices, m_tileIndices, &texture,
-                              std::max(unitX / pixelsX, unitY / pixelsY));
+        graphics.DrawGeometry(m_tileVertices, m_tileIndices, m_sprite->GetTexture().get(),
+                              std::max(p_place.unitX / pixelsX, p_place.unitY / pixelsY));
+}
+
+void SpriteRenderer::DrawUprightTile(Graphics& p_graphics, DrawOptions& p_options, const Placement& p_place,
+                                     const TileCut& p_cut) const
+{
+    float left = std::round(p_place.pivotPoint.x + p_cut.ex0 * p_place.unitX),
+          right = std::round(p_place.pivotPoint.x + p_cut.ex1 * p_place.unitX);
+    float bottom = std::round(p_place.pivotPoint.y + p_cut.ey0 * p_place.unitY),
+          top = std::round(p_place.pivotPoint.y + p_cut.ey1 * p_place.unitY);
+    if (right <= left || top <= bottom)
+        return; // thinner than half a pixel: its neighbours cover it
+    p_options.pivot = {0.5f, 0.5f};
+    p_graphics.DrawSpriteRegion(*m_sprite,
+                                {p_cut.rx0, p_cut.ry0, p_cut.rx1 - p_cut.rx0, p_cut.ry1 - p_cut.ry0},
+                                {left, bottom, right - left, top - bottom}, p_options);
+}
+
+void SpriteRenderer::AddTurnedTile(const Placement& p_place, const TileCut& p_cut, bool p_quarterTurns)
+{
+    Rect spriteRect = m_sprite->GetRect();
+    const Texture& texture = *m_sprite->GetTexture();
+    float textureWidth = static_cast<float>(texture.Width()),
+          textureHeight = static_cast<float>(texture.Height());
+    Vec2 axisX = Vec2{p_place.unitX, 0.0f}.Rotated(p_place.rotation);
+    Vec2 axisY = Vec2{0.0f, p_place.unitY}.Rotated(p_place.rotation);
+    int first = static_cast<int>(m_tileVertices.size());
+    auto corner = [&](float p_ex, float p_ey, float p_rx, float p_ry)
+    {
+        Vec2 position = p_place.pivotPoint + axisX * p_ex + axisY * p_ey;
+        if (p_quarterTurns)
+            position = {std::round(position.x), std::round(position.y)};
+        Vec2 uv{(spriteRect.x + p_rx) / textureWidth, (spriteRect.y + p_ry) / textureHeight};
+        m_tileVertices.push_back(Vertex{position, m_color, uv});
+    };
+    // The texel at rx0 lies at ex0 unless mirrored, when it lies at ex1.
+    float ux0 = p_place.flipX ? p_cut.rx1 : p_cut.rx0, ux1 = p_place.flipX ? p_cut.rx0 : p_cut.rx1;
+    float uy0 = p_place.flipY ? p_cut.ry1 : p_cut.ry0, uy1 = p_place.flipY ? p_cut.ry0 : p_cut.ry1;
+    corner(p_cut.ex0, p_cut.ey0, ux0, uy0);
+    corner(p_cut.ex0, p_cut.ey1, ux0, uy1);
+    corner(p_cut.ex1, p_cut.ey1, ux1, uy1);
+    corner(p_cut.ex1, p_cut.ey0, ux1, uy0);
+    for (int index : {0, 1, 2, 0, 2, 3})
+        m_tileIndices.push_back(first + index);
 }
 
 } // namespace engine

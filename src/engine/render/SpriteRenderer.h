@@ -58,6 +58,17 @@ class SpriteRenderer final : public Renderer
     void DrawTiled(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options);
     void DrawTileRange(const RenderContext& p_context, const Placement& p_place, DrawOptions& p_options,
                        const TileRange& p_range);
+    // One tile: its edges around the pivot (mirrored already) and the part of the sprite it shows.
+    struct TileCut
+    {
+        float ex0, ex1, ey0, ey1; // edges, in the sprite's units from the pivot
+        float rx0, rx1, ry0, ry1; // the sprite's pixels, before mirroring
+    };
+    // An upright tile drawn on its own, its edges snapped to whole pixels.
+    void DrawUprightTile(Graphics& p_graphics, DrawOptions& p_options, const Placement& p_place,
+                         const TileCut& p_cut) const;
+    // A turned tile's two triangles added to the geometry drawn at the end.
+    void AddTurnedTile(const Placement& p_place, const TileCut& p_cut, bool p_quarterTurns);
 
     SpritePtr m_sprite;
     Color m_color = Color::White();
