@@ -26,6 +26,12 @@ class EventSystem : public Component
     bool IsPointerOverGameObject() const;
     /// The topmost raycast target under the pointer at the last processed frame.
     GameObject* CurrentRaycast() const { return m_data.currentRaycast.Get(); }
+    /// Whether the pointer is down now on p_object as the target of a drag it may start (a
+    /// finger resting on a scroll view, before or during a drag; false while disabled).
+    bool IsHoldingDragTarget(const GameObject& p_object) const
+    {
+        return IsActiveAndEnabled() && m_data.pressed && m_data.pointerDrag.Get() == &p_object;
+    }
     /// Pixels the pointer must travel from the press before a drag begins.
     float GetDragThreshold() const { return m_dragThreshold; }
     void SetDragThreshold(float p_pixels) { m_dragThreshold = p_pixels; }

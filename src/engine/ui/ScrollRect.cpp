@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -160,6 +161,14 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 p_position)
     }
 }
 
+bool ScrollRect::IsHeld() const
+{
+    if (m_dragging)
+        return true;
+    EventSystem* events = EventSystem::Current(GetEngine());
+    return events != nullptr && events->IsHoldingDragTarget(GetGameObject());
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*p_data*/)
 {
     m_velocity = {};
@@ -237,7 +246,7 @@ void ScrollRect::LateUpdate()
     float dt = GetTime().UnscaledDeltaTime();
     UpdateBounds();
     Vec2 offset = CalculateOffset({});
-    if (!m_dragging && dt > 0.0f && (offset.SqrLength() > 0.0f || m_velocity.SqrLength() > 0.0f))
+    if (!IsHeld() && dt > 0.0f && (offset.SqrLength() > 0.0f || m_velocity.SqrLength() > 0.0f))
     {
         Vec2 position = content->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis)

@@ -53,6 +53,9 @@ class ScrollRect : public Component,
     void SetVelocity(Vec2 p_velocity) { m_velocity = p_velocity; }
     void StopMovement() { m_velocity = {}; }
     bool IsDragging() const { return m_dragging; }
+    /// Whether a finger rests on the view (dragging it or not): it then holds still under the
+    /// finger, so that a tap on a button in a moving view lands on the button it pressed.
+    bool IsHeld() const;
     /// 0 at the left/bottom end of the content, 1 at the right/top end.
     Vec2 GetNormalizedPosition() const;
     void SetNormalizedPosition(Vec2 p_position);

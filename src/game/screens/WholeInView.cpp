@@ -68,7 +68,7 @@ void WholeInView::AddItem(engine::ui::RectTransform* p_item, bool p_mustShow, fl
 void WholeInView::LateUpdate()
 {
     engine::ui::ScrollRect* scroll = m_scroll.Get();
-    if (scroll == nullptr || !scroll->IsEnabled() || scroll->IsDragging())
+    if (scroll == nullptr || !scroll->IsEnabled() || scroll->IsHeld())
         return; // a view held still, or in the player's hand
     engine::ui::RectTransform* viewport = scroll->GetViewport();
     engine::ui::RectTransform* content = scroll->GetContent();

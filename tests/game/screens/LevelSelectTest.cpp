@@ -198,6 +198,53 @@ TEST_F(LevelSelectTest, TwoTapsOpenTheBriefingWithGoalPodsAndStarsAndAnotherLeve
     EXPECT_EQ(Card().GoalDisplay()->Value, 0);
 }
 
+TEST_F(LevelSelectTest, TapsOnAButtonWhileTheMapStillMovesOpenItsCard)
+{
+    // The starting level lies near the map's left edge: centred on it, the page opens past the
+    // edge and springs back for a while. A finger held on a button meanwhile (a slow tap) must
+    // find the button still under it when it lifts.
+    StartWith([](game::SaveData& p_save) { p_save.UnlockStage(CharacterId::Tovia, 1); });
+    engine::Vec2 opened = Page().AnchoredPosition();
+    Frame();
+    ASSERT_GT(engine::Vec2::Distance(Page().AnchoredPosition(), opened), 1.0f) << "the map is moving";
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        engine::Vec3 corners[4];
+        View().GetWorldCorners(corners);
+        engine::ui::Canvas& canvas = View().GetComponentInParent<engine::ui::Canvas>()->RootCanvas();
+        engine::Vec2 topLeft = canvas.WorldToScreen(corners[1]);
+        engine::Vec2 at = topLeft + Page().AnchoredPosition() + ItemPosition("Tovia_1");
+        Input().InjectMouseMove(at);
+        Input().InjectMouseButton(0, true, at);
+        engine::Vec2 pressed = Page().AnchoredPosition();
+        Seconds(0.2);
+        EXPECT_LT(engine::Vec2::Distance(Page().AnchoredPosition(), pressed), 0.01f)
+            << "a finger resting on the map holds it";
+        Input().InjectMouseButton(0, false, at);
+        Frame();
+    }
+    EXPECT_TRUE(Card().IsShowing());
+    EXPECT_EQ(game::Global::Instance(engine)->CurrentLevelInfo(), Item("Tovia_1").LevelInfo());
+
+    // Let go, the page settles inside the map as it would have; a drag still scrolls it.
+    Card().Hide();
+    Seconds(2.0);
+    EXPECT_LE(Page().AnchoredPosition().x, 0.5f);
+    engine::Vec2 rest = Page().AnchoredPosition();
+    engine::Vec2 from{960.0f, 500.0f};
+    Input().InjectMouseMove(from);
+    Input().InjectMouseButton(0, true, from);
+    Frame();
+    for (int step = 1; step <= 10; ++step)
+    {
+        Input().InjectMouseMove(from + engine::Vec2{-20.0f * step, 0.0f});
+        Frame();
+    }
+    EXPECT_NEAR(Page().AnchoredPosition().x, rest.x - 200.0f, 1.0f) << "the page follows the finger";
+    Input().InjectMouseButton(0, false, from + engine::Vec2{-200.0f, 0.0f});
+    Frame();
+}
+
 TEST_F(LevelSelectTest, TheCardOpensOnTheSideAwayFromTheButton)
 {
     StartWith([](game::SaveData& p_save) { p_save.UnlockStage(CharacterId::Tovia, 1); });
