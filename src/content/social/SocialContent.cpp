@@ -44,10 +44,10 @@ constexpr float BUTTONS_Y = -290.0f;
 game::PopupMultiMessage& BuildShareResultPopup(engine::Engine& p_engine, Transform& p_parent)
 {
     GameObject& object = PopupObject(p_engine, p_parent, "ShareResultPopup");
-    // The small panel, enlarged so that the longest message and the line saying where a saved
-    // picture went fit inside its border.
+    // The small panel, enlarged so that the longest message (894 wide) keeps as much room
+    // inside the dashed border as the line saying where a saved picture went.
     ui::Image& frame = AddImage(p_engine, object.GetTransform(), "Frame", "ui/panel_small", {}, {0.5f, 0.5f},
-                                {1100.0f, 640.0f});
+                                {1200.0f, 640.0f});
     frame.SetRaycastTarget(true);
     frame.GetGameObject().AddComponent<InnerBorder>().Set({700.0f, 460.0f}, PANEL_RIM);
     ui::Image& message =
