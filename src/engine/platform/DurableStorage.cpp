@@ -8,14 +8,16 @@
 
 // The page's storage script (web/storage.js) copies the data folder to IndexedDB; a page
 // without it has no storage at all.
+// The bridge is JavaScript: the C++ layout would break it.
+// clang-format off
 EM_JS(void, chalkdash_storage_persist, (int p_id), {
-    if (!Module.chalkdashStorage)
-    {
+    if (!Module.chalkdashStorage) {
         _chalkdash_web_result(p_id, 1);
         return;
     }
     Module.chalkdashStorage.persist(function(stored) { _chalkdash_web_result(p_id, stored ? 0 : 1); });
 });
+// clang-format on
 #endif
 
 namespace engine

@@ -10,63 +10,46 @@
 #include <emscripten/emscripten.h>
 
 // Reads the picture out of the page's file system and shares it; reports one outcome code.
+// The bridge is JavaScript: the C++ layout would break it.
+// clang-format off
 EM_JS(void, chalkdash_share_picture,
       (int p_id, const char* p_path, const char* p_name, const char* p_text, const char* p_composeUrl), {
-          var report = function(code)
-          {
-              _chalkdash_web_result(p_id, code);
-          };
-          var name = UTF8ToString(p_name);
-          var text = UTF8ToString(p_text);
-          var composeUrl = UTF8ToString(p_composeUrl);
-          var file;
-          try
-          {
-              var bytes = FS.readFile(UTF8ToString(p_path));
-              file = new File([bytes], name,
-                              {
-                                  type:
-                                      "image/png"
-                              });
-          }
-          catch (e)
-          {
-              report(2);
-              return;
-          }
-          var data = {files : [file], text : text};
-          if (navigator.share && navigator.canShare && navigator.canShare(data))
-          {
-              navigator.share(data).then(
-                  function() { report(0); }, function(e) { report(e&& e.name == = "AbortError" ? 1 : 2); });
-              return;
-          }
-          try
-          {
-              var link = document.createElement("a");
-              link.href = URL.createObjectURL(file);
-              link.download = name;
-              document.body.appendChild(link);
-              link.click();
-              link.remove();
-              setTimeout(
-                  function() { URL.revokeObjectURL(link.href); }, 60000);
-              var tab = window.open(composeUrl, "_blank");
-              if (tab)
-                  try
-                  {
-                      tab.opener = null;
-                  }
-                  catch (e)
-                  {
-                  }
-              report(tab ? 3 : 2);
-          }
-          catch (e)
-          {
-              report(2);
-          }
-      });
+    var report = function(code) { _chalkdash_web_result(p_id, code); };
+    var name = UTF8ToString(p_name);
+    var text = UTF8ToString(p_text);
+    var composeUrl = UTF8ToString(p_composeUrl);
+    var file;
+    try {
+        var bytes = FS.readFile(UTF8ToString(p_path));
+        file = new File([bytes], name, {type: "image/png"});
+    } catch (e) {
+        report(2);
+        return;
+    }
+    var data = {files: [file], text: text};
+    if (navigator.share && navigator.canShare && navigator.canShare(data)) {
+        navigator.share(data).then(function() { report(0); }, function(e) {
+            report(e && e.name === "AbortError" ? 1 : 2);
+        });
+        return;
+    }
+    try {
+        var link = document.createElement("a");
+        link.href = URL.createObjectURL(file);
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+        var tab = window.open(composeUrl, "_blank");
+        if (tab)
+            try { tab.opener = null; } catch (e) {}
+        report(tab ? 3 : 2);
+    } catch (e) {
+        report(2);
+    }
+});
+// clang-format on
 #else
 namespace
 {

@@ -11,26 +11,23 @@
 
 // A null window is a tab the browser refused (a pop-up blocker). The new tab gets no handle on
 // the game's page.
+// The bridge is JavaScript: the C++ layout would break it.
+// clang-format off
 EM_JS(int, chalkdash_open_tab, (const char* p_url), {
-    try
-    {
+    try {
         var opened = window.open(UTF8ToString(p_url), "_blank");
         if (!opened)
             return 0;
-        try
-        {
+        try {
             opened.opener = null;
-        }
-        catch (e)
-        {
+        } catch (e) {
         }
         return 1;
-    }
-    catch (e)
-    {
+    } catch (e) {
         return 0;
     }
 });
+// clang-format on
 #else
 namespace
 {
