@@ -34,4 +34,21 @@ inline double Since(std::chrono::steady_clock::time_point p_start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - p_start).count();
 }
 
+/// Runs p_frame once per benchmark iteration, timed by hand (the benchmark uses manual time);
+/// sets the "median_ms" counter and returns each iteration's seconds.
+template <typename State, typename Frame> std::vector<double> TimeEach(State& p_state, Frame&& p_frame)
+{
+    std::vector<double> seconds;
+    for (auto _ : p_state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        p_frame();
+        double took = Since(start);
+        p_state.SetIterationTime(took);
+        seconds.push_back(took);
+    }
+    p_state.counters["median_ms"] = Median(seconds) * 1000.0;
+    return seconds;
+}
+
 } // namespace bench

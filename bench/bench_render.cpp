@@ -45,16 +45,7 @@ void TimeFrames(benchmark::State& p_state, RenderSystem& p_render, const std::st
     {
         p_render.WriteScreenshot(std::filesystem::path(dir) / (p_name + ".png"));
     }
-    std::vector<double> frames;
-    for (auto _ : p_state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        p_render.RenderFrame();
-        double seconds = bench::Since(start);
-        p_state.SetIterationTime(seconds);
-        frames.push_back(seconds);
-    }
-    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    bench::TimeEach(p_state, [&] { p_render.RenderFrame(); });
 }
 
 // A run of the game at range(0) x range(1) pixels against its background alone: the two frames
@@ -135,16 +126,7 @@ void BM_WindowFrame(benchmark::State& p_state)
         WindowedLoop loop(run.Engine(), *window);
         for (int frame = 0; frame < 30; ++frame)
             loop.RunFrame();
-        std::vector<double> frames;
-        for (auto _ : p_state)
-        {
-            auto start = std::chrono::steady_clock::now();
-            loop.RunFrame();
-            double seconds = bench::Since(start);
-            p_state.SetIterationTime(seconds);
-            frames.push_back(seconds);
-        }
-        p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+        std::vector<double> frames = bench::TimeEach(p_state, [&] { loop.RunFrame(); });
         p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
         double kept = static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [](double p_s) { return p_s <= 1.05 / 60.0; }));
@@ -187,17 +169,8 @@ void BM_ScreenFrame(benchmark::State& p_state)
     if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
         render.WriteScreenshot(std::filesystem::path(dir) /
                                (view + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
-    std::vector<double> frames;
     std::uint64_t rasters = Texture::RasterCount();
-    for (auto _ : p_state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        engine.Tick(bench::ActionRun::FRAME);
-        double seconds = bench::Since(start);
-        p_state.SetIterationTime(seconds);
-        frames.push_back(seconds);
-    }
-    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    std::vector<double> frames = bench::TimeEach(p_state, [&] { engine.Tick(bench::ActionRun::FRAME); });
     p_state.counters["p95_ms"] = bench::Quantile(frames, 0.95) * 1000.0;
     // Art rasterised while the screen plays on (an animated size makes new rasters).
     p_state.counters["rasters_per_100"] =
@@ -288,16 +261,7 @@ void BM_BusiestFrame(benchmark::State& p_state)
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (const char* dir = std::getenv("BENCH_SCREENSHOT_DIR"))
         render.WriteScreenshot(std::filesystem::path(dir) / ("busiest_" + size + ".png"));
-    std::vector<double> frames;
-    for (auto _ : p_state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        render.RenderFrame();
-        double seconds = bench::Since(start);
-        p_state.SetIterationTime(seconds);
-        frames.push_back(seconds);
-    }
-    p_state.counters["median_ms"] = bench::Median(frames) * 1000.0;
+    bench::TimeEach(p_state, [&] { render.RenderFrame(); });
     p_state.counters["runners"] = run.Alive();
     p_state.counters["at_s"] = s_busiest;
     p_state.SetLabel(BusiestRun::LEVEL);
