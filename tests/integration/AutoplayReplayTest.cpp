@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -21,6 +22,35 @@ namespace
 fs::path Scratch()
 {
     return testsupport::ScratchDir("replaytest");
+}
+
+// The shipped assets linked into a scratch folder for CHALKDASH_ASSETS, but for the level files
+// named, which are copies a test may change (SetLevelAttribute).
+fs::path ScratchAssets(const std::vector<std::string>& p_ownLevels)
+{
+    fs::path assets = Scratch() / "assets";
+    fs::create_directories(assets / "Levels");
+    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
+        if (entry.path().filename() != "Levels")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
+        if (std::find(p_ownLevels.begin(), p_ownLevels.end(), entry.path().filename()) == p_ownLevels.end())
+            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
+        else
+            fs::copy_file(entry.path(), assets / "Levels" / entry.path().filename());
+    return assets;
+}
+
+// One attribute of a level file's <Level> element in p_assets set to p_value.
+void SetLevelAttribute(const fs::path& p_assets, const std::string& p_file, const std::string& p_attribute,
+                       const std::string& p_value)
+{
+    fs::path file = p_assets / "Levels" / p_file;
+    std::string level = testsupport::ReadFile(file);
+    size_t at = level.find(p_attribute + "=\"");
+    level.replace(at, level.find('"', at + p_attribute.size() + 2) + 1 - at,
+                  p_attribute + "=\"" + p_value + "\"");
+    std::ofstream(file) << level;
 }
 
 Json Outcome(const testsupport::CommandResult& p_result)
@@ -226,24 +256,10 @@ TEST_F(AutoplayReplayTest, LevelProofsTableEveryLevelAndFailWhenOneMissesThreeSt
     // The same levels, but the first asks for more runners than it has pods: it cannot be won;
     // and the second wants all its pods for one star, which the automatic player brings but a
     // first attempt does not.
-    fs::path assets = Scratch() / "assets";
-    fs::create_directories(assets / "Levels");
-    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
-        if (entry.path().filename() != "Levels")
-            fs::create_symlink(entry.path(), assets / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
-        if (entry.path().filename() != "level1.xml" && entry.path().filename() != "level2.xml")
-            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
-    auto retarget = [&](const std::string& p_file, const std::string& p_targets)
-    {
-        std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
-        size_t from = level.find("oneStar=\"");
-        size_t to = level.find('"', level.find("threeStar=\"") + 11);
-        level.replace(from, to + 1 - from, p_targets);
-        std::ofstream(assets / "Levels" / p_file) << level;
-    };
-    retarget("level1.xml", "oneStar=\"1\" twoStar=\"2\" threeStar=\"99\"");
-    retarget("level2.xml", "oneStar=\"6\" twoStar=\"6\" threeStar=\"6\"");
+    fs::path assets = ScratchAssets({"level1.xml", "level2.xml"});
+    SetLevelAttribute(assets, "level1.xml", "threeStar", "99");
+    for (const char* target : {"oneStar", "twoStar", "threeStar"})
+        SetLevelAttribute(assets, "level2.xml", target, "6");
     std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
     auto missing =
         testsupport::RunChalkdash("levels prove --jobs 2 --level Tovia:0 --level Tovia:1", "", env);
@@ -345,24 +361,9 @@ TEST_F(AutoplayReplayTest, TheCampaignsShapeIsJudgedAcrossItsLevelsAndEveryScree
 {
     // Tovia's levels as they ship, but its second wants every one of its 6 pods for three stars
     // and its third gives a star for nothing (its one-star target 0).
-    fs::path assets = Scratch() / "assets";
-    fs::create_directories(assets / "Levels");
-    for (const auto& entry : fs::directory_iterator(CHALKDASH_ASSETS))
-        if (entry.path().filename() != "Levels")
-            fs::create_symlink(entry.path(), assets / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(fs::path(CHALKDASH_ASSETS) / "Levels"))
-        if (entry.path().filename() != "level2.xml" && entry.path().filename() != "level3.xml")
-            fs::create_symlink(entry.path(), assets / "Levels" / entry.path().filename());
-    auto retarget = [&](const std::string& p_file, const std::string& p_attribute, const std::string& p_value)
-    {
-        std::string level = testsupport::ReadFile(fs::path(CHALKDASH_ASSETS) / "Levels" / p_file);
-        size_t at = level.find(p_attribute + "=\"");
-        level.replace(at, level.find('"', at + p_attribute.size() + 2) + 1 - at,
-                      p_attribute + "=\"" + p_value + "\"");
-        std::ofstream(assets / "Levels" / p_file) << level;
-    };
-    retarget("level2.xml", "threeStar", "6");
-    retarget("level3.xml", "oneStar", "0");
+    fs::path assets = ScratchAssets({"level2.xml", "level3.xml"});
+    SetLevelAttribute(assets, "level2.xml", "threeStar", "6");
+    SetLevelAttribute(assets, "level3.xml", "oneStar", "0");
     std::string env = "CHALKDASH_ASSETS='" + assets.string() + "'";
 
     auto judged = testsupport::RunChalkdash(
